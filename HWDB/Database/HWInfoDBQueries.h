@@ -135,9 +135,10 @@ public:
     Bo_ns::IXMLClass* GetXMLClass(const UnicodeString& ClassName);
     Bo_ns::TGlobalDefBuffer* GetClassDefBuffer() override;
     // The controls of the class's frame; without the class the list's count.
-    int32_t ListGUIFrameControls(const UnicodeString& ClassName, const UnicodeString& FrameName, TObjectsList* List);
+    int32_t ListGUIFrameControls(const UnicodeString& ClassName, const UnicodeString& FrameName,
+                                 TObjectsList* List) override;
     // The class's answer for the frame (its layout hash), 0 without the class.
-    uint32_t GetGUIFrame(const UnicodeString& ClassName, const UnicodeString& FrameName);
+    uint32_t GetGUIFrame(const UnicodeString& ClassName, const UnicodeString& FrameName) override;
     // The class's label of the frame; the frame name itself without the class.
     UnicodeString GetGUIFrameLabel(const UnicodeString& ClassName, const UnicodeString& FrameName);
 

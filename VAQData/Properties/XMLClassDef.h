@@ -14,6 +14,7 @@
 namespace Bo_ns {
 
 class IVAQPropertyManager;
+class TObjectsList;
 class TBaseVAQDataTypeDef;
 
 // Flag bits of an XML-declared property.
@@ -141,6 +142,14 @@ class IVAQXMLDefinitionProvider {
 public:
     // Null when there is no data set.
     virtual TGlobalDefBuffer* GetClassDefBuffer() = 0;
+    // The GUI control definitions of the class's frame (definition elements, each with its id) appended to the list;
+    // answers the list's count. None without the class or the frame.
+    virtual int32_t ListGUIFrameControls(const UnicodeString& ClassName, const UnicodeString& FrameName,
+                                         TObjectsList* List) {
+        return 0;
+    }
+    // The id of the class's frame, 0 without the class or the frame.
+    virtual uint32_t GetGUIFrame(const UnicodeString& ClassName, const UnicodeString& FrameName) { return 0; }
 
 protected:
     ~IVAQXMLDefinitionProvider() = default;

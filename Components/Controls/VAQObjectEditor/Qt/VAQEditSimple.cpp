@@ -17,7 +17,7 @@ TVAQEdit_Simple::TVAQEdit_Simple(TVAQEditorGUIFrame* Frame, QWidget* ParentContr
 void TVAQEdit_Simple::DoBeginUpdate() {
     GetPanel();
     TStaticText* label = GetLabel();
-    label->resize(150, label->height());
+    label->resize(ScaleSize(150), label->height());
 }
 
 void TVAQEdit_Simple::DoClear() {
@@ -47,6 +47,11 @@ UnicodeString TVAQEdit_Simple::GetDescription() {
            yesNo(FPanel && FPanel->isEnabled()) + u")";
 }
 
+UnicodeString TVAQEdit_Simple::GetDebugText() {
+    return UnicodeString(FLabel ? FLabel->text().toStdU16String() : std::u16string()) + u"\n" +
+           TVAQEditorBase::GetDebugText();
+}
+
 bool TVAQEdit_Simple::InitFactoryInfo() {
     SetFactoryInfo(GetEditorFactoryInfo(ClassID_SimpleRO));
     return true;
@@ -54,12 +59,17 @@ bool TVAQEdit_Simple::InitFactoryInfo() {
 
 void TVAQEdit_Simple::CalcSize() {
     TStaticText* label = GetLabel();
-    const std::u16string caption = label->text().toStdU16String();
-    Vaqinfo_ns::IVAQTextMeasure* measure = FGUIFrame ? FGUIFrame->GetTextMeasure() : nullptr;
-    const int32_t width =
-        measure ? measure->TextWidth(caption) : QFontMetrics(label->font()).horizontalAdvance(label->text());
+    // Each layout run sizes the editor again: the caption is measured only when it changed.
+    if (!FCaptionMeasured || label->text() != FMeasuredCaption) {
+        Vaqinfo_ns::IVAQTextMeasure* measure = FGUIFrame ? FGUIFrame->GetTextMeasure() : nullptr;
+        FMeasuredCaption = label->text();
+        FMeasuredWidth = measure ? measure->TextWidth(FMeasuredCaption.toStdU16String())
+                                 : label->fontMetrics().horizontalAdvance(FMeasuredCaption);
+        FCaptionMeasured = true;
+    }
+    const int32_t width = FMeasuredWidth;
     const QMargins margins = GetPanel()->contentsMargins();
-    label->resize(width + margins.left() + margins.right() + 50, label->height());
+    label->resize(width + margins.left() + margins.right() + ScaleSize(50), label->height());
     SetSizeFromControl(label, 0, 0);
 }
 

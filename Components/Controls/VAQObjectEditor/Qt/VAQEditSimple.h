@@ -4,6 +4,8 @@
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 
+#include <QString>
+
 namespace Vaqobjecteditor_ns {
 
 class TVAQEdit_Simple : public TVAQEditorBase {
@@ -16,8 +18,15 @@ public:
     void DoClear() override;
     void DoUpdateEdLabel() override;
     UnicodeString GetDescription() override;
+    // The label's caption, then the base text.
+    UnicodeString GetDebugText() override;
     bool InitFactoryInfo() override;
     void CalcSize() override;
+
+private:
+    QString FMeasuredCaption;
+    int32_t FMeasuredWidth = 0;
+    bool FCaptionMeasured = false;
 };
 
 // The create and documentation functions of the kind.

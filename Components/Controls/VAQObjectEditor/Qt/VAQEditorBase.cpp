@@ -1,6 +1,8 @@
 // The property editor base: editor tree, definitions and options, activation, update cycle, caption and layout.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 
+#include "Platform/Format.h"
+#include "Shared/Services/VAQApp.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/ObjectList.h"
@@ -9,6 +11,7 @@
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQUtil/VAQFunctionProf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include "Components/Controls/Qt/VAQBitFieldEdit/VAQBitFieldEdit.h"
@@ -17,10 +20,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QVariant>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <optional>
 #include <set>
 
 namespace Vaqobjecteditor_ns {
@@ -53,12 +59,80 @@ std::function<bool()>& CtrlKeyQuery() {
     return query;
 }
 
-bool IsCtrlHeld() {
+// A property manager's properties as "name=value" pairs, for debug texts.
+UnicodeString PropertiesText(Bo_ns::IVAQPropertyManager* Manager) {
+    Bo_ns::TPropertyRefVector refs;
+    Manager->ListProperties(refs, false);
+    UnicodeString text;
+    for (const Bo_ns::TVAQPropertyRef& ref : refs) {
+        if (!ref.IsValid())
+            continue;
+        if (!text.empty())
+            text += u", ";
+        text += ref->GetDescription().GetName() + u"=" + Manager->GetPropText(ref, nullptr, u"");
+    }
+    return text;
+}
+
+// The trace guard of a public step: the operation's name with the editor's description, made only while the call
+// stack is traced.
+class TEditorTrace {
+public:
+    TEditorTrace(const char16_t* Name, TVAQEditorBase* Editor) {
+        if (!(Vaqinfo_ns::InfoFormatter().GetMessageFilter() & Vaqinfo_ns::VAQ_CAT_CALLSTACK))
+            return;
+        FText = Platform::Format(u"%s(%s)", Name, Editor->GetDescription());
+        Vaqinfo_ns::InfoFormatter().EnterFunction(FText.c_str());
+        FEntered = true;
+    }
+    ~TEditorTrace() {
+        if (FEntered)
+            Vaqinfo_ns::InfoFormatter().LeaveFunction();
+    }
+    TEditorTrace(const TEditorTrace&) = delete;
+    TEditorTrace& operator=(const TEditorTrace&) = delete;
+
+private:
+    UnicodeString FText;
+    bool FEntered = false;
+};
+
+// The timing record of an update step: the operation's name with the editor's kind, property and label text, made
+// only while profiling is logged; its marks name the steps.
+class TEditorTiming {
+public:
+    TEditorTiming(const char16_t* Name, TVAQEditorBase* Editor) {
+        if (!(Vaqinfo_ns::InfoFormatter().GetMessageFilter() & Vaqinfo_ns::VAQ_CAT_PROFILING))
+            return;
+        FName = Platform::Format(u"%s - %s", Name,
+                                 Platform::Format(u"%s/%s/%s", Editor->GetFactoryInfo().KindName, Editor->GetProperty(),
+                                                  Editor->GetLabelText()));
+        FRecord.emplace(FName.c_str());
+    }
+    void Mark(const char16_t* Step) {
+        if (FRecord)
+            FRecord->AddMark(Step);
+    }
+    TEditorTiming(const TEditorTiming&) = delete;
+    TEditorTiming& operator=(const TEditorTiming&) = delete;
+
+private:
+    UnicodeString FName; // declared before the record: it outlives the record's report
+    std::optional<Vaqinfo_ns::TFunctionProf> FRecord;
+};
+
+} // namespace
+
+bool IsCtrlKeyHeld() {
     const auto& query = CtrlKeyQuery();
     return query ? query() : (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
 }
 
-} // namespace
+int32_t ScaleSize(int32_t Size) {
+    Vaqapp::IVAQApp* app = GetProcessVAQApp();
+    const double scale = app ? static_cast<double>(app->GetDisplayScale()) : 1.0;
+    return static_cast<int32_t>(std::trunc(Size * scale));
+}
 
 void SetCtrlKeyQuery(std::function<bool()> Query) {
     CtrlKeyQuery() = std::move(Query);
@@ -76,46 +150,6 @@ void EnableAlign(QWidget* Control) {
 
 int32_t GetAlignDisabledCount(const QWidget* Control) {
     return Control ? Control->property(AlignDisabledProperty).toInt() : 0;
-}
-
-// ---- Frame ----
-
-int32_t TVAQEditorGUIFrame::GetHostClientWidth() const {
-    return FHostControl ? FHostControl->contentsRect().width() : 0;
-}
-
-void TVAQEditorGUIFrame::RegisterActive(TVAQEditorBase* Editor) {
-    FActive[Editor->GetUniqueID()] = Editor;
-}
-
-void TVAQEditorGUIFrame::UnregisterActive(TVAQEditorBase* Editor) {
-    const auto found = FActive.find(Editor->GetUniqueID());
-    if (found != FActive.end() && found->second == Editor)
-        FActive.erase(found);
-}
-
-void TVAQEditorGUIFrame::ForgetEditor(TVAQEditorBase* Editor) {
-    std::erase_if(FActive, [Editor](const auto& entry) { return entry.second == Editor; });
-}
-
-TVAQEditorBase* TVAQEditorGUIFrame::FindActive(uint32_t UniqueID) const {
-    const auto found = FActive.find(UniqueID);
-    return found == FActive.end() ? nullptr : found->second;
-}
-
-void TVAQEditorGUIFrame::UpdateBounds() {
-    if (!FRootED || FInUpdateBounds)
-        return;
-    FInUpdateBounds = true;
-    QWidget* parent = FRootED->GetParentControl();
-    DisableAlign(parent);
-    TFinally close([this, parent] {
-        EnableAlign(parent);
-        FInUpdateBounds = false;
-    });
-    FRootED->ResetLayout();
-    FRootED->Update();
-    FRootED->EndUpdate();
 }
 
 // ---- Editor ----
@@ -251,11 +285,37 @@ UnicodeString TVAQEditorBase::GetDescription() {
     return UnicodeString::FromUtf8(text);
 }
 
+UnicodeString TVAQEditorBase::GetDebugText() {
+    const auto yesNo = [](bool On) { return On ? u"YES" : u"NO"; };
+    UnicodeString definition = u"<NO Definition>";
+    uint32_t childID = 0;
+    if (FDefinition) {
+        definition = PropertiesText(FDefinition);
+        childID = FDefinition->GetPropValue<uint32_t>(u"ChildID");
+    }
+    QWidget* control = GetClientControl();
+    UnicodeString data = u"<NO Data>";
+    if (FDataSource) {
+        auto* first = dynamic_cast<Bo_ns::IVAQPropertyManager*>(
+            EC_ns::TVAQEditControllerBase::ToBlockObject(FDataSource->GetFirstSelectedEntry()));
+        if (first) {
+            data = PropertiesText(first);
+        }
+    }
+    return Platform::Format(
+               u"Editor Definition ID/ChildID(%i/%u) IsRoot(%s) Height/Width(%i/%i):\n\t%s\nControl(%s) "
+               u"Control-Width(%i)",
+               static_cast<int32_t>(GetUniqueID()), childID, yesNo(IsRoot()), GetHeight(), GetWidth(), definition,
+               control ? UnicodeString::FromUtf8(control->metaObject()->className()) : UnicodeString(u"<NO Control>"),
+               control ? control->width() : 0) +
+           Platform::Format(u"\n\nData Element Props:\n\t%s", data);
+}
+
 TVAQPanel* TVAQEditorBase::GetPanel() {
     if (!FPanel) {
         FPanel = new TVAQPanel(FParentControl);
         FPanel->hide();
-        FPanel->resize(400, 22);
+        FPanel->resize(ScaleSize(400), ScaleSize(22));
         WatchPanelFocus();
     }
     return FPanel;
@@ -336,8 +396,8 @@ int32_t TVAQEditorBase::GetLeft() {
 }
 
 void TVAQEditorBase::CalcSize() {
-    FWidth = 400;
-    FHeight = 22;
+    FWidth = ScaleSize(400);
+    FHeight = ScaleSize(22);
 }
 
 void TVAQEditorBase::Activate() {
@@ -364,7 +424,7 @@ int32_t TVAQEditorBase::DoPickProperty(QObject* Sender) {
         caption = label->text();
     if (auto* bits = dynamic_cast<Basecontrol::TVAQBitFieldEdit*>(Sender))
         caption = QString::fromStdU16String(bits->Text());
-    if (id != Vaq_ctrls::NoPickProperty && FDataSource && (id == 0 || IsCtrlHeld()))
+    if (id != Vaq_ctrls::NoPickProperty && FDataSource && (id == 0 || IsCtrlKeyHeld()))
         return FDataSource->SetPickedProperty(id, UnicodeString(caption.toStdU16String()));
     return 0;
 }
@@ -383,6 +443,7 @@ void TVAQEditorBase::AttachPanel() {
 
 int32_t TVAQEditorBase::SetDataSource(EC_ns::TVAQEditControllerBase* DataSource) {
     if (DataSource != FDataSource) {
+        TEditorTrace trace(u"TVAQEditorBase::SetDataSource", this);
         FDataSource = DataSource;
         if (FOwnController && FOwnController != FDataSource)
             FOwnController->SetRmtEC(FDataSource);
@@ -394,6 +455,7 @@ int32_t TVAQEditorBase::SetDataSource(EC_ns::TVAQEditControllerBase* DataSource)
 bool TVAQEditorBase::SetProperty(const UnicodeString& Name) {
     if (Name == FProperty)
         return false;
+    TEditorTrace trace(u"TVAQEditorBase::SetProperty", this);
     DoClear();
     FProperty = Name;
     Update();
@@ -454,10 +516,50 @@ void TVAQEditorBase::EvaluateOptions(const UnicodeString& Text) {
     ReadOptions(assigned);
 }
 
+bool TVAQEditorBase::ActivateIfAllowed(const std::vector<UnicodeString>& PropertyNames) {
+    TEditorTrace trace(u"TVAQEditorBase::ActivateIfAllowed", this);
+    DisableAlign(FParentControl);
+    TFinally enable([this] { EnableAlign(FParentControl); });
+    bool allowed = IsActivationAllowed(PropertyNames);
+    if (allowed && !FChildren.empty()) {
+        bool any = false;
+        for (TVAQEditorBase* child : FChildren)
+            any = child->ActivateIfAllowed(PropertyNames) || any;
+        allowed = any;
+    }
+    if (allowed) {
+        if (!SetActive(true))
+            Update();
+        SetEnabled(IsValidContextCondition(u"Enabled"));
+    } else
+        SetActive(false);
+    return FActive;
+}
+
+void TVAQEditorBase::SetPickMode(bool On) {
+    if (On == FPickMode)
+        return;
+    FPickMode = On;
+    Vaq_ctrls::TControlOptions* options = GetControlOptions();
+    if (options->HasProperty(Vaq_ctrls::OptPickProperty, false) &&
+        options->GetPropValue<uint32_t>(Vaq_ctrls::OptPickProperty) != Vaq_ctrls::NoPickProperty)
+        ShowPickMode(On);
+}
+
+void TVAQEditorBase::ShowPickMode(bool On) {
+    if (!FLabel)
+        return;
+    QPalette palette = FLabel->palette();
+    palette.setColor(QPalette::WindowText,
+                     QApplication::palette().color(On ? QPalette::Highlight : QPalette::WindowText));
+    FLabel->setPalette(palette);
+}
+
 bool TVAQEditorBase::SetActive(bool Active) {
     if (Active == FActive)
         return false;
     FActive = Active;
+    TEditorTrace trace(u"TVAQEditorBase::SetActive", this);
     DisableAlign(FParentControl);
     {
         TFinally enable([this] { EnableAlign(FParentControl); });
@@ -492,11 +594,14 @@ bool TVAQEditorBase::SetActive(bool Active) {
 void TVAQEditorBase::Update() {
     if (!FActive || FInUpdate)
         return;
+    TEditorTrace trace(u"TVAQEditorBase::Update", this);
+    TEditorTiming timing(u"TVAQEditorBase::Update", this);
     FInUpdate = true;
-    TFinally close([this] {
+    TFinally close([this, &timing] {
         if (!(FFlags & edfWalking) && (FFlags & edfBasePos)) {
             try {
                 SetupPosition(false);
+                timing.Mark(u"SetupPosition(false)");
             } catch (...) {
             }
         }
@@ -506,16 +611,22 @@ void TVAQEditorBase::Update() {
     if (!(FFlags & edfWalking)) {
         for (TVAQEditorBase* child : FChildren)
             child->Update();
+        timing.Mark(u"ED->Update()");
         DoUpdate();
+        timing.Mark(u"DoUpdate()");
         SetupPosition(true);
+        timing.Mark(u"SetupPosition(true)");
     }
 }
 
 void TVAQEditorBase::BeginUpdate() {
+    TEditorTiming timing(u"TVAQEditorBase::BeginUpdate", this);
     DoUpdateEdLabel();
+    timing.Mark(u"DoUpdateEdLabel()");
     if (FActive && !(FFlags & edfGUIInit)) {
         SetFlag(edfGUIInit, true);
         DoBeginUpdate();
+        timing.Mark(u"DoBeginUpdate()");
         for (TVAQEditorBase* child : FChildren) {
             const bool walking = FFlags & edfWalking;
             SetFlag(edfWalking, true);
@@ -531,7 +642,9 @@ void TVAQEditorBase::EndUpdate() {
         SetPanelVisible(false);
         return;
     }
+    TEditorTiming timing(u"TVAQEditorBase::EndUpdate", this);
     DoEndUpdate();
+    timing.Mark(u"DoEndUpdate()");
     for (TVAQEditorBase* child : FChildren) {
         SetFlag(edfWalking, true);
         TFinally clear([this] { SetFlag(edfWalking, false); });
@@ -634,7 +747,9 @@ bool TVAQEditorBase::SetOwnController(uint32_t Kind, uint32_t RemoteKind) {
 TStaticText* TVAQEditorBase::GetLabel() {
     if (!FLabel) {
         FLabel = new TStaticText(GetPanel());
-        FLabel->setGeometry(15, 8, 150, FLabel->sizeHint().height());
+        // One line of the label's font high (what its size hint gives for one line, without laying a text out).
+        FLabel->setGeometry(ScaleSize(15), ScaleSize(8), ScaleSize(150),
+                            FLabel->fontMetrics().height() + 2 * FLabel->margin() + 2 * FLabel->frameWidth());
         const int32_t size = GetControlOptions()->GetPropValue<int32_t>(Vaq_ctrls::OptLabelSize);
         if (GetControlOptions()->HasProperty(Vaq_ctrls::OptLabelSize, false) && size >= 0)
             FLabel->resize(size, FLabel->height());

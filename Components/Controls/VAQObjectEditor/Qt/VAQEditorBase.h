@@ -40,23 +40,66 @@ void DisableAlign(QWidget* Control);
 void EnableAlign(QWidget* Control);
 int32_t GetAlignDisabledCount(const QWidget* Control);
 
+// A default size in pixels times the application's display scale (1.0 without application), truncated.
+int32_t ScaleSize(int32_t Size);
+
 // Whether the Ctrl key is held, for the pick gesture; an empty query restores the keyboard's state.
 void SetCtrlKeyQuery(std::function<bool()> Query);
+bool IsCtrlKeyHeld();
 
-// The GUI frame as the editors see it: the root editor, the scroll offsets applied to level-1 editors, the host
-// control whose client width top-aligned level-1 editors take, the map of active editors by unique id, the current
-// editor, the list of group panels and the sequence of non-root groups.
+class TVAQEditorContainer;
+class TVAQEdit_EDGroup;
+
+// What a frame's build knows of a definition element: in the map of common definitions, the element seen last with
+// the EDHash, how many elements carry it, the map's size when it was first entered and the class that first had it;
+// in the list of built editors, the element, its EDHash and class.
+struct TEdISInfo {
+    Bo_ns::IVAQPropertyManager* Definition = nullptr;
+    int32_t Count = 0;
+    int32_t Order = 0;
+    uint32_t EDHash = 0;
+    UnicodeString ClassName;
+};
+
+// A GUI frame: turns the GUI definitions into a tree of editors for its container and keeps it in step with the
+// container's selection. Used directly it is the generic frame of several selected objects, which shows the editors
+// all their classes have in common. Without a container it is the part of a frame the editors use: the root editor,
+// the scroll offsets applied to level-1 editors, the host control whose client width top-aligned level-1 editors
+// take, the map of active editors by unique id, the current editor and the group panels.
 class TVAQEditorGUIFrame {
 public:
-    virtual ~TVAQEditorGUIFrame() = default;
+    explicit TVAQEditorGUIFrame(TVAQEditorContainer* Container = nullptr, const UnicodeString& Name = u"");
+    virtual ~TVAQEditorGUIFrame();
+    TVAQEditorGUIFrame(const TVAQEditorGUIFrame&) = delete;
+    TVAQEditorGUIFrame& operator=(const TVAQEditorGUIFrame&) = delete;
+
+    // ---- Operations the frame kinds override ----
+    virtual bool SetID(uint32_t ID) { return false; }
+    // A number unique in the process (never 0), given on first use.
+    virtual uint32_t GetID();
+    // Forgets the property signature and list, hides the message, saves the scroll positions and deactivates the
+    // root editor.
+    virtual void Reset();
+    virtual void ActivationChanged();
+    // The Ctrl key's poll (every 100 ms): held for 100 ms or more highlights the pickable editors, released clears.
+    virtual void OnPickTimer();
+    virtual bool SetPickHighlight(bool On);
+    virtual bool SetName(const UnicodeString& Name);
+    virtual EC_ns::TVAQEditControllerBase* GetDataSource();
+    // The generic build: the editors whose definitions every selected class has.
+    virtual bool BuildEditors();
+    virtual bool DoUpdate();
 
     // Measures caption texts; null: the label's own font metrics.
     Vaqinfo_ns::IVAQTextMeasure* GetTextMeasure() const { return FTextMeasure; }
     void SetTextMeasure(Vaqinfo_ns::IVAQTextMeasure* Measure) { FTextMeasure = Measure; }
 
     // The editor container's provider: captions, the condition evaluator, the controller factory; null without one.
-    IVAQEditorContainerProvider* GetProvider() const { return FProvider; }
+    // Without a provider of its own the frame answers its container's.
+    IVAQEditorContainerProvider* GetProvider() const;
     void SetProvider(IVAQEditorContainerProvider* Provider) { FProvider = Provider; }
+    TVAQEditorContainer* GetContainer() const { return FContainer; }
+    const UnicodeString& GetName() const { return FName; }
 
     TVAQEditorBase* GetRootEditor() const { return FRootED; }
     void SetRootEditor(TVAQEditorBase* Root) { FRootED = Root; }
@@ -66,7 +109,8 @@ public:
         FHorzOffset = Horz;
         FVertOffset = Vert;
     }
-    QWidget* GetHostControl() const { return FHostControl; }
+    // The control the root's children are placed on: the one set, else the container's host.
+    QWidget* GetHostControl() const;
     void SetHostControl(QWidget* Host) { FHostControl = Host; }
     // The host control's client width, 0 without a host.
     int32_t GetHostClientWidth() const;
@@ -82,18 +126,70 @@ public:
 
     uint32_t GetCurrentEditor() const { return FCurrentEditor; }
     void SetCurrentEditor(uint32_t UniqueID) { FCurrentEditor = UniqueID; }
+    // The current editor's hook after an update; true when that editor is active.
+    bool NotifyFocusedEditor();
 
+    // The frame's update: activates the frame when asked, builds its editors once prepared, follows the selection's
+    // property list and lays the editors out. False at once when called from inside itself.
+    bool Update(bool Activate);
     // The layout run: alignment of the root's parent disabled, the root's layout reset, updated and its panels
-    // placed; nothing while a run is in progress.
+    // placed, the scroll position kept; nothing while an update or another layout run is in progress.
     void UpdateBounds();
+    // Answers whether the state changed; with DoUpdate the frame is updated then (without activating it).
+    bool SetActive(bool On, bool DoUpdate);
+    bool IsActivated() const { return FActivated; }
+    bool PrepareGUI();
+    bool IsPrepared() const { return FPrepared; }
+    // Builds the editors of one class's frame definitions under the root (see the generic and the XML build).
+    void BuildEditorsForClass(TVAQEditorBase* Root, const UnicodeString& ClassName, const UnicodeString& FrameName,
+                              std::map<uint32_t, int32_t>& GroupMap, std::map<uint32_t, TEdISInfo>* Common,
+                              std::map<uint32_t, uint32_t>* Dedup);
+    TVAQEdit_EDGroup* CreateGroupEditor(TVAQEditorBase* Parent, int32_t Kind, Bo_ns::IVAQPropertyManager* Definition,
+                                        int32_t Tag, QWidget* Owner, const UnicodeString& Label);
+    TVAQEditorBase* CreatePropertyEditor(uint32_t EDHash, QWidget* Owner);
+    // The container's message editor showing the information object's property of that name.
+    void ShowMessage(const UnicodeString& PropertyName);
+    void HideMessage();
+    void SaveScrollBarPositions(bool On);
+    void RestoreScrollBarPositions(bool On);
+    int32_t GetScrollLeft() const { return FScrollLeft; }
+    int32_t GetScrollTop() const { return FScrollTop; }
+    int32_t GetRootHeight() const;
+    int32_t GetRootWidth() const;
+    uint32_t GetPropertySignature() const { return FPropertySignature; }
+    uint32_t GetDefinitionsCRC() const { return FDefinitionsCRC; }
+    const std::vector<TEdISInfo>& GetEditorInfos() const { return FEditorInfos; }
+    // The upper-cased names of the properties every selected object has.
+    const std::vector<UnicodeString>& GetPropsReq() const { return FPropsReq; }
 
     std::vector<QWidget*>& GroupPanels() { return FGroupPanels; }
     std::vector<TVAQEditorBase*>& Groups() { return FGroups; }
 
+protected:
+    // The root group with the container's message editor as its first child.
+    void NewRoot();
+    void DeleteRoot();
+
+    TVAQEditorContainer* FContainer = nullptr;
+    UnicodeString FName;
+    uint32_t FPropertySignature = 0;
+    std::vector<UnicodeString> FPropsReq;
+    uint32_t FFrameID = 0;
+    std::vector<TEdISInfo> FEditorInfos;
+    bool FPrepared = false;
+    bool FInUpdate = false;
+    bool FActivated = false;
+    uint32_t FDefinitionsCRC = 0;
+    uint32_t FPickDeadline = 0;
+    uintptr_t FPickWindow = 0;
+    int32_t FScrollLeft = 0;
+    int32_t FScrollTop = 0;
+    TVAQEditorBase* FRootED = nullptr;
+    bool FOwnsRoot = false;
+
 private:
     Vaqinfo_ns::IVAQTextMeasure* FTextMeasure = nullptr;
     IVAQEditorContainerProvider* FProvider = nullptr;
-    TVAQEditorBase* FRootED = nullptr;
     int32_t FHorzOffset = 0;
     int32_t FVertOffset = 0;
     QWidget* FHostControl = nullptr;
@@ -102,6 +198,26 @@ private:
     std::vector<QWidget*> FGroupPanels;
     std::vector<TVAQEditorBase*> FGroups;
     bool FInUpdateBounds = false;
+};
+
+// The frame of one XML class for one GUI frame name: builds the class's editors once, from all its definitions, and
+// keeps them; its id is the registry's id of the pair; its name is fixed.
+class TVAQEditorGUIFrameXML : public TVAQEditorGUIFrame {
+public:
+    TVAQEditorGUIFrameXML(TVAQEditorContainer* Container, const UnicodeString& ClassName,
+                          const UnicodeString& FrameName, EC_ns::TVAQEditControllerBase* ControllerOverride);
+
+    bool SetID(uint32_t ID) override;
+    uint32_t GetID() override { return FFrameID; }
+    void ActivationChanged() override {}
+    bool SetName(const UnicodeString&) override { return false; }
+    EC_ns::TVAQEditControllerBase* GetDataSource() override;
+    bool BuildEditors() override;
+    const UnicodeString& GetClassName() const { return FClassName; }
+
+private:
+    UnicodeString FClassName;
+    EC_ns::TVAQEditControllerBase* FControllerOverride;
 };
 
 // Position of an editor inside its parent's client area.
@@ -161,6 +277,9 @@ public:
     virtual TVAQPanel* GetPanel();
     virtual void DeclareOptions();
     virtual void ReadOptions(const std::vector<UnicodeString>& AssignedNames) {}
+    // The debug text of the definition and the data: unique id, child id, root, size, the definition's
+    // properties, the client control and the first selected object's properties.
+    virtual UnicodeString GetDebugText();
     virtual int32_t GetHeight();
     virtual int32_t GetWidth();
     virtual int32_t GetClientWidth();
@@ -175,6 +294,10 @@ public:
     virtual int32_t DoPickProperty(QObject* Sender);
     // Kinds connect their controls' clicks here: the pick gesture when "PickProperty" is not -1.
     virtual void OnControlClick(QObject* Sender);
+    // Stores the pick mode and, when the editor has a pick id, shows it.
+    virtual void SetPickMode(bool On);
+    // The caption's colour: highlight while on, window text while off.
+    virtual void ShowPickMode(bool On);
     virtual void OnVisibilityChanged() {}
     virtual void AttachPanel();
     virtual bool IsRoot() const { return false; }
@@ -186,6 +309,10 @@ public:
     void SetDefinition(Bo_ns::IVAQPropertyManager* Definition);
     void InitEditorByDefinitions();
     bool SetActive(bool Active);
+    // Activates the editor when its activation is allowed for the property names (an editor with children when
+    // one of them is), updates it when it is active already and sets its enabled state from the "Enabled"
+    // condition; deactivates it otherwise. Answers whether the editor is active.
+    bool ActivateIfAllowed(const std::vector<UnicodeString>& PropertyNames);
     void Update();
     void BeginUpdate();
     void EndUpdate();
@@ -214,6 +341,7 @@ public:
 
     // ---- State ----
     bool IsActive() const { return FActive; }
+    bool GetPickMode() const { return FPickMode; }
     bool IsInUpdate() const { return FInUpdate; }
     uint32_t GetFlags() const { return FFlags; }
     const UnicodeString& GetProperty() const { return FProperty; }
@@ -265,6 +393,7 @@ protected:
     Bo_ns::IVAQPropertyManager* FDefinition = nullptr;
     std::unique_ptr<Vaq_ctrls::TControlOptions> FOptions;
     bool FEnabled = true;
+    bool FPickMode = false;
     std::vector<TVAQEditorBase*> FChildren;
     bool FNotOwned = false;
     TVAQEditorBase* FParentED = nullptr;

@@ -1,8 +1,10 @@
 // The editor base on a small test frame: the editor tree and activation, the layout of the panels, the update cycle
 // under exceptions and re-entry, definitions and the caption label.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
+#include "Shared/Services/VAQAppBase.h"
 #include "TestSupport/PropertyTestSupport.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 
@@ -11,6 +13,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,6 +31,8 @@ public:
     bool IsRoot() const override { return FRoot; }
     void DoUpdate() override {
         ++Updates;
+        if (OnUpdate)
+            OnUpdate();
         if (UpdateFromInside)
             Update();
         if (ThrowInUpdate)
@@ -43,6 +48,7 @@ public:
 
     int Updates = 0;
     int Clears = 0;
+    std::function<void()> OnUpdate;
     bool UpdateFromInside = false;
     bool ThrowInUpdate = false;
     bool ThrowInActivate = false;
@@ -403,3 +409,59 @@ TEST_F(EditorBaseTest, OptionsAssignedThroughTheEngine) {
 }
 
 } // namespace
+
+// An application object with a display scale of 1.25 (120 pixels per inch).
+class TScaledApp : public Vaqapp::TVAQAppBase {
+public:
+    TScaledApp() : TVAQAppBase(0) {}
+    long double GetDisplayScale() override { return 1.25L; }
+};
+
+TEST_F(EditorBaseTest, DefaultSizesFollowTheDisplayScale) {
+    TTestEditor* plain = Add(Root.get(), edaTop);
+    EXPECT_EQ(plain->GetLabel()->geometry().topLeft(), QPoint(15, 8));
+    EXPECT_EQ(plain->GetLabel()->width(), 150);
+    TScaledApp app;
+    TTestEditor* scaled = Add(Root.get(), edaTop);
+    // trunc(15 x 1.25), trunc(8 x 1.25), trunc(150 x 1.25); the panel trunc(400 x 1.25) x trunc(22 x 1.25).
+    EXPECT_EQ(scaled->GetLabel()->geometry().topLeft(), QPoint(18, 10));
+    EXPECT_EQ(scaled->GetLabel()->width(), 187);
+    EXPECT_EQ(scaled->GetPanel()->size(), QSize(500, 27));
+}
+
+TEST_F(EditorBaseTest, DebugTexts) {
+    TTestEditor* editor = Add(Root.get(), edaTop);
+    editor->SetLabelText(u"Gain");
+    const std::string description = editor->GetDescription().ToUtf8();
+    EXPECT_EQ(description,
+              "ED_NULL(#" + std::to_string(editor->GetSerial()) + "/Gain) - DS(<NO DataSource>) Prop(P) Active(NO)");
+    const std::string text = editor->GetDebugText().ToUtf8();
+    // A missing "ChildID" reads as the invalid value; the size is the one computed so far.
+    EXPECT_EQ(
+        text.rfind("Editor Definition ID/ChildID(1/2147483647) IsRoot(NO) Height/Width(0/0):\n\tAlign=1, UniqueID=1\n",
+                   0),
+        0u)
+        << text;
+    EXPECT_NE(text.find("\nControl(QWidget) Control-Width(400)\n\nData Element Props:\n\t<NO Data>"), std::string::npos)
+        << text;
+    TTestEditor bare(&Frame, Host.get(), u"P");
+    EXPECT_NE(bare.GetDebugText().ToUtf8().find("(2147483642/0) IsRoot(NO)"), std::string::npos)
+        << bare.GetDebugText().ToUtf8();
+    EXPECT_NE(bare.GetDebugText().ToUtf8().find(":\n\t<NO Definition>\n"), std::string::npos);
+}
+
+TEST_F(EditorBaseTest, TraceGuardsCloseAfterAnException) {
+    Vaqinfo_ns::TVAQInfoSettings settings;
+    settings.filter = Vaqinfo_ns::VAQ_CAT_CALLSTACK | Vaqinfo_ns::VAQ_CAT_PROFILING | 1;
+    Vaqinfo_ns::InfoFormatter().Start(settings);
+    TTestEditor* editor = Add(Root.get(), edaTop);
+    Root->SetActive(true);
+    int32_t depthInUpdate = -1;
+    editor->OnUpdate = [&] { depthInUpdate = Vaqinfo_ns::InfoFormatter().StackDepth(); };
+    editor->SetActive(true);
+    EXPECT_EQ(depthInUpdate, 2); // SetActive, then Update
+    editor->ThrowInUpdate = true;
+    EXPECT_THROW(editor->Update(), std::runtime_error);
+    EXPECT_EQ(Vaqinfo_ns::InfoFormatter().StackDepth(), 0);
+    Vaqinfo_ns::InfoFormatter().Stop();
+}

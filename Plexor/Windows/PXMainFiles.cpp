@@ -198,15 +198,18 @@ bool TPXMainForm::CheckModified() {
     return !Manager->IsModified();
 }
 
+Pxd_ns::IPXProjectManager* TPXMainForm::ManagerToReplaceProject() {
+    auto* Manager = FApp != nullptr ? dynamic_cast<Pxd_ns::IPXProjectManager*>(FApp->GetProjManager()) : nullptr;
+    // A frame that refuses to be left keeps an edit it could not finish.
+    if (Manager == nullptr || (FHooks.CanLeaveFrame && !FHooks.CanLeaveFrame()) || !CheckModified())
+        return nullptr;
+    return Manager;
+}
+
 void TPXMainForm::FileNewExecute() {
     Vaqinfo_ns::TFunctionProf Prof(u"TPXMainForm::FileNewExecute");
-    auto* Manager = FApp != nullptr ? dynamic_cast<Pxd_ns::IPXProjectManager*>(FApp->GetProjManager()) : nullptr;
+    Pxd_ns::IPXProjectManager* Manager = ManagerToReplaceProject();
     if (Manager == nullptr)
-        return;
-    // A frame that refuses to be left keeps an edit it could not finish.
-    if (FHooks.CanLeaveFrame && !FHooks.CanLeaveFrame())
-        return;
-    if (!CheckModified())
         return;
     BeginProgress(u"Load new Project ...", false);
     bool Made = false;
@@ -248,12 +251,8 @@ bool TPXMainForm::OfferRecovery(const UnicodeString& ProjectFile, const UnicodeS
 }
 
 void TPXMainForm::DoFileOpen(int32_t Kind, const UnicodeString& FileName) {
-    auto* Manager = FApp != nullptr ? dynamic_cast<Pxd_ns::IPXProjectManager*>(FApp->GetProjManager()) : nullptr;
+    Pxd_ns::IPXProjectManager* Manager = ManagerToReplaceProject();
     if (Manager == nullptr)
-        return;
-    if (FHooks.CanLeaveFrame && !FHooks.CanLeaveFrame())
-        return;
-    if (!CheckModified())
         return;
     std::unique_ptr<Vaqforms_ns::IVAQFileDialog> Dialog =
         Vaqforms_ns::MakeFileDialog(Vaqforms_ns::TFileDialogKind::Open);

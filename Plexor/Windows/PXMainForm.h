@@ -44,6 +44,10 @@ namespace Vaqinfo_ns {
 class TProgressDlg;
 }
 
+namespace Pxd_ns {
+class IPXProjectManager;
+}
+
 namespace Plexor_ns {
 
 class TPX5App;
@@ -226,6 +230,9 @@ public:
 private:
     void closeEvent(QCloseEvent* Event) override;
     void WireFileCommands();
+    // The project manager when the project may be replaced (the active frame may be left, the changes are saved or
+    // given up); null otherwise.
+    Pxd_ns::IPXProjectManager* ManagerToReplaceProject();
     void ArmAutoSave();
     bool OfferRecovery(const UnicodeString& ProjectFile, const UnicodeString& RecoveryFile);
     void SetTitleFile(const UnicodeString& FileName);

@@ -95,6 +95,12 @@ public:
     void RegisterFrameInfo(const UnicodeString& Key, const void* FrameClass, const UnicodeString& Text) override;
     bool GetGUIEditorInfo(const UnicodeString& Key, TPXFrameInfo& Info) override;
     bool IsProjectLoading() override { return FLoading > 0; }
+    // The project-loading flag raised by a window's open and lowered again (nested raises count).
+    void BeginProjectLoading() noexcept { ++FLoading; }
+    void EndProjectLoading() noexcept {
+        if (FLoading > 0)
+            --FLoading;
+    }
     bool IsRunning() override { return FRunning; }
     void SetBusy(int32_t Busy) override { FBusy = Busy; }
     int32_t GetBusy() const noexcept { return FBusy; }

@@ -176,6 +176,10 @@ LRESULT TPXMainForm::WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
     case VAQ_WM_FRAME_MODIFIED:
         UpdateStatus();
         return 0;
+    case WM_TIMER:
+        if (WParam == AutoSaveTimerID)
+            OnAutoSaveTimer();
+        return 0;
     case VAQ_WM_PX5MAIN_LINK_TEXT: {
         if (WParam == 0)
             return 0;
@@ -387,7 +391,8 @@ void TPXMainForm::CleanUp() {
     if (FCleanedUp)
         return;
     FCleanedUp = true;
-    FAutoSave->stop();
+    ::KillTimer(FHandle, AutoSaveTimerID);
+    FAutoSaveActive = false;
     CleanUpStep(u"views freed");
     if (FHooks.FreeViews)
         FHooks.FreeViews(false);

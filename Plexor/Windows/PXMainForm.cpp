@@ -33,7 +33,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -103,9 +102,6 @@ TPXMainForm::TPXMainForm(QWidget* Parent) : QMainWindow(Parent) {
 
     FDesktop = std::make_unique<Vaqforms_ns::TVAQQtScreens>();
     FScreens = FDesktop.get();
-    FAutoSave = new QTimer(this);
-    FAutoSave->setObjectName(QStringLiteral("AutoSave"));
-    FAutoSave->setInterval(60000);
 
     AddMainActions(FActions);
     auto& Binding = Vaqforms_ns::WindowActionBinding();
@@ -120,6 +116,7 @@ TPXMainForm::TPXMainForm(QWidget* Parent) : QMainWindow(Parent) {
             FHooks.CanLeaveFrame();
         close();
     });
+    WireFileCommands();
 
     // A show command shows its window, restored when minimised: the IDs view refreshed, the fitting window pointed
     // at the selected console. Off until the window exists.
@@ -430,11 +427,8 @@ void TPXMainForm::OnOptionsChanged() {
         return;
     // An interval of 0 or less saved continuously: it is kept to 1 to 100 minutes.
     const int32_t Minutes = std::clamp(Settings->GetSettings(u"AutoSaveInterval", 5), 1, 100);
-    FAutoSave->setInterval(Minutes * 60000);
-    if (Settings->GetSettings(u"AutoSave", 0) != 0)
-        FAutoSave->start();
-    else
-        FAutoSave->stop();
+    FAutoSaveMs = static_cast<uint32_t>(Minutes) * 60000u;
+    ArmAutoSave();
     if (auto* Manager = dynamic_cast<Pxd_ns::IPXProjectManager*>(FApp->GetProjManager())) {
         Manager->SetBackupCount(static_cast<uint32_t>(std::max(0, Settings->GetSettings(u"BackupLevels", 0))));
         Manager->SetBackupFolder(Settings->GetBackupDir());

@@ -19,9 +19,10 @@
 #include <utility>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QTabWidget;
-class QTimer;
 class QToolBar;
 class QWidget;
 
@@ -43,6 +44,10 @@ namespace Vaqinfo_ns {
 class TProgressDlg;
 }
 
+namespace Pxd_ns {
+class IPXProjectManager;
+}
+
 namespace Plexor_ns {
 
 class TPX5App;
@@ -55,6 +60,8 @@ inline constexpr UINT VAQ_WM_PX5MAIN_REFRESH_FRAME = WM_USER + 0x6E;
 inline constexpr UINT VAQ_WM_PX5MAIN_HWDB_CACHE = WM_USER + 0x6F;
 inline constexpr UINT VAQ_WM_PX5MAIN_REIMPORT_HWDB = WM_USER + 0x70;
 inline constexpr UINT VAQ_WM_FRAME_TOPIC_CHANGED = WM_USER + 0x77;
+// The id of the auto-save timer on the main window's message window.
+inline constexpr UINT_PTR AutoSaveTimerID = 1;
 
 // What the main window hands to windows and frames of other parts of the program; an empty one does nothing (and
 // answers as noted).
@@ -177,7 +184,9 @@ public:
 
     // The marks of the start, in order.
     const std::vector<UnicodeString>& StartMarks() const noexcept { return FMarks; }
-    QTimer* AutoSaveTimer() const noexcept { return FAutoSave; }
+    // The auto-save timer of the message clock: its interval (ms) and whether it runs.
+    uint32_t AutoSaveInterval() const noexcept { return FAutoSaveMs; }
+    bool AutoSaveActive() const noexcept { return FAutoSaveActive; }
     // The visibility rules of the start at the application's mode (0 normal, above 0 the developer modes).
     void ApplyStartVisibility(int32_t Mode);
     // The default placement on the screens, the stored placement restored, the window shown and brought to front.
@@ -192,8 +201,41 @@ public:
     QAction* MenuItem(const char* Name) const;
     TPX5App* App() const noexcept { return FApp; }
 
+    // ---- project file commands (the actions FileNew, FileOpen, FileSave, FileSaveAs, FileSaveCopyAs run them)
+    // True when the caller may go on: a restricted or unmodified project, the question answered No, or Yes and the
+    // project saved.
+    bool CheckModified();
+    // A new project: nothing when the active frame refuses to be left or the question is cancelled; a project that
+    // could not be made is said and the old one stays.
+    void FileNewExecute();
+    // Opens a project file (empty name: the open dialog asks for it), offering a newer recovery file. A failed open
+    // leaves the previous project and its views.
+    void DoFileOpen(int32_t Kind, const UnicodeString& FileName);
+    // Saves the project as a file of the kind (save as, or without a folder yet: the save dialog asks); true when it
+    // was written. A target named by a changed extension that already exists is asked for too.
+    bool DoFileSave(int32_t Kind, bool SaveAs, bool CopyOnly);
+    bool DoFileSaveAs();
+    // The kind the project is saved as: the project manager's.
+    int32_t ProjectFileKind();
+    // Rebuilds the recent-file items after the anchor of the project menu (none while "LRUFileList" is off).
+    void UpdateRecentFilesMenu(QAction* Anchor);
+    // Opens the recent file (a missing one is said and stays in the list).
+    void LRUListClick(const UnicodeString& FileName);
+    // The recent-file items shown, in their order.
+    std::vector<QAction*> RecentFileItems() const;
+    // The timer's turn: an auto-save of the kind the settings ask for, skipped while a project is loaded or a
+    // long operation runs; the timer runs again while "AutoSave" is 1 or 2.
+    void OnAutoSaveTimer();
+
 private:
     void closeEvent(QCloseEvent* Event) override;
+    void WireFileCommands();
+    // The project manager when the project may be replaced (the active frame may be left, the changes are saved or
+    // given up); null otherwise.
+    Pxd_ns::IPXProjectManager* ManagerToReplaceProject();
+    void ArmAutoSave();
+    bool OfferRecovery(const UnicodeString& ProjectFile, const UnicodeString& RecoveryFile);
+    void SetTitleFile(const UnicodeString& FileName);
     void WireEvents();
     void BuildLayout();
     void BuildToolBar();
@@ -215,7 +257,12 @@ private:
     QLabel* FStatusHardware = nullptr;
     QLabel* FTopicLabel = nullptr;
     QTabWidget* FToolPages = nullptr;
-    QTimer* FAutoSave = nullptr;
+    uint32_t FAutoSaveMs = 60000;
+    bool FAutoSaveActive = false;
+    // The recent-file items with their actions, and the separator that ends them.
+    Platform::TActionList FRecentActions;
+    std::vector<QAction*> FRecentItems;
+    QAction* FRecentEnd = nullptr;
     std::unique_ptr<Vaqforms_ns::IVAQScreens> FDesktop;
     Vaqforms_ns::IVAQScreens* FScreens = nullptr;
     std::vector<UnicodeString> FMarks;

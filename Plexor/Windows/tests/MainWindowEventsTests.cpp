@@ -225,16 +225,16 @@ TEST_F(MainWindowEvents, TheStartMarksRegistersLogsAndAppliesTheSettings) {
         App.GetSettings()->SetSettings(u"AutoSaveInterval", 5);
         App.GetSettings()->SetSettings(u"AutoSave", 1);
         Form.OnOptionsChanged();
-        EXPECT_EQ(Form.AutoSaveTimer()->interval(), 300000);
-        EXPECT_TRUE(Form.AutoSaveTimer()->isActive());
+        EXPECT_EQ(Form.AutoSaveInterval(), 300000);
+        EXPECT_TRUE(Form.AutoSaveActive());
         // An interval of 0 or less never makes a timer that saves continuously.
         if (App.GetSettings()->SetSettings(u"AutoSaveInterval", 0)) {
             Form.OnOptionsChanged();
-            EXPECT_EQ(Form.AutoSaveTimer()->interval(), 60000);
+            EXPECT_EQ(Form.AutoSaveInterval(), 60000);
         }
         App.GetSettings()->SetSettings(u"AutoSave", 0);
         Form.OnOptionsChanged();
-        EXPECT_FALSE(Form.AutoSaveTimer()->isActive());
+        EXPECT_FALSE(Form.AutoSaveActive());
         Form.UpdateStatus();
         EXPECT_EQ(Form.StatusText(1), QString());
         Form.FormShow();

@@ -16,7 +16,7 @@ bash scripts/format.sh --check
 echo "== Qt includes"
 # Qt is included only on the window layer's Qt side and above it (the program, its later windows, the benchmarks).
 qt_includes=$(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' ':!Components/Controls/Qt/' \
-  ':!Components/VAQPXControls/' ':!Plexor/' ':!bench/' \
+  ':!Components/VAQPXControls/Qt/' ':!Plexor/' ':!bench/' \
   ':!Components/Controls/VAQObjectEditor/Qt/' |
   xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Qt[A-Za-z0-9]*/|Q[A-Za-z0-9]+>)' || true)
 if [ -n "$qt_includes" ]; then
@@ -107,6 +107,9 @@ tsan_filter+=':*CANStream*'
 # The device links.
 tsan_filter+=':*DeviceConnection*'
 tsan_programs+=(VAQClientComponent)
+# The unit painter's store under the painter's lock.
+tsan_filter+=':*CmdStorageLock*'
+tsan_programs+=(VAQPXControlsCore)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 900 \

@@ -48,6 +48,7 @@ VAQPXLogic/Framework: VAQPXData/Project
 Components/Controls/Core: VAQPXLogic/Framework
 Components/Controls/Qt: Components/Controls/Core
 VAQPXLogic/PX: Components/Controls/Qt
+Components/VAQPXControls/Core: VAQPXLogic/PX
 Plexor: VAQPXLogic/PX
 '
 

@@ -1,0 +1,115 @@
+// The key face record: label lines, picture ownership and the shape read from the key-type record.
+#include "Components/VAQPXControls/Core/VAQTFTGui/KeyDrawInfo.h"
+
+#include "HWDB/Core/HWInfoIntf.h"
+#include "Platform/Graphics.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Identifiers/ItemRegister.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+
+#include <algorithm>
+
+namespace Pxd_ns {
+
+// ---- TKeyText
+
+void TKeyText::Assign(std::u16string_view Text, char16_t Separator) {
+    FBuffer.fill(0);
+    FStarts.fill(0);
+    FLengths.fill(0);
+    FCount = 0;
+    FLength = static_cast<uint32_t>(std::min<size_t>(Text.size(), 0xFFFFFFFEu)) + 1;
+    if (Text.empty())
+        return;
+    const size_t Taken = std::min<size_t>(Text.size(), BufferSize - 1);
+    FCount = 1;
+    for (size_t I = 0; I < Taken; ++I) {
+        if (Text[I] == Separator && FCount < MaxLines) {
+            // The separator becomes the terminator of the line before.
+            FStarts[FCount] = static_cast<uint8_t>(I + 1);
+            ++FCount;
+            continue;
+        }
+        FBuffer[I] = Text[I];
+        ++FLengths[FCount - 1];
+    }
+}
+
+std::u16string_view TKeyText::Line(uint32_t Index) const noexcept {
+    if (Index >= FCount)
+        return {};
+    return std::u16string_view(FBuffer.data() + FStarts[Index], FLengths[Index]);
+}
+
+// ---- TKeyBitmaps
+
+TKeyBitmaps& TKeyBitmaps::operator=(const TKeyBitmaps& Other) {
+    if (this == &Other)
+        return *this;
+    Hwinfo_ns::THWPictureRef Picture = Other.FPicture;
+    if (Picture && Other.FOwned) {
+        // An owned picture is cloned whole; the copy owns the clone.
+        auto Clone = std::make_shared<Platform::TBitmap>();
+        Clone->SetSize(Picture->Width(), Picture->Height());
+        for (int32_t Y = 0; Y < Picture->Height(); ++Y)
+            std::copy_n(Picture->ScanLine(Y), Picture->Width(), Clone->ScanLine(Y));
+        Picture = std::move(Clone);
+    }
+    SetPicture(nullptr, false);
+    Source = Other.Source;
+    FPicture = std::move(Picture);
+    FOwned = Other.FOwned;
+    if (FPicture && !FOwned)
+        TakeSourceRef();
+    return *this;
+}
+
+void TKeyBitmaps::SetPicture(Hwinfo_ns::THWPictureRef Picture, bool Owned) {
+    if (FPicture && !FOwned)
+        ReleaseSourceRef();
+    FPicture = std::move(Picture);
+    FOwned = FPicture && Owned;
+}
+
+void TKeyBitmaps::TakeSourceRef() {
+    if (Source.Kind == 1 && Source.Provider != nullptr)
+        Source.Provider->AddPictureRef(Source.Name);
+}
+
+void TKeyBitmaps::ReleaseSourceRef() {
+    if (Source.Kind == 1 && Source.Provider != nullptr)
+        Source.Provider->ReleasePictureRef(Source.Name);
+}
+
+// ---- reading the shape
+
+Bo_ns::IVAQPropertyManager* FindKeyTypeRecord(Hwinfo_ns::IHWInfoDB* Database, uint32_t KeyType) {
+    Bo_ns::TItemRegister* Register = Database != nullptr ? Database->GetItemRegister() : nullptr;
+    if (Register == nullptr)
+        return nullptr;
+    const unsigned Type = KeyType;
+    Bo_ns::IItemIDProvider* Item = Register->FindProviderIDByType(u"VAQ_HW_KEYTYPE", &Type);
+    Bo_ns::IBlockObject* Owner = Item != nullptr ? Item->GetOwner() : nullptr;
+    return Owner != nullptr ? dynamic_cast<Bo_ns::IVAQPropertyManager*>(Owner) : nullptr;
+}
+
+bool ReadKeyTypeShape(Bo_ns::IVAQPropertyManager* KeyType, TKeyDrawInfo& Info) {
+    if (KeyType == nullptr)
+        return false;
+    Info.Width = static_cast<float>(KeyType->GetPropValue<int32_t>(u"PKWidth"));
+    Info.Height = static_cast<float>(KeyType->GetPropValue<int32_t>(u"PKHeight"));
+    Info.InnerWidth = static_cast<float>(KeyType->GetPropValue<int32_t>(u"PKInnerWidth"));
+    Info.InnerHeight = static_cast<float>(KeyType->GetPropValue<int32_t>(u"PKInnerHeight"));
+    Info.Flags = KeyType->HasProperty(u"FLags") ? KeyType->GetPropValue<uint32_t>(u"Flags") : 0;
+    Info.BorderSize = 8.0f;
+    return true;
+}
+
+bool ReadKeyTypeShape(Hwinfo_ns::IHWInfo* KeyRecord, TKeyDrawInfo& Info) {
+    Bo_ns::IVAQPropertyManager* Record = KeyRecord != nullptr ? KeyRecord->GetPropertyManagerIntf() : nullptr;
+    if (Record == nullptr)
+        return false;
+    return ReadKeyTypeShape(FindKeyTypeRecord(KeyRecord->GetHWInfoDB(), Record->GetPropValue<uint32_t>(u"Type")), Info);
+}
+
+} // namespace Pxd_ns

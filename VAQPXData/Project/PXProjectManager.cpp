@@ -514,6 +514,11 @@ void TPXProjectManager::ReportOpenError(int16_t Result, uint32_t FileDataVersion
     }
 }
 
+void TPXProjectManager::ReportLoadError(int16_t Result, uint32_t FileVersion, uint32_t LowestSoftwareVersion,
+                                        const UnicodeString& FileName) {
+    ReportOpenError(Result, FileVersion, LowestSoftwareVersion, FileName);
+}
+
 void TPXProjectManager::DiscardOpenProject() {
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TPXProjectManager::DiscardOpenProject");
     DiscardTemp();

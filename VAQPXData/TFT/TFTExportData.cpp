@@ -379,6 +379,8 @@ bool TTFTExportData::LoadFromFile(const UnicodeString& FileName) {
     IPXProject* Project = GetProject();
     IPXObject* Device = DeviceObject(FDevice);
     int16_t Result = bfrFirstError;
+    uint32_t FileVersion = 0;
+    uint32_t LowestSoftware = 0;
     {
         TNoIDCheckBracket Bracket(Project);
         TShiftOnRead Shift(Device != nullptr ? Device->GetAllocProvider() : nullptr);
@@ -390,6 +392,10 @@ bool TTFTExportData::LoadFromFile(const UnicodeString& FileName) {
             TBlockFilterVersion Version = ProjectFileVersion;
             TBinaryFilter32 Filter(&Stream, 0x10042, &Version);
             Result = Filter.Read(Vaqutil_ns::Vaqfiletypes[FileKindVV10], this, false);
+            if (const TBlockFilterVersion* Read = Filter.GetVersion()) {
+                FileVersion = Read->FileVersionRead.GetValue();
+                LowestSoftware = Read->LowestSoftwareVersionRead.GetValue();
+            }
         } catch (...) {
             VAQLog(Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN, u"TFT import: %s",
                    Platform::ExceptionText(std::current_exception()));
@@ -404,6 +410,12 @@ bool TTFTExportData::LoadFromFile(const UnicodeString& FileName) {
             AfterLoadHWDBUpdate(static_cast<TPXObject*>(this), nullptr);
     }
     if (Result >= bfrFirstError) {
+        // The project manager shows it as it shows a refused project file; without one, the report set for the
+        // process (tools and tests) is told.
+        if (IPXProjectManager* Manager = Project != nullptr ? Project->GetProjectManager() : nullptr) {
+            Manager->ReportLoadError(Result, FileVersion, LowestSoftware, FileName);
+            return false;
+        }
         std::lock_guard<std::mutex> Guard(ReportLock);
         if (LoadErrorReport())
             LoadErrorReport()(Result, FileName);

@@ -47,7 +47,7 @@ public:
     static constexpr uint32_t MaxViewTypes = 200;
     static constexpr uint32_t MaxFiles = 70;
     static constexpr uint32_t MaxPictureData = 70u * 1024 * 1024;
-    // Shows a read result of 999 and above with the file name (the project manager's load-error report).
+    // Told a read result of 999 and above with the file name when the project has no manager to show it.
     using TLoadErrorReport = std::function<void(int16_t Result, const UnicodeString& FileName)>;
     static void SetLoadErrorReport(TLoadErrorReport Report);
 

@@ -529,6 +529,13 @@ TEST_F(DeviceOps, RunImportBringsTheViewsOfAFileIntoAConsole) {
         << UnicodeString(Shown[0].Text).ToUtf8();
     EXPECT_EQ(Into->GetViews()->Size(), Before + 1);
     EXPECT_EQ(ProjectBytes(), Unchanged);
+
+    // A file of another kind is refused with the manager's message for it.
+    ASSERT_TRUE(Manager->ExportDevice(Target, Path("desk.vx10")));
+    Shown.clear();
+    TTFTExportData Other(Target);
+    EXPECT_FALSE(Other.LoadFromFile(Path("desk.vx10")));
+    EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0xa102000c});
 }
 
 // Replacements that must leave the project as it was.

@@ -25,6 +25,7 @@ class IPXObject;
 class IBaseDevice;
 class IExtraData;
 class TPXProject;
+class IPXProjectManager;
 
 // The project's own clipboard of logic, audio and pot ids: values in its vectors are taken as they
 // come.
@@ -157,6 +158,11 @@ public:
     virtual void LeaveProjectKey(Bo_ns::IBlockObject* Key) {}
     // ---- whether the project is being loaded (brought up to date after its stream was read)
     virtual bool IsProjectLoading() { return false; }
+    // ---- the project's 16-bit load-state word (1 while loaded data are brought up to date, 2 while data stream out)
+    virtual uint16_t GetLoadStateWord() { return 0; }
+    virtual void SetLoadStateWord(uint16_t State) {}
+    // The project manager that owns the project (none for a project of its own).
+    virtual IPXProjectManager* GetProjectManager() { return nullptr; }
 
 protected:
     ~IPXProject() = default;

@@ -206,6 +206,9 @@ public:
     // The manager's hardware-fitting provider face.
     virtual void SetFittingCallback(const TPXFittingHandler& Handler) = 0;
     virtual TPXFittingHandler GetFittingCallback() = 0;
+    // ---- a refused read of another data file of the project (TFT views): its message, as for a project file
+    virtual void ReportLoadError(int16_t Result, uint32_t FileVersion, uint32_t LowestSoftwareVersion,
+                                 const UnicodeString& FileName) {}
 };
 
 // What the application object needs of the project manager.

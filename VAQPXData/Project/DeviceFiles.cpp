@@ -75,8 +75,11 @@ uint32_t DevFileTFTMessage(int32_t Code) {
         return 0xa1020050;
     case 9:
         return 0xa1020049;
+    case 10:
+        return 0xa102004e;
     default:
-        return 0xa1020006;
+        // 1 and kinds without a text of their own: the logic-address text.
+        return 0xa102002c;
     }
 }
 

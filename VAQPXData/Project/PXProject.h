@@ -265,6 +265,9 @@ public:
     uint32_t IsHWInfoUpdateRunning() const noexcept { return FHWInfoUpdateRunning; }
     uint16_t& GetLoadState() noexcept { return FLoadState; }
     bool IsProjectLoading() override { return FLoadState == 1; }
+    uint16_t GetLoadStateWord() override { return FLoadState; }
+    void SetLoadStateWord(uint16_t State) override { FLoadState = State; }
+    IPXProjectManager* GetProjectManager() override { return FOwner; }
     // What the project is streamed for: 2 while the project manager saves it (file, JSON, wizard
     // project); other exports and views use other numbers; 0 otherwise.
     uint16_t GetStreamPurpose() const noexcept { return FStreamPurpose; }

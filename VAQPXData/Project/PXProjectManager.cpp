@@ -514,6 +514,11 @@ void TPXProjectManager::ReportOpenError(int16_t Result, uint32_t FileDataVersion
     }
 }
 
+void TPXProjectManager::ReportLoadError(int16_t Result, uint32_t FileVersion, uint32_t LowestSoftwareVersion,
+                                        const UnicodeString& FileName) {
+    ReportOpenError(Result, FileVersion, LowestSoftwareVersion, FileName);
+}
+
 void TPXProjectManager::DiscardOpenProject() {
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TPXProjectManager::DiscardOpenProject");
     DiscardTemp();
@@ -849,13 +854,16 @@ bool TPXProjectManager::RunImport(void* Source, IPXImporter* Importer) {
             Show(0x21020032, u"");
         return Imported == 0;
     }
+    // A refusal is always shown: a kind without a text of its own (1 among them) gets the logic-address text.
     static const std::pair<int32_t, uint32_t> Messages[] = {
-        {0, 0x8102001e}, {2, 0xa1020036}, {3, 0xa102003a}, {4, 0xa102003b}, {5, 0xa1020037},
-        {6, 0xa1020038}, {7, 0xa1020039}, {8, 0xa1020050}, {9, 0xa1020049},
+        {2, 0xa1020036}, {3, 0xa102003a}, {4, 0xa102003b}, {5, 0xa1020037},  {6, 0xa1020038},
+        {7, 0xa1020039}, {8, 0xa1020050}, {9, 0xa1020049}, {10, 0xa102004e},
     };
+    uint32_t Message = 0xa102002c;
     for (const auto& [Check, ID] : Messages)
         if (Check == Code)
-            Show(ID, u"T3O", Count);
+            Message = ID;
+    Show(Message, u"T3O", Count);
     Event(pceFinishEnded);
     return false;
 }

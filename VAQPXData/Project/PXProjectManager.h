@@ -107,6 +107,8 @@ public:
     bool Archive(const UnicodeString& FileName, TPXProgressCallback Progress) override;
     bool IsUnrestricted() override { return !FRestricted; }
     bool RunImport(void* Source, IPXImporter* Importer) override;
+    void ReportLoadError(int16_t Result, uint32_t FileVersion, uint32_t LowestSoftwareVersion,
+                         const UnicodeString& FileName) override;
     uint32_t GetFileDataVersion() override { return FFileDataVersion; }
     void SetCallerFlag(bool Flag) override { FCallerFlag = Flag; }
     bool GetCallerFlag() override { return FCallerFlag; }

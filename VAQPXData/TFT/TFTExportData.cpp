@@ -22,6 +22,7 @@
 #include "VAQPXData/TFT/TFTView.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQProgress.h"
 
 #include <mutex>
 #include <set>
@@ -80,6 +81,50 @@ private:
         }
     }
     IAllocProvider* FProvider;
+};
+
+// The project's load-state word is 2 while the export data stream or copy; the word it had comes back on every exit
+// (another value would leave a project that was not loading as "loading").
+class TStreamingState {
+public:
+    explicit TStreamingState(IPXProject* Project)
+        : FProject(Project), FOld(Project != nullptr ? Project->GetLoadStateWord() : 0) {
+        if (FProject != nullptr)
+            FProject->SetLoadStateWord(2);
+    }
+    ~TStreamingState() {
+        if (FProject != nullptr)
+            FProject->SetLoadStateWord(FOld);
+    }
+    TStreamingState(const TStreamingState&) = delete;
+    TStreamingState& operator=(const TStreamingState&) = delete;
+
+private:
+    IPXProject* FProject;
+    uint16_t FOld;
+};
+
+// A progress task of the transfer: its steps only where a monitor can show them; finished as failed when left early.
+class TTransferTask {
+public:
+    TTransferTask(const char16_t* Title, uint32_t Steps) {
+        FTask.Start(Title, Vaqinfo_ns::OPMCheckAvailable() ? Steps : 0);
+    }
+    ~TTransferTask() {
+        if (!FDone)
+            FTask.Finish(false);
+    }
+    TTransferTask(const TTransferTask&) = delete;
+    TTransferTask& operator=(const TTransferTask&) = delete;
+    void Step() { FTask.Step(1); }
+    void Finish() {
+        FDone = true;
+        FTask.Finish(true);
+    }
+
+private:
+    Vaqinfo_ns::TOPMRunable FTask;
+    bool FDone = false;
 };
 
 IPXObject* DeviceObject(IBaseDevice* Device) {
@@ -214,7 +259,18 @@ TTFTScheme* TTFTExportData::TargetScheme() {
 }
 
 int16_t TTFTExportData::DoIOObject(TBlockFilter* Filter) {
-    TNoIDCheckBracket Bracket(GetProject());
+    {
+        TStreamingState State(GetProject());
+        TNoIDCheckBracket Bracket(GetProject());
+        StreamChildren(Filter);
+    }
+    if (Filter->GetState() == bfsReading)
+        if (IPXProject* Project = GetProject())
+            Project->AddObjectAfterLoadProc(0x80000000u, &AfterLoadHWDBUpdate, static_cast<TPXObject*>(this));
+    return Filter->GetResult();
+}
+
+void TTFTExportData::StreamChildren(TBlockFilter* Filter) {
     StreamValuesBlock(Filter, [](TBlockFilter*) {});
     if ((Filter->GetFlags() & 0x800) == 0) {
         const std::pair<const char16_t*, IBlockObject*> Children[] = {{u"HWInfoData", &FHWInfo},
@@ -228,10 +284,6 @@ int16_t TTFTExportData::DoIOObject(TBlockFilter* Filter) {
             Filter->DoIONamedBO(Name, Child, static_cast<int32_t>(Child->GetID()));
         }
     }
-    if (Filter->GetState() == bfsReading)
-        if (IPXProject* Project = GetProject())
-            Project->AddObjectAfterLoadProc(0x80000000u, &AfterLoadHWDBUpdate, static_cast<TPXObject*>(this));
-    return Filter->GetResult();
 }
 
 void TTFTExportData::AfterLoadHWDBUpdate(void* Object, TPXProject*) {
@@ -244,6 +296,7 @@ void TTFTExportData::AfterLoadHWDBUpdate(void* Object, TPXProject*) {
     const uint32_t Cur = Current != nullptr ? Current->GetProjectHWInfoVersion() : 0;
     if (Old == 0 || Cur <= Old)
         return;
+    TTransferTask Task(u"TFT Import Data Update", Self->CountChildUnits());
     Self->HWInfoUpdateChilds(static_cast<int32_t>(Old), static_cast<int32_t>(Cur));
     if (IPXProject* Project = Self->GetProject())
         Project->AddHistoryMessage(
@@ -252,6 +305,7 @@ void TTFTExportData::AfterLoadHWDBUpdate(void* Object, TPXProject*) {
                              static_cast<int32_t>(Cur >> 24), static_cast<int32_t>((Cur >> 16) & 0xFF),
                              static_cast<int32_t>(Cur & 0xFFFF)),
             true);
+    Task.Finish();
 }
 
 bool TTFTExportData::Export(ITFTImportExportControl*) {
@@ -260,20 +314,28 @@ bool TTFTExportData::Export(ITFTImportExportControl*) {
         return true;
     IPXProject* Project = GetProject();
     TNoIDCheckBracket Bracket(Project);
+    TStreamingState State(Project);
+    TTransferTask Task(u"TFT Export", 5);
     InitProjectFileVersion();
     TBlockFilterVersion Version = ProjectFileVersion;
     if (TGlobalData* Global = GlobalDataOf(Project))
         if (IPXDataHWInfo* Info = Global->GetDataHWInfo())
             FHWInfo.CopyFrom(Info->AsPXObject()->AsBlockObject(), &Version);
+    Task.Step();
     if (TTFTScheme* Scheme = TargetScheme())
         FScheme.CopyFrom(Scheme, &Version);
+    Task.Step();
     if (TPXFileManager* Files = FileManagerOf(Project))
         FFiles.CopyFrom(Files, &Version);
+    Task.Step();
     if (TColorPalettes* Palettes = PalettesOf(Project))
         FPalettes.CopyFrom(Palettes, &Version);
+    Task.Step();
     if (TPXObjectVec* Fonts = FontsOf(Project))
         FFonts.CopyFrom(Fonts, &Version);
+    Task.Step();
     ResetChildIDs();
+    Task.Finish();
     return true;
 }
 
@@ -317,6 +379,8 @@ bool TTFTExportData::LoadFromFile(const UnicodeString& FileName) {
     IPXProject* Project = GetProject();
     IPXObject* Device = DeviceObject(FDevice);
     int16_t Result = bfrFirstError;
+    uint32_t FileVersion = 0;
+    uint32_t LowestSoftware = 0;
     {
         TNoIDCheckBracket Bracket(Project);
         TShiftOnRead Shift(Device != nullptr ? Device->GetAllocProvider() : nullptr);
@@ -328,6 +392,10 @@ bool TTFTExportData::LoadFromFile(const UnicodeString& FileName) {
             TBlockFilterVersion Version = ProjectFileVersion;
             TBinaryFilter32 Filter(&Stream, 0x10042, &Version);
             Result = Filter.Read(Vaqutil_ns::Vaqfiletypes[FileKindVV10], this, false);
+            if (const TBlockFilterVersion* Read = Filter.GetVersion()) {
+                FileVersion = Read->FileVersionRead.GetValue();
+                LowestSoftware = Read->LowestSoftwareVersionRead.GetValue();
+            }
         } catch (...) {
             VAQLog(Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN, u"TFT import: %s",
                    Platform::ExceptionText(std::current_exception()));
@@ -342,6 +410,12 @@ bool TTFTExportData::LoadFromFile(const UnicodeString& FileName) {
             AfterLoadHWDBUpdate(static_cast<TPXObject*>(this), nullptr);
     }
     if (Result >= bfrFirstError) {
+        // The project manager shows it as it shows a refused project file; without one, the report set for the
+        // process (tools and tests) is told.
+        if (IPXProjectManager* Manager = Project != nullptr ? Project->GetProjectManager() : nullptr) {
+            Manager->ReportLoadError(Result, FileVersion, LowestSoftware, FileName);
+            return false;
+        }
         std::lock_guard<std::mutex> Guard(ReportLock);
         if (LoadErrorReport())
             LoadErrorReport()(Result, FileName);
@@ -368,17 +442,24 @@ void TTFTExportData::InitControl(uint32_t Mode, ITFTImportExportControl* Control
     Register(&FFonts, tftrFont, tftpMerge);
 }
 
-void TTFTExportData::RunImporters(TTFTScheme& Scheme, ITFTImportExportControl* Control) {
+void TTFTExportData::RunImporters(TTFTScheme& Scheme, ITFTImportExportControl* Control,
+                                  const std::function<void()>& Step) {
     IPXProject* Project = GetProject();
-    if (auto* Table = dynamic_cast<TTFTImportExportControl*>(Control)) {
+    auto* Table = dynamic_cast<TTFTImportExportControl*>(Control);
+    if (Table != nullptr)
         if (TPXFileManager* Files = FileManagerOf(Project))
             Files->ImportFiles(&FFiles, &Table->AsFileDecisions());
+    Step();
+    if (Table != nullptr)
         if (TColorPalettes* Palettes = PalettesOf(Project))
             Palettes->ImportPalettes(&FPalettes, &Table->AsPaletteDecisions());
+    Step();
+    if (Table != nullptr)
         if (TGlobalData* Global = GlobalDataOf(Project))
             Global->ImportFonts(&FFonts, &Table->AsFontDecisions());
-    }
+    Step();
     Scheme.ImportViews(&FScheme, Control);
+    Step();
 }
 
 int32_t TTFTExportData::Analyse(ITFTImportExportControl* Control, int32_t* Excess) {
@@ -387,8 +468,9 @@ int32_t TTFTExportData::Analyse(ITFTImportExportControl* Control, int32_t* Exces
     if (Device == nullptr || Control == nullptr || Scheme == nullptr)
         return tftiNoLogic;
     IPXProject* Project = GetProject();
+    TTransferTask Task(u"TFT Analyzing...", 4);
     Control->SetMode(0);
-    RunImporters(*Scheme, Control);
+    RunImporters(*Scheme, Control, [&Task] { Task.Step(); });
 
     int32_t Kind = tftiOK;
     const auto Fail = [&Kind, Excess](int32_t Result, int64_t Over) {
@@ -442,6 +524,7 @@ int32_t TTFTExportData::Analyse(ITFTImportExportControl* Control, int32_t* Exces
         if (Count > Limit)
             Fail(tftiFonts, Count - Limit);
     }
+    Task.Finish();
     return Kind;
 }
 
@@ -451,15 +534,18 @@ int32_t TTFTExportData::Import(ITFTImportExportControl* Control) {
     if (Device == nullptr || Control == nullptr || Scheme == nullptr)
         return 1;
     IPXProject* Project = GetProject();
+    TTransferTask Task(u"TFT Importing ...", 5);
     {
         TNoIDCheckBracket Bracket(Project);
         Control->SetMode(1);
-        RunImporters(*Scheme, Control);
+        RunImporters(*Scheme, Control, [&Task] { Task.Step(); });
         FixReferences(Control);
+        Task.Step();
         FixContainerProviders(Control);
         FixButtonLogics(Control);
     }
     Device->ValidData();
+    Task.Finish();
     return 0;
 }
 
@@ -628,6 +714,20 @@ void TTFTExportData::FixButtonLogics(ITFTImportExportControl* Control) {
             }
         }
     }
+}
+
+// ---- the project manager's importer
+
+int32_t TTFTExportData::Check(void* Source, int32_t& Count) {
+    Count = 0;
+    return Analyse(static_cast<ITFTImportExportControl*>(Source), &Count);
+}
+
+int32_t TTFTExportData::Import(void* Source, IPXManagedProject* Project) {
+    // Only into the project of the device the data were made for.
+    if (Project == nullptr || Project->AsProject() != GetProject())
+        return 1;
+    return Import(static_cast<ITFTImportExportControl*>(Source));
 }
 
 // ---- the carrier between devices

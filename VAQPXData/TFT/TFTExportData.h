@@ -8,6 +8,7 @@
 #include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Global/PXDataHWInfo.h"
 #include "VAQPXData/Global/PXFileManager.h"
+#include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/TFT/TFTImportControl.h"
 #include "VAQPXData/TFT/TFTScheme.h"
@@ -36,7 +37,9 @@ enum TTFTImportResult : int32_t {
 // The message of a result (0xA102002C, the logic-address text, for 1 and unknown ones).
 uint32_t GetImportResultMessageID(int32_t Kind);
 
-class TTFTExportData : public TPXObject {
+// As the project manager's importer (`RunImport`) the source is the transfer's `ITFTImportExportControl`: the check is
+// the analysis (its kind and excess), the import the import pass.
+class TTFTExportData : public TPXObject, public IPXImporter {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TTFTExportData";
     // A ".vv10" file above this size is refused before it is read.
@@ -44,7 +47,7 @@ public:
     static constexpr uint32_t MaxViewTypes = 200;
     static constexpr uint32_t MaxFiles = 70;
     static constexpr uint32_t MaxPictureData = 70u * 1024 * 1024;
-    // Shows a read result of 999 and above with the file name (the project manager's load-error report).
+    // Told a read result of 999 and above with the file name when the project has no manager to show it.
     using TLoadErrorReport = std::function<void(int16_t Result, const UnicodeString& FileName)>;
     static void SetLoadErrorReport(TLoadErrorReport Report);
 
@@ -75,11 +78,15 @@ public:
     // Takes over the whole tree of another export data (a copy between devices).
     int16_t CopyFromExport(TTFTExportData& Source);
 
+    int32_t Check(void* Source, int32_t& Count) override;
+    int32_t Import(void* Source, IPXManagedProject* Project) override;
+
 private:
     static void AfterLoadHWDBUpdate(void* Object, TPXProject* Project);
     void ResetChildIDs();
-    // The files, colours, fonts and pages, in this order, each importer in the control's pass.
-    void RunImporters(TTFTScheme& Scheme, ITFTImportExportControl* Control);
+    // The files, colours, fonts and pages, in this order, each importer in the control's pass; a step after each.
+    void RunImporters(TTFTScheme& Scheme, ITFTImportExportControl* Control, const std::function<void()>& Step);
+    void StreamChildren(Bo_ns::TBlockFilter* Filter);
     TTFTScheme* TargetScheme();
 
     IBaseDevice* FDevice;

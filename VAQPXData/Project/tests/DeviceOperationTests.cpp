@@ -472,6 +472,72 @@ TEST_F(DeviceOps, TheProgramsCarrierKeepsThePagesOfAReplacedConsole) {
     ExpectSettled();
 }
 
+// A ".vv10" written from one console goes into another through the manager's import step, the export data being
+// the importer; a refused import shows the limit's text with the excess and adds nothing.
+TEST_F(DeviceOps, RunImportBringsTheViewsOfAFileIntoAConsole) {
+    Table.Values[u"RESOURCE.MAX_TFT_VIEWS"] = 64;
+    Table.Values[u"MAX_COLOR_PALETTES"] = 16;
+    Table.Values[u"$MAX_FONT_TYPES"] = 32;
+    const auto SchemeOf = [](TBaseDevice* Device) {
+        if (Device->GetTFTSchemeObject() == nullptr)
+            Device->CreateConsoleChildren();
+        return dynamic_cast<TTFTScheme*>(Device->GetTFTSchemeObject());
+    };
+    TBaseDevice* Source = NewConsole(u"Source");
+    TBaseDevice* Target = NewConsole(u"Target");
+    ASSERT_NE(Source, nullptr);
+    ASSERT_NE(Target, nullptr);
+    TTFTScheme* From = SchemeOf(Source);
+    TTFTScheme* Into = SchemeOf(Target);
+    ASSERT_NE(From, nullptr);
+    ASSERT_NE(Into, nullptr);
+    auto* Page = dynamic_cast<TPXObject*>(From->AddView());
+    ASSERT_NE(Page, nullptr);
+    Page->SetLabel(u"Imported");
+    {
+        TTFTExportData Out(Source);
+        ASSERT_TRUE(Out.Export(nullptr));
+        ASSERT_TRUE(Out.SaveToFile(Path("pages.vv10")));
+    }
+    const uint32_t Before = Into->GetViews()->Size();
+    Shown.clear();
+    {
+        TTFTImportExportControl Control;
+        TTFTExportData In(Target);
+        ASSERT_TRUE(In.LoadFromFile(Path("pages.vv10")));
+        In.InitControl(0, &Control);
+        EXPECT_TRUE(Manager->RunImport(&Control, &In));
+    }
+    EXPECT_TRUE(Shown.empty()) << (Shown.empty() ? 0u : Shown.front().ID);
+    ASSERT_EQ(Into->GetViews()->Size(), Before + 1);
+    auto* Imported = dynamic_cast<TPXObject*>(Into->GetViews()->GetByIndex(Before));
+    ASSERT_NE(Imported, nullptr);
+    EXPECT_EQ(Imported->GetLabel(), u"Imported");
+    EXPECT_TRUE(Root()->ValidData());
+
+    Table.Values[u"RESOURCE.MAX_TFT_VIEWS"] = static_cast<int32_t>(Before + 1);
+    const std::vector<uint8_t> Unchanged = ProjectBytes();
+    {
+        TTFTImportExportControl Control;
+        TTFTExportData In(Target);
+        ASSERT_TRUE(In.LoadFromFile(Path("pages.vv10")));
+        In.InitControl(0, &Control);
+        EXPECT_FALSE(Manager->RunImport(&Control, &In));
+    }
+    ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0xa1020036});
+    EXPECT_NE(Shown[0].Text.find(u"Please remove 1 Views"), std::u16string::npos)
+        << UnicodeString(Shown[0].Text).ToUtf8();
+    EXPECT_EQ(Into->GetViews()->Size(), Before + 1);
+    EXPECT_EQ(ProjectBytes(), Unchanged);
+
+    // A file of another kind is refused with the manager's message for it.
+    ASSERT_TRUE(Manager->ExportDevice(Target, Path("desk.vx10")));
+    Shown.clear();
+    TTFTExportData Other(Target);
+    EXPECT_FALSE(Other.LoadFromFile(Path("desk.vx10")));
+    EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0xa102000c});
+}
+
 // Replacements that must leave the project as it was.
 TEST_F(DeviceOps, DeclinedOrRefusedReplacementsChangeNothing) {
     TBaseDevice* Console = NewConsole(u"Desk");

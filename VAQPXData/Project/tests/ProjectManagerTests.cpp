@@ -465,6 +465,14 @@ TEST_F(ManagerTest, RunImportReportsTheCheckOrImports) {
         << UnicodeString(Shown[0].Text).ToUtf8();
     EXPECT_EQ(Events, (std::vector<int32_t>{5, 6}));
     EXPECT_EQ(Importer.Imports, 2);
+    // Every refusal is shown: the view types' text, and the logic-address text for 1 and kinds without one.
+    for (const auto& [Code, ID] : {std::pair<int32_t, uint32_t>{10, 0xa102004e}, {1, 0xa102002c}, {42, 0xa102002c}}) {
+        Importer.CheckCode = Code;
+        Shown.clear();
+        EXPECT_FALSE(Manager->RunImport(nullptr, &Importer));
+        EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{ID}) << Code;
+    }
+    EXPECT_EQ(Importer.Imports, 2);
 }
 
 TEST_F(ManagerTest, NewWizardProjectsWaitForDeviceCreation) {

@@ -3,9 +3,11 @@
 // the reference fixing inside imported pages only, and the carrier between devices.
 #include "VAQPXData/Project/tests/TFT/TFTControlTestSupport.h"
 
+#include "Platform/Threads.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQPXData/TFT/TFTExportData.h"
 #include "VAQUtil/VAQFileKinds.h"
+#include "VAQUtil/VAQProgress.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -255,6 +257,65 @@ TEST_F(TFTExport, DataOfAnOlderHardwareDatabaseAreUpdatedAndTheHistorySaysSo) {
         Root->RunAfterLoadProcs(plsFixing);
         EXPECT_EQ(Updates() - Before, Case.Messages) << std::hex << Case.Old;
     }
+}
+
+// Records each progress task with its step count and the project's load-state word when it begins.
+class TTaskRecorder : public Vaqinfo_ns::IOPMProgressMonitor {
+public:
+    explicit TTaskRecorder(TPXProject& Project) : FProject(Project) {}
+    void BeginTask(const UnicodeString& Title, uint32_t Steps) override {
+        Lines.push_back(Title.ToUtf8() + " " + std::to_string(Steps) + " state " +
+                        std::to_string(FProject.GetLoadState()));
+    }
+    void SetStepCount(uint32_t) override {}
+    void SetPosition(uint32_t Position) override { Last = Position; }
+    void SetTaskText(const UnicodeString&) override {}
+    void SetTaskNote(const UnicodeString&) override {}
+    void EndTask(bool Success) override {
+        Lines.push_back(std::string(Success ? "ok " : "failed ") + std::to_string(Last));
+    }
+    void Deactivate() override {}
+    void Activate() override {}
+    bool SetNotifyHandler(TNotifyHandler) override { return true; }
+    void StepWithText(const UnicodeString&, uint32_t) override {}
+    void AddInfo(const UnicodeString&) override {}
+    void AddWarning(const UnicodeString&) override {}
+    void AddError(const UnicodeString&) override {}
+    void Hide() override {}
+    void Show() override {}
+    std::vector<std::string> Lines;
+    uint32_t Last = 0;
+
+private:
+    TPXProject& FProject;
+};
+
+// Export, analysis and import each run as one progress task with all its steps; the load-state word is 2 while the
+// data are copied out and comes back as it was (a project that was not loading does not look as if it were).
+TEST_F(TFTExport, ProgressTasksAndTheLoadStateWord) {
+    FillSource();
+    Platform::SetMainThread();
+    TTaskRecorder Recorder(*Root);
+    Vaqinfo_ns::OPMSetMonitor(&Recorder);
+    Vaqinfo_ns::OPMEnable();
+    struct TMonitorBack {
+        ~TMonitorBack() {
+            Vaqinfo_ns::OPMDisable();
+            Vaqinfo_ns::OPMSetMonitor(nullptr);
+        }
+    } Back;
+    TTFTImportExportControl Control;
+    TTFTExportData Data(Target);
+    ASSERT_EQ(CarryAndAnalyse(Data, Control), tftiOK);
+    ASSERT_EQ(Data.Import(&Control), 0);
+    EXPECT_EQ(Recorder.Lines, (std::vector<std::string>{"TFT Export 5 state 2", "ok 5", "TFT Analyzing... 4 state 0",
+                                                        "ok 4", "TFT Importing ... 5 state 0", "ok 5"}));
+    EXPECT_EQ(Root->GetLoadState(), 0);
+    Root->GetLoadState() = 1;
+    TTFTExportData Loading(Console);
+    Loading.Export(nullptr);
+    EXPECT_EQ(Root->GetLoadState(), 1);
+    Root->GetLoadState() = 0;
 }
 
 TEST_F(TFTExport, InitControlByMode) {

@@ -516,17 +516,17 @@ uint32_t TWizardsConfigHelper::CleanSweeper(IBaseDevice* Device) {
     for (uint32_t Index = 0, Size = Lists != nullptr ? Lists->Size() : 0; Index < Size; ++Index) {
         auto* List = ElementAs<ISelSourceList>(Lists, Index);
         IBOBaseVector* Members = List != nullptr ? List->GetSelSources() : nullptr;
-        std::vector<uint32_t> Gone;
+        // The members themselves are collected: members made without an id of their own share one.
+        std::vector<IBlockObject*> Gone;
         for (uint32_t At = 0, Count = Members != nullptr ? Members->Size() : 0; At < Count; ++At) {
             IBlockObject* Member = Members->GetByIndex(At);
             auto* Object = Member != nullptr ? dynamic_cast<IPXObject*>(Member) : nullptr;
             if (Object != nullptr && !HasProvider(Device, PropertyAudioValue(Object, u"SourceLeft")) &&
                 !HasProvider(Device, PropertyAudioValue(Object, u"SourceRight")))
-                Gone.push_back(Member->GetID());
+                Gone.push_back(Member);
         }
-        for (uint32_t ID : Gone)
-            if (IBlockObject* Member = Members->GetByID(ID))
-                Members->Delete(Member);
+        for (IBlockObject* Member : Gone)
+            Members->Delete(Member);
         Deleted += static_cast<uint32_t>(Gone.size());
     }
     return Deleted;

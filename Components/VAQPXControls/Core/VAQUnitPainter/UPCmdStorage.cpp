@@ -35,8 +35,16 @@ TPaintCmd* TPaintCmdStorage::StoreToolCmd(const TPaintCmd& Cmd) {
     return Stored;
 }
 
+namespace {
+// Room for the commands of a typical item in one allocation: an item's group rarely lists more.
+constexpr size_t GroupStartRoom = 8;
+} // namespace
+
 TPaintCmdsGroup& TPaintCmdStorage::GetOrAddGroup(TPaintCmdGroupMap& Map, uint32_t Key) {
-    return Map.try_emplace(Key, ugkPlain).first->second;
+    auto [It, Added] = Map.try_emplace(Key, ugkPlain);
+    if (Added)
+        It->second.Cmds.reserve(GroupStartRoom);
+    return It->second;
 }
 
 TPaintCmdsGroup& TPaintCmdStorage::SetUnitGroup(uint32_t Key, IIOUnit* Unit) {
@@ -61,6 +69,7 @@ TPaintCmdsGroup* TPaintCmdStorage::FindItemGroup(uint32_t Key) {
 TPaintCmdsGroup& TPaintCmdStorage::GetItemGroup(uint32_t Key) {
     auto [It, Added] = FItemGroups.try_emplace(Key, ugkItem);
     if (Added) {
+        It->second.Cmds.reserve(GroupStartRoom);
         It->second.Index = static_cast<uint32_t>(FItemGroups.size());
         It->second.ElemID = TUnitItemAddr(static_cast<uint16_t>(Key >> 16), static_cast<uint16_t>(Key & 0xFFFF));
     }

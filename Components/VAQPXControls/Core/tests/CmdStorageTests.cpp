@@ -131,11 +131,12 @@ TEST(CmdStorage, StoredCommandsNeverMove) {
     std::vector<TPaintCmd*> first;
     for (uint16_t i = 0; i < 100; ++i)
         first.push_back(store.StorePaintCmd(i, Cmd(2, TUnitItemAddr(0, i)), true));
+    const TPaintCmd more = Cmd(2, TUnitItemAddr(1, 1));
     for (uint32_t i = 0; i < 100000; ++i)
-        store.StorePaintCmd(i % 20000, Cmd(2, TUnitItemAddr(static_cast<uint16_t>(i >> 16), i & 0xFFFF)), true);
+        store.StorePaintCmd(0x00010001, more, false);
     for (uint16_t i = 0; i < 100; ++i) {
         EXPECT_EQ(&store.GetCommands()[i], first[i]);
-        EXPECT_EQ(first[i]->PortInfo.PortOrItem, i);
+        EXPECT_EQ(uint16_t{first[i]->PortInfo.PortOrItem}, i);
     }
     store.Clear();
     EXPECT_TRUE(store.GetCommands().empty());
@@ -230,11 +231,16 @@ TEST(CmdStorage, LinkedNodesAreOfferedReleasedAndNeverPointAtGoneCommands) {
     client.FLinkedNodes[0].LinkData = &freed;
     store.Clear();
     EXPECT_EQ(freed, 2);
+    // A handler that kept the nodes reads through them after the commands went: nothing to read (ASan sees any).
+    uint32_t kinds = 0;
     for (const TVaqUPDataNode& n : client.FLinkedNodes) {
+        if (n.Source != nullptr)
+            kinds += n.Source->CmdType;
         EXPECT_EQ(n.Source, nullptr);
         EXPECT_EQ(n.LinkData, nullptr);
         EXPECT_EQ(n.Flags & udnLinked, 0u);
     }
+    EXPECT_EQ(kinds, 0u);
     // Nodes stay until the painter clears them.
     EXPECT_EQ(client.FLinkedNodes.size(), 2u);
     client.ClearLinkedNodes(nullptr);

@@ -1,6 +1,8 @@
 // Tests of the key face record: label lines, copies of its picture and the shape's defaults without a key-type record.
 #include "Components/VAQPXControls/Core/VAQTFTGui/KeyDrawInfo.h"
 #include "Platform/Graphics.h"
+#include "TestSupport/HWDBFixture.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,50 @@ TEST(KeyDrawInfo, OwnedPicturesAreClonedSharedOnesCounted) {
     }
     // Each holder released its reference.
     EXPECT_EQ(provider.Refs, -1);
+}
+
+namespace {
+
+// A key-type record: face and inner size, with "Flags" or without.
+class TKeyType : public Bo_ns::TVAQPropertyManager {
+public:
+    explicit TKeyType(bool withFlags) : TVAQPropertyManager(nullptr) {
+        Bo_ns::TVAQPropertyInfoTypesEx props[] = {
+            Bo_ns::PropHeld(u"PKWidth", Bo_ns::ttypInt32), Bo_ns::PropHeld(u"PKHeight", Bo_ns::ttypInt32),
+            Bo_ns::PropHeld(u"PKInnerWidth", Bo_ns::ttypInt32), Bo_ns::PropHeld(u"PKInnerHeight", Bo_ns::ttypInt32)};
+        AddProperties(props);
+        if (withFlags) {
+            Bo_ns::TVAQPropertyInfoTypesEx flags[] = {Bo_ns::PropHeld(u"Flags", Bo_ns::ttypUInt32)};
+            AddProperties(flags);
+            SetPropValue(u"Flags", uint32_t{kdf});
+        }
+        SetPropValue(u"PKWidth", int32_t{380});
+        SetPropValue(u"PKHeight", int32_t{190});
+        SetPropValue(u"PKInnerWidth", int32_t{350});
+        SetPropValue(u"PKInnerHeight", int32_t{161});
+    }
+    static constexpr uint32_t kdf = TKeyDrawInfo::kdfRoundCorners | TKeyDrawInfo::kdfDisplayKey;
+};
+
+// The data core started, as for the database's records.
+class KeyTypeShape : public vaqtest::THWDataCoreTest {};
+
+} // namespace
+
+TEST_F(KeyTypeShape, SizesAndFlagsComeFromTheRecord) {
+    for (bool withFlags : {true, false}) {
+        TKeyType record(withFlags);
+        TKeyDrawInfo info;
+        info.BorderSize = 1;
+        info.Flags = 0x80;
+        ASSERT_TRUE(ReadKeyTypeShape(&record, info));
+        EXPECT_EQ(info.Width, 380.0f);
+        EXPECT_EQ(info.Height, 190.0f);
+        EXPECT_EQ(info.InnerWidth, 350.0f);
+        EXPECT_EQ(info.InnerHeight, 161.0f);
+        EXPECT_EQ(info.BorderSize, 8.0f);
+        EXPECT_EQ(info.Flags, withFlags ? TKeyType::kdf : 0u);
+    }
 }
 
 TEST(KeyDrawInfo, DefaultsStayWithoutAKeyTypeRecord) {

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Bo_ns::InitPropertyInfo();
-    Pxd_ns::RegisterPXClasses();
+    Pxd_ns::RegisterProjectClasses();
     // The model's ports as the program sets them.
     Plexor_ns::SetModelPorts();
     // The string values and the object tags of the documentation data.
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         }
     }
     Plexor_ns::ClearModelPorts();
-    Pxd_ns::UnregisterPXClasses();
+    Pxd_ns::UnregisterProjectClasses();
     Bo_ns::DeinitPropertyInfo();
     return Result;
 }

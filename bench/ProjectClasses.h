@@ -18,7 +18,7 @@ inline void RegisterClasses() {
                         &Bo_ns::TBVarString2::TypeHook);
     if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
         Bo_ns::RegisterObjectTagClasses(Broker);
-    Pxd_ns::RegisterPXClasses();
+    Pxd_ns::RegisterProjectClasses();
 }
 
 } // namespace BenchProject

@@ -106,7 +106,7 @@ void Start() {
                     .Import(dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Db->AddDataSet())) != Hwinfo_ns::hisOk)
             std::fprintf(stderr, "the hardware definitions did not import: the figures measure nothing\n");
         SetHWDBPort(GetProcessHWDBPort());
-        RegisterPXClasses();
+        RegisterProjectClasses();
         const Bo_ns::TVAQClassID* MixerClass = FindPXClassID("TVirtualMixer");
         Bo_ns::GetClassBroker()->Unregister(MixerClass);
         Bo_ns::GetClassBroker()->Register(MixerClass, &TBenchMixer::Create, "TBenchMixer");

@@ -165,7 +165,7 @@ void BM_ValueListLoads(benchmark::State& State) {
         return true;
     }();
     (void)DataCore;
-    RegisterPXClasses();
+    RegisterProjectClasses();
     TBenchDB DB;
     SetHWDBPort(&DB);
     TBenchProject Project;
@@ -212,7 +212,7 @@ void BM_ValueListLoads(benchmark::State& State) {
         Theirs += Seconds(B0, B1);
     }
     SetHWDBPort(nullptr);
-    UnregisterPXClasses();
+    UnregisterProjectClasses();
     State.counters["ratio_to_direct"] = Theirs > 0 ? Ours / Theirs : 0;
 }
 

@@ -60,7 +60,7 @@ TImportBench& Bench() {
         if (Hwinfo_ns::IHWInfoDB* Db = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"))
             Db->Init({Hwinfo_ns::hisCompiledIn});
         SetHWDBPort(GetProcessHWDBPort());
-        RegisterPXClasses();
+        RegisterProjectClasses();
         Made.Manager = std::make_unique<TPXProjectManager>(TPXManagedRoot::Factory());
         Made.Manager->SetWriteDataVersion(0x0A020300);
         Made.Manager->SetModeProvider([] { return 0u; });

@@ -113,7 +113,7 @@ TLinkScene& Scene() {
                 std::fprintf(stderr, "  %s\n", Message.GetName().ToUtf8().c_str());
         }
         SetHWDBPort(GetProcessHWDBPort());
-        RegisterPXClasses();
+        RegisterProjectClasses();
         Scene.Root = new TPXProject(nullptr, 2, nullptr);
         TBaseDevice* Near = AddConsole(*Scene.Root, 64);
         TBaseDevice* Far = AddConsole(*Scene.Root, 65);

@@ -52,7 +52,7 @@ void Start() {
         if (Hwinfo_ns::IHWInfoDB* Db = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"))
             Db->Init({Hwinfo_ns::hisCompiledIn});
         SetHWDBPort(GetProcessHWDBPort());
-        RegisterPXClasses();
+        RegisterProjectClasses();
         return true;
     }();
     (void)Started;

@@ -49,7 +49,7 @@ TBenchConsole& Console() {
         if (Hwinfo_ns::IHWInfoDB* Db = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"))
             Db->Init({Hwinfo_ns::hisCompiledIn});
         SetHWDBPort(GetProcessHWDBPort());
-        RegisterPXClasses();
+        RegisterProjectClasses();
         TBenchConsole Console;
         Console.Root = new TPXProject(nullptr, 2, nullptr);
         TPXDeviceVec* List = Console.Root->GetNetDevices();

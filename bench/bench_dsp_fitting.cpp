@@ -27,7 +27,7 @@ using Dspfunctions_ns::TDSPResource;
 void SetUpOnce() {
     static const bool Done = [] {
         Bo_ns::InitPropertyInfo();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         Dspfunctions_ns::TDSPFunctionsInfo::ReadIniText(Dspfunctions_ns::TDSPFunctionsInfo::GetBuiltInText());
         return true;
     }();

@@ -31,7 +31,7 @@ void Start() {
     static const bool Started = [] {
         Bo_ns::InitVAQData();
         Bo_ns::InitPropertyInfo();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         InitProjectFileVersion();
         return true;
     }();

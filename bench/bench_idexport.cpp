@@ -97,7 +97,7 @@ TBenchConsole& Console() {
     static TBenchConsole Made = [] {
         Bo_ns::InitVAQData();
         Bo_ns::InitPropertyInfo();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         TBenchConsole Console;
         Console.Root = new TPXProject(nullptr, 2, nullptr);
         TPXDeviceVec* List = Console.Root->GetNetDevices();

@@ -200,10 +200,10 @@ BENCHMARK(BM_InitAudioPerChannel)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv) {
     Bo_ns::InitVAQData();
-    RegisterPXClasses();
+    RegisterProjectClasses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("measured / baseline");
-    UnregisterPXClasses();
+    UnregisterProjectClasses();
     return 0;
 }

@@ -63,7 +63,7 @@ void Start() {
         if (Db != nullptr)
             Db->Init({Hwinfo_ns::hisCompiledIn});
         SetHWDBPort(GetProcessHWDBPort());
-        RegisterPXClasses();
+        RegisterProjectClasses();
         if (Hwinfo_ns::THWInfoDBQueries().GetPartInfo(SamplePart) == nullptr)
             std::fprintf(stderr, "the sample part %u is missing: the units read no children\n", SamplePart);
         return true;

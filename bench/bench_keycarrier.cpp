@@ -45,7 +45,7 @@ TBenchCarrier& BenchCarrier() {
         if (Hwinfo_ns::IHWInfoDB* Db = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"))
             Db->Init({Hwinfo_ns::hisCompiledIn});
         SetHWDBPort(GetProcessHWDBPort());
-        RegisterPXClasses();
+        RegisterProjectClasses();
         TBenchCarrier Made;
         Made.Root = new TPXProject(nullptr, 2, nullptr);
         TPXDeviceVec* Consoles = Made.Root->GetNetDevices();

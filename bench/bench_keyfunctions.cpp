@@ -128,7 +128,7 @@ TWorld& World() {
         Bo_ns::InitVAQData();
         Bo_ns::InitPropertyInfo();
         // The named data types the definitions' classes name.
-        RegisterPXClasses();
+        RegisterProjectClasses();
         Hwinfo_ns::IHWInfoDB* Db = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi");
         auto* Impl = dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(Db);
         auto* Set = Impl != nullptr ? dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Impl->AddDataSet()) : nullptr;

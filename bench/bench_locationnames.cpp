@@ -77,7 +77,7 @@ void BM_LocationNames(benchmark::State& State) {
         std::fclose(F);
     }
     State.counters["load"] = Load;
-    Pxd_ns::UnregisterPXClasses();
+    Pxd_ns::UnregisterProjectClasses();
     Bo_ns::DeinitPropertyInfo();
 }
 BENCHMARK(BM_LocationNames)->Unit(benchmark::kSecond)->Iterations(3);

@@ -45,10 +45,10 @@ struct TBenchStart {
     TBenchStart() {
         Bo_ns::InitVAQData();
         Bo_ns::InitPropertyInfo();
-        RegisterPXClasses();
+        RegisterProjectClasses();
     }
     ~TBenchStart() {
-        UnregisterPXClasses();
+        UnregisterProjectClasses();
         Bo_ns::DeinitPropertyInfo();
         Bo_ns::DeinitVAQData();
     }

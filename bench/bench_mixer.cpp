@@ -46,7 +46,7 @@ TBenchMixers& BenchMixers() {
     static TBenchMixers Made = [] {
         Bo_ns::InitVAQData();
         Bo_ns::InitPropertyInfo();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         TBenchMixers Made;
         Made.Root = new TPXProject(nullptr, 2, nullptr);
         TPXDeviceVec* Consoles = Made.Root->GetNetDevices();

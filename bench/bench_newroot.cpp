@@ -20,7 +20,7 @@ using namespace Pxd_ns;
 void Start() {
     static const bool Started = [] {
         Bo_ns::InitVAQData();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         return true;
     }();
     (void)Started;

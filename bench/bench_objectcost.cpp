@@ -215,7 +215,7 @@ int main(int ArgCount, char** Arguments) {
     ListSizes = ArgCount > 1 && std::string_view(Arguments[1]) == "--sizes";
     InitVAQData();
     InitPropertyInfo();
-    Pxd_ns::RegisterPXClasses();
+    Pxd_ns::RegisterProjectClasses();
     Hwinfo_ns::RegisterHWInfoTypes();
     ProjectRoot();
     HardwareDataSet();

@@ -25,7 +25,7 @@ using namespace Pxd_ns;
 void Start() {
     static const bool Started = [] {
         InitVAQData();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         return true;
     }();
     (void)Started;

@@ -198,7 +198,7 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
         std::fclose(F);
     }
     State.counters["load"] = Load;
-    Pxd_ns::UnregisterPXClasses();
+    Pxd_ns::UnregisterProjectClasses();
     Bo_ns::DeinitPropertyInfo();
 }
 BENCHMARK(BM_ProjectOpenAndSave)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -82,7 +82,7 @@ TBaseDevice* DeviceWithOverrides() {
     static TBaseDevice* Made = [] {
         Bo_ns::InitVAQData();
         Bo_ns::InitPropertyInfo();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         return MakeDeviceWithOverrides();
     }();
     return Made;

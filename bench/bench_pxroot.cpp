@@ -38,7 +38,7 @@ constexpr int kLevel = 1;
 void Start() {
     static const bool Started = [] {
         InitVAQData();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         return true;
     }();
     (void)Started;

@@ -36,7 +36,7 @@ struct TSetup {
         Folder = Template;
         ::setenv("VAQ_DATA_DIR", Folder.c_str(), 1);
         InitVAQData();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         Hwinfo_ns::IHWInfoDB* Made = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi");
         if (Made == nullptr || !Made->Init({1}))
             throw std::runtime_error("no sample database");

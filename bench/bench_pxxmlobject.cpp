@@ -102,7 +102,7 @@ public:
 
 struct TSetup {
     TSetup() {
-        RegisterPXClasses();
+        RegisterProjectClasses();
         Port = std::make_unique<TBenchPort>();
         SetHWDBPort(Port.get());
         GetClassBroker()->Register(&TCodeObject::ClassID, &TCodeObject::Create, "Pxd_ns::TCodeObject");

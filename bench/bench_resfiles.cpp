@@ -28,7 +28,7 @@ constexpr size_t ResBenchFileSize = 1024 * 1024;
 
 struct TResBenchData {
     TResBenchData() {
-        RegisterPXClasses();
+        RegisterProjectClasses();
         std::mt19937 Random(7);
         Files.resize(ResBenchFiles);
         for (auto& File : Files) {

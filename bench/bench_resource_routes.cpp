@@ -195,7 +195,7 @@ TRouteBench& RouteBench() {
         TRouteBench Made;
         Made.Port = new TRouteBenchPort(GetProcessHWDBPort());
         SetHWDBPort(Made.Port);
-        RegisterPXClasses();
+        RegisterProjectClasses();
         const Bo_ns::TVAQClassID* UnitClass = FindPXClassID("TIOUnit");
         Bo_ns::GetClassBroker()->Unregister(UnitClass);
         Bo_ns::GetClassBroker()->Register(UnitClass, &TRouteBenchUnit::Create, "TRouteBenchUnit");

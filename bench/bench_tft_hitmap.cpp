@@ -45,7 +45,7 @@ struct TSetting {
     TSetting() {
         InitVAQData();
         InitPropertyInfo();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         GetClassBroker()->Unregister(FindPXClassID("TTFTControl"));
         GetClassBroker()->Register(FindPXClassID("TTFTControl"), &TBenchControl::Create, "bench::TBenchControl");
     }

@@ -91,7 +91,7 @@ void Start() {
     static const bool Started = [] {
         Bo_ns::InitVAQData();
         Bo_ns::InitPropertyInfo();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         return true;
     }();
     (void)Started;

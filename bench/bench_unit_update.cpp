@@ -47,7 +47,7 @@ std::array<TUpdateConsole, 3>& Consoles() {
         if (Hwinfo_ns::IHWInfoDB* Db = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"))
             Db->Init({Hwinfo_ns::hisCompiledIn});
         SetHWDBPort(GetProcessHWDBPort());
-        RegisterPXClasses();
+        RegisterProjectClasses();
         std::array<TUpdateConsole, 3> Consoles;
         for (size_t Index = 0; Index < Sizes.size(); ++Index) {
             TUpdateConsole& Console = Consoles[Index];

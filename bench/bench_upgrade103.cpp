@@ -110,7 +110,7 @@ TBenchUpgrade& Setting() {
         ::setenv("VAQ_DATA_DIR", Folder.c_str(), 1);
         Bo_ns::InitVAQData();
         Bo_ns::InitPropertyInfo();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         const TVAQClassID* BusClass = FindPXClassID("TSumBus");
         GetClassBroker()->Unregister(BusClass);
         GetClassBroker()->Register(BusClass, &TBenchBus::Create, "TBenchBus");
@@ -214,6 +214,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("aux bus renumbering over listing its references (target 2x)");
     Setting().Release();
-    UnregisterPXClasses();
+    UnregisterProjectClasses();
     return 0;
 }

@@ -24,7 +24,7 @@ public:
     TDeviceFileSetting() {
         static const bool Started = (Bo_ns::InitVAQData(), Bo_ns::InitPropertyInfo(), true);
         (void)Started;
-        Pxd_ns::RegisterPXClasses();
+        Pxd_ns::RegisterProjectClasses();
         PreviousClock = Pxd_ns::SetPXModelClock(+[]() -> int64_t { return 0x5F000000; });
         Manager = std::make_unique<Pxd_ns::TPXProjectManager>(Pxd_ns::TPXManagedRoot::Factory());
         Manager->SetWriteDataVersion(0x0A020300);
@@ -37,7 +37,7 @@ public:
     ~TDeviceFileSetting() {
         Manager.reset();
         Pxd_ns::SetPXModelClock(PreviousClock);
-        Pxd_ns::UnregisterPXClasses();
+        Pxd_ns::UnregisterProjectClasses();
     }
     TDeviceFileSetting(const TDeviceFileSetting&) = delete;
     TDeviceFileSetting& operator=(const TDeviceFileSetting&) = delete;

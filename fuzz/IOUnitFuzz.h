@@ -30,12 +30,12 @@ inline void StartIOUnitFuzz() {
         if (Hwinfo_ns::IHWInfoDB* Db = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"))
             Db->Init({Hwinfo_ns::hisCompiledIn});
         Pxd_ns::SetHWDBPort(Pxd_ns::GetProcessHWDBPort());
-        Pxd_ns::RegisterPXClasses();
+        Pxd_ns::RegisterProjectClasses();
         // Both go again when the process ends, so that the leak check sees nothing left.
         std::atexit([] {
             Pxd_ns::SetHWDBPort(nullptr);
             Hwinfo_ns::DestroyHWDB();
-            Pxd_ns::UnregisterPXClasses();
+            Pxd_ns::UnregisterProjectClasses();
         });
         return true;
     }();

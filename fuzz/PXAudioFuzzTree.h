@@ -23,8 +23,8 @@ using namespace Pxd_ns;
 // out again when the run ends.
 inline void RegisterPXAudioFuzzClasses() {
     struct TRegistration {
-        TRegistration() { RegisterPXClasses(); }
-        ~TRegistration() { UnregisterPXClasses(); }
+        TRegistration() { RegisterProjectClasses(); }
+        ~TRegistration() { UnregisterProjectClasses(); }
         TRegistration(const TRegistration&) = delete;
         TRegistration& operator=(const TRegistration&) = delete;
     };

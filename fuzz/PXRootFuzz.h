@@ -22,14 +22,14 @@ public:
     TRootClasses() {
         static const bool Started = (Bo_ns::InitVAQData(), true);
         (void)Started;
-        Pxd_ns::RegisterPXClasses();
+        Pxd_ns::RegisterProjectClasses();
         // Writing stamps the last edit with the model's time: a fixed clock, so that two writes of one
         // root give the same bytes whenever they run.
         PreviousClock = Pxd_ns::SetPXModelClock(+[]() -> int64_t { return 0x5F000000; });
     }
     ~TRootClasses() {
         Pxd_ns::SetPXModelClock(PreviousClock);
-        Pxd_ns::UnregisterPXClasses();
+        Pxd_ns::UnregisterProjectClasses();
     }
     TRootClasses(const TRootClasses&) = delete;
     TRootClasses& operator=(const TRootClasses&) = delete;

@@ -26,7 +26,7 @@ T OneOf(TFitBytes& Bytes, const T (&Values)[N]) {
 void SetUpOnce() {
     static const bool Done = [] {
         Bo_ns::InitPropertyInfo();
-        RegisterPXClasses();
+        RegisterProjectClasses();
         // The shared property types the registration made go with the property system at exit.
         std::atexit([] {
             DeinitPXSharedTypes();

@@ -18,10 +18,10 @@ void StartLuaTriggersFuzz() {
     static const bool Started = [] {
         Bo_ns::InitVAQData();
         Bo_ns::InitPropertyInfo();
-        Pxd_ns::RegisterPXClasses();
+        Pxd_ns::RegisterProjectClasses();
         Pxd_ns::TScriptLUA::SetParseTimeoutMs(20);
         std::atexit([] {
-            Pxd_ns::UnregisterPXClasses();
+            Pxd_ns::UnregisterProjectClasses();
             Bo_ns::DeinitPropertyInfo();
             Bo_ns::DeinitVAQData();
         });

@@ -51,14 +51,14 @@ struct TParts {
                             &Bo_ns::TBVarString2::TypeHook);
         if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
             Bo_ns::RegisterObjectTagClasses(Broker);
-        Pxd_ns::RegisterPXClasses();
+        Pxd_ns::RegisterProjectClasses();
         // The model's ports as the program sets them: the open validates, fixes and resolves for real.
         Plexor_ns::SetModelPorts();
         Pxd_ns::SetPXModelClock([]() -> int64_t { return 0x65000000; });
     }
     ~TParts() {
         Plexor_ns::ClearModelPorts();
-        Pxd_ns::UnregisterPXClasses();
+        Pxd_ns::UnregisterProjectClasses();
         Bo_ns::DeinitPropertyInfo();
     }
 };

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
                         &Bo_ns::TBVarString2::TypeHook);
     if (!Broker.IsRegistered(&Bo_ns::ClassID_TObjectTag))
         Bo_ns::RegisterObjectTagClasses(Broker);
-    Pxd_ns::RegisterPXClasses();
+    Pxd_ns::RegisterProjectClasses();
     Pxd_ns::SetPXModelClock([]() -> int64_t { return 0x65000000; });
     const std::filesystem::path Folder = argv[1];
     std::filesystem::create_directories(Folder);
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     Write(Folder / "bad-crc", Flipped);
     Write(Folder / "bad-truncated", Valid.substr(0, Valid.size() - 7));
     Write(Folder / "bad-header-only", Valid.substr(0, 31));
-    Pxd_ns::UnregisterPXClasses();
+    Pxd_ns::UnregisterProjectClasses();
     Bo_ns::DeinitPropertyInfo();
     return 0;
 }

@@ -643,8 +643,8 @@ TEST_F(PX5AppTest, TemporaryObjectsAreMadeOfTheHardwareDatabasesClasses) {
     // The XML classes find their property types ("UINT") among the project's named types when they are
     // imported, so these are registered first, as the project-data service does before the database loads.
     struct TProjectClasses {
-        TProjectClasses() { Pxd_ns::RegisterPXClasses(); }
-        ~TProjectClasses() { Pxd_ns::UnregisterPXClasses(); }
+        TProjectClasses() { Pxd_ns::RegisterProjectClasses(); }
+        ~TProjectClasses() { Pxd_ns::UnregisterProjectClasses(); }
     } projectClasses;
     vaqtest::THWDBSandbox hardware;
     ASSERT_TRUE(hardware.Import(

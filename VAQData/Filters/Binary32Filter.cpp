@@ -100,6 +100,56 @@ struct TBinaryFilter32::TJobResults {
     }
 };
 
+// The read job's own stream: a copy of the one block the job reads, header included, taken on the
+// thread that reads the source stream, so that the job depends neither on the kind of the source
+// stream nor on its position.
+class TBF32MemoryStream : public TVAQMemoryStream {};
+
+// The job that reads one object's block on a worker, with a filter of its own over the block's
+// stream, and folds its result code and message into the results of the filter that queued it.
+// The queuing filter raises its job counter for the job; the job lowers it when it ends.
+class TReadJob {
+public:
+    TReadJob(std::shared_ptr<TBF32MemoryStream> Bytes, uint32_t Flags, const TBlockFilterVersion& Version,
+             const UnicodeString& Name, IBlockObject* Object, std::shared_ptr<TBinaryFilter32::TJobResults> Results,
+             std::atomic<int32_t>& Counter)
+        : FBytes(std::move(Bytes)),
+          FFlags(Flags),
+          FVersion(Version),
+          FName(Name),
+          FObject(Object),
+          FResults(std::move(Results)),
+          FCounter(&Counter) {}
+
+    void operator()() const { DoTheWork(); }
+
+    void DoTheWork() const {
+        try {
+            TBinaryFilter32 Filter(FBytes.get(), FFlags, &FVersion);
+            const int16_t Code = Filter.Read(FName.c_str(), FObject, true);
+            UnicodeString Text;
+            if (const TBlockMsg* Worst = Filter.GetWorstMessage(); Worst != nullptr && Code >= bfrWarning)
+                Text = Worst->Details.GetStringRef();
+            FResults->Fold(Code, Text);
+        } catch (const std::exception& Error) {
+            FResults->Fold(bfrFirstError, Platform::Format(u"Read job of \"%s\" failed: %s", FName,
+                                                           UnicodeString::FromUtf8(Error.what())));
+        } catch (...) {
+            FResults->Fold(bfrFirstError, Platform::Format(u"Read job of \"%s\" failed", FName));
+        }
+        FCounter->fetch_sub(1);
+    }
+
+private:
+    std::shared_ptr<TBF32MemoryStream> FBytes;
+    uint32_t FFlags;
+    TBlockFilterVersion FVersion;
+    UnicodeString FName;
+    IBlockObject* FObject;
+    std::shared_ptr<TBinaryFilter32::TJobResults> FResults;
+    std::atomic<int32_t>* FCounter;
+};
+
 TBinaryFilter32::~TBinaryFilter32() {
     if (FJobQueue != nullptr && FBundle != 0)
         FJobQueue->WaitForBundle(FBundle, &FJobCount);
@@ -202,7 +252,7 @@ bool TBinaryFilter32::QueueReadJob(const char16_t* Name, IBlockObject* Object, i
     const int64_t Total = 12 + int64_t{Size};
     if ((ID != 0 && ReadID != static_cast<uint32_t>(ID)) || Size == 0 || Position + Total > End)
         return false;
-    auto Bytes = std::make_shared<TVAQMemoryStream>();
+    auto Bytes = std::make_shared<TBF32MemoryStream>();
     Bytes->SetSize(Total);
     if (FStream->Read(Bytes->Memory(), Total) != Total) {
         StreamSeek(Position);
@@ -218,26 +268,7 @@ bool TBinaryFilter32::QueueReadJob(const char16_t* Name, IBlockObject* Object, i
     }
     const uint32_t JobFlags =
         (FFlags & ~uint32_t(bffCRC | bffContinued | bffAtPosition)) | bffNoStreamHeader | bffNoJobs;
-    const TBlockFilterVersion Version = *GetVersion();
-    const UnicodeString JobName = Name != nullptr ? Name : u"";
-    std::shared_ptr<TJobResults> Results = FJobResults;
-    std::atomic<int32_t>* Counter = &FJobCount;
-    auto Job = [Bytes, JobFlags, Version, JobName, Object, Results, Counter] {
-        try {
-            TBinaryFilter32 Filter(Bytes.get(), JobFlags, &Version);
-            const int16_t Code = Filter.Read(JobName.c_str(), Object, true);
-            UnicodeString Text;
-            if (const TBlockMsg* Worst = Filter.GetWorstMessage(); Worst != nullptr && Code >= bfrWarning)
-                Text = Worst->Details.GetStringRef();
-            Results->Fold(Code, Text);
-        } catch (const std::exception& Error) {
-            Results->Fold(bfrFirstError, Platform::Format(u"Read job of \"%s\" failed: %s", JobName,
-                                                          UnicodeString::FromUtf8(Error.what())));
-        } catch (...) {
-            Results->Fold(bfrFirstError, Platform::Format(u"Read job of \"%s\" failed", JobName));
-        }
-        Counter->fetch_sub(1);
-    };
+    const TReadJob Job(Bytes, JobFlags, *GetVersion(), Name != nullptr ? Name : u"", Object, FJobResults, FJobCount);
     FJobCount.fetch_add(1);
     if (!FJobQueue->Push(FBundle, Job))
         Job();

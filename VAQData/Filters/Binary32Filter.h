@@ -63,6 +63,7 @@ protected:
     const char16_t* ShortName() const override { return u"BF32"; }
 
 private:
+    friend class TReadJob;
     // The worst outcome of this filter's jobs, written by the workers.
     struct TJobResults;
     // Queues the object's block as a read job; false when the block must be read here.

@@ -138,22 +138,39 @@ bool CompareBytes(IBlockObject* Object, TBlockFilterVersion* Version, std::vecto
     return true;
 }
 
-// One child's after-load step on a worker: a step that fails with a platform exception or a text
-// thrown as exception is logged and run once more; a second failure goes to the queue.
-void RunAfterLoadStep(IBlockObject* Child, TBlockFilter* Filter) {
-    UnicodeString Failure;
-    try {
-        Child->DoAfterLoading(Filter);
-        return;
-    } catch (const Platform::Exception& Error) {
-        Failure = Error.Message();
-    } catch (const UnicodeString& Text) {
-        Failure = Text;
+// The job that runs one child's after-load step on a worker. The caller raises the pending counter
+// for it; the job lowers it when it ends, also when its step throws. A step that fails with a
+// platform exception or a text thrown as exception is logged and run once more; a second failure
+// goes to the queue.
+class TAfterLoadCaller {
+public:
+    TAfterLoadCaller(std::atomic<int32_t>& Pending, IBlockObject* Child, TBlockFilter* Filter)
+        : FPending(&Pending), FChild(Child), FFilter(Filter) {}
+
+    void operator()() const {
+        struct TDone {
+            std::atomic<int32_t>* Counter;
+            ~TDone() { Counter->fetch_sub(1); }
+        } Done{FPending};
+        UnicodeString Failure;
+        try {
+            FChild->DoAfterLoading(FFilter);
+            return;
+        } catch (const Platform::Exception& Error) {
+            Failure = Error.Message();
+        } catch (const UnicodeString& Text) {
+            Failure = Text;
+        }
+        Vaqinfo_ns::InfoFormatter().Print(Vaqinfo_ns::VAQ_CAT_THREADS | Vaqinfo_ns::VAQ_LVL_CRIT, u"Exception: %s",
+                                          Failure);
+        FChild->DoAfterLoading(FFilter);
     }
-    Vaqinfo_ns::InfoFormatter().Print(Vaqinfo_ns::VAQ_CAT_THREADS | Vaqinfo_ns::VAQ_LVL_CRIT, u"Exception: %s",
-                                      Failure);
-    Child->DoAfterLoading(Filter);
-}
+
+private:
+    std::atomic<int32_t>* FPending;
+    IBlockObject* FChild;
+    TBlockFilter* FFilter;
+};
 
 } // namespace
 
@@ -187,14 +204,7 @@ void TBlockStreamOps::RunAfterLoading(TBlockObject* Object, TBlockFilter* Filter
     TDataJobBundle Jobs(Queue, &Pending);
     for (IBlockObject* Child : *Children) {
         Pending.fetch_add(1);
-        // The job lowers the counter when it ends, also when its step throws.
-        auto Job = [Child, Filter, &Pending] {
-            struct TDone {
-                std::atomic<int32_t>& Counter;
-                ~TDone() { Counter.fetch_sub(1); }
-            } Done{Pending};
-            RunAfterLoadStep(Child, Filter);
-        };
+        const TAfterLoadCaller Job(Pending, Child, Filter);
         bool Queued = false;
         try {
             Queued = Jobs.Push(Job);

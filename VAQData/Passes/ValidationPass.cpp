@@ -24,11 +24,6 @@ constexpr uint32_t LogJobError = 0x2001;
 // Validator jobs that exist in the process; only for the count in the log.
 std::atomic<int32_t> gJobCount{0};
 
-struct TJobCounted {
-    TJobCounted() { gJobCount.fetch_add(1); }
-    ~TJobCounted() { gJobCount.fetch_sub(1); }
-};
-
 void RaiseTo(std::atomic<int16_t>& Worst, int16_t Code) {
     int16_t Seen = Worst.load();
     while (Code > Seen && !Worst.compare_exchange_weak(Seen, Code)) {
@@ -77,33 +72,57 @@ int16_t TBlockFilterDataValidator::Write(const char16_t*, IBlockObject* Root) {
     return GetResult();
 }
 
-bool TBlockFilterDataValidator::PushJob(const char16_t* Name, IBlockObject* Object) {
-    const int32_t State = FState;
-    const UnicodeString JobName = Name != nullptr ? UnicodeString(Name) : UnicodeString();
-    FPending.fetch_add(1);
-    auto Job = [this, State, JobName, Object, Counted = std::make_shared<TJobCounted>()] {
+// The job that validates one sub-tree on a worker with a pass of its own, which makes no further jobs,
+// and hands that pass's findings to the pass that queued it. The queuing pass raises its pending
+// counter for the job; the job lowers it when it ends, also when the validation throws.
+class TValidatorJob {
+public:
+    TValidatorJob(TBlockFilterDataValidator* Filter, int32_t State, const UnicodeString& Name, IBlockObject* Object)
+        : FFilter(Filter), FState(State), FName(Name), FObject(Object), FCounted(std::make_shared<TCounted>()) {}
+
+    void operator()() const { DoTheWork(); }
+
+    void DoTheWork() const {
         struct TDone {
             std::atomic<int32_t>& Pending;
             ~TDone() { Pending.fetch_sub(1); }
-        } Done{FPending};
+        } Done{FFilter->FPending};
         try {
-            TBlockFilterDataValidator Local(State, bffNoJobs);
-            Local.Write(JobName.c_str(), Object);
-            RaiseTo(FJobResult, Local.GetResult());
+            TBlockFilterDataValidator Local(FState, bffNoJobs);
+            Local.Write(FName.c_str(), FObject);
+            RaiseTo(FFilter->FJobResult, Local.GetResult());
             if (const uint32_t Found = Local.GetFailureCount(); Found != 0) {
                 std::vector<UnicodeString> Lines;
                 {
                     std::lock_guard Lock(Local.FFailureLock);
                     Lines.swap(Local.FFailureLines);
                 }
-                AddFailures(Found, Lines);
+                FFilter->AddFailures(Found, Lines);
             }
         } catch (...) {
             const UnicodeString Text = Vaqinfo_ns::GetExceptionText(std::current_exception());
-            Vaqinfo_ns::InfoFormatter().Print(LogJobError, u"Validate BO(%s) Error: %s", Object->GetClassName(), Text);
-            RaiseTo(FJobResult, bfrFirstError);
+            Vaqinfo_ns::InfoFormatter().Print(LogJobError, u"Validate BO(%s) Error: %s", FObject->GetClassName(), Text);
+            RaiseTo(FFilter->FJobResult, bfrFirstError);
         }
+    }
+
+private:
+    struct TCounted {
+        TCounted() { gJobCount.fetch_add(1); }
+        ~TCounted() { gJobCount.fetch_sub(1); }
     };
+
+    TBlockFilterDataValidator* FFilter;
+    int32_t FState;
+    UnicodeString FName;
+    IBlockObject* FObject;
+    // Counts the job among the living validator jobs while a copy of it exists.
+    std::shared_ptr<TCounted> FCounted;
+};
+
+bool TBlockFilterDataValidator::PushJob(const char16_t* Name, IBlockObject* Object) {
+    const TValidatorJob Job(this, FState, Name != nullptr ? UnicodeString(Name) : UnicodeString(), Object);
+    FPending.fetch_add(1);
     bool Queued = false;
     try {
         Queued = FBundle->Push(Job);

@@ -53,6 +53,7 @@ public:
     static constexpr uint32_t MaxReportedFailures = 20;
 
 private:
+    friend class TValidatorJob;
     void Check(IValidateData* Value);
     // Counts failures and keeps their lines while there is room.
     void AddFailures(uint32_t Count, const std::vector<UnicodeString>& Lines);

@@ -165,7 +165,7 @@ std::span<const TPXCreatorRow> GetPXCreatorTable() {
     return Rows;
 }
 
-void RegisterPXClasses() {
+void RegisterProjectClasses() {
     std::lock_guard Lock(RegistrationMutex);
     if (RegistrationCount++ > 0)
         return;
@@ -198,7 +198,7 @@ void RegisterPXClasses() {
     }
 }
 
-void UnregisterPXClasses() {
+void UnregisterProjectClasses() {
     std::lock_guard Lock(RegistrationMutex);
     if (RegistrationCount == 0 || --RegistrationCount > 0)
         return;
@@ -213,9 +213,9 @@ void UnregisterPXClasses() {
 
 void PXClassesRegistration(bool Add) {
     if (Add)
-        RegisterPXClasses();
+        RegisterProjectClasses();
     else
-        UnregisterPXClasses();
+        UnregisterProjectClasses();
 }
 
 bool ArePXClassesRegistered() {

@@ -23,10 +23,10 @@ std::span<const TPXCreatorRow> GetPXCreatorTable();
 // enters the project's interface rules. Counted: only the first call registers. A start that throws
 // (a class id entered twice, an empty id, no create function) takes out what it entered, releases the
 // types, leaves the count as it was and passes the exception on.
-void RegisterPXClasses();
-// The stop: the last matching call releases the empty ids, removes what RegisterPXClasses entered,
+void RegisterProjectClasses();
+// The stop: the last matching call releases the empty ids, removes what RegisterProjectClasses entered,
 // frees the shared types and disconnects the value filters from the hardware database.
-void UnregisterPXClasses();
+void UnregisterProjectClasses();
 // Both in the form of the project-data service's class registration.
 void PXClassesRegistration(bool Add);
 bool ArePXClassesRegistered();

@@ -19,7 +19,7 @@ public:
     TPXManagedRoot(uint32_t ID, IPXProjectManager* Manager, TStageRunner Runner = {});
     ~TPXManagedRoot() override;
 
-    // The factory of the manager. The project classes must be registered (RegisterPXClasses) while
+    // The factory of the manager. The project classes must be registered (RegisterProjectClasses) while
     // projects are read.
     static TPXProjectFactory Factory(TStageRunner Runner = {});
 

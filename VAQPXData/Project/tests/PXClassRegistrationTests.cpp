@@ -212,9 +212,9 @@ TEST_F(PXClassRegistration, ARestartRegistersTheSameSet) {
     for (const TPXClassEntry& Entry : GetPXClassTable())
         if (GetClassBroker()->IsRegistered(&Entry.ID))
             Before.insert(Entry.Name);
-    UnregisterPXClasses();
+    UnregisterProjectClasses();
     EXPECT_FALSE(GetClassBroker()->IsRegistered(FindPXClassID("TPXProject")));
-    RegisterPXClasses();
+    RegisterProjectClasses();
     std::set<std::string> After;
     for (const TPXClassEntry& Entry : GetPXClassTable())
         if (GetClassBroker()->IsRegistered(&Entry.ID))

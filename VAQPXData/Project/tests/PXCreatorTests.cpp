@@ -221,7 +221,7 @@ TEST_F(PXCreators, TheTwoFormsGiveParentIDAndClassInfo) {
 
 TEST_F(PXCreators, SharedTypesLiveWhileTheClassesAreRegistered) {
     // The fixture registered once; a second registration is counted and changes nothing.
-    RegisterPXClasses();
+    RegisterProjectClasses();
     ASSERT_TRUE(PXSharedTypesBuilt());
     const TPXSharedTypes& Types = PXSharedTypes();
     for (ttyp_u* Type :
@@ -229,17 +229,17 @@ TEST_F(PXCreators, SharedTypesLiveWhileTheClassesAreRegistered) {
         ASSERT_NE(Type, nullptr);
     EXPECT_EQ(Types.DeviceName->GetClassInfo()->Get(0).AsString(), u"Device");
     EXPECT_EQ(Types.LongText->GetClassInfo()->Get(1).AsInt32(), 0x8000);
-    UnregisterPXClasses();
+    UnregisterProjectClasses();
     EXPECT_TRUE(PXSharedTypesBuilt());
     EXPECT_TRUE(GetClassBroker()->IsRegistered(&ClassID_TPXProject));
 
     // Unregister, register again, unregister: every class goes and comes back.
-    UnregisterPXClasses();
+    UnregisterProjectClasses();
     EXPECT_FALSE(PXSharedTypesBuilt());
     EXPECT_THROW(PXSharedTypes(), Platform::Exception);
     EXPECT_FALSE(GetClassBroker()->IsRegistered(&ClassID_TPXProject));
     EXPECT_FALSE(GetClassBroker()->IsRegistered(&ClassID_TLocationName));
-    RegisterPXClasses();
+    RegisterProjectClasses();
     EXPECT_TRUE(GetClassBroker()->IsRegistered(&ClassID_TPXProject));
     {
         TPXProject Project(nullptr, 2, nullptr);
@@ -258,12 +258,12 @@ TEST_F(PXCreators, TheLastUnregistrationDisconnectsTheValueFilters) {
     SetHWDBPort(&Port);
     ConnectFiltersToHWDB();
     ASSERT_GT(Port.Added, 0);
-    RegisterPXClasses();
-    UnregisterPXClasses(); // still registered once: nothing goes
+    RegisterProjectClasses();
+    UnregisterProjectClasses(); // still registered once: nothing goes
     EXPECT_EQ(Port.Removed, 0);
-    UnregisterPXClasses();
+    UnregisterProjectClasses();
     EXPECT_EQ(Port.Removed, Port.Added);
-    RegisterPXClasses(); // for the fixture's tear-down
+    RegisterProjectClasses(); // for the fixture's tear-down
     SetHWDBPort(&HWDB);
 }
 
@@ -303,9 +303,9 @@ TEST_F(PXCreators, StartAndStopKeepTheEmptyIDsAndThePreparers) {
                      "TPXXMLObject TStreamNameID ");
 
     // Start twice: one registration; stop, start: no "already registered".
-    EXPECT_NO_THROW(RegisterPXClasses());
-    UnregisterPXClasses();
-    UnregisterPXClasses();
+    EXPECT_NO_THROW(RegisterProjectClasses());
+    UnregisterProjectClasses();
+    UnregisterProjectClasses();
     EXPECT_FALSE(ArePXClassesRegistered());
     EXPECT_EQ(GetEmptyAudioID(), nullptr);
     EXPECT_EQ(GetEmptyLogicID(0), nullptr);
@@ -317,12 +317,12 @@ TEST_F(PXCreators, StartAndStopKeepTheEmptyIDsAndThePreparers) {
     } catch (const Platform::Exception& Error) {
         EXPECT_NE(Error.Message().ToUtf8().find("was never registered!"), std::string::npos);
     }
-    EXPECT_NO_THROW(RegisterPXClasses()); // for the fixture's tear-down
+    EXPECT_NO_THROW(RegisterProjectClasses()); // for the fixture's tear-down
     EXPECT_NE(GetEmptyPotID(), nullptr);
 }
 
 TEST_F(PXCreators, AStartThatFailsLeavesTheBrokerAsItWas) {
-    UnregisterPXClasses();
+    UnregisterProjectClasses();
     auto Registered = [] {
         std::set<std::string> Names;
         for (const TPXClassEntry& Entry : GetPXClassTable())
@@ -335,7 +335,7 @@ TEST_F(PXCreators, AStartThatFailsLeavesTheBrokerAsItWas) {
     const TPXCreatorRow Twin{"TTwin", "Pxd_ns::TTwin", TPXCreatorForm::B, "", &TPXObject::Create};
     SetExtraPXCreatorRowForTesting(&Twin, &ClassID_TPXProject);
     try {
-        RegisterPXClasses();
+        RegisterProjectClasses();
         ADD_FAILURE() << "the twin was taken";
     } catch (const Platform::Exception& Error) {
         EXPECT_NE(Error.Message().ToUtf8().find("Pxd_ns::TTwin"), std::string::npos) << Error.Message().ToUtf8();
@@ -347,7 +347,7 @@ TEST_F(PXCreators, AStartThatFailsLeavesTheBrokerAsItWas) {
     EXPECT_EQ(GetEmptyAudioID(), nullptr);
     EXPECT_FALSE(PXSharedTypesBuilt());
     // A clean start afterwards.
-    EXPECT_NO_THROW(RegisterPXClasses());
+    EXPECT_NO_THROW(RegisterProjectClasses());
     EXPECT_TRUE(GetClassBroker()->IsRegistered(&ClassID_TPXProject));
     EXPECT_TRUE(GetClassBroker()->IsRegistered(&ClassID_TPXXMLObject));
 }

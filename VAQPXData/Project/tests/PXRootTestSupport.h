@@ -88,10 +88,10 @@ protected:
         PreviousFacts = Vaqapp::SetProgramFacts(&Facts);
         // The project classes come with their own creators, also that of TPXObject.
         GetClassBroker()->Unregister(&ClassID_TPXObject);
-        RegisterPXClasses();
+        RegisterProjectClasses();
     }
     void TearDown() override {
-        UnregisterPXClasses();
+        UnregisterProjectClasses();
         if (!GetClassBroker()->IsRegistered(&ClassID_TPXObject))
             GetClassBroker()->Register(&ClassID_TPXObject, &TPXObject::Create, TPXObject::ClassName);
         Vaqapp::SetProgramFacts(PreviousFacts);

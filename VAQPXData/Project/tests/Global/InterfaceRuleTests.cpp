@@ -389,13 +389,13 @@ protected:
 
 TEST_F(InterfaceRulesPort, TheProjectsStartSetsTheUnitsPortToItsRules) {
     TRuleWorld World(Refused("port"));
-    RegisterPXClasses();
+    RegisterProjectClasses();
     IUnitProjectServices* Services = GetUnitProjectServices();
     ASSERT_NE(Services, nullptr);
     EXPECT_FALSE(Services->CheckInterfaceRule(u"IFRULE_NA2_NF2_NOMIX_ONMIXER", World.Unit, World.Other, 1));
     EXPECT_TRUE(Services->CheckInterfaceRule(u"NO_SUCH_RULE", World.Unit, World.Other, 1));
     EXPECT_FALSE(Services->RemoveUnitLinks(World.Unit));
-    UnregisterPXClasses();
+    UnregisterProjectClasses();
     EXPECT_EQ(GetUnitProjectServices(), nullptr);
 }
 
@@ -427,13 +427,13 @@ TEST_F(InterfaceRulesPort, InterfaceRuleThreadsCheckWhileTheClassesRegister) {
             }
         });
     Go.store(true, std::memory_order_release);
-    RegisterPXClasses();
-    UnregisterPXClasses();
+    RegisterProjectClasses();
+    UnregisterProjectClasses();
     RegisterInterfaceRules();
-    RegisterPXClasses();
+    RegisterProjectClasses();
     for (std::thread& Thread : Threads)
         Thread.join();
-    UnregisterPXClasses();
+    UnregisterProjectClasses();
     EXPECT_EQ(Wrong.load(), 0);
 }
 

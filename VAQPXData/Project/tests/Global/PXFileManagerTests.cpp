@@ -172,7 +172,7 @@ protected:
     void SetUp() override {
         PXTest::SetUp();
         GetClassBroker()->Unregister(&ClassID_TPXObject);
-        RegisterPXClasses();
+        RegisterProjectClasses();
         Hwinfo_ns::RegisterHWInfoTypes();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
         ASSERT_TRUE(Hardware->Import({{"master.xml", ResFilesMaster}, {"files.xml", ResFilesClasses}}));
@@ -197,7 +197,7 @@ protected:
         SetPXModelClock(PreviousClock);
         SetHWDBPort(&HWDB);
         Hardware.reset();
-        UnregisterPXClasses();
+        UnregisterProjectClasses();
         if (!GetClassBroker()->IsRegistered(&ClassID_TPXObject))
             GetClassBroker()->Register(&ClassID_TPXObject, &TPXObject::Create, TPXObject::ClassName);
         PXTest::TearDown();

@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         PXTest::SetUp();
         GetClassBroker()->Unregister(&ClassID_TPXObject);
-        RegisterPXClasses();
+        RegisterProjectClasses();
         Hwinfo_ns::RegisterHWInfoTypes();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
         ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR));
@@ -66,7 +66,7 @@ protected:
         SetXMLDefinedFactory(PreviousFactory);
         SetHWDBPort(&HWDB);
         Hardware.reset();
-        UnregisterPXClasses();
+        UnregisterProjectClasses();
         if (!GetClassBroker()->IsRegistered(&ClassID_TPXObject))
             GetClassBroker()->Register(&ClassID_TPXObject, &TPXObject::Create, TPXObject::ClassName);
         PXTest::TearDown();

@@ -54,14 +54,14 @@ protected:
     void SetUp() override {
         PXTest::SetUp();
         GetClassBroker()->Unregister(&ClassID_TPXObject);
-        RegisterPXClasses();
+        RegisterProjectClasses();
         SetHWDBPort(&DB);
         Root = std::make_unique<TTestProject>();
     }
     void TearDown() override {
         Root.reset();
         SetHWDBPort(&HWDB);
-        UnregisterPXClasses();
+        UnregisterProjectClasses();
         if (!GetClassBroker()->IsRegistered(&ClassID_TPXObject))
             GetClassBroker()->Register(&ClassID_TPXObject, &TPXObject::Create, TPXObject::ClassName);
         PXTest::TearDown();

@@ -2,6 +2,7 @@
 // TXT strings, short records), the local addresses taken, and whole cycles against a fake responder on loopback
 // (the unicast stand-in for the multicast group): stored answers, foreign and chatty senders, silence and the cap.
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/NetNamespace.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQClientComponent/MDNS.h"
 #include "VAQClientComponent/MDNSWire.h"
@@ -439,6 +440,14 @@ TEST(MDNSCycle, AnswersAreStoredPerResponder) {
     EXPECT_EQ(Log.With(u"TVAQmDNS::Query - Opened 1 socket for mDNS query").size(), 1u);
 }
 
+// A 9000-byte answer: one record of zeros (type 0, nothing stored), the rest padding.
+Bytes Oversized(uint16_t ID) {
+    Bytes M = Response(ID, {});
+    M[7] = 1;
+    M.resize(9000, 0);
+    return M;
+}
+
 TEST(MDNSCycle, ForeignSendersNeitherPlantNorProlong) {
     vaqtest::TWatchdog Watchdog;
     vaqtest::TLogCapture Log(0x105);
@@ -450,7 +459,8 @@ TEST(MDNSCycle, ForeignSendersNeitherPlantNorProlong) {
             return std::vector<std::pair<int, Bytes>>{
                 {0, Response(uint16_t(ID + 1), DeviceAnswers({127, 0, 0, 3}))},
                 {1, Response(ID, DeviceAnswers({127, 0, 0, 3}))},
-                {0, Response(ID, {{Labels("dev1.local."), mdnsTypeA, {192, 0, 2, 1}}})}};
+                {0, Response(ID, {{Labels("dev1.local."), mdnsTypeA, {192, 0, 2, 1}}})},
+                {0, Oversized(ID)}};
         });
         const uint16_t ID = Client.Query(Service);
         TMDNSReqResInfo Info;
@@ -458,6 +468,7 @@ TEST(MDNSCycle, ForeignSendersNeitherPlantNorProlong) {
         EXPECT_EQ(Log.With(u"datagram refused: id not the query's").size(), 1u);
         EXPECT_EQ(Log.With(u"datagram refused: source port not the responder port").size(), 1u);
         EXPECT_EQ(Log.With(u"datagram refused: A record outside the subnet").size(), 1u);
+        EXPECT_EQ(Log.With(u"datagram refused: datagram over 2048 bytes, read cut").size(), 1u);
     }
     {
         // A host sending a wrong id every 10 ms: the cycle ends by silence, long before the cap.
@@ -515,6 +526,72 @@ TEST(MDNSIds, SmallestFreeIdAndRemoval) {
     EXPECT_EQ(Client.Query(u"x.local."), 1);
     EXPECT_TRUE(Client.RemoveQuery(1));
     Client.SetConfig(TVAQmDNSConfig());
+}
+
+// In the namespace: the query goes to 224.0.0.251:5353 from 10.9.0.1; responders on 10.9.0.2-21 answer from port
+// 5353, each within 20 ms of the query.
+TEST(MDNSCycle, MulticastQueryGathersTwentyResponders) {
+    if (!vaqtest::InNetNamespace())
+        GTEST_SKIP() << "needs the test network namespace";
+    vaqtest::TWatchdog Watchdog;
+    // The group member that hears the query, beside the responders' sockets on port 5353.
+    const int Listener = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int On = 1;
+    ::setsockopt(Listener, SOL_SOCKET, SO_REUSEADDR, &On, sizeof On);
+    const sockaddr_in Any = nettest::Address(0, 5353);
+    ASSERT_EQ(::bind(Listener, reinterpret_cast<const sockaddr*>(&Any), sizeof Any), 0);
+    ip_mreq Join{};
+    Join.imr_multiaddr.s_addr = htonl(0xE00000FB);
+    Join.imr_interface.s_addr = htonl(0x0A090001);
+    ASSERT_EQ(::setsockopt(Listener, IPPROTO_IP, IP_ADD_MEMBERSHIP, &Join, sizeof Join), 0);
+    std::vector<int> Responders;
+    for (uint32_t Host = 2; Host <= 21; ++Host) {
+        const int Fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ::setsockopt(Fd, SOL_SOCKET, SO_REUSEADDR, &On, sizeof On);
+        const sockaddr_in At = nettest::Address(0x0A090000 + Host, 5353);
+        ASSERT_EQ(::bind(Fd, reinterpret_cast<const sockaddr*>(&At), sizeof At), 0);
+        Responders.push_back(Fd);
+    }
+    std::thread Fake([&] {
+        pollfd P{Listener, POLLIN, 0};
+        if (::poll(&P, 1, int(nettest::WaitCapMs)) != 1)
+            return;
+        uint8_t Buffer[2048];
+        sockaddr_in From{};
+        socklen_t Size = sizeof From;
+        if (::recvfrom(Listener, Buffer, sizeof Buffer, 0, reinterpret_cast<sockaddr*>(&From), &Size) < 12)
+            return;
+        const uint16_t ID = uint16_t((Buffer[0] << 8) | Buffer[1]);
+        for (size_t i = 0; i < Responders.size(); ++i) {
+            const Bytes Answer = Response(ID, DeviceAnswers({10, 9, 0, uint8_t(i + 2)}));
+            ::sendto(Responders[i], Answer.data(), Answer.size(), 0, reinterpret_cast<const sockaddr*>(&From),
+                     sizeof From);
+        }
+    });
+    TVAQmDNSConfig Config;
+    Config.AddressSource = [] {
+        TMDNSLocalAddress L;
+        L.Family = AF_INET;
+        const uint32_t A = htonl(0x0A090001);
+        std::memcpy(L.Address, &A, 4);
+        L.PrefixLength = 24;
+        return std::vector<TMDNSLocalAddress>{L};
+    };
+    Config.SilenceMs = 50;
+    TVAQmDNS::Instance().SetConfig(Config);
+    const uint16_t ID = TVAQmDNS::Instance().Query(UnicodeString::FromUtf8(Service));
+    Fake.join();
+    TMDNSReqResInfo Info;
+    EXPECT_EQ(TVAQmDNS::Instance().GetQueryResults(ID, Info), 20);
+    ASSERT_EQ(Info.Results.count(u"10.9.0.2:5353"), 1u);
+    EXPECT_EQ(Info.Results.at(u"10.9.0.2:5353").IPv4, u"10.9.0.2");
+    EXPECT_EQ(Info.Results.at(u"10.9.0.21:5353").IPv4, u"10.9.0.21");
+    EXPECT_EQ(Info.Results.at(u"10.9.0.21:5353").HostName, u"dev1.local");
+    TVAQmDNS::Instance().RemoveQuery(ID);
+    TVAQmDNS::Instance().SetConfig(TVAQmDNSConfig());
+    for (int Fd : Responders)
+        ::close(Fd);
+    ::close(Listener);
 }
 
 } // namespace MDNSTests

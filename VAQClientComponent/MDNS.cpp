@@ -224,7 +224,8 @@ public:
             break;
         case mdnsTypeTXT:
             for (const auto& [Key, Value] : R.Txt)
-                FClient.OnRcv_TXT(FQueryID, R.EntryType, FFrom, Owner, Text(Key), Text(Value));
+                FClient.OnRcv_TXT(FQueryID, R.EntryType, FFrom, Owner, Text(std::string(Key)),
+                                  Text(std::string(Value)));
             break;
         case mdnsTypeAAAA:
             break;

@@ -2,7 +2,8 @@
 // offset checked against the datagram, pointers bounded by their hop count and names by their labels and bytes.
 #include "VAQClientComponent/MDNSWire.h"
 
-#include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace VaqNetDevice_ns {
 
@@ -109,15 +110,21 @@ bool ReadName(const uint8_t* Bytes, size_t Size, size_t Pos, std::string& Name, 
     }
 }
 
-// A name for the handlers: empty when broken or not UTF-8, cut to 256 bytes.
-std::string NameAt(const uint8_t* Bytes, size_t Size, size_t Pos) {
-    std::string Name;
-    size_t After = 0;
-    if (!ReadName(Bytes, Size, Pos, Name, After))
-        return std::string();
+// A decoded name as the handlers take it: cut to 256 bytes, empty when not UTF-8.
+void FinishName(std::string& Name) {
     if (Name.size() > TMDNSLimits::Name)
         Name.resize(TMDNSLimits::Name);
-    return IsValidUtf8(Name) ? Name : std::string();
+    if (!IsValidUtf8(Name))
+        Name.clear();
+}
+
+// The name at Pos for the handlers: empty when broken.
+void NameAt(const uint8_t* Bytes, size_t Size, size_t Pos, std::string& Name) {
+    size_t After = 0;
+    if (ReadName(Bytes, Size, Pos, Name, After))
+        FinishName(Name);
+    else
+        Name.clear();
 }
 
 void ReadTxt(const uint8_t* Data, size_t Length, TMDNSRecord& Record, TMDNSParseSink& Sink) {
@@ -133,12 +140,12 @@ void ReadTxt(const uint8_t* Data, size_t Length, TMDNSRecord& Record, TMDNSParse
             Sink.Refused("TXT string past its record");
             return;
         }
-        const std::string Text(reinterpret_cast<const char*>(Data + Pos), N);
+        const std::string_view Text(reinterpret_cast<const char*>(Data + Pos), N);
         Pos += N;
         if (Text.empty() || Text[0] == '=')
             continue;
         const size_t Equals = Text.find('=');
-        const std::string Key = Text.substr(0, Equals);
+        const std::string_view Key = Text.substr(0, Equals);
         bool Printable = true;
         for (const char C : Key)
             Printable = Printable && uint8_t(C) >= 0x20 && uint8_t(C) <= 0x7E;
@@ -148,16 +155,22 @@ void ReadTxt(const uint8_t* Data, size_t Length, TMDNSRecord& Record, TMDNSParse
             Sink.Refused("TXT string not UTF-8");
             continue;
         }
-        Record.Txt.emplace_back(Key, Equals == std::string::npos ? std::string() : Text.substr(Equals + 1));
+        Record.Txt.emplace_back(Key, Equals == std::string_view::npos ? std::string_view() : Text.substr(Equals + 1));
     }
 }
 
 } // namespace
 
-bool IsValidUtf8(const std::string& Text) {
+bool IsValidUtf8(std::string_view Text) {
     const auto* P = reinterpret_cast<const uint8_t*>(Text.data());
     const size_t N = Text.size();
     for (size_t i = 0; i < N;) {
+        // Eight ASCII bytes at a time.
+        uint64_t Word = 0;
+        if (i + 8 <= N && (std::memcpy(&Word, P + i, 8), (Word & 0x8080808080808080ull) == 0)) {
+            i += 8;
+            continue;
+        }
         const uint8_t C = P[i];
         size_t More = 0;
         uint32_t Code = 0;
@@ -247,11 +260,11 @@ void ParseMDNSDatagram(const uint8_t* Bytes, size_t Size, uint16_t WireID, TMDNS
         }
         Pos = After + 4;
     }
+    TMDNSRecord Record;
     for (uint16_t Section = 0; Section < 3; ++Section) {
         for (uint16_t r = 0; r < Counts[Section]; ++r) {
-            const size_t OwnerAt = Pos;
             size_t After = 0;
-            if (!ReadName(Bytes, Size, Pos, Name, After)) {
+            if (!ReadName(Bytes, Size, Pos, Record.Owner, After)) {
                 Sink.Refused("record name broken");
                 return;
             }
@@ -259,7 +272,10 @@ void ParseMDNSDatagram(const uint8_t* Bytes, size_t Size, uint16_t WireID, TMDNS
                 Sink.Refused("record cut short");
                 return;
             }
-            TMDNSRecord Record;
+            Record.Target.clear();
+            Record.Port = 0;
+            Record.IPv4.clear();
+            Record.Txt.clear();
             Record.EntryType = uint16_t(Section + 1);
             Record.Type = GetU16(Bytes + After);
             const size_t Length = GetU16(Bytes + After + 8);
@@ -269,21 +285,24 @@ void ParseMDNSDatagram(const uint8_t* Bytes, size_t Size, uint16_t WireID, TMDNS
                 Sink.Refused("data length past the end");
                 continue;
             }
-            Record.Owner = NameAt(Bytes, Size, OwnerAt);
+            FinishName(Record.Owner);
             const uint8_t* Data = Bytes + DataAt;
             switch (Record.Type) {
-            case mdnsTypeA: {
-                char Text[16] = "0.0.0.0";
-                if (Length == 4)
-                    std::snprintf(Text, sizeof Text, "%u.%u.%u.%u", Data[0], Data[1], Data[2], Data[3]);
-                else
+            case mdnsTypeA:
+                if (Length == 4) {
+                    for (int i = 0; i < 4; ++i) {
+                        if (i > 0)
+                            Record.IPv4.push_back('.');
+                        Record.IPv4 += std::to_string(Data[i]);
+                    }
+                } else {
                     Sink.Refused("A data not 4 bytes");
-                Record.IPv4 = Text;
+                    Record.IPv4 = "0.0.0.0";
+                }
                 break;
-            }
             case mdnsTypePTR:
                 if (Length >= 2)
-                    Record.Target = NameAt(Bytes, Size, DataAt);
+                    NameAt(Bytes, Size, DataAt, Record.Target);
                 break;
             case mdnsTypeTXT:
                 ReadTxt(Data, Length, Record, Sink);
@@ -291,7 +310,7 @@ void ParseMDNSDatagram(const uint8_t* Bytes, size_t Size, uint16_t WireID, TMDNS
             case mdnsTypeSRV:
                 if (Length >= 8) {
                     Record.Port = GetU16(Data + 4);
-                    Record.Target = NameAt(Bytes, Size, DataAt + 6);
+                    NameAt(Bytes, Size, DataAt + 6, Record.Target);
                 } else {
                     Sink.Refused("SRV data below 8 bytes");
                 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct TMDNSLimits {
 };
 
 // One record as the handlers take it: the owner name and what its type carries (UTF-8 texts; names end with a dot).
+// The TXT entries point into the datagram: they are valid while the sink's Record call runs.
 struct TMDNSRecord {
     uint16_t EntryType = 0;
     uint16_t Type = 0;
@@ -40,7 +42,7 @@ struct TMDNSRecord {
     std::string Target; // PTR and SRV
     uint16_t Port = 0;  // SRV
     std::string IPv4;   // A
-    std::vector<std::pair<std::string, std::string>> Txt;
+    std::vector<std::pair<std::string_view, std::string_view>> Txt;
 };
 
 // The query's bytes with the transaction id, or empty with the reason: a label over 63 bytes, an empty label, or
@@ -62,6 +64,6 @@ void ParseMDNSDatagram(const uint8_t* Bytes, size_t Size, uint16_t WireID, TMDNS
 bool MDNSDatagramID(const uint8_t* Bytes, size_t Size, uint16_t& ID);
 
 // Whether the bytes are well-formed UTF-8.
-bool IsValidUtf8(const std::string& Text);
+bool IsValidUtf8(std::string_view Text);
 
 } // namespace VaqNetDevice_ns

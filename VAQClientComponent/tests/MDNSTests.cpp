@@ -98,9 +98,18 @@ std::vector<TRR> DeviceAnswers(const Bytes& IPv4) {
             {Labels("dev1.local."), mdnsTypeA, IPv4}};
 }
 
-// Collects what the parser gives.
+using TTxt = std::vector<std::pair<std::string, std::string>>;
+
+// Collects what the parser gives; the TXT entries as copies (the record's own point into the datagram).
 struct TCollect : TMDNSParseSink {
-    void Record(const TMDNSRecord& R) override { Records.push_back(R); }
+    void Record(const TMDNSRecord& R) override {
+        Records.push_back(R);
+        Records.back().Txt.clear();
+        Txts.emplace_back();
+        for (const auto& [Key, Value] : R.Txt)
+            Txts.back().emplace_back(Key, Value);
+    }
+    std::vector<TTxt> Txts;
     void Refused(const char* Reason) override { Reasons.emplace_back(Reason); }
     std::vector<TMDNSRecord> Records;
     std::vector<std::string> Reasons;
@@ -149,9 +158,9 @@ TEST(MDNSParse, DeviceAnswersAndCompressedNames) {
     EXPECT_EQ(C.Records[0].Target, Instance);
     EXPECT_EQ(C.Records[1].Port, 80);
     EXPECT_EQ(C.Records[1].Target, "dev1.local.");
-    ASSERT_EQ(C.Records[2].Txt.size(), 1u);
-    EXPECT_EQ(C.Records[2].Txt[0].first, "DATA");
-    EXPECT_EQ(C.Records[2].Txt[0].second, Json.substr(5));
+    ASSERT_EQ(C.Txts[2].size(), 1u);
+    EXPECT_EQ(C.Txts[2][0].first, "DATA");
+    EXPECT_EQ(C.Txts[2][0].second, Json.substr(5));
     EXPECT_EQ(C.Records[3].IPv4, "10.9.0.2");
     EXPECT_TRUE(C.Reasons.empty());
     // Another id gives nothing.
@@ -172,7 +181,7 @@ TEST(MDNSParse, TxtStrings) {
     struct TCase {
         const char* Name;
         std::vector<std::string> Strings;
-        std::vector<std::pair<std::string, std::string>> Expected;
+        TTxt Expected;
     };
     const TCase Cases[] = {
         {"skipped",
@@ -190,17 +199,17 @@ TEST(MDNSParse, TxtStrings) {
         SCOPED_TRACE(Case.Name);
         const TCollect C = Parse(Response(0x1234, {{Labels("d.local."), mdnsTypeTXT, TXTData(Case.Strings)}}));
         ASSERT_EQ(C.Records.size(), 1u);
-        EXPECT_EQ(C.Records[0].Txt, Case.Expected);
+        EXPECT_EQ(C.Txts[0], Case.Expected);
     }
     const TCollect C = Parse(Response(0x1234, {{Labels("d.local."), mdnsTypeTXT, TXTData(Many)}}));
     ASSERT_EQ(C.Records.size(), 1u);
-    EXPECT_EQ(C.Records[0].Txt.size(), 128u);
+    EXPECT_EQ(C.Txts[0].size(), 128u);
     // A string running past its record.
     Bytes Cut = TXTData({"abc"});
     Cut[0] = 9;
     const TCollect Past = Parse(Response(0x1234, {{Labels("d.local."), mdnsTypeTXT, Cut}}));
     ASSERT_EQ(Past.Records.size(), 1u);
-    EXPECT_TRUE(Past.Records[0].Txt.empty());
+    EXPECT_TRUE(Past.Txts[0].empty());
     EXPECT_EQ(Past.Reasons, std::vector<std::string>{"TXT string past its record"});
 }
 

@@ -49,7 +49,10 @@ public:
                 }
                 continue;
             }
-            const size_t Want = FHave < HeadSize ? HeadSize - FHave : HeadSize + FItem[0] - FHave;
+            // At a frame's start its length byte is at hand, so the head and the data go in one copy.
+            const size_t Want = FHave == 0         ? HeadSize + Bytes[At]
+                                : FHave < HeadSize ? HeadSize - FHave
+                                                   : HeadSize + FItem[0] - FHave;
             const size_t Take = Want < Count - At ? Want : Count - At;
             std::memcpy(FItem + FHave, Bytes + At, Take);
             FHave += Take;

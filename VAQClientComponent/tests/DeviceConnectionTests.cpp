@@ -52,7 +52,7 @@ struct TFakeDevice {
         size_t Have = 0;
         while (Have < Count) {
             pollfd P{Peer, POLLIN, 0};
-            if (::poll(&P, 1, 1000) != 1)
+            if (::poll(&P, 1, int(nettest::WaitCapMs)) != 1)
                 break;
             const ssize_t N = ::recv(Peer, Got.data() + Have, Count - Have, 0);
             if (N <= 0)
@@ -92,13 +92,14 @@ VAQCANBlock Block(uint32_t ID, const Bytes& Data) {
     return B;
 }
 
-// Waits, without handling the main thread's calls, until the condition holds (at most a second).
+// Waits, without handling the main thread's calls, until the condition holds. Between looks it waits for a message
+// sent to this thread, which never comes here: a 5 ms pause that neither spins on the pending call nor sleeps blind.
 bool WaitBusy(const std::function<bool()>& Done) {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nettest::WaitCapMs);
     while (!Done()) {
         if (std::chrono::steady_clock::now() > Deadline)
             return false;
-        Platform::WaitMessage(5);
+        Platform::WaitSentMessage(5);
     }
     return true;
 }
@@ -332,9 +333,9 @@ TEST(DeviceConnection, OpenAsyncReturnsAtOnceAndIsWaitedForOnDestruction) {
         auto Connection = std::make_unique<TVaqNetDeviceConnection>(2);
         Connection->SetJobQueue(Pool.Queue);
         Connection->SetConnectTimeout(200);
-        const auto Start = std::chrono::steady_clock::now();
         ASSERT_TRUE(Connection->OpenAsync(u"127.0.0.1", Full.Port()));
-        EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::milliseconds(100));
+        // Open on this thread would have waited for the time-out and written its line before returning.
+        EXPECT_TRUE(Log.With(u"TVaqNetDeviceConnection::Open - Failed to open Connection(").empty());
         // Destroyed at once: the destructor returns after the job, and nothing of it runs later.
         Connection.reset();
         EXPECT_EQ(Pool.Queue->Size(0), 0);

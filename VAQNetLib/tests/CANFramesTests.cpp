@@ -125,7 +125,7 @@ public:
         Items.emplace_back(Data, Data + Item->Data.Size());
         Changed.notify_all();
     }
-    bool WaitItems(size_t Count, int Ms = 1000) {
+    bool WaitItems(size_t Count, int64_t Ms = nettest::WaitCapMs) {
         std::unique_lock<std::mutex> Guard(Lock);
         return Changed.wait_for(Guard, std::chrono::milliseconds(Ms), [&] { return Items.size() >= Count; });
     }

@@ -19,6 +19,9 @@
 namespace nettest {
 
 constexpr uint32_t Loopback = 0x7F000001;
+// How long a wait for something that must happen may take before the test fails: far beyond what a loaded machine
+// needs (a wait returns as soon as its event comes), and well inside the watchdog's limit.
+constexpr int64_t WaitCapMs = 60000;
 
 inline sockaddr_in Address(uint32_t IP, uint16_t Port) {
     sockaddr_in A{};
@@ -45,7 +48,7 @@ struct TPlainSocket {
         return ntohs(A.sin_port);
     }
     // Waits (at most the time) until the socket is readable.
-    bool Readable(int Ms = 1000) const {
+    bool Readable(int Ms = int(WaitCapMs)) const {
         pollfd P{Fd, POLLIN, 0};
         return ::poll(&P, 1, Ms) == 1;
     }
@@ -83,10 +86,10 @@ public:
             OnReset();
         return TVAQProtoRawEx::Reset();
     }
-    // Waits until Count items were handed on (at most a second).
+    // Waits until Count items were handed on.
     bool WaitItems(size_t Count) {
         std::unique_lock<std::mutex> Guard(Lock);
-        return Changed.wait_for(Guard, std::chrono::seconds(1), [&] { return Items.size() >= Count; });
+        return Changed.wait_for(Guard, std::chrono::milliseconds(WaitCapMs), [&] { return Items.size() >= Count; });
     }
     std::function<void(Vaqnetlib_ns::TVAQNetBufferItem*)> OnItem;
     std::function<void()> OnReset;
@@ -98,9 +101,10 @@ public:
     std::atomic<int> Resets{0};
 };
 
-// Handles the calling thread's messages until the condition holds (at most a second); no fixed sleeps.
+// Handles the calling thread's messages until the condition holds; each wait ends with the next message or call,
+// or after 20 ms for a condition that other threads change without one. No fixed sleeps.
 inline bool PumpUntil(const std::function<bool()>& Done) {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitCapMs);
     while (!Done()) {
         if (std::chrono::steady_clock::now() > Deadline)
             return false;

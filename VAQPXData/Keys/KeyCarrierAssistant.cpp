@@ -269,10 +269,13 @@ int16_t TKeyCarrierAssistant::DoIOObject(TBlockFilter* Filter) {
     StreamValuesBlock(Filter, [this](TBlockFilter* Sub) {
         Sub->DoIO(u"AssistantID", FAssistantID);
         Sub->DoIO(u"ActiveViewIndex", FActiveViewIndex);
+        // The stored index stands: the reference read after it (before the pages) does not move it.
+        FStreaming = true;
         TVAQPropertyRef Ref = FindProperty(u"ActiveView", false);
         if (Ref.IsValid())
             if (IPropertyIOFilter* PropertyIO = Sub->GetPropertyIO())
                 PropertyIO->DoIOProperty(Ref.Get());
+        FStreaming = false;
     });
     if (Filter->GetResult() >= bfrFirstError)
         return Filter->GetResult();
@@ -384,7 +387,8 @@ ITFTView* TKeyCarrierAssistant::ResolveView(const TVAQPropertyData& Value) {
 
 void TKeyCarrierAssistant::ActiveViewChanged(IVAQProperty*, const TVAQPropertyData&, const TVAQPropertyData& New,
                                              int32_t) {
-    SetActiveViewIndex(IndexOfView(ResolveView(New)));
+    if (!FStreaming)
+        SetActiveViewIndex(IndexOfView(ResolveView(New)));
 }
 
 void TKeyCarrierAssistant::ResetActiveView(bool FromPages) {
@@ -798,8 +802,9 @@ int32_t TKeyCarrierAssistant::DeleteKeyUnlocked(IKey*& Key) {
     IBlockObject* Object = KeyBlock(Key);
     IBlockObject* Parent = Object != nullptr ? Object->GetParent() : nullptr;
     if (Parent != nullptr && dynamic_cast<ITFTControl*>(Parent) != nullptr) {
-        const TAssisted Assisted =
-            Key->GetKeyNumber() > 0 ? ResolveAssisted(static_cast<uint32_t>(Key->GetKeyNumber())) : TAssisted{};
+        // The key's number, or the assisted key its control's element links to when the control gives none.
+        const uint32_t Number = Key->GetKeyNumber() > 0 ? static_cast<uint32_t>(Key->GetKeyNumber()) : GetKeyID(Key);
+        const TAssisted Assisted = ResolveAssisted(Number);
         if (Assisted.Key == nullptr || Assisted.Element == nullptr)
             return 1;
         const uint32_t KeyID = RecordID(Assisted.Key);

@@ -211,6 +211,7 @@ private:
     Bo_ns::TVAQPropertyRef FActiveViewLink;
     IPXObject* FLinkedUnit = nullptr;
     bool FDetached = false;
+    bool FStreaming = false;
 };
 
 } // namespace Pxd_ns

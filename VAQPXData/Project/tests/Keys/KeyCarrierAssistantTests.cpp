@@ -3,6 +3,8 @@
 #include "VAQPXData/Project/tests/Keys/KeysTestSupport.h"
 #include "VAQPXData/Project/tests/TFT/TFTControlTestSupport.h"
 
+#include "HWDB/Views/HWViewAssistant.h"
+#include "TestSupport/RecordingFilter.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Keys/KeyCarrierAssistant.h"
@@ -35,9 +37,9 @@ std::string AssistantDefinitions() {
     return "<HARDWARE><VIEWASSISTANTS><VIEWASSISTANT id=\"7\" name=\"Tft test\">"
            "<RELATION key=\"page_templates\" terms=\"1,2,3\"/>"
            "<RELATION key=\"container_templates\" terms=\"4\"/>"
-           "<RELATION key=\"PAGE1_CONTROL_LABEL\" "
-           "terms=\"PAGE9.TFTCONTROL1.Label;PAGE1.TFTCONTROL99.Label;PAGE2.TFTCONTROL1.Label\"/>"
-           "<RELATION key=\"PAGE1_CONTROL_COLORS\" terms=\"PAGE1.TFTCONTROL2.ButtonID\"/>" +
+           "<RELATION key=\"PAGE1_CONTROL_COLORS\" "
+           "terms=\"PAGE9.TFTCONTROL2.ButtonID;PAGE1.TFTCONTROL99.ButtonID;PAGE2.TFTCONTROL2.ButtonID\"/>"
+           "<RELATION key=\"PAGE1_CONTROL_LABEL\" terms=\"PAGE1.TFTCONTROL2.KeyData.Label\"/>" +
            Page("Intro", 4) + Page("Mix", 5) + Page("", 6) +
            "<VIEWTEMPLATE viewname=\"Centre\" viewtype=\"1\" designtype=\"0\" color=\"0\">"
            "<VIEWELEMENT type=\"1\" linkid=\"0\" autoadd=\"1\"/></VIEWTEMPLATE>"
@@ -128,6 +130,9 @@ protected:
         return PropertyNumberOf(Data);
     }
 
+    static IVAQPropertyManager* Values(ITFTControl* Control) {
+        return Control != nullptr ? Control->AsPXObject()->AsPropertyManager() : nullptr;
+    }
     std::unique_ptr<vaqtest::THWDBSandbox> Hardware = std::make_unique<vaqtest::THWDBSandbox>();
     bool OwnStrings = false;
     TBaseDevice* Console = nullptr;
@@ -222,6 +227,237 @@ TEST_F(KeyCarrierAssistant, TheActiveViewFollowsWritesOfTheUnitAndTheAssistant) 
     EXPECT_FALSE(Assistant->SetActiveViewIndex(-1));
     EXPECT_TRUE(Assistant->SetActiveViewIndex(7));
     EXPECT_EQ(Assistant->GetActiveView(), nullptr);
+}
+
+TEST_F(KeyCarrierAssistant, AssistedKeysAreServedByTheActiveViewsControls) {
+    vaqtest::TWatchdog Watchdog;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    ITFTView* View = Assistant->GetActiveView();
+    ASSERT_NE(View, nullptr);
+    ITFTControl* Control = View->FindControlByItemID(2);
+    ASSERT_NE(Control, nullptr);
+    ASSERT_NE(Control->GetKey(), nullptr);
+    // Assisted key 5 sits on element 2 of the active page; 7 names a link id no element has; 9 is no assisted key.
+    EXPECT_EQ(Assistant->GetKeyByID(5), Control->GetKey());
+    EXPECT_EQ(Assistant->GetKeyByIndex(0), Control->GetKey());
+    EXPECT_EQ(Assistant->GetKeyID(Control->GetKey()), 5u);
+    EXPECT_EQ(Assistant->GetKeyConfigLockState(5), 2u);
+    EXPECT_EQ(Assistant->GetKeyConfigLockState(6), 0u);
+    // The linked control gone: the key is listed but not served.
+    ASSERT_TRUE(View->DeleteControlByID(Control->AsPXObject()->AsBlockObject()->GetID()));
+    EXPECT_NE(Assistant->GetKeys()->GetByID(5), nullptr);
+    EXPECT_EQ(Assistant->GetKeyByID(5), nullptr);
+    // Inserting it again makes the control anew ("Insert Assisted Key" only when the key is missing).
+    IKey* Made = Assistant->GetOrInsertKey(5, 0);
+    ASSERT_NE(Made, nullptr);
+    ITFTControl* Again = View->FindControlByItemID(2);
+    ASSERT_NE(Again, nullptr);
+    EXPECT_EQ(Made, Again->GetKey());
+    EXPECT_EQ(Number(Values(Again), u"ButtonID"), 41u);
+    // A plain key: "Insert UnitKey", then the same key.
+    const size_t Keys = Assistant->GetKeyCount();
+    IUndoManager* Undo = Root->GetProjectUndoManager();
+    Undo->BeginEdit();
+    IKey* Plain = Assistant->GetOrInsertKey(9, 0);
+    EXPECT_EQ(Undo->CountSavedInCurrent(Assistant->GetKeys()), 1u);
+    Undo->EndEdit(u"Keys");
+    ASSERT_NE(Plain, nullptr);
+    EXPECT_EQ(Assistant->GetKeyCount(), Keys + 1);
+    EXPECT_EQ(Assistant->GetOrInsertKey(9, 0), Plain);
+    EXPECT_EQ(Assistant->GetKeyByID(9), Plain);
+    EXPECT_EQ(Assistant->GetKeyID(Plain), 9u);
+    // Only a blank key is deleted.
+    IVAQPropertyManager* PlainValues = Plain->AsPXObject()->AsPropertyManager();
+    PlainValues->SetPropData(u"Label", TVAQPropertyData(UnicodeString(u"Mine")));
+    IKey* Kept = Plain;
+    EXPECT_FALSE(Assistant->CanDeleteKey(Kept));
+    EXPECT_EQ(Assistant->DeleteKey(Kept), 0);
+    EXPECT_EQ(Kept, Plain);
+    PlainValues->SetPropData(u"Label", TVAQPropertyData(UnicodeString()));
+    EXPECT_EQ(Assistant->DeleteKey(Kept), 1);
+    EXPECT_EQ(Kept, nullptr);
+    EXPECT_EQ(Assistant->GetKeyCount(), Keys);
+    // The key of a control goes with its control and its listed key.
+    IKey* OnScreen = Again->GetKey();
+    EXPECT_EQ(Assistant->DeleteKey(OnScreen), 1);
+    EXPECT_EQ(View->FindControlByItemID(2), nullptr);
+    EXPECT_EQ(Assistant->GetKeys()->GetByID(5), nullptr);
+}
+
+TEST_F(KeyCarrierAssistant, TheFunctionTestLeavesKeysAndUndoAsTheyWere) {
+    vaqtest::TWatchdog Watchdog;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    EXPECT_FALSE(Assistant->KeyFunctionAllowed(0, 1));
+    EXPECT_FALSE(Assistant->KeyFunctionAllowed(0, 0));
+    const uint32_t Keys = Assistant->GetKeyCount();
+    EXPECT_TRUE(Assistant->KeyFunctionAllowed(9, 0));
+    EXPECT_EQ(Assistant->GetKeyCount(), Keys);
+    IUndoManager* Undo = Root->GetProjectUndoManager();
+    const uint32_t Saved = Undo->CountSavedObjects(true);
+    // Answered as a key would, whatever the answer: the probe key goes again.
+    Assistant->KeyFunctionAllowed(9, 0xA001);
+    Assistant->KeyFunctionAllowed(5, 0xA001);
+    EXPECT_EQ(Assistant->GetKeyCount(), Keys);
+    EXPECT_EQ(Assistant->GetKeys()->GetByID(9), nullptr);
+    EXPECT_EQ(Undo->CountSavedObjects(true), Saved);
+}
+
+TEST_F(KeyCarrierAssistant, OtherSlotsAnswerForTheUnitAndTheViewAssistant) {
+    vaqtest::TWatchdog Watchdog;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    EXPECT_TRUE(Assistant->IsAssistant());
+    EXPECT_EQ(Unit->GetKeyCarrierKind(), 1);
+    EXPECT_EQ(Assistant->GetCarrierMode(), Assistant->TKeyCarrierUnit::GetCarrierMode());
+    EXPECT_EQ(Assistant->GetKeyIDStr(nullptr, 0), UnicodeString());
+    IKey* Key = Assistant->GetOrInsertKey(9, 0);
+    ASSERT_NE(Key, nullptr);
+    // One mixer: no mixer prefix.
+    const UnicodeString Text = Assistant->GetKeyIDStr(Key, 0);
+    EXPECT_EQ(Text, Unit->GetUnitLongName(true) + u".Key 9");
+    EXPECT_FALSE(Assistant->IsOwnKey(Key));
+    EXPECT_EQ(Assistant->GetIndexOfKey(Key), 2);
+    EXPECT_EQ(Assistant->SetTFTGroup(1), 4u);
+    // Clearing takes the assisted keys and all pages; the plain key stays.
+    Assistant->ClearKeys();
+    EXPECT_EQ(Assistant->GetPageCount(), 0u);
+    EXPECT_EQ(Assistant->GetKeyCount(), 1u);
+    EXPECT_NE(Assistant->GetKeys()->GetByID(9), nullptr);
+    EXPECT_TRUE(Assistant->IsAssistantEmpty());
+    EXPECT_EQ(Assistant->GetActiveView(), nullptr);
+}
+
+TEST_F(KeyCarrierAssistant, EncodersBecomeControlsOfTheirTypeAndGoAgain) {
+    vaqtest::TWatchdog Watchdog;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    TKeyCarrierAssistantPage* Page = Assistant->PageAt(1);
+    ITFTView* View = ViewOf(Page);
+    ASSERT_NE(View, nullptr);
+    EXPECT_EQ(Assistant->GetEncoderElem(2, 0), nullptr);
+    // Encoder 0 is element 4 of the template, encoder 1 element 6.
+    IBlockObject* First = Assistant->InsertEncoder(2, 0, 11);
+    ASSERT_NE(First, nullptr);
+    ITFTControl* Control = View->FindControlByItemID(4);
+    ASSERT_NE(Control, nullptr);
+    EXPECT_EQ(Control->GetElemType(), 11);
+    EXPECT_EQ(Number(Values(Control), u"ZLevel"), 3u);
+    EXPECT_EQ(Assistant->GetEncoderElem(2, 0), First);
+    EXPECT_EQ(Assistant->GetEncoderElem(2, 1), nullptr);
+    // Another type replaces the control.
+    IBlockObject* Second = Assistant->InsertEncoder(2, 0, 1);
+    ASSERT_NE(Second, nullptr);
+    EXPECT_EQ(View->FindControlByItemID(4)->GetElemType(), 1);
+    EXPECT_EQ(View->GetControls()->Size(), 4u);
+    Assistant->DeleteEncoder(2, 0);
+    EXPECT_EQ(View->FindControlByItemID(4), nullptr);
+    EXPECT_EQ(Assistant->GetEncoderElem(2, 0), nullptr);
+    // No page, no encoder element.
+    EXPECT_EQ(Assistant->InsertEncoder(9, 0, 11), nullptr);
+    EXPECT_EQ(Assistant->InsertEncoder(2, 5, 11), nullptr);
+}
+
+TEST_F(KeyCarrierAssistant, PagePropertiesReachTheLinkedControls) {
+    vaqtest::TWatchdog Watchdog;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    ITFTControl* Target = ViewOf(Assistant->PageAt(1))->FindControlByItemID(2);
+    ASSERT_NE(Target, nullptr);
+    // The colour index of page 1 goes to the entries of its list that resolve: unknown pages and controls are
+    // skipped.
+    TKeyCarrierAssistantPage* First = Assistant->PageAt(0);
+    First->SetPropValue<uint32_t>(u"PageColor.__Color_idx", 9);
+    auto* Color = dynamic_cast<IVAQPropertyManager*>(First->GetPropValue<IVAQClass*>(u"PageColor"));
+    ASSERT_NE(Color, nullptr);
+    // The report of the colour's index property as the property manager hands it to the page.
+    First->OnPropertyEvent(Color->FindProperty(u"__Color_idx", false).Get(), pevChanged);
+    EXPECT_EQ(Number(Values(Target), u"ButtonID"), 9u);
+    // Another property or kind forwards nothing.
+    First->SetPropValue<uint32_t>(u"PageColor.__Color_idx", 8);
+    First->OnPropertyEvent(Color->FindProperty(u"__Color_idx", false).Get(), 5);
+    First->OnPropertyEvent(First->FindProperty(u"PageView", false).Get(), pevChanged);
+    EXPECT_EQ(Number(Values(Target), u"ButtonID"), 9u);
+    // A label goes along a dotted path, here to the key of page 1's control.
+    ITFTControl* Labelled = ViewOf(Assistant->PageAt(0))->FindControlByItemID(2);
+    ASSERT_NE(Labelled, nullptr);
+    Assistant->PageAt(0)->SetPropData(u"PageLabel", TVAQPropertyData(UnicodeString(u"Go")));
+    EXPECT_EQ(Assistant->PageAt(0)->GetLabel(), UnicodeString(u"TFT Assistant Go"));
+    EXPECT_EQ(Labelled->GetKey()->AsPXObject()->AsPropertyManager()->GetPropText(u"Label", nullptr, u""),
+              UnicodeString(u"Go"));
+}
+
+TEST_F(KeyCarrierAssistant, DetachLeavesTheNameAndTheUnitsPropertyForTheNextAssistant) {
+    vaqtest::TWatchdog Watchdog;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    ASSERT_TRUE(Unit->HasProperty(u"ActiveView", false));
+    Assistant->Detach();
+    EXPECT_EQ(Assistant->GetElemName(), UnicodeString(u"TFTASSISTANT_OLD"));
+    EXPECT_FALSE(Unit->HasProperty(u"ActiveView", false));
+    // Back to the plain carrier and to a new assistant: the unit's property comes with it.
+    ASSERT_TRUE(Unit->SetKeyCarrierMode(0, 0));
+    EXPECT_FALSE(Unit->HasProperty(u"ActiveView", false));
+    TKeyCarrierAssistant* Next = MakeAssistant();
+    ASSERT_NE(Next, nullptr);
+    EXPECT_TRUE(Unit->HasProperty(u"ActiveView", false));
+    // Deleting the unit with its assistant leaves nothing behind (the sanitizer build checks the memory).
+    Console->GetIOUnits()->Delete(Unit);
+    Unit = nullptr;
+}
+
+TEST_F(KeyCarrierAssistant, TakingOverMovesTheOldBaseOnce) {
+    vaqtest::TWatchdog Watchdog;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    for (uint16_t Base : {uint16_t{0x0100}, uint16_t{0x2300}}) {
+        TKeyCarrierUnit Old(Unit);
+        Old.GetKeysProvider()->SetBase(Base, false, false);
+        ASSERT_NE(Old.MakeKey(1, 0), nullptr);
+        Assistant->TakeOverKeys(&Old);
+        EXPECT_EQ(Old.GetKeysProvider()->GetLogicBase(), Base < 0x2000 ? Base + 0x2000 : Base);
+        EXPECT_EQ(Old.GetKeyCount(), 0u);
+        EXPECT_NE(Assistant->GetKeys()->GetByID(1), nullptr);
+        Assistant->GetKeys()->DeleteByID(1);
+    }
+}
+
+TEST_F(KeyCarrierAssistant, TheStreamHoldsTheValuesAndThePagesUnlessLeftOut) {
+    vaqtest::TWatchdog Watchdog;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    auto Written = [&](uint32_t Flags) {
+        vaqtest::TRecordingFilter Filter(bfsWriting, Flags);
+        Assistant->DoIOObject(&Filter);
+        std::u16string All;
+        for (const auto& Call : Filter.calls)
+            All += Call + u"\n";
+        return All;
+    };
+    const std::u16string Values = u"Begin Values id=1 option=0 large=0\n  u32 AssistantID=7\n  i32 ActiveViewIndex=0\n"
+                                  u"  value ActiveView\nEnd option=0\n";
+    EXPECT_EQ(Written(TKeyCarrierAssistant::NoPagesOption), Values);
+    const std::u16string All = Written(0);
+    EXPECT_EQ(All.substr(0, Values.size()), Values);
+    EXPECT_NE(All.find(u"BO &Pages id=3 {"), std::u16string::npos);
+    // Each page: its own values in order, nothing of an XML class.
+    size_t At = 0;
+    for (const char16_t* Name : {u"value PageLabel", u"BO PageColor", u"value PageView", u"value ContainerTypeID",
+                                 u"value CenterView", u"value Encoder1Type", u"value Encoder2Type"}) {
+        const size_t Next = All.find(Name, At);
+        ASSERT_NE(Next, std::u16string::npos) << UnicodeString(Name).ToUtf8();
+        At = Next;
+    }
+    EXPECT_EQ(All.find(u"XMLSchema"), std::u16string::npos);
+
+    // Reading: an index beyond the pages points at the first page; -1 stays.
+    for (auto [Stored, Expected] : {std::pair{5, 0}, std::pair{-1, -1}, std::pair{2, 2}}) {
+        vaqtest::TRecordingFilter Filter(bfsReading, TKeyCarrierAssistant::NoPagesOption);
+        Filter.feed = {AssistantNumber, Stored};
+        Assistant->DoIOObject(&Filter);
+        EXPECT_EQ(Assistant->GetActiveViewIndex(), Expected) << Stored;
+    }
 }
 
 } // namespace

@@ -590,7 +590,8 @@ void TKeyCarrierAssistant::FillViewFromTemplate(ITFTView* View, Hwinfo_ns::IHWVi
             continue;
         const uint32_t Type = RecordNumber(Element, u"elemtype");
         const uint32_t LinkID = RecordNumber(Element, u"LinkID", UnsetLinkID);
-        if (Type == KeyElement && Assistant != nullptr) {
+        // An unset link id links to no assisted key.
+        if (Type == KeyElement && Assistant != nullptr && LinkID != UnsetLinkID) {
             Hwinfo_ns::IHWViewAssistant* Definition = Assistant->GetViewAssistant();
             Hwinfo_ns::IHWAssistedKey* Assisted = Definition != nullptr ? Definition->GetKeyByLinkID(LinkID) : nullptr;
             IHWInfo* AssistedRecord = Assisted != nullptr ? Assisted->GetHWInfo() : nullptr;
@@ -687,8 +688,9 @@ TKeyCarrierAssistant::TAssisted TKeyCarrierAssistant::ResolveAssisted(uint32_t K
     Found.Key = Definition != nullptr ? RecordByID(Definition->GetKeys(), KeyID) : nullptr;
     if (Found.Key == nullptr)
         return Found;
+    const uint32_t LinkID = RecordNumber(Found.Key, u"LinkID", UnsetLinkID);
     Hwinfo_ns::IHWViewElem* Element =
-        TemplateOf(Template)->GetElemByLinkID(KeyElement, RecordNumber(Found.Key, u"LinkID", UnsetLinkID));
+        LinkID != UnsetLinkID ? TemplateOf(Template)->GetElemByLinkID(KeyElement, LinkID) : nullptr;
     Found.Element = Element != nullptr ? Element->GetHWInfo() : nullptr;
     return Found;
 }

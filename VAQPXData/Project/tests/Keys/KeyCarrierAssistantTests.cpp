@@ -21,6 +21,38 @@ constexpr uint32_t AssistantNumber = 7;
 // Three page templates (1 to 3) with a container element, key elements of link ids 0 and 1, an encoder element of
 // link id 0 and one element not marked for creation; a container template (4); four assisted keys (5 and 6 on the
 // key elements, 7 on a link id no element has, 8 unset), and the linked-control lists of page 1.
+// An assistant of broken data: list entries that do not evaluate, lie outside 0 to 65535, name missing templates or
+// repeat one; linked-control entries of every malformed shape and 10,000 of them; texts that do not parse, name
+// unknown properties or fill 64 KiB; an unknown element type; an unset link id.
+std::string BadAssistant() {
+    std::string Many;
+    for (int Index = 0; Index < 10000; ++Index)
+        Many += "PAGE1.TFTCONTROL2.NOSUCH" + std::to_string(Index) + ";";
+    const std::string Long(65536, 'x');
+    return "<VIEWASSISTANT id=\"8\" name=\"Broken\">"
+           "<RELATION key=\"page_templates\" terms=\"1,NOTANUMBER,-3,70000,1,2,9\"/>"
+           "<RELATION key=\"container_templates\" terms=\"9,-1\"/>"
+           "<RELATION key=\"container_viewtype\" terms=\"$$$:,NoSuchProperty: 1\"/>"
+           "<RELATION key=\"PAGE1_CONTROL_COLORS\" terms=\"a;a.b;..;a..b;PAGE1..ButtonID;;" +
+           Many +
+           "\"/>"
+           "<VIEWTEMPLATE viewname=\"One\" viewtype=\"1\" designtype=\"0\" color=\"1\">"
+           "<VIEWELEMENT type=\"2\" linkid=\"0\" autoadd=\"1\" config=\"$ButtonID: (((\"/>"
+           "<VIEWELEMENT type=\"2\" linkid=\"2147483642\" autoadd=\"1\" config=\"" +
+           Long +
+           "\"/>"
+           "<VIEWELEMENT type=\"93\" linkid=\"1\" autoadd=\"1\"/>"
+           "<VIEWELEMENT type=\"11\" linkid=\"0\" autoadd=\"0\" config=\"$NoSuchProperty: 4\"/>"
+           "</VIEWTEMPLATE>"
+           "<VIEWTEMPLATE viewname=\"Two\" viewtype=\"77\" designtype=\"0\" color=\"2\">"
+           "<VIEWELEMENT type=\"2\" linkid=\"0\" autoadd=\"1\"/></VIEWTEMPLATE>"
+           "<KEY ID=\"5\" linkid=\"0\" config=\"$Nothing: ((\"/>"
+           "<KEY ID=\"6\" linkid=\"2147483642\" config=\"" +
+           Long +
+           "\"/>"
+           "</VIEWASSISTANT>";
+}
+
 std::string AssistantDefinitions() {
     auto Page = [](const char* Name, int Color) {
         return std::string("<VIEWTEMPLATE viewname=\"") + Name + "\" viewtype=\"1\" designtype=\"0\" color=\"" +
@@ -47,7 +79,8 @@ std::string AssistantDefinitions() {
            "<KEY ID=\"6\" linkid=\"1\"/>"
            "<KEY ID=\"7\" linkid=\"9\"/>"
            "<KEY ID=\"8\"/>"
-           "</VIEWASSISTANT></VIEWASSISTANTS></HARDWARE>";
+           "</VIEWASSISTANT>" +
+           BadAssistant() + "</VIEWASSISTANTS></HARDWARE>";
 }
 
 class KeyCarrierAssistant : public DeviceTest {
@@ -458,6 +491,68 @@ TEST_F(KeyCarrierAssistant, TheStreamHoldsTheValuesAndThePagesUnlessLeftOut) {
         Assistant->DoIOObject(&Filter);
         EXPECT_EQ(Assistant->GetActiveViewIndex(), Expected) << Stored;
     }
+}
+
+TEST_F(KeyCarrierAssistant, BrokenViewAssistantDataDoesWhatItCan) {
+    vaqtest::TWatchdog Watchdog;
+    Table.Values[u"RESOURCE.DEFAULTASSISTANT"] = 8;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    // Templates 1 and 2 once each, in list order; the missing template 9 gives a page without view.
+    ASSERT_EQ(Assistant->GetPageCount(), 3u);
+    EXPECT_EQ(Assistant->PageAt(0)->GetID(), 1u);
+    EXPECT_EQ(Assistant->PageAt(1)->GetID(), 2u);
+    EXPECT_EQ(Assistant->PageAt(2)->GetID(), 9u);
+    EXPECT_EQ(ViewOf(Assistant->PageAt(2)), nullptr);
+    // Template 2's view type has no value: its view stays empty.
+    ITFTView* Second = ViewOf(Assistant->PageAt(1));
+    ASSERT_NE(Second, nullptr);
+    EXPECT_EQ(Second->GetControls()->Size(), 0u);
+    // Template 1: the two key elements get their controls whatever their texts; the unknown type none.
+    ITFTView* First = ViewOf(Assistant->PageAt(0));
+    ASSERT_NE(First, nullptr);
+    EXPECT_NE(First->FindControlByItemID(1), nullptr);
+    EXPECT_NE(First->FindControlByItemID(2), nullptr);
+    EXPECT_EQ(First->FindControlByItemID(3), nullptr);
+    // Every operation on the broken lists answers.
+    Assistant->SetPageColor(1, 3);
+    Assistant->SetPageLabel(1, u"x");
+    EXPECT_EQ(Assistant->InsertEncoder(1, 0, 11) != nullptr, true);
+    EXPECT_EQ(Assistant->GetKeyByID(6), nullptr);
+    EXPECT_NE(Assistant->GetOrInsertKey(6, 0), nullptr);
+    EXPECT_FALSE(Assistant->KeyFunctionAllowed(0, 3));
+    Assistant->KeyFunctionAllowed(5, 3);
+    EXPECT_EQ(Assistant->SetTFTGroup(0), 2u);
+}
+
+TEST_F(KeyCarrierAssistant, StoredDataNamingNothingLeavesOperationsAnswering) {
+    vaqtest::TWatchdog Watchdog;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    for (int64_t Stored : {int64_t{-7}, int64_t{0x7FFFFFFF}}) {
+        vaqtest::TRecordingFilter Filter(bfsReading, TKeyCarrierAssistant::NoPagesOption);
+        // An assistant number the database does not have.
+        Filter.feed = {4711, Stored};
+        Assistant->DoIOObject(&Filter);
+        Assistant->AfterReadHook(&Filter);
+        EXPECT_EQ(Assistant->GetViewAssistant(), nullptr);
+        EXPECT_EQ(Assistant->GetPageCount(), 3u);
+        EXPECT_EQ(Assistant->GetActiveView(), Stored < 0 ? nullptr : ViewOf(Assistant->PageAt(0)));
+        EXPECT_EQ(Assistant->GetKeyConfigLockState(5), 0u);
+        EXPECT_EQ(Assistant->SetTFTGroup(1), 0u);
+        EXPECT_EQ(Assistant->GetEncoderElem(1, 0), nullptr);
+        IKey* Key = Assistant->GetOrInsertKey(5, 0);
+        EXPECT_NE(Key, nullptr);
+        EXPECT_EQ(Assistant->GetKeyByID(5), Key);
+    }
+    // A page whose view was deleted: no view, no index of it.
+    TKeyCarrierAssistantPage* Page = Assistant->PageAt(1);
+    ITFTView* View = ViewOf(Page);
+    ASSERT_NE(View, nullptr);
+    Scheme->DeleteView(static_cast<int32_t>(View->GetObject()->AsBlockObject()->GetID()));
+    EXPECT_EQ(ViewOf(Page), nullptr);
+    EXPECT_EQ(Assistant->IndexOfView(nullptr), -1);
+    EXPECT_FALSE(Assistant->UsesTFTView(0));
 }
 
 } // namespace

@@ -6,9 +6,14 @@
 #include "HWDB/Views/HWViewAssistant.h"
 #include "TestSupport/RecordingFilter.h"
 #include "TestSupport/TestWatchdog.h"
+#include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/JSON/JSONFilter.h"
+#include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Keys/KeyCarrierAssistant.h"
 #include "VAQPXData/Logic/VAQParserSeams.h"
+
+#include <type_traits>
 
 namespace keycarrierassistanttests {
 
@@ -553,6 +558,30 @@ TEST_F(KeyCarrierAssistant, StoredDataNamingNothingLeavesOperationsAnswering) {
     EXPECT_EQ(ViewOf(Page), nullptr);
     EXPECT_EQ(Assistant->IndexOfView(nullptr), -1);
     EXPECT_FALSE(Assistant->UsesTFTView(0));
+}
+
+TEST_F(KeyCarrierAssistant, Binary32ThroughXMLAndJSONComesBackByteIdentical) {
+    vaqtest::TWatchdog Watchdog;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    Assistant->PageAt(1)->SetPropData(u"PageLabel", TVAQPropertyData(UnicodeString(u"Second")));
+    ASSERT_TRUE(Assistant->SetActiveViewIndex(2));
+    const std::vector<uint8_t> Image = WriteObject<TBinaryFilter32>(*Assistant);
+    auto Through = [&](auto Format) {
+        using TFilter = typename decltype(Format)::type;
+        TKeyCarrierAssistant Middle(Unit);
+        EXPECT_LT(ReadObject<TBinaryFilter32>(Middle, Image), bfrFirstError);
+        EXPECT_EQ(Middle.GetPageCount(), 3u);
+        EXPECT_EQ(Middle.GetActiveViewIndex(), 2);
+        EXPECT_EQ(Middle.GetAssistantID(), AssistantNumber);
+        EXPECT_EQ(Middle.PageAt(1)->GetLabel(), UnicodeString(u"TFT Assistant Second"));
+        const std::vector<uint8_t> Text = WriteObject<TFilter>(Middle);
+        TKeyCarrierAssistant Last(Unit);
+        EXPECT_LT(ReadObject<TFilter>(Last, Text), bfrFirstError);
+        return WriteObject<TBinaryFilter32>(Last);
+    };
+    EXPECT_EQ(Through(std::type_identity<TXMLFilter>{}), Image);
+    EXPECT_EQ(Through(std::type_identity<TJSONFilter>{}), Image);
 }
 
 } // namespace

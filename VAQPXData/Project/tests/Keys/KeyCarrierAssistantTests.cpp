@@ -80,7 +80,7 @@ std::string AssistantDefinitions() {
            Page("Intro", 4) + Page("Mix", 5) + Page("", 6) +
            "<VIEWTEMPLATE viewname=\"Centre\" viewtype=\"1\" designtype=\"0\" color=\"0\">"
            "<VIEWELEMENT type=\"1\" linkid=\"0\" autoadd=\"1\"/></VIEWTEMPLATE>"
-           "<KEY ID=\"5\" linkid=\"0\" configlocked=\"2\"/>"
+           "<KEY ID=\"5\" linkid=\"0\" configlocked=\"2\" config=\"$FontOptions: 3\"/>"
            "<KEY ID=\"6\" linkid=\"1\"/>"
            "<KEY ID=\"7\" linkid=\"9\"/>"
            "<KEY ID=\"8\"/>"
@@ -224,7 +224,9 @@ TEST_F(KeyCarrierAssistant, SetupMakesPagesViewsControlsAndKeys) {
     }
     // The assisted keys of the key elements are in the keys vector; the unit shows page 0.
     EXPECT_EQ(Assistant->GetKeyCount(), 2u);
-    EXPECT_NE(Assistant->GetKeys()->GetByID(5), nullptr);
+    auto* Listed = dynamic_cast<IPXObject*>(Assistant->GetKeys()->GetByID(5));
+    ASSERT_NE(Listed, nullptr);
+    EXPECT_EQ(Listed->AsPropertyManager()->GetPropValue<uint32_t>(u"FontOptions"), 3u);
     EXPECT_NE(Assistant->GetKeys()->GetByID(6), nullptr);
     const uint32_t First = Assistant->PageAt(0)->GetPropValue<uint32_t>(u"PageView");
     EXPECT_EQ(Unit->GetPropValue<uint32_t>(u"DefaultView"), First);
@@ -392,6 +394,18 @@ TEST_F(KeyCarrierAssistant, EncodersBecomeControlsOfTheirTypeAndGoAgain) {
     Assistant->DeleteEncoder(2, 0);
     EXPECT_EQ(View->FindControlByItemID(4), nullptr);
     EXPECT_EQ(Assistant->GetEncoderElem(2, 0), nullptr);
+    // Through the page's property: the element type as written.
+    Page->SetPropValue<uint32_t>(u"Encoder2Type", 11);
+    ITFTControl* Made = View->FindControlByItemID(6);
+    ASSERT_NE(Made, nullptr);
+    EXPECT_EQ(Made->GetElemType(), 11);
+    EXPECT_EQ(Page->GetPropValue<IVAQClass*>(u"Encoder2Elem"),
+              dynamic_cast<IVAQClass*>(Made->AsPXObject()->AsBlockObject()));
+    // "(None)" deletes it; the element records cannot be written.
+    Page->SetPropValue<uint32_t>(u"Encoder2Type", 255);
+    EXPECT_EQ(View->FindControlByItemID(6), nullptr);
+    EXPECT_EQ(Page->GetPropValue<IVAQClass*>(u"Encoder2Elem"), nullptr);
+    EXPECT_LT(Page->SetPropData(u"Encoder1Elem", TVAQPropertyData(uint32_t{1})), 1);
     // No page, no encoder element.
     EXPECT_EQ(Assistant->InsertEncoder(9, 0, 11), nullptr);
     EXPECT_EQ(Assistant->InsertEncoder(2, 5, 11), nullptr);

@@ -90,8 +90,10 @@ TIOUnit::~TIOUnit() {
     LeaveRegister();
     ForgetLiveUnit(this);
     FPotProviders.DeleteAll();
-    delete FKeyCarrier;
+    // The carrier sees that the unit holds none while it goes, and leaves the unit alone.
+    TKeyCarrierUnit* Carrier = FKeyCarrier;
     FKeyCarrier = nullptr;
+    delete Carrier;
 }
 
 IVAQClass* TIOUnit::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {

@@ -65,7 +65,7 @@ bool TIOUnit::SetKeyCarrierMode(uint8_t Mode, uint32_t Flags) {
             return false;
         if ((Flags & KeyCarrierFlagApply) != 0)
             if (auto* Assistant = dynamic_cast<IKeyCarrierAssistant*>(Made))
-                Assistant->ApplyAssistantDefinition(Definition);
+                Assistant->SetupFromViewAssistant(Definition);
     } else {
         return false;
     }
@@ -108,7 +108,7 @@ IKeyCarrierAssistant* TIOUnit::GetAssistant() {
 
 ITFTView* TIOUnit::GetDefaultView() {
     if (IKeyCarrierAssistant* Assistant = GetAssistant())
-        return Assistant->GetAssistantView();
+        return Assistant->GetActiveView();
     IBaseDevice* Device = GetDevice();
     IPXObject* View = Device != nullptr ? Device->GetTFTView(GetPropValue<uint32_t>(u"DefaultView")) : nullptr;
     return View != nullptr ? dynamic_cast<ITFTView*>(View) : nullptr;
@@ -118,7 +118,7 @@ void TIOUnit::TFTGroupChanged(IVAQProperty*, const TVAQPropertyData&, const TVAQ
     if (Event != tevAfterChange)
         return;
     if (IKeyCarrierAssistant* Assistant = GetAssistant())
-        Assistant->SetAssistantTFTGroup(New.AsUInt32());
+        Assistant->SetTFTGroup(New.AsUInt32());
 }
 
 int32_t TIOUnit::GetKeyCarrierKind() {

@@ -9,6 +9,7 @@
 namespace Bo_ns {
 class IBlockObject;
 class IBOBaseVector;
+class IItemIDProvider;
 } // namespace Bo_ns
 
 namespace Hwinfo_ns {
@@ -187,27 +188,60 @@ protected:
     ~IVirtualKeysCarrier() = default;
 };
 
-// A key-carrier assistant of an I/O unit.
+// A key-carrier assistant of an I/O unit: the TFT carrier that lays the unit's pages, views, controls, keys and
+// encoders out from a view assistant of the hardware database. Page IDs are the IDs of the pages' view templates.
 class IKeyCarrierAssistant {
-public:
-    virtual bool IsAssistantEmpty() = 0;
-    virtual bool UsesTFTView(uint32_t ID) = 0;
-    // ---- what its unit asks of the assistant: apply the view-assistant definition of the
-    // hardware database (false when it does not take it), its view, its TFT group, and the
-    // "ActiveView" text of its active page.
-    virtual bool ApplyAssistantDefinition(Hwinfo_ns::IHWViewAssistant* Definition) { return false; }
-    virtual ITFTView* GetAssistantView() { return nullptr; }
-    virtual void SetAssistantTFTGroup(uint32_t Group) {}
-    virtual UnicodeString GetActiveViewText() { return {}; }
-
 protected:
-    ~IKeyCarrierAssistant() = default;
+    virtual ~IKeyCarrierAssistant() = default;
+
+public:
+    virtual IKeyCarrierImpl* AsKeyCarrierImpl() { return nullptr; }
+    // Builds the container type, the container views and the pages with their views; 1.
+    virtual int32_t SetupFromViewAssistant(Hwinfo_ns::IHWViewAssistant* Definition) { return 0; }
+    // The view assistant of the stored "AssistantID", or null.
+    virtual Hwinfo_ns::IHWViewAssistant* GetViewAssistant() { return nullptr; }
+    // The index of the first page whose "PageView" is the view, or -1.
+    virtual int32_t IndexOfView(ITFTView* View) { return -1; }
+    // False when the index is the stored one.
+    virtual bool SetActiveViewIndex(int32_t Index) { return false; }
+    // The view of the active page, or null.
+    virtual ITFTView* GetActiveView() { return nullptr; }
+    virtual uint32_t GetPageCount() { return 0; }
+    virtual int32_t GetActiveViewIndex() { return -1; }
+    virtual int32_t Reserved() { return 0; }
+    virtual IPXObjectVec* GetPagesVector() { return nullptr; }
+    virtual const IPXObjectVec* GetPagesVectorConst() const { return nullptr; }
+    // ---- what a page forwards to the controls its view assistant links to its properties
+    virtual void SetPageColor(uint32_t PageID, uint32_t ColorIndex) {}
+    virtual void SetPageLabel(uint32_t PageID, const UnicodeString& Text) {}
+    // The display label of the page at the index, or "".
+    virtual UnicodeString GetPageLabel(int32_t Index) { return {}; }
+    virtual void SetPageView(uint32_t PageID, Bo_ns::IItemIDProvider* View) {}
+    virtual void SetCenterView(uint32_t PageID, Bo_ns::IItemIDProvider* View) {}
+    virtual void SetContainerType(uint32_t PageID, Bo_ns::IItemIDProvider* ContainerType) {}
+    // The page's encoder (0 or 1) becomes a control of the element type; none deletes it.
+    virtual void SetEncoder(uint32_t PageID, uint32_t Encoder, Bo_ns::IItemIDProvider* ElemType) {}
+    // The TFT element record of the encoder's control, or null.
+    virtual Bo_ns::IBlockObject* GetEncoderElem(uint32_t PageID, uint32_t Encoder) { return nullptr; }
+    // Gives the assisted keys in the key list the "TFTGroup" value; the number of assisted keys.
+    virtual uint32_t SetTFTGroup(uint32_t Value) { return 0; }
+    // ---- what the unit, the device and the view filters ask besides
+    virtual bool IsAssistantEmpty() { return true; }
+    virtual bool UsesTFTView(uint32_t ID) { return false; }
+    // The active page's label, or "".
+    virtual UnicodeString GetActiveViewText() { return {}; }
 };
 
-// A page of a key-carrier assistant, told apart by its kind alone.
+// A page of a key-carrier assistant.
 class IKeyCarrierAssistantPage {
 protected:
-    ~IKeyCarrierAssistantPage() = default;
+    virtual ~IKeyCarrierAssistantPage() = default;
+
+public:
+    virtual IPXObject* AsPXObject() { return nullptr; }
+    virtual const IPXObject* AsPXObjectConst() const { return nullptr; }
+    // The assistant that owns the page's vector, or null.
+    virtual IKeyCarrierAssistant* GetAssistant() { return nullptr; }
 };
 
 // A colour reference: its colour belongs to the parent object.

@@ -5,6 +5,7 @@
 #include "VAQPXData/Keys/Display.h"
 #include "VAQPXData/Keys/FaderEncoder.h"
 #include "VAQPXData/Keys/Key.h"
+#include "VAQPXData/Keys/KeyCarrierAssistant.h"
 #include "VAQPXData/Keys/KeyCarrierUnit.h"
 #include "VAQPXData/Keys/VirtualKeysCarrier.h"
 
@@ -19,8 +20,8 @@ void RegisterKeysClasses(IPXClassRegistrar& Registrar) {
         {"TDisplayLine", "Pxd_ns::TDisplayLine", A, "", &TDisplayLine::Create},
         {"TFaderEncoder", "Pxd_ns::TFaderEncoder", A, "", &TFaderEncoder::Create},
         {"TKeyCarrier", "Pxd_ns::TKeyCarrier", A, "", &TKeyCarrierUnit::Create},
-        {"TKeyCarrierAssistantPage", "Pxd_ns::TKeyCarrierAssistantPage", A, "", nullptr},
-        {"TKeyCarrierAssistant", "Pxd_ns::TKeyCarrierAssistant", A, "", nullptr},
+        {"TKeyCarrierAssistantPage", "Pxd_ns::TKeyCarrierAssistantPage", A, "", &TKeyCarrierAssistantPage::Create},
+        {"TKeyCarrierAssistant", "Pxd_ns::TKeyCarrierAssistant", A, "", &TKeyCarrierAssistant::Create},
     };
     Registrar.Enter(Rows);
 }

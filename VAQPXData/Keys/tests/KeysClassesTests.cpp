@@ -15,9 +15,10 @@ TEST(KeysClasses, HandsItsRowsInOneCall) {
     RegisterKeysClasses(Registrar);
     EXPECT_EQ(Registrar.Calls, 1);
     ExpectRowsInClassTable(Registrar.Rows);
-    EXPECT_EQ(Registrar.Built(), (std::set<std::string>{"TKey", "TVirtualKeysCarrier", "TDisplay", "TDisplayLine",
-                                                        "TFaderEncoder", "TKeyCarrier"}));
-    EXPECT_EQ(Registrar.ToCome(), (std::set<std::string>{"TKeyCarrierAssistantPage", "TKeyCarrierAssistant"}));
+    EXPECT_EQ(Registrar.Built(),
+              (std::set<std::string>{"TKey", "TVirtualKeysCarrier", "TDisplay", "TDisplayLine", "TFaderEncoder",
+                                     "TKeyCarrier", "TKeyCarrierAssistantPage", "TKeyCarrierAssistant"}));
+    EXPECT_TRUE(Registrar.ToCome().empty());
 }
 
 } // namespace

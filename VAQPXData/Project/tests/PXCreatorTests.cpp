@@ -97,7 +97,7 @@ IVAQClass* Make(const TVAQClassID& ID, IBlockObject* Parent = nullptr) {
 }
 
 // Classes whose subsystems are not built yet; each is registered as it lands.
-const std::set<std::string> NotYetBuilt = {"TKeyCarrierAssistantPage", "TKeyCarrierAssistant"};
+const std::set<std::string> NotYetBuilt = {};
 
 TEST_F(PXCreators, TheTableHas131RowsWithDistinctIDsAndTheirForms) {
     const auto Rows = GetPXCreatorTable();

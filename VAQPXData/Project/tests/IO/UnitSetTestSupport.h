@@ -257,11 +257,14 @@ public:
     bool IsAssistant() override { return true; }
     bool IsAssistantEmpty() override { return Applied == nullptr; }
     bool UsesTFTView(uint32_t) override { return false; }
-    bool ApplyAssistantDefinition(Hwinfo_ns::IHWViewAssistant* Definition) override {
+    int32_t SetupFromViewAssistant(Hwinfo_ns::IHWViewAssistant* Definition) override {
         Applied = Definition;
-        return true;
+        return 1;
     }
-    void SetAssistantTFTGroup(uint32_t Value) override { Group = Value; }
+    uint32_t SetTFTGroup(uint32_t Value) override {
+        Group = Value;
+        return 0;
+    }
     UnicodeString GetActiveViewText() override { return u"Page A"; }
     void Detach() override {
         if (DetachCount != nullptr)

@@ -43,6 +43,9 @@ private:
     TVAQEditorContainer* FContainer;
 };
 
+// The group of the information object's texts.
+constexpr uint16_t InfoGroupNumber = 1001;
+
 // The information object's texts, in declaration order; "LabelNoMultiSel" gets no value.
 struct TInfoText {
     const char16_t* Name;
@@ -371,8 +374,10 @@ bool TVAQEditorContainer::IsCurrentFrameValid() {
     TVAQEditorGUIFrame* frame = GetCurrentFrame();
     if (!frame)
         return false;
+    Bo_ns::TObjectsList objects(nullptr, u"_IS_Objects");
+    ListSelectedEditObjects(FMaster, objects);
     Bo_ns::TObjectsList props(nullptr, u"_IS_Props");
-    return Bo_ns::ListCommonProperties(FMaster->GetSelectedList(), props) == frame->GetPropertySignature();
+    return Bo_ns::ListCommonProperties(objects, props) == frame->GetPropertySignature();
 }
 
 TVAQEditorGUIFrame* TVAQEditorContainer::GetXMLFrame(const UnicodeString& ClassName, const UnicodeString& FrameName,
@@ -466,7 +471,7 @@ void TVAQEditorContainer::InitInfoTexts() {
     for (const TInfoText& text : InfoTexts) {
         if (!manager->HasProperty(text.Name, false)) {
             Bo_ns::TVAQPropertyInfoTypesEx info = Bo_ns::PropHeld(UnicodeString(text.Name), Bo_ns::ttypText4096);
-            manager->AddDynaProp(info, u"EDC_INFO");
+            manager->AddDynaProp(info, manager->AddDynaPropGroup(u"EDC_INFO", InfoGroupNumber), true);
         }
         if (text.Value)
             manager->SetPropValue(text.Name, UnicodeString(text.Value));

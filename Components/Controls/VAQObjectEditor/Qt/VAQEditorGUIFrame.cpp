@@ -72,6 +72,12 @@ bool IsGroupControl(const UnicodeString& Control) {
 
 } // namespace
 
+void ListSelectedEditObjects(EC_ns::TVAQEditControllerBase* Controller, Bo_ns::TObjectsList& Out) {
+    for (const Bo_ns::TListObject& entry : Controller->GetSelectedList())
+        if (auto* edit = dynamic_cast<Bo_ns::IVAQEditObject*>(EC_ns::TVAQEditControllerBase::ToBlockObject(&entry)))
+            Out.push_back(Bo_ns::TListObject(edit));
+}
+
 // ---- Frame ----
 
 TVAQEditorGUIFrame::TVAQEditorGUIFrame(TVAQEditorContainer* Container, const UnicodeString& Name)
@@ -223,8 +229,10 @@ bool TVAQEditorGUIFrame::Update(bool Activate) {
                 FContainer->GetFrameControl()->show();
                 FContainer->GetFrameControl()->setEnabled(true);
             }
+            Bo_ns::TObjectsList objects(nullptr, u"_IS_Objects");
+            ListSelectedEditObjects(source, objects);
             Bo_ns::TObjectsList props(nullptr, u"_IS_Props");
-            const uint32_t signature = Bo_ns::ListCommonProperties(source->GetSelectedList(), props);
+            const uint32_t signature = Bo_ns::ListCommonProperties(objects, props);
             if (signature != 0) {
                 const bool changed = signature != FPropertySignature;
                 if (changed) {

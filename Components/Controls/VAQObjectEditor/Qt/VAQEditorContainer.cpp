@@ -81,8 +81,14 @@ TVAQEditorContainer::TVAQEditorContainer(uint32_t ControllerKind, QWidget* Paren
 }
 
 TVAQEditorContainer::~TVAQEditorContainer() {
+    // Leaves the master's slaves first: a container destroyed inside one of the master's notifications is not told
+    // the rest of it.
+    if (FMaster) {
+        EC_ns::TVAQEditControllerBase* master = FMaster;
+        FMaster = nullptr;
+        master->RemoveSlave(this);
+    }
     Clear();
-    SetMaster(nullptr);
     EC_ns::IVAQEditControllerFactory* factory = Factory();
     if (FOwnController && factory && factory->Destroy(FECContainer, FOwnController))
         FOwnController = nullptr;

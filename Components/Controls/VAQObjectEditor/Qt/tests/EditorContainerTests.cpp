@@ -256,6 +256,11 @@ TEST_F(EditorContainerTest, FrameNameSlaveFlagsAndOwnController) {
     Container->OnBeforeUpdate = [&](TVAQEditorContainer*) { ++updates; };
     Container->SetGUIFrameName(u"Short_Frame"); // the same name: no new set-up
     EXPECT_EQ(updates, 0);
+    // The own controller lets go of the information object before it is released.
+    Container->Deactivate();
+    EXPECT_EQ(Container->GetInfoObject(), nullptr);
+    EXPECT_EQ(Container->GetOwnController()->GetContext(), nullptr);
+    EXPECT_EQ(Container->GetOwnController()->GetEditMode(), cmOff);
 }
 
 TEST_F(EditorContainerTest, InformationTextsWithoutSelection) {
@@ -445,9 +450,7 @@ TEST_F(EditorContainerTest, CtrlHeldHighlightsAfterAHundredMilliseconds) {
 TEST_F(EditorContainerTest, ContainerDestroyedInsideItsMastersNotification) {
     Root->Add(u"A");
     Provider->Registry.Add(u"A", u"EditorPage", u"StringRO", 5, u"Gain");
-    MakeContainer();
-    ASSERT_TRUE(Container->SetActive(true));
-    // A second slave that closes the container's host frame on the selection change.
+    // A slave told before the container closes the container's host frame on the selection change.
     struct TCloser : IVAQEditControllerSlave {
         std::unique_ptr<TVAQEditorContainer>* Target;
         uint32_t GetSlaveFlags() override { return 0x2; }
@@ -455,8 +458,10 @@ TEST_F(EditorContainerTest, ContainerDestroyedInsideItsMastersNotification) {
         void ReleaseMaster(IVAQEditController*) override {}
     } closer;
     closer.Target = &Container;
-    Master->UpdateObjectsList();
     Master->AddSlave(&closer);
+    MakeContainer();
+    ASSERT_TRUE(Container->SetActive(true));
+    Master->UpdateObjectsList();
     Master->SetSelectionIndices({0}, {}, true);
     EXPECT_EQ(Container, nullptr);
     Master->RemoveSlave(&closer);

@@ -493,13 +493,12 @@ void TVAQEditorGUIFrame::BuildEditorsForClass(TVAQEditorBase* Root, const Unicod
             Common->erase(found);
     }
     if (!Dedup) {
-        // The XML frame drops the groups that got no editor.
-        std::vector<TVAQEditorBase*> empty;
-        for (TVAQEditorBase* group : Groups())
-            if (!group->HasContent())
-                empty.push_back(group);
-        for (auto it = empty.rbegin(); it != empty.rend(); ++it)
-            Root->RemoveChild(*it);
+        // The XML frame drops the groups that got no editor, the last first: a group listed after its parent, once
+        // gone, leaves its parent empty to be dropped too.
+        for (size_t index = Groups().size(); index-- > 0;) {
+            if (index < Groups().size() && !Groups()[index]->HasContent())
+                Root->RemoveChild(Groups()[index]);
+        }
     }
 }
 

@@ -468,3 +468,89 @@ TEST_F(EditorContainerTest, ContainerDestroyedInsideItsMastersNotification) {
 }
 
 } // namespace
+
+namespace {
+
+// GUI definitions from hardware definition files that the frames must survive: nothing crashes or hangs, a frame is
+// still chosen and nothing is written to the objects.
+TEST_F(EditorContainerTest, BadDefinitionsBuildWithoutHarm) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TRegistry&)> Fill;
+    };
+    const std::vector<TCase> cases = {
+        {"parent names itself and 0x7FFFFFFF",
+         [](TRegistry& R) {
+             R.Add(u"A", u"EditorPage", u"GroupBox", 1, u"", 1);
+             R.Add(u"A", u"EditorPage", u"StringRO", 2, u"Gain", 0x7FFFFFFF);
+         }},
+        // 5,000 take seconds: each editor's full pass asks its parent's width over all siblings.
+        {"500 definitions",
+         [](TRegistry& R) {
+             for (uint32_t index = 0; index < 500; ++index)
+                 R.Add(u"A", u"EditorPage", u"StringRO", index + 1, u"Gain");
+         }},
+        {"EDHash 0 everywhere",
+         [](TRegistry& R) {
+             for (int index = 0; index < 5; ++index)
+                 R.Add(u"A", u"EditorPage", index == 0 ? u"GroupBox" : u"StringRO", 0, u"Gain",
+                       index == 0 ? 0x7FFFFFFF : 1);
+         }},
+        {"control of 64 KiB",
+         [](TRegistry& R) {
+             const std::u16string control(65536, u'x');
+             R.Add(u"A", u"EditorPage", control.c_str(), 1, u"Gain");
+         }},
+        {"only group boxes",
+         [](TRegistry& R) {
+             R.Add(u"A", u"EditorPage", u"GroupBox", 1);
+             R.Add(u"A", u"EditorPage", u"Panel", 2, u"", 1);
+         }},
+    };
+    Root->Add(u"A");
+    const int32_t gain = Root->Vector->GetByIndex(0) ? static_cast<TXChannel*>(Root->Vector->GetByIndex(0))->Gain : 0;
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        Container.reset();
+        Provider = std::make_unique<TProvider>();
+        test.Fill(Provider->Registry);
+        MakeContainer();
+        ASSERT_TRUE(Container->SetActive(true));
+        Select({0});
+        TVAQEditorGUIFrame* frame = Container->GetCurrentFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->GetRootEditor(), nullptr);
+        // An XML frame keeps no group without editors.
+        for (TVAQEditorBase* group : frame->Groups())
+            EXPECT_TRUE(group->HasContent());
+        EXPECT_EQ(static_cast<TXChannel*>(Root->Vector->GetByIndex(0))->Gain, gain);
+    }
+}
+
+// Classes of 300 common definitions, names of 0 and 1,000 characters, a selected object without property manager.
+TEST_F(EditorContainerTest, BadClassesAndObjects) {
+    const std::u16string longName(1000, u'L');
+    Root->Add(u"A");
+    Root->Add(u"B");
+    Root->Add(u"")->ClassName = u"";
+    Root->Add(u"A")->ClassName = longName;
+    for (uint32_t hash = 1; hash <= 300; ++hash) {
+        Provider->Registry.Add(u"A", u"EditorPage", u"StringRO", hash, u"Gain");
+        Provider->Registry.Add(u"B", u"EditorPage", u"StringRO", hash, u"Gain");
+        Provider->Registry.Add(longName.c_str(), u"EditorPage", u"StringRO", hash, u"Gain");
+    }
+    MakeContainer();
+    ASSERT_TRUE(Container->SetActive(true));
+    Select({0, 1});
+    ASSERT_NE(Container->GetCurrentFrame(), nullptr);
+    EXPECT_EQ(Container->GetCurrentFrame()->GetEditorInfos().size(), 300u);
+    Select({2});
+    EXPECT_EQ(Container->GetCurrentFrame(), nullptr); // no frame for the empty name
+    Select({3});
+    ASSERT_NE(Container->GetCurrentFrame(), nullptr);
+    Select({0, 1, 2, 3});
+    // The object of no class adds none; the others' 300 definitions stay common.
+    EXPECT_EQ(Container->GetCurrentFrame()->GetEditorInfos().size(), 300u);
+}
+
+} // namespace

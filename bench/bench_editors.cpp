@@ -5,21 +5,36 @@
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditGroup.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
 #include "Platform/Threads.h"
+#include "Shared/Services/VAQEditorContainerProvider.h"
 #include "Shared/Services/VAQProgramFacts.h"
+#include "VAQData/Containers/BOSortedVector.h"
+#include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQData/Properties/XMLClassDef.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXLogic/Framework/ECFactory.h"
+#include "VAQPXLogic/Framework/EditControllerBranches.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "bench/Alternate.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -141,6 +156,235 @@ void BM_LayOutTwoHundredEditorsAgainstLabels(benchmark::State& State) {
 }
 BENCHMARK(BM_LayOutTwoHundredEditors)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutTwoHundredEditorsAgainstLabels)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// ---- The container: objects of XML classes, a registry of their GUI definitions, a provider ----
+
+// An object of an XML class with Count text properties "P0", "P1", ...
+class TBenchObject : public Bo_ns::TBlockObject,
+                     public Bo_ns::TVAQEditObject,
+                     public Bo_ns::TVAQPropertyManager,
+                     public Pxd_ns::IPXXMLDefined {
+public:
+    explicit TBenchObject(Bo_ns::IBlockObject* Parent) : TBlockObject(Parent, 0), TVAQPropertyManager(nullptr) {}
+    int16_t DoIOObject(Bo_ns::TBlockFilter*) override { return 0; }
+    UnicodeString GetLabel() override { return u"Object"; }
+    bool SetLabel(const UnicodeString&) override { return false; }
+    int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject*) override { return 0; }
+    bool SetXMLClass(const UnicodeString& Name) override {
+        ClassName = Name;
+        return true;
+    }
+    bool ReloadXMLClass(bool) override { return false; }
+    void InitXMLProperties(bool) override {}
+    UnicodeString GetXMLClassName(bool) override { return ClassName; }
+    void AddTexts(int32_t Count) {
+        const uint16_t Group = AddDynaPropGroup(u"P", 20);
+        for (int32_t Index = 0; Index < Count; ++Index) {
+            const UnicodeString Name = u"P" + UnicodeString::FromUtf8(std::to_string(Index));
+            Bo_ns::TVAQPropertyInfoTypesEx Info = Bo_ns::PropHeld(Name, Bo_ns::ttypText127);
+            AddDynaProp(Info, Group, true);
+            SetPropValue(Name, u"Value " + Name);
+        }
+    }
+    UnicodeString ClassName;
+};
+
+class TBenchVector : public Bo_ns::TBOVector<TBenchObject, 0, 0> {
+public:
+    explicit TBenchVector(Bo_ns::IBlockObject* Parent) : TBOVector<TBenchObject, 0, 0>(Parent, 2, u"Object") {}
+    Bo_ns::IBlockObject* CreateElement() override { return new TBenchObject(this); }
+};
+
+class TBenchRoot : public Bo_ns::TBlockObject {
+public:
+    TBenchRoot() : TBlockObject(nullptr, 0x4321) { Vector = new TBenchVector(this); }
+    int16_t DoIOObject(Bo_ns::TBlockFilter*) override { return 0; }
+    TBenchObject* Add(const UnicodeString& Class, int32_t Texts) {
+        auto* Object = static_cast<TBenchObject*>(Vector->Add(Bo_ns::InvalidIndex));
+        Object->SetXMLClass(Class);
+        Object->AddTexts(Texts);
+        return Object;
+    }
+    TBenchVector* Vector;
+};
+
+class TBenchController : public EC_ns::TVAQEditControllerBlockObject {
+public:
+    explicit TBenchController(uint32_t Kind = 0x01120001)
+        : TVAQEditControllerBlockObject(nullptr, nullptr), FKind(Kind) {}
+    uint32_t GetControllerKind() override { return FKind; }
+
+private:
+    uint32_t FKind;
+};
+
+// A definition element: a property manager outside any tree.
+class TBenchDef : public Bo_ns::TBlockObject, public Bo_ns::TVAQPropertyManager {
+public:
+    TBenchDef() : TBlockObject(nullptr, 0), TVAQPropertyManager(nullptr) {}
+    int16_t DoIOObject(Bo_ns::TBlockFilter*) override { return 0; }
+    void Set(const char16_t* Name, const UnicodeString& Text) {
+        Bo_ns::TVAQPropertyInfoTypesEx Info = Bo_ns::PropHeld(UnicodeString(Name), Bo_ns::ttypText127);
+        AddDynaProp(Info, AddDynaPropGroup(u"D", 20), true);
+        SetPropValue(Name, Text);
+    }
+    void Set(const char16_t* Name, uint32_t Value) {
+        Bo_ns::TVAQPropertyInfoTypesEx Info = Bo_ns::PropHeld(UnicodeString(Name), Bo_ns::ttypUInt32);
+        AddDynaProp(Info, AddDynaPropGroup(u"D", 20), true);
+        SetPropValue(Name, Value);
+    }
+};
+
+class TBenchRegistry : public Bo_ns::IVAQXMLDefinitionProvider {
+public:
+    Bo_ns::TGlobalDefBuffer* GetClassDefBuffer() override { return nullptr; }
+    int32_t ListGUIFrameControls(const UnicodeString& Class, const UnicodeString&, Bo_ns::TObjectsList* List) override {
+        for (auto& [ID, Def] : Classes[Class.UpperCase().ToUtf8()])
+            List->push_back(Bo_ns::TListObject(static_cast<Bo_ns::IBlockObject*>(Def.get()), ID, UnicodeString()));
+        return static_cast<int32_t>(List->size());
+    }
+    uint32_t GetGUIFrame(const UnicodeString& Class, const UnicodeString&) override {
+        const auto Found = Classes.find(Class.UpperCase().ToUtf8());
+        return Found == Classes.end() ? 0 : 1000 + static_cast<uint32_t>(std::distance(Classes.begin(), Found));
+    }
+    // Count read-only editors of the class, the n-th on "P<n>" with the EDHash First + n.
+    void AddClass(const UnicodeString& Class, int32_t Count, uint32_t First) {
+        auto& Elements = Classes[Class.UpperCase().ToUtf8()];
+        for (int32_t Index = 0; Index < Count; ++Index) {
+            auto Def = std::make_unique<TBenchDef>();
+            const UnicodeString Property = u"P" + UnicodeString::FromUtf8(std::to_string(Index));
+            Def->Set(u"Control", UnicodeString(u"StringRO"));
+            Def->Set(u"Property", Property);
+            Def->Set(u"Label", u"Caption " + Property);
+            Def->Set(u"EDHash", First + static_cast<uint32_t>(Index));
+            Def->Set(u"Parent", 0x7FFFFFFFu);
+            Def->Set(u"ChildID", static_cast<uint32_t>(Index + 1));
+            Def->Set(u"UniqueID", First + static_cast<uint32_t>(Index));
+            Def->Set(u"Align", 1u);
+            Elements.emplace_back(static_cast<uint32_t>(Index + 1), std::move(Def));
+        }
+    }
+    std::map<std::string, std::vector<std::pair<uint32_t, std::unique_ptr<TBenchDef>>>> Classes;
+};
+
+class TBenchFactory : public EC_ns::IVAQEditControllerFactory {
+public:
+    EC_ns::IVAQEditController* Create(EC_ns::IVAQEC_Container*, uint32_t Kind, EC_ns::TVAQEditCtrlBaseInit*) override {
+        auto* Controller = new TBenchController(Kind);
+        Controller->Initialize();
+        return Controller;
+    }
+    bool Destroy(EC_ns::IVAQEC_Container*, EC_ns::IVAQEditController* Controller) override {
+        delete dynamic_cast<TBenchController*>(Controller);
+        return true;
+    }
+    EC_ns::IVAQEC_Container* CreateECContainer(EC_ns::TVAQViewControl*) override { return nullptr; }
+    void DestroyECContainer(EC_ns::IVAQEC_Container*) override {}
+};
+
+class TBenchProvider : public IVAQEditorContainerProvider {
+public:
+    EC_ns::IVAQEditControllerFactory* GetControllerFactory() override { return &Factory; }
+    Bo_ns::IBlockObject* CreateTempObject(const UnicodeString&) override { return new TBenchDef; }
+    void ReleaseTempObject(Bo_ns::IBlockObject* Object) override { delete Object; }
+    Bo_ns::IVAQXMLDefinitionProvider* GetGUIDefinitions() override { return &Registry; }
+    Bo_ns::IItemRegister* GetItemRegister() override { return nullptr; }
+    UnicodeString GetCaption(const UnicodeString&, const UnicodeString& Default) override { return Default; }
+    EC_ns::IVAQEC_Container* CreateECContainer(void*) override { return nullptr; }
+    void ReleaseECContainer(EC_ns::IVAQEC_Container*) override {}
+    int32_t EvaluateCondition(Bo_ns::IVAQClass*, const UnicodeString&) override { return 1; }
+    TBenchFactory Factory;
+    TBenchRegistry Registry;
+};
+
+// A container on a shown host with its master over the root's objects.
+struct TContainerScene {
+    TContainerScene() {
+        Host.resize(500, 400);
+        Master.Initialize();
+        Master.SetEditMode(EC_ns::cmEdit);
+    }
+    void Start() {
+        Master.SetContext(Root.Vector);
+        Container = std::make_unique<Vaqobjecteditor_ns::TVAQEditorContainer>(
+            Vaqobjecteditor_ns::EditorContainerControllerKind, &Host, &Master, &Provider);
+        Container->GetFrameControl()->resize(480, 380);
+        Container->SetGUIFrameName(u"EditorPage");
+        Container->SetActive(true);
+    }
+    void Select(const std::vector<int32_t>& Indices) {
+        Master.ClearSelection(false);
+        Master.SetSelectionIndices(Indices, {}, false);
+        Container->OnUpdate(&Master, EC_ns::surSelection);
+    }
+    ~TContainerScene() {
+        Container.reset();
+        Master.SetContext(nullptr);
+    }
+    QWidget Host;
+    TBenchRoot Root;
+    TBenchController Master;
+    TBenchProvider Provider;
+    std::unique_ptr<Vaqobjecteditor_ns::TVAQEditorContainer> Container;
+};
+
+// Switching the selection between two objects of one class (the same frame, an update only) against setting the 100
+// caption texts directly.
+void BM_SwitchSelectionOfOneClass(benchmark::State& State) {
+    TContainerScene Scene;
+    Scene.Root.Add(u"A", 100);
+    Scene.Root.Add(u"A", 100);
+    Scene.Provider.Registry.AddClass(u"A", 100, 1);
+    Scene.Start();
+    Scene.Select({0});
+    QWidget Panel;
+    std::vector<std::unique_ptr<QLabel>> Labels;
+    std::vector<QString> Texts[2];
+    for (int Index = 0; Index < 100; ++Index) {
+        Labels.push_back(std::make_unique<QLabel>(&Panel));
+        for (int Side = 0; Side < 2; ++Side)
+            Texts[Side].push_back(QStringLiteral("Caption P%1\tValue P%1 of %2").arg(Index).arg(Side));
+    }
+    int Which = 0;
+    auto Measured = [&] {
+        Which = 1 - Which;
+        Scene.Select({Which});
+    };
+    int Side = 0;
+    auto Baseline = [&] {
+        Side = 1 - Side;
+        for (size_t Index = 0; Index < Labels.size(); ++Index)
+            Labels[Index]->setText(Texts[Side][Index]);
+    };
+    BenchAlternate::Run(State, "switch selection/100 setText", Measured, Baseline);
+}
+BENCHMARK(BM_SwitchSelectionOfOneClass)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The generic frame rebuilt for 50 objects of 5 classes with 200 definitions each: the time users wait.
+void BM_GenericRebuild(benchmark::State& State) {
+    TContainerScene Scene;
+    for (int Object = 0; Object < 50; ++Object)
+        Scene.Root.Add(u"C" + UnicodeString::FromUtf8(std::to_string(Object % 5)), 200);
+    for (int Class = 0; Class < 5; ++Class)
+        Scene.Provider.Registry.AddClass(u"C" + UnicodeString::FromUtf8(std::to_string(Class)), 200, 1);
+    Scene.Start();
+    std::vector<int32_t> All;
+    for (int32_t Index = 0; Index < 50; ++Index)
+        All.push_back(Index);
+    std::vector<double> Times;
+    for (auto _ : State) {
+        // Nothing selected and no frames in between, so that every run builds the generic frame from no editors.
+        Scene.Master.ClearSelection(false);
+        Scene.Container->Clear();
+        Scene.Container->SetActive(true);
+        const double Seconds = BenchAlternate::Seconds([&] { Scene.Select(All); });
+        Times.push_back(Seconds);
+        State.SetIterationTime(Seconds);
+    }
+    std::printf("\nGeneric rebuild, 50 objects of 5 classes with 200 definitions each (CPU clock): median %.1f ms\n",
+                BenchAlternate::Median(Times) * 1e3);
+}
+BENCHMARK(BM_GenericRebuild)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,6 +17,8 @@ namespace Pxd_ns {
 class ILogicID;
 class IAudioID;
 class IPotID;
+class TAudioID;
+class TLogicID;
 } // namespace Pxd_ns
 
 namespace EC_ns {
@@ -56,6 +58,9 @@ void BuildParamTypes() {
     AddParamType(*List, typeid(Pxd_ns::ILogicID*), u"LogicIDPtr", nullptr);
     AddParamType(*List, typeid(Pxd_ns::IAudioID*), u"AudioIDPtr", nullptr);
     AddParamType(*List, typeid(Pxd_ns::IPotID*), u"PotIDPtr", nullptr);
+    // The identifier objects the link editors write.
+    AddParamType(*List, typeid(const Pxd_ns::TLogicID*), u"LogicIDPtr", nullptr);
+    AddParamType(*List, typeid(const Pxd_ns::TAudioID*), u"AudioIDPtr", nullptr);
     gParamTypes = List;
 }
 

@@ -497,12 +497,13 @@ bool TVAQEditControllerBase::SetProperty(TVAQEditControllerBase* Controller, T V
     Parameters->SetParameter(u"PropertyName", PropertyName);
     Parameters->SetParameter(u"PropertyValue", Value);
     Parameters->SetParameter(u"PropertyValueStr", ValueText);
-    if (!Controller->ExecuteAction(ecaSetProperty, Parameters))
-        return false;
-    if (Parameters->GetParameter<int32_t>(u"ResProperty") != 1)
-        return false;
-    Controller->UpdateObjectsList();
-    return true;
+    const bool set =
+        Controller->ExecuteAction(ecaSetProperty, Parameters) && Parameters->GetParameter<int32_t>(u"ResProperty") == 1;
+    if (set)
+        Controller->UpdateObjectsList();
+    // The carrier is emptied for the next action, its parameters with it, whatever the action did.
+    Parameters->Reset();
+    return set;
 }
 
 // The text of the property of the controller's first selected object (the text of 0x7FFFFFFF when

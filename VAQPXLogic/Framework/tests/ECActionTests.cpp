@@ -9,6 +9,11 @@
 
 #include <thread>
 
+namespace Pxd_ns {
+class TAudioID;
+class TLogicID;
+} // namespace Pxd_ns
+
 namespace ecactiontests {
 
 using namespace ectest;
@@ -382,6 +387,60 @@ TEST_F(ControllerTest, EnablingTheActionListAndItsHandlers) {
     App->HiddenMode = 1;
     EXPECT_TRUE(C->SetActionHint(160, u"hint"));
     EXPECT_EQ(Action->Hint, u"hint");
+}
+
+// The typed writes of an audio id and a logic id: what the action is handed, when the list is refreshed, and the
+// carrier emptied afterwards.
+TEST_F(ControllerTest, TypedSetPropertyOfIdentifiers) {
+    TProjectRoot Root;
+    auto C = MakeController(Root);
+    C->SetSelectionIndices({0}, {}, true);
+    int32_t answer = 0;
+    int runs = 0;
+    const void* value = nullptr;
+    bool textPresent = false;
+    UnicodeString text = u"?";
+    C->Handler = [&](int32_t ActionID, TVAQEditCtrlDragObject* Params, bool& Handled) {
+        if (ActionID != ecaSetProperty)
+            return false;
+        ++runs;
+        const void* audioValue = Params->GetParameter<const Pxd_ns::TAudioID*>(u"PropertyValue");
+        const void* logicValue = Params->GetParameter<const Pxd_ns::TLogicID*>(u"PropertyValue");
+        value = audioValue ? audioValue : logicValue;
+        textPresent = Params->HasProperty(u"PropertyValueStr");
+        text = Params->GetParameter<UnicodeString>(u"PropertyValueStr");
+        Params->SetParameter<int32_t>(u"ResProperty", answer);
+        Handled = true;
+        return true;
+    };
+    // Only the identity of the objects is handed on.
+    int audioMarker = 0;
+    int logicMarker = 0;
+    const auto* audio = reinterpret_cast<const Pxd_ns::TAudioID*>(&audioMarker);
+    const auto* logic = reinterpret_cast<const Pxd_ns::TLogicID*>(&logicMarker);
+    // A channel the controller lists only once its object list is refreshed.
+    Root.Vector->Add(InvalidIndex);
+
+    C->SetOptionFlag(1);
+    EXPECT_FALSE(TVAQEditControllerBase::SetProperty<const Pxd_ns::TAudioID*>(C.get(), audio, u"Source"));
+    EXPECT_EQ(runs, 0);
+    C->SetOptionFlag(0);
+
+    answer = 0;
+    EXPECT_FALSE(TVAQEditControllerBase::SetProperty<const Pxd_ns::TAudioID*>(C.get(), audio, u"Source"));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(value, static_cast<const void*>(audio));
+    EXPECT_TRUE(textPresent);
+    EXPECT_EQ(text, u"");
+    EXPECT_EQ(C->GetObjectCount(), 3); // not refreshed
+
+    answer = 1;
+    EXPECT_TRUE(TVAQEditControllerBase::SetProperty<const Pxd_ns::TLogicID*>(C.get(), logic, u"Logic", nullptr, u"L1"));
+    EXPECT_EQ(value, static_cast<const void*>(logic));
+    EXPECT_EQ(text, u"L1");
+    EXPECT_EQ(C->GetObjectCount(), 4); // refreshed once
+    EXPECT_EQ(C->GetDragObject(ecaSetProperty)->GetParameterCount(), 0u);
+    EXPECT_FALSE(C->GetDragObject(ecaSetProperty)->HasProperty(u"PropertyName"));
 }
 
 } // namespace ecactiontests

@@ -40,6 +40,9 @@ void DisableAlign(QWidget* Control);
 void EnableAlign(QWidget* Control);
 int32_t GetAlignDisabledCount(const QWidget* Control);
 
+// The selected objects of the controller as edit objects (others are left out), into Out.
+void ListSelectedEditObjects(EC_ns::TVAQEditControllerBase* Controller, Bo_ns::TObjectsList& Out);
+
 // A default size in pixels times the application's display scale (1.0 without application), truncated.
 int32_t ScaleSize(int32_t Size);
 

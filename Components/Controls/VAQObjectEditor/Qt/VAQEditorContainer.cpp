@@ -43,6 +43,9 @@ private:
     TVAQEditorContainer* FContainer;
 };
 
+// The group of the information object's texts.
+constexpr uint16_t InfoGroupNumber = 1001;
+
 // The information object's texts, in declaration order; "LabelNoMultiSel" gets no value.
 struct TInfoText {
     const char16_t* Name;
@@ -78,8 +81,14 @@ TVAQEditorContainer::TVAQEditorContainer(uint32_t ControllerKind, QWidget* Paren
 }
 
 TVAQEditorContainer::~TVAQEditorContainer() {
+    // Leaves the master's slaves first: a container destroyed inside one of the master's notifications is not told
+    // the rest of it.
+    if (FMaster) {
+        EC_ns::TVAQEditControllerBase* master = FMaster;
+        FMaster = nullptr;
+        master->RemoveSlave(this);
+    }
     Clear();
-    SetMaster(nullptr);
     EC_ns::IVAQEditControllerFactory* factory = Factory();
     if (FOwnController && factory && factory->Destroy(FECContainer, FOwnController))
         FOwnController = nullptr;
@@ -371,8 +380,10 @@ bool TVAQEditorContainer::IsCurrentFrameValid() {
     TVAQEditorGUIFrame* frame = GetCurrentFrame();
     if (!frame)
         return false;
+    Bo_ns::TObjectsList objects(nullptr, u"_IS_Objects");
+    ListSelectedEditObjects(FMaster, objects);
     Bo_ns::TObjectsList props(nullptr, u"_IS_Props");
-    return Bo_ns::ListCommonProperties(FMaster->GetSelectedList(), props) == frame->GetPropertySignature();
+    return Bo_ns::ListCommonProperties(objects, props) == frame->GetPropertySignature();
 }
 
 TVAQEditorGUIFrame* TVAQEditorContainer::GetXMLFrame(const UnicodeString& ClassName, const UnicodeString& FrameName,
@@ -466,7 +477,7 @@ void TVAQEditorContainer::InitInfoTexts() {
     for (const TInfoText& text : InfoTexts) {
         if (!manager->HasProperty(text.Name, false)) {
             Bo_ns::TVAQPropertyInfoTypesEx info = Bo_ns::PropHeld(UnicodeString(text.Name), Bo_ns::ttypText4096);
-            manager->AddDynaProp(info, u"EDC_INFO");
+            manager->AddDynaProp(info, manager->AddDynaPropGroup(u"EDC_INFO", InfoGroupNumber), true);
         }
         if (text.Value)
             manager->SetPropValue(text.Name, UnicodeString(text.Value));

@@ -21,7 +21,8 @@ class IBlockObject;
 
 namespace EC_ns {
 class IVAQEC_Container;
-}
+class IVAQEditControllerFactory;
+} // namespace EC_ns
 
 namespace Vaqobjecteditor_ns {
 

@@ -72,6 +72,12 @@ bool IsGroupControl(const UnicodeString& Control) {
 
 } // namespace
 
+void ListSelectedEditObjects(EC_ns::TVAQEditControllerBase* Controller, Bo_ns::TObjectsList& Out) {
+    for (const Bo_ns::TListObject& entry : Controller->GetSelectedList())
+        if (auto* edit = dynamic_cast<Bo_ns::IVAQEditObject*>(EC_ns::TVAQEditControllerBase::ToBlockObject(&entry)))
+            Out.push_back(Bo_ns::TListObject(edit));
+}
+
 // ---- Frame ----
 
 TVAQEditorGUIFrame::TVAQEditorGUIFrame(TVAQEditorContainer* Container, const UnicodeString& Name)
@@ -223,8 +229,10 @@ bool TVAQEditorGUIFrame::Update(bool Activate) {
                 FContainer->GetFrameControl()->show();
                 FContainer->GetFrameControl()->setEnabled(true);
             }
+            Bo_ns::TObjectsList objects(nullptr, u"_IS_Objects");
+            ListSelectedEditObjects(source, objects);
             Bo_ns::TObjectsList props(nullptr, u"_IS_Props");
-            const uint32_t signature = Bo_ns::ListCommonProperties(source->GetSelectedList(), props);
+            const uint32_t signature = Bo_ns::ListCommonProperties(objects, props);
             if (signature != 0) {
                 const bool changed = signature != FPropertySignature;
                 if (changed) {
@@ -485,13 +493,12 @@ void TVAQEditorGUIFrame::BuildEditorsForClass(TVAQEditorBase* Root, const Unicod
             Common->erase(found);
     }
     if (!Dedup) {
-        // The XML frame drops the groups that got no editor.
-        std::vector<TVAQEditorBase*> empty;
-        for (TVAQEditorBase* group : Groups())
-            if (!group->HasContent())
-                empty.push_back(group);
-        for (auto it = empty.rbegin(); it != empty.rend(); ++it)
-            Root->RemoveChild(*it);
+        // The XML frame drops the groups that got no editor, the last first: a group listed after its parent, once
+        // gone, leaves its parent empty to be dropped too.
+        for (size_t index = Groups().size(); index-- > 0;) {
+            if (index < Groups().size() && !Groups()[index]->HasContent())
+                Root->RemoveChild(Groups()[index]);
+        }
     }
 }
 

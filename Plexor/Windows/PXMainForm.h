@@ -88,6 +88,8 @@ struct TPXMainHooks {
     std::function<void(void* Frame, uint32_t MessageID, void* Message)> HandleDeviceMessage;
     // The project tree's first selected object; empty: none.
     std::function<Bo_ns::IBlockObject*()> SelectedObject;
+    // The application navigated to the object: the project tree selects its device.
+    std::function<void(Bo_ns::IBlockObject* Object)> NavigateTo;
     // The active frame asked whether it may be left.
     std::function<bool()> CanLeaveFrame;
     // Whether the project may be left (empty: true), the recent-files menu rebuilt.

@@ -1,0 +1,211 @@
+// Tests of the project tree frame and its controller on a started application: the layout and the menus bound to the
+// controller's actions, the rows of the project and its devices, the selection both ways, the enabling, the question
+// before a device is removed, the busy texts of the adds and the clone through a registered dialog.
+#include "Plexor/Windows/PXTreeFrame.h"
+
+#include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "Plexor/PX5App.h"
+#include "Plexor/Windows/PXMainForm.h"
+#include "Plexor/Windows/tests/MainWindowTestSupport.h"
+#include "Shared/Services/tests/AppTestSupport.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/PX/CtrlPXProjectTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace treeframetests {
+
+namespace {
+
+using namespace Plexor_ns;
+using Pxd_ns::TCtrlPXProjectTree;
+
+QStringList ItemNames(QMenu* Menu) {
+    QStringList Names;
+    for (QAction* Item : Menu->actions())
+        Names << (Item->isSeparator() ? QString() : Item->objectName());
+    return Names;
+}
+
+QAction* Item(QMenu* Menu, const char* Name) {
+    for (QAction* Each : Menu->actions())
+        if (Each->objectName() == QString::fromLatin1(Name))
+            return Each;
+    return nullptr;
+}
+
+struct TreeFrame : apptest::TAppFixture {
+    mainwindowtest::TScriptedMessages Messages;
+
+    void SetUp() override {
+        apptest::TAppFixture::SetUp();
+        Vaqinfo_ns::SetMsgFormHost(&Messages);
+        Vaqinfo_ns::InfoFormatter().SetMessageDisplay(true);
+    }
+    void TearDown() override {
+        Vaqinfo_ns::SetMsgFormHost(nullptr);
+        apptest::TAppFixture::TearDown();
+    }
+    // Runs the step with the tree frame installed in a started main window.
+    void Run(const std::function<void(TPX5App&, TPXMainForm&, TPXTreeFrame&)>& Step) {
+        TPXMainForm Form;
+        const int Code = mainwindowtest::WithStartedForm(Form, [&](TPX5App& App) {
+            TPXTreeFrame* Frame = InstallTreeFrame(Form);
+            Step(App, Form, *Frame);
+            return 0;
+        });
+        EXPECT_EQ(Code, 0);
+    }
+};
+
+// A third-party device added through the controller; null when none was made.
+Bo_ns::IBlockObject* AddDummy(TPXTreeFrame& Frame) {
+    if (!Frame.Controller().ExecuteAction(Pxd_ns::ecaAddDummyDevice,
+                                          Frame.Controller().GetDragObject(Pxd_ns::ecaAddDummyDevice)))
+        return nullptr;
+    return Frame.GetSelectedObject();
+}
+
+} // namespace
+
+TEST_F(TreeFrame, LayoutAndMenusShowTheControllersActions) {
+    apptest::TWatchdog Watchdog;
+    Run([&](TPX5App&, TPXMainForm&, TPXTreeFrame& Frame) {
+        auto* Control = Frame.findChild<QWidget*>(QStringLiteral("PanelControl"));
+        ASSERT_NE(Control, nullptr);
+        EXPECT_EQ(Control->height(), 34);
+        EXPECT_EQ(Frame.AddButton()->geometry(), QRect(2, 5, 87, 25));
+        EXPECT_EQ(Frame.RemoveButton()->geometry(), QRect(96, 5, 87, 25));
+        EXPECT_EQ(Frame.AddButton()->text(), QStringLiteral("Add ..."));
+        EXPECT_EQ(Frame.RemoveButton()->text(), QStringLiteral("Delete Device"));
+        EXPECT_EQ(ItemNames(Frame.PopupMenuTree()),
+                  QStringList({"Add74KB3", "MIAddKC3Device", "Add74KA3", "Add8338Device", "", "MIAddNF2Device",
+                               "MIAddNJ2Device", "MIAddNAConfig", "MIAddNB2Device", "", "Duplicate2", "Clone1", "",
+                               "NAddNA2WizardDevice", "NAddNB2WizardDevice", "AddDummy3rdpartydevice2", "Remove1"}));
+        EXPECT_EQ(
+            ItemNames(Frame.PopupMenuAdd()),
+            QStringList({"MIAddKB3Device", "Add74KC3", "MIAddKA3Device", "MIAdd8338Device", "", "N74NF2Device",
+                         "N74NJ2Device", "N74NA1", "N74NB2Device", "", "MAddNA2WizardDevice", "MAddNB2WizardDevice", "",
+                         "AddDummy3rdpartydevice1", "", "Duplicate1", "CloneDevices1"}));
+        // Bound items show the controller's captions; the "Add 8338er" items only in a hidden mode.
+        Vaqforms_ns::WindowActionBinding().UpdateActionsNow();
+        EXPECT_EQ(Item(Frame.PopupMenuTree(), "Add74KB3")->text(), QStringLiteral("Add KB3 IP Core"));
+        EXPECT_EQ(Item(Frame.PopupMenuAdd(), "N74NA1")->text(), QStringLiteral("Add NA2 base config"));
+        EXPECT_EQ(Item(Frame.PopupMenuTree(), "Remove1")->text(), QStringLiteral("Delete Device"));
+        EXPECT_FALSE(Item(Frame.PopupMenuTree(), "Add8338Device")->isVisible());
+        EXPECT_FALSE(Item(Frame.PopupMenuAdd(), "MIAdd8338Device")->isVisible());
+        EXPECT_FALSE(Item(Frame.PopupMenuTree(), "Remove1")->isEnabled()) << "no device selected";
+        EXPECT_TRUE(Item(Frame.PopupMenuAdd(), "AddDummy3rdpartydevice1")->isEnabled());
+        EXPECT_FALSE(Item(Frame.PopupMenuAdd(), "CloneDevices1")->isEnabled()) << "no clone dialog";
+
+        // "Add ..." pops the add menu below the button's left edge; a right click on the tree the tree's menu.
+        QTest::mouseClick(Frame.AddButton(), Qt::LeftButton);
+        EXPECT_TRUE(Frame.PopupMenuAdd()->isVisible());
+        EXPECT_EQ(Frame.PopupMenuAdd()->pos(), Frame.AddButton()->mapToGlobal(QPoint(0, 25)));
+        Frame.PopupMenuAdd()->hide();
+        QContextMenuEvent Event(QContextMenuEvent::Mouse, QPoint(5, 150));
+        QApplication::sendEvent(Frame.Tree()->viewport(), &Event);
+        EXPECT_TRUE(Frame.PopupMenuTree()->isVisible());
+        Frame.PopupMenuTree()->hide();
+    });
+}
+
+TEST_F(TreeFrame, RowsSelectionAndNavigationFollowTheProject) {
+    apptest::TWatchdog Watchdog;
+    Run([&](TPX5App& App, TPXMainForm&, TPXTreeFrame& Frame) {
+        TCtrlPXProjectTree& Controller = Frame.Controller();
+        ASSERT_EQ(Controller.GetObjectCount(), 1) << "the project's row";
+        Bo_ns::IBlockObject* Device = AddDummy(Frame);
+        ASSERT_NE(Device, nullptr);
+        ASSERT_EQ(Controller.GetObjectCount(), 2);
+        EXPECT_EQ(Controller.GetRow(1)->Level, 1);
+        // The new device is the selection, and the application's selected object.
+        EXPECT_EQ(App.GetSelectedObject(), Device);
+        EXPECT_NE(App.GetActiveDevice(), nullptr);
+        // Navigation to the project selects its row; to the device (or below it) the device's.
+        Frame.NavigateTo(dynamic_cast<Bo_ns::IBlockObject*>(App.GetCurrentProject()));
+        EXPECT_NE(Frame.GetSelectedObject(), Device);
+        Frame.NavigateTo(Device);
+        EXPECT_EQ(Frame.GetSelectedObject(), Device);
+        // A project change empties the tree and fills it for the project that comes.
+        Frame.ProjectChange(true);
+        EXPECT_EQ(Controller.GetObjectCount(), 0);
+        EXPECT_EQ(Frame.GetSelectedObject(), nullptr);
+        Frame.ProjectChange(false);
+        EXPECT_EQ(Controller.GetObjectCount(), 2);
+    });
+}
+
+TEST_F(TreeFrame, RemoveAsksWithTheDevicesNameAndUndoBringsItBack) {
+    apptest::TWatchdog Watchdog;
+    Run([&](TPX5App& App, TPXMainForm&, TPXTreeFrame& Frame) {
+        TCtrlPXProjectTree& Controller = Frame.Controller();
+        Bo_ns::IBlockObject* Device = AddDummy(Frame);
+        ASSERT_NE(Device, nullptr);
+        EXPECT_TRUE(Controller.IsActionEnabled(Pxd_ns::ecaProjectTreeDeleteDevice));
+        EXPECT_FALSE(Controller.IsActionEnabled(Pxd_ns::ecaCopyDevice)) << "not a console";
+        const UnicodeString Label = Controller.GetCellText(Controller.GetObjectAt(1), 0);
+
+        Messages.Answers = {{0x60020029, 2}};
+        QTest::mouseClick(Frame.RemoveButton(), Qt::LeftButton);
+        EXPECT_EQ(Messages.Ids(), std::vector<uint32_t>{0x60020029u});
+        EXPECT_NE(Messages.Texts[0].find(Label.ToUtf8()), std::string::npos);
+        EXPECT_EQ(Controller.GetObjectCount(), 2);
+        EXPECT_TRUE(Frame.BusyText().empty());
+
+        Messages.Answers = {{0x60020029, 1}};
+        QTest::mouseClick(Frame.RemoveButton(), Qt::LeftButton);
+        EXPECT_EQ(Controller.GetObjectCount(), 1);
+        Bo_ns::IUndoManager* Undo = Controller.GetUndoManager();
+        ASSERT_NE(Undo, nullptr);
+        Undo->Undo();
+        Controller.UpdateObjectsList();
+        EXPECT_EQ(Controller.GetObjectCount(), 2);
+
+        // The project's own row is no device: refused without a question.
+        Messages.Shown.clear();
+        Frame.NavigateTo(dynamic_cast<Bo_ns::IBlockObject*>(App.GetCurrentProject()));
+        EXPECT_FALSE(Controller.ExecuteAction(Pxd_ns::ecaProjectTreeDeleteDevice,
+                                              Controller.GetDragObject(Pxd_ns::ecaProjectTreeDeleteDevice)));
+        EXPECT_TRUE(Messages.Shown.empty());
+    });
+}
+
+TEST_F(TreeFrame, AddsReachTheManagerWithTheirKindsAndShowTheirBusyTexts) {
+    apptest::TWatchdog Watchdog;
+    Run([&](TPX5App& App, TPXMainForm&, TPXTreeFrame& Frame) {
+        TCtrlPXProjectTree& Controller = Frame.Controller();
+        std::vector<int32_t> Kinds;
+        std::vector<std::string> Busy;
+        std::vector<int32_t> BusyStates;
+        Controller.SetDeviceMaker([&](int32_t Kind) -> Pxd_ns::IBaseDevice* {
+            Kinds.push_back(Kind);
+            Busy.push_back(Frame.BusyText().ToUtf8());
+            BusyStates.push_back(App.GetBusy());
+            return nullptr;
+        });
+        const int32_t Actions[] = {100, 103, 110, 111, 112, 113, 114, 115, 116, 117, 118};
+        for (const int32_t ID : Actions)
+            Controller.ExecuteAction(ID, Controller.GetDragObject(ID));
+        EXPECT_EQ(Kinds, (std::vector<int32_t>{6, 8, 101, 102, 103, 104, 105, 106, 107, 108, 109}));
+        EXPECT_EQ(Busy, (std::vector<std::string>{"", "Creating device ...", "Loading device ...", "Loading device ...",
+                                                  "", "", "Loading device ...", "", "Creating device ...",
+                                                  "Creating device ...", ""}));
+        EXPECT_EQ(BusyStates, (std::vector<int32_t>{0, 1, 1, 1, 0, 0, 1, 0, 1, 1, 0}));
+        // A failed add leaves no busy text up.
+        EXPECT_TRUE(Frame.BusyText().empty());
+        EXPECT_EQ(App.GetBusy(), 0);
+    });
+}
+
+} // namespace treeframetests

@@ -3,13 +3,16 @@
 // before a device is removed, the busy texts of the adds and the clone through a registered dialog.
 #include "Plexor/Windows/PXTreeFrame.h"
 
+#include "Components/Controls/Core/Forms/FileDialogs.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
@@ -22,6 +25,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace treeframetests {
 
@@ -205,6 +210,73 @@ TEST_F(TreeFrame, AddsReachTheManagerWithTheirKindsAndShowTheirBusyTexts) {
         // A failed add leaves no busy text up.
         EXPECT_TRUE(Frame.BusyText().empty());
         EXPECT_EQ(App.GetBusy(), 0);
+    });
+}
+
+} // namespace treeframetests
+
+namespace treeframetests {
+
+struct DeviceFiles : TreeFrame {
+    std::shared_ptr<Vaqforms_ns::TVAQScriptedFileDialog::TScript> Dialog =
+        std::make_shared<Vaqforms_ns::TVAQScriptedFileDialog::TScript>();
+    Vaqforms_ns::TFileDialogFactory OldFactory;
+
+    void SetUp() override {
+        TreeFrame::SetUp();
+        auto Script = Dialog;
+        OldFactory = Vaqforms_ns::SetFileDialogFactory([Script](Vaqforms_ns::TFileDialogKind Kind) {
+            return std::make_unique<Vaqforms_ns::TVAQScriptedFileDialog>(Kind, Script);
+        });
+    }
+    void TearDown() override {
+        Vaqforms_ns::SetFileDialogFactory(OldFactory);
+        TreeFrame::TearDown();
+    }
+    UnicodeString Path(const std::string& Name) const { return UnicodeString::FromUtf8(dir / Name); }
+};
+
+TEST_F(DeviceFiles, ADeviceExportsUnderItsLabelAndTheIdListsInTheirTwoForms) {
+    apptest::TWatchdog Watchdog;
+    Run([&](TPX5App&, TPXMainForm& Form, TPXTreeFrame& Frame) {
+        // Without a device nothing happens.
+        Form.FileExportDeviceExecute();
+        Form.FileReplaceDeviceExecute();
+        EXPECT_TRUE(Dialog->Given.empty());
+
+        Bo_ns::IBlockObject* Device = AddDummy(Frame);
+        ASSERT_NE(Device, nullptr);
+        dynamic_cast<Pxd_ns::IPXObject*>(Device)->AsEditObject()->SetLabel(u"A/B");
+        // Not a console: kind 0, the label with '/' replaced; the manager exports only consoles.
+        Dialog->FileName = Path("device.vx10");
+        Form.FileExportDeviceExecute();
+        ASSERT_EQ(Dialog->Given.size(), 1u);
+        EXPECT_EQ(Dialog->Given[0].FileName, u"A_B.*");
+        EXPECT_EQ(Dialog->Given[0].Filter, u"All files (*.*)|*.*");
+        EXPECT_EQ(Messages.Ids(), std::vector<uint32_t>{0xa1020009u});
+        // Replacing is for consoles only: no dialog.
+        Form.FileReplaceDeviceExecute();
+        EXPECT_EQ(Dialog->Given.size(), 1u);
+
+        // The id lists: the first filter the extended form, the second the plain one, another none.
+        struct TCase {
+            int32_t Index;
+            const char* File;
+            std::vector<uint32_t> Shown;
+        };
+        for (const TCase& Case : {TCase{1, "ext.vpx", {}}, TCase{2, "plain.vpx", {}},
+                                  TCase{3, "none.vpx", {0xa0020061u}}, TCase{1, "missing/x.vpx", {0xa1020009u}}}) {
+            Messages.Shown.clear();
+            Dialog->FileName = Path(Case.File);
+            Dialog->FilterIndex = Case.Index;
+            Form.ExportIDsActnExecute();
+            EXPECT_EQ(Messages.Shown, Case.Shown) << Case.File;
+            EXPECT_EQ(std::filesystem::exists(dir / Case.File), Case.Shown.empty()) << Case.File;
+        }
+        EXPECT_EQ(Dialog->Given.back().FileName, u"Export.vpx");
+        // The TFT view exchange stays off.
+        EXPECT_FALSE(Form.Action(u"FileTFTExport")->Enabled);
+        EXPECT_FALSE(Form.Action(u"FileTFTImport")->Enabled);
     });
 }
 

@@ -372,7 +372,7 @@ void TPXTreeFrame::ActionState(uint8_t State, int32_t ActionID, EC_ns::TVAQEditC
         if (ActionID == Pxd_ns::ecaAddCloneDevice && Parameters != nullptr)
             if (auto* Dialog = dynamic_cast<IPXCloneDialog*>(FCloneDialog.get())) {
                 Parameters->SetParameter<int32_t>(u"NumberOfDevices", Dialog->NumberOfDevices());
-                Parameters->SetParameter<Bo_ns::IBlockObject*>(u"Draft", Dialog->Draft());
+                Parameters->SetParameter<Bo_ns::IVAQClass*>(u"Draft", dynamic_cast<Bo_ns::IVAQClass*>(Dialog->Draft()));
             }
         break;
     case EC_ns::eatActionSucceded:

@@ -220,7 +220,8 @@ bool TCtrlPXProjectTree::CloneDevices(EC_ns::TVAQEditCtrlDragObject* Parameters)
     TPXProjectManager* Manager = ManagerOf(Project());
     if (Manager == nullptr || Parameters == nullptr)
         return false;
-    auto* Draft = dynamic_cast<IBaseDevice*>(Parameters->GetParameter<IBlockObject*>(u"Draft"));
+    // The draft is a class value of the parameters.
+    auto* Draft = dynamic_cast<IBaseDevice*>(Parameters->GetParameter<Bo_ns::IVAQClass*>(u"Draft"));
     const int64_t Count = Parameters->GetParameter<int32_t>(u"NumberOfDevices");
     // As many as the clone settings offer: at least one, at most the room below the device limit.
     const int64_t Devices = static_cast<int64_t>(GetDevices().size());

@@ -25,7 +25,7 @@ inline int WithStartedForm(Plexor_ns::TPXMainForm& Form, const std::function<int
     return Plexor_ns::WithApplication(ProjectPath, Step, false, Hooks);
 }
 
-// Answers each message by its id (1 OK unless told) and records the ids with their texts.
+// Answers each message by its id (the default answer, 1 OK, unless told) and records the ids with their texts.
 class TScriptedMessages : public Vaqinfo_ns::IVAQMsgFormHost {
 public:
     struct TMeasure : Vaqinfo_ns::IVAQTextMeasure {
@@ -39,10 +39,11 @@ public:
         Shown.push_back(ID);
         Texts.push_back(Form.LabelText().ToUtf8());
         const auto Answer = Answers.find(ID);
-        return Answer != Answers.end() ? Answer->second : 1;
+        return Answer != Answers.end() ? Answer->second : Default;
     }
     std::vector<uint32_t> Ids() const { return Shown; }
     std::map<uint32_t, int> Answers;
+    int Default = 1;
     std::vector<uint32_t> Shown;
     std::vector<std::string> Texts;
 };

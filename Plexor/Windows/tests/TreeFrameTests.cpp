@@ -14,6 +14,7 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/PX/CtrlPXProjectTree.h"
@@ -277,6 +278,155 @@ TEST_F(DeviceFiles, ADeviceExportsUnderItsLabelAndTheIdListsInTheirTwoForms) {
         // The TFT view exchange stays off.
         EXPECT_FALSE(Form.Action(u"FileTFTExport")->Enabled);
         EXPECT_FALSE(Form.Action(u"FileTFTImport")->Enabled);
+    });
+}
+
+} // namespace treeframetests
+
+namespace treeframetests {
+
+namespace {
+
+// The device limit of the hardware constants.
+class TLimitTable final : public Pxd_ns::IConstantsTable {
+public:
+    int32_t Lookup(std::u16string_view Key, Pxd_ns::IPXObject*) override {
+        return Key == u"MAX_PROJECT_DEVS" ? Limit : 0;
+    }
+    int32_t Limit = 10;
+};
+
+// The clone dialog as a registered window: answers and counts as the test says.
+struct TCloneScript {
+    bool Confirm = true;
+    int32_t Count = 3;
+    int Alive = 0;
+    Bo_ns::IBlockObject* DraftSet = nullptr;
+};
+
+class TFakeCloneDialog final : public IPXToolWindow, public IPXCloneDialog {
+public:
+    explicit TFakeCloneDialog(TCloneScript& Script) : FScript(Script) { ++FScript.Alive; }
+    ~TFakeCloneDialog() override { --FScript.Alive; }
+    QWidget* Window() override { return &FWidget; }
+    void SetDraft(Bo_ns::IBlockObject* Device) override { FScript.DraftSet = Device; }
+    bool Execute() override { return FScript.Confirm; }
+    int32_t NumberOfDevices() override { return FScript.Count; }
+    Bo_ns::IBlockObject* Draft() override { return FScript.DraftSet; }
+
+private:
+    TCloneScript& FScript;
+    QWidget FWidget;
+};
+
+} // namespace
+
+TEST_F(TreeFrame, AConsoleIsDuplicatedAndClonedWithinTheDeviceLimit) {
+    apptest::TWatchdog Watchdog;
+    TLimitTable Limits;
+    Pxd_ns::IConstantsTable* OldTable = Pxd_ns::GetConstantsTable();
+    Pxd_ns::SetConstantsTable(&Limits);
+    TCloneScript Script;
+    WindowRegistry().Register(CloneDialogName,
+                              [&Script](QWidget*) { return std::make_unique<TFakeCloneDialog>(Script); });
+    Run([&](TPX5App& App, TPXMainForm&, TPXTreeFrame& Frame) {
+        TCtrlPXProjectTree& Controller = Frame.Controller();
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        ASSERT_NE(Manager, nullptr);
+        auto* Console = dynamic_cast<Bo_ns::IBlockObject*>(Manager->NewDevice(7));
+        ASSERT_NE(Console, nullptr);
+        Controller.UpdateObjectsList();
+        Frame.NavigateTo(Console);
+        ASSERT_EQ(Frame.GetSelectedObject(), Console);
+        const auto Devices = [&] { return Controller.GetDevices().size(); };
+        ASSERT_EQ(Devices(), 1u);
+        EXPECT_TRUE(Controller.IsActionEnabled(Pxd_ns::ecaCopyDevice));
+        EXPECT_TRUE(Controller.IsActionEnabled(Pxd_ns::ecaAddCloneDevice));
+
+        // Duplicate: one more device, the copy selected, the busy text gone after.
+        EXPECT_TRUE(Controller.ExecuteAction(Pxd_ns::ecaCopyDevice, Controller.GetDragObject(Pxd_ns::ecaCopyDevice)));
+        EXPECT_EQ(Devices(), 2u);
+        EXPECT_NE(Frame.GetSelectedObject(), Console);
+        EXPECT_TRUE(Frame.BusyText().empty());
+
+        // Clone: the dialog's count and draft reach the action; cancelled, zero and far too many make none.
+        struct TCase {
+            bool Confirm;
+            int32_t Count;
+            size_t Devices;
+        };
+        for (const TCase& Case : {TCase{false, 3, 2}, TCase{true, 0, 2}, TCase{true, 1000000, 2}, TCase{true, 3, 5}}) {
+            Frame.NavigateTo(Console);
+            Script.Confirm = Case.Confirm;
+            Script.Count = Case.Count;
+            Script.DraftSet = nullptr;
+            Controller.ExecuteAction(Pxd_ns::ecaAddCloneDevice, Controller.GetDragObject(Pxd_ns::ecaAddCloneDevice));
+            EXPECT_EQ(Devices(), Case.Devices) << Case.Confirm << " " << Case.Count;
+            EXPECT_EQ(Script.DraftSet, Console);
+            EXPECT_EQ(Script.Alive, 0) << "the dialog is freed after the action";
+        }
+        // At the limit the adds, the duplicate and the clone are off; 0 is no limit.
+        Limits.Limit = 5;
+        EXPECT_FALSE(Controller.IsActionEnabled(Pxd_ns::ecaAddDummyDevice));
+        EXPECT_FALSE(Controller.IsActionEnabled(Pxd_ns::ecaAddNAConfig));
+        EXPECT_FALSE(Controller.IsActionEnabled(Pxd_ns::ecaCopyDevice));
+        Limits.Limit = 0;
+        EXPECT_TRUE(Controller.IsActionEnabled(Pxd_ns::ecaAddDummyDevice)) << "0: no limit";
+    });
+    WindowRegistry().Unregister(CloneDialogName);
+    Pxd_ns::SetConstantsTable(OldTable);
+}
+
+} // namespace treeframetests
+
+namespace treeframetests {
+
+TEST_F(DeviceFiles, AConsoleGoesToItsDeviceFileAndIsReplacedFromItInsideAProjectChange) {
+    apptest::TWatchdog Watchdog;
+    Run([&](TPX5App& App, TPXMainForm& Form, TPXTreeFrame& Frame) {
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        ASSERT_NE(Manager, nullptr);
+        auto* Console = dynamic_cast<Bo_ns::IBlockObject*>(Manager->NewDevice(7));
+        ASSERT_NE(Console, nullptr);
+        dynamic_cast<Pxd_ns::IPXObject*>(Console)->AsEditObject()->SetLabel(u"Desk");
+        Frame.ProjectChange(false);
+        Frame.NavigateTo(Console);
+        Dialog->FileName = Path("desk.vx10");
+        Form.FileExportDeviceExecute();
+        ASSERT_EQ(Dialog->Given.size(), 1u);
+        EXPECT_EQ(Dialog->Given[0].FileName, u"Desk.vx10");
+        EXPECT_EQ(Dialog->Given[0].Filter, u"VAQ Plexor 10 Device (*.vx10)|*.vx10");
+        EXPECT_TRUE(Messages.Shown.empty());
+        ASSERT_TRUE(std::filesystem::exists(dir / "desk.vx10"));
+
+        // Replace: the views go before the device is replaced and come back after; the tree lists the project again.
+        std::vector<std::string> Steps;
+        // (What the frame host does for the tree.)
+        Form.Hooks().PreProjectChange = [&] {
+            Steps.push_back("pre");
+            Frame.ProjectChange(true);
+        };
+        Form.Hooks().ProjectChange = [&] {
+            Steps.push_back("post");
+            Frame.ProjectChange(false);
+        };
+        Messages.Default = 6;
+        Form.FileReplaceDeviceExecute();
+        ASSERT_EQ(Dialog->Given.size(), 2u);
+        EXPECT_EQ(Dialog->Given[1].Kind, Vaqforms_ns::TFileDialogKind::Open);
+        EXPECT_EQ(Dialog->Given[1].DefaultExt, u".vx10");
+        EXPECT_EQ(Steps, (std::vector<std::string>{"pre", "post"}));
+        EXPECT_EQ(Frame.Controller().GetDevices().size(), 1u);
+
+        // An export into a missing folder is said.
+        Messages.Shown.clear();
+        Frame.NavigateTo(dynamic_cast<Bo_ns::IBlockObject*>(Frame.Controller().GetDevices()[0]));
+        Dialog->FileName = Path("missing/desk.vx10");
+        Form.FileExportDeviceExecute();
+        EXPECT_EQ(Messages.Ids(), std::vector<uint32_t>{0xa1020009u});
+        // The clean-up begins a project change too: the hooks must not outlive this step's locals.
+        Form.Hooks().PreProjectChange = nullptr;
+        Form.Hooks().ProjectChange = nullptr;
     });
 }
 

@@ -164,7 +164,7 @@ TEST_F(FileCommands, NewKeepsTheProjectWhenItCannotBeMadeOrTheUserCancels) {
     });
 }
 
-TEST_F(FileCommands, OpenTakesTheSampleAndRefusesWhatIsNoProject) {
+TEST_F(FileCommands, OpenRefusesWhatIsNoProjectAndKeepsTheProject) {
     apptest::TWatchdog Watchdog;
     TPXMainForm Form;
     int Pre = 0;
@@ -182,10 +182,16 @@ TEST_F(FileCommands, OpenTakesTheSampleAndRefusesWhatIsNoProject) {
         EXPECT_EQ(Dialog->Given[0].Kind, Vaqforms_ns::TFileDialogKind::Open);
         EXPECT_TRUE(Manager.IsModified());
         EXPECT_EQ(Pre + Post, 0);
-        // Cancel at the question: no dialog.
+        // Cancel at the question, or a frame that refuses to be left: no dialog.
         Messages.Answers = {{0x60020001, 2}};
         Form.DoFileOpen(22, UnicodeString());
         EXPECT_EQ(Dialog->Given.size(), 1u);
+        Messages.Shown.clear();
+        Form.Hooks().CanLeaveFrame = [] { return false; };
+        Form.DoFileOpen(22, UnicodeString());
+        EXPECT_EQ(Dialog->Given.size(), 1u);
+        EXPECT_TRUE(Messages.Shown.empty());
+        Form.Hooks().CanLeaveFrame = nullptr;
         Messages.Answers.clear();
 
         // Not a project: a text file, a folder, a FIFO, an empty file, a link loop.
@@ -219,9 +225,20 @@ TEST_F(FileCommands, OpenTakesTheSampleAndRefusesWhatIsNoProject) {
         EXPECT_FALSE(App.IsProjectLoading());
         EXPECT_TRUE(App.GetSettings()->GetRecentFiles().empty());
 
-        // The sample opens, once bracketed, and goes on top of the recent files.
         Manager.SetRestricted(false);
-        Pre = Post = 0;
+    });
+}
+
+TEST_F(FileCommands, TheSampleOpensBracketedWithItsProgressAndTopsTheRecentFiles) {
+    apptest::TWatchdog Watchdog;
+    TPXMainForm Form;
+    int Pre = 0;
+    int Post = 0;
+    Form.Hooks().PreProjectChange = [&Pre] { ++Pre; };
+    Form.Hooks().ProjectChange = [&Post] { ++Post; };
+    Run(Form, [&](TPX5App& App, Pxd_ns::TPXProjectManager& Manager) {
+        Pxd_ns::IPXManagedProject* Before = Manager.GetActiveProject();
+        Manager.MarkModified();
         Messages.Shown.clear();
         Messages.Answers = {{0x60020001, 7}};
         Form.DoFileOpen(22, UnicodeString::FromUtf8(PLEXOR_SAMPLE_FILE));

@@ -119,7 +119,8 @@ TEST_F(TreeFrame, LayoutAndMenusShowTheControllersActions) {
         EXPECT_TRUE(Frame.PopupMenuAdd()->isVisible());
         EXPECT_EQ(Frame.PopupMenuAdd()->pos(), Frame.AddButton()->mapToGlobal(QPoint(0, 25)));
         Frame.PopupMenuAdd()->hide();
-        QContextMenuEvent Event(QContextMenuEvent::Mouse, QPoint(5, 150));
+        QContextMenuEvent Event(QContextMenuEvent::Mouse, QPoint(5, 150),
+                                Frame.Tree()->viewport()->mapToGlobal(QPoint(5, 150)));
         QApplication::sendEvent(Frame.Tree()->viewport(), &Event);
         EXPECT_TRUE(Frame.PopupMenuTree()->isVisible());
         Frame.PopupMenuTree()->hide();
@@ -178,7 +179,16 @@ TEST_F(TreeFrame, RemoveAsksWithTheDevicesNameAndUndoBringsItBack) {
         Controller.UpdateObjectsList();
         EXPECT_EQ(Controller.GetObjectCount(), 2);
 
-        // The project's own row is no device: refused without a question.
+        // Two selected objects, or the project's own row (no device): refused without a question.
+        Messages.Shown.clear();
+        std::vector<int32_t> Old;
+        Controller.GetSelectionIndices(Old);
+        Controller.SetSelectionIndices({0, 1}, Old, false);
+        ASSERT_EQ(Controller.GetSelectedCount(), 2);
+        EXPECT_FALSE(Controller.ExecuteAction(Pxd_ns::ecaProjectTreeDeleteDevice,
+                                              Controller.GetDragObject(Pxd_ns::ecaProjectTreeDeleteDevice)));
+        EXPECT_TRUE(Messages.Shown.empty());
+        EXPECT_EQ(Controller.GetObjectCount(), 2);
         Messages.Shown.clear();
         Frame.NavigateTo(dynamic_cast<Bo_ns::IBlockObject*>(App.GetCurrentProject()));
         EXPECT_FALSE(Controller.ExecuteAction(Pxd_ns::ecaProjectTreeDeleteDevice,

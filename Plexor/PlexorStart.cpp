@@ -18,6 +18,7 @@
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXManagedRoot.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/PX/PXControllerClasses.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQMsgForm.h"
@@ -164,7 +165,10 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
     };
     int ExitCode = 0;
     {
-        TPX5App App(std::move(AppParts));
+        // The controller classes of the project model go into the program's controller factory while it starts.
+        TPX5AppRegistrations Registrations;
+        Registrations.RegisterControllerClasses = &Pxd_ns::RegisterPXControllerClasses;
+        TPX5App App(std::move(AppParts), std::move(Registrations));
         // The windows hear of the process's key-function catalogue, which is cleared before a project changes.
         App.SetKeyFunctionCatalogue(&GetProcessKeyFunctionCatalogue());
         // The hardware database: the file "HWInfo.vhi" of the data folder when there is one, else the one

@@ -88,7 +88,9 @@ void TPXMainForm::WireEvents() {
         if (FHooks.DevicesChange)
             FHooks.DevicesChange();
     };
-    Events.OnShowObject = [this](EC_ns::IVAQEditController*, Bo_ns::IBlockObject*) {
+    Events.OnShowObject = [this](EC_ns::IVAQEditController*, Bo_ns::IBlockObject* Object) {
+        if (Object != nullptr && FHooks.NavigateTo)
+            FHooks.NavigateTo(Object);
         if (FHooks.ShowFrame)
             FHooks.ShowFrame(FApp->GetCurrentObject(0));
     };

@@ -117,6 +117,7 @@ TPXMainForm::TPXMainForm(QWidget* Parent) : QMainWindow(Parent) {
         close();
     });
     WireFileCommands();
+    WireDeviceCommands();
 
     // A show command shows its window, restored when minimised: the IDs view refreshed, the fitting window pointed
     // at the selected console. Off until the window exists.

@@ -46,7 +46,8 @@ class TProgressDlg;
 
 namespace Pxd_ns {
 class IPXProjectManager;
-}
+class TPXProjectManager;
+} // namespace Pxd_ns
 
 namespace Plexor_ns {
 
@@ -88,6 +89,8 @@ struct TPXMainHooks {
     std::function<void(void* Frame, uint32_t MessageID, void* Message)> HandleDeviceMessage;
     // The project tree's first selected object; empty: none.
     std::function<Bo_ns::IBlockObject*()> SelectedObject;
+    // The application navigated to the object: the project tree selects its device.
+    std::function<void(Bo_ns::IBlockObject* Object)> NavigateTo;
     // The active frame asked whether it may be left.
     std::function<bool()> CanLeaveFrame;
     // Whether the project may be left (empty: true), the recent-files menu rebuilt.
@@ -223,6 +226,14 @@ public:
     void LRUListClick(const UnicodeString& FileName);
     // The recent-file items shown, in their order.
     std::vector<QAction*> RecentFileItems() const;
+    // ---- device and id files (the actions FileExportDevice, FileReplaceDevice and ExportIDsActn run them; the TFT
+    // view exchange stays off)
+    // The selected device (or the first above the selected object) into a device file of its kind.
+    void FileExportDeviceExecute();
+    // A console replaced from a device file, inside a project change; the tree's project row refreshed after.
+    void FileReplaceDeviceExecute();
+    // The id lists: the first filter the extended form, the second the plain one; another asks for a type.
+    void ExportIDsActnExecute();
     // The timer's turn: an auto-save of the kind the settings ask for, skipped while a project is loaded or a
     // long operation runs; the timer runs again while "AutoSave" is 1 or 2.
     void OnAutoSaveTimer();
@@ -230,6 +241,8 @@ public:
 private:
     void closeEvent(QCloseEvent* Event) override;
     void WireFileCommands();
+    void WireDeviceCommands();
+    Pxd_ns::TPXProjectManager* DeviceManager();
     // The project manager when the project may be replaced (the active frame may be left, the changes are saved or
     // given up); null otherwise.
     Pxd_ns::IPXProjectManager* ManagerToReplaceProject();

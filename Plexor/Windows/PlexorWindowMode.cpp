@@ -4,6 +4,7 @@
 
 #include "PXFrameHost.h"
 #include "PXMainForm.h"
+#include "PXTreeFrame.h"
 
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/Forms/VAQFormsStart.h"
@@ -194,6 +195,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 Form.FinishStart();
                 // The tool windows of the program come after the application started, before the window shows.
                 Form.CreateToolWindows();
+                InstallTreeFrame(Form);
                 FrameHost.RegisterToolTabs(true);
                 if (Splash)
                     Splash->hide();

@@ -358,14 +358,18 @@ IBaseDevice* TPXDeviceOperations::DuplicateDevice(IBaseDevice* Device) {
 
 // ---- text lists
 
-bool TPXDeviceOperations::ExportDeviceIDs(const UnicodeString& FileName) {
+bool TPXDeviceOperations::ExportDeviceIDs(const UnicodeString& FileName, bool Extended) {
     Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 0, "TPXProjectManager::ExportDeviceIDs");
     TPXProject* Root = DevOpRootOf(FManager.FActive.get());
     if (Root == nullptr)
         return false;
     std::vector<UnicodeString> Lines;
-    for (TBaseDevice* Device : DevOpDevices(*Root))
-        Device->ExportIDs(&Lines);
+    for (TBaseDevice* Device : DevOpDevices(*Root)) {
+        if (Extended)
+            Device->ExportIDs2(&Lines);
+        else
+            Device->ExportIDs(&Lines);
+    }
     return WriteTextList(FileName, Lines);
 }
 
@@ -450,8 +454,8 @@ bool TPXProjectManager::ExportNAConfig(IBaseDevice* Device, const UnicodeString&
     return FDevices->ExportNAConfig(Device, FileName, WizardMode);
 }
 
-bool TPXProjectManager::ExportDeviceIDs(const UnicodeString& FileName) {
-    return FDevices->ExportDeviceIDs(FileName);
+bool TPXProjectManager::ExportDeviceIDs(const UnicodeString& FileName, bool Extended) {
+    return FDevices->ExportDeviceIDs(FileName, Extended);
 }
 
 bool TPXProjectManager::ExportChannelList(const UnicodeString& FileName) {

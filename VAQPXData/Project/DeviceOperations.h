@@ -33,7 +33,7 @@ public:
     bool ReplaceDevice(Platform::TStream& Stream, IBaseDevice* Device, bool Ask, const UnicodeString& Source,
                        int32_t Reserved, bool Uncompressed);
     bool ExportNAConfig(IBaseDevice* Device, const UnicodeString& FileName, uint8_t WizardMode);
-    bool ExportDeviceIDs(const UnicodeString& FileName);
+    bool ExportDeviceIDs(const UnicodeString& FileName, bool Extended);
     bool ExportChannelList(const UnicodeString& FileName);
 
 private:

@@ -182,8 +182,8 @@ public:
     bool ExportNBConfig(IBaseDevice* Device, const UnicodeString& FileName) {
         return ExportNAConfig(Device, FileName, 3);
     }
-    // The text lists of the devices' ids and channels.
-    bool ExportDeviceIDs(const UnicodeString& FileName);
+    // The text lists of the devices' ids (extended: with each id's kind and I/O unit) and channels.
+    bool ExportDeviceIDs(const UnicodeString& FileName, bool Extended = false);
     bool ExportChannelList(const UnicodeString& FileName);
     // Copies the device of the id of a carried base configuration (the install item) into the target.
     bool LoadBaseConfig(uint32_t DeviceID, IBaseDevice* Target, TPXProgressCallback Progress, uint32_t ItemID);

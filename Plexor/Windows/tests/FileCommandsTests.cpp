@@ -18,7 +18,6 @@
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
-#include "VAQUtil/VAQMsgForm.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -38,28 +37,6 @@ namespace {
 
 using namespace Plexor_ns;
 namespace fs = std::filesystem;
-
-// Answers each message by its id (1 OK unless told) and records the ids with their texts.
-class TScriptedMessages : public Vaqinfo_ns::IVAQMsgFormHost {
-public:
-    struct TMeasure : Vaqinfo_ns::IVAQTextMeasure {
-        int TextWidth(std::u16string_view Line) override { return static_cast<int>(Line.size()) * 6; }
-        int LineHeight() override { return 13; }
-    } Measure_;
-    Vaqinfo_ns::IVAQTextMeasure& Measure() override { return Measure_; }
-    Vaqinfo_ns::TVAQScreenMetrics Screen() override { return {}; }
-    int ShowModal(Vaqinfo_ns::TVAQMsgForm& Form) override {
-        const uint32_t ID = static_cast<uint32_t>(std::stoul(Form.Hint().ToUtf8(), nullptr, 16));
-        Shown.push_back(ID);
-        Texts.push_back(Form.LabelText().ToUtf8());
-        const auto Answer = Answers.find(ID);
-        return Answer != Answers.end() ? Answer->second : 1;
-    }
-    std::vector<uint32_t> Ids() const { return Shown; }
-    std::map<uint32_t, int> Answers;
-    std::vector<uint32_t> Shown;
-    std::vector<std::string> Texts;
-};
 
 std::string ReadBytes(const std::string& Path) {
     std::ifstream In(Path, std::ios::binary);
@@ -85,7 +62,7 @@ void WriteSampleAt(const std::string& Path, int32_t Shift) {
 }
 
 struct FileCommands : apptest::TAppFixture {
-    TScriptedMessages Messages;
+    mainwindowtest::TScriptedMessages Messages;
     std::shared_ptr<Vaqforms_ns::TVAQScriptedFileDialog::TScript> Dialog =
         std::make_shared<Vaqforms_ns::TVAQScriptedFileDialog::TScript>();
     Vaqforms_ns::TFileDialogFactory OldFactory;
@@ -187,7 +164,7 @@ TEST_F(FileCommands, NewKeepsTheProjectWhenItCannotBeMadeOrTheUserCancels) {
     });
 }
 
-TEST_F(FileCommands, OpenTakesTheSampleAndRefusesWhatIsNoProject) {
+TEST_F(FileCommands, OpenRefusesWhatIsNoProjectAndKeepsTheProject) {
     apptest::TWatchdog Watchdog;
     TPXMainForm Form;
     int Pre = 0;
@@ -205,10 +182,16 @@ TEST_F(FileCommands, OpenTakesTheSampleAndRefusesWhatIsNoProject) {
         EXPECT_EQ(Dialog->Given[0].Kind, Vaqforms_ns::TFileDialogKind::Open);
         EXPECT_TRUE(Manager.IsModified());
         EXPECT_EQ(Pre + Post, 0);
-        // Cancel at the question: no dialog.
+        // Cancel at the question, or a frame that refuses to be left: no dialog.
         Messages.Answers = {{0x60020001, 2}};
         Form.DoFileOpen(22, UnicodeString());
         EXPECT_EQ(Dialog->Given.size(), 1u);
+        Messages.Shown.clear();
+        Form.Hooks().CanLeaveFrame = [] { return false; };
+        Form.DoFileOpen(22, UnicodeString());
+        EXPECT_EQ(Dialog->Given.size(), 1u);
+        EXPECT_TRUE(Messages.Shown.empty());
+        Form.Hooks().CanLeaveFrame = nullptr;
         Messages.Answers.clear();
 
         // Not a project: a text file, a folder, a FIFO, an empty file, a link loop.
@@ -242,9 +225,20 @@ TEST_F(FileCommands, OpenTakesTheSampleAndRefusesWhatIsNoProject) {
         EXPECT_FALSE(App.IsProjectLoading());
         EXPECT_TRUE(App.GetSettings()->GetRecentFiles().empty());
 
-        // The sample opens, once bracketed, and goes on top of the recent files.
         Manager.SetRestricted(false);
-        Pre = Post = 0;
+    });
+}
+
+TEST_F(FileCommands, TheSampleOpensBracketedWithItsProgressAndTopsTheRecentFiles) {
+    apptest::TWatchdog Watchdog;
+    TPXMainForm Form;
+    int Pre = 0;
+    int Post = 0;
+    Form.Hooks().PreProjectChange = [&Pre] { ++Pre; };
+    Form.Hooks().ProjectChange = [&Post] { ++Post; };
+    Run(Form, [&](TPX5App& App, Pxd_ns::TPXProjectManager& Manager) {
+        Pxd_ns::IPXManagedProject* Before = Manager.GetActiveProject();
+        Manager.MarkModified();
         Messages.Shown.clear();
         Messages.Answers = {{0x60020001, 7}};
         Form.DoFileOpen(22, UnicodeString::FromUtf8(PLEXOR_SAMPLE_FILE));

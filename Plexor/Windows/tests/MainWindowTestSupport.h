@@ -4,8 +4,12 @@
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
 #include "Plexor/Windows/PXMainForm.h"
+#include "VAQUtil/VAQMsgForm.h"
 
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace mainwindowtest {
 
@@ -20,5 +24,28 @@ inline int WithStartedForm(Plexor_ns::TPXMainForm& Form, const std::function<int
     Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
     return Plexor_ns::WithApplication(ProjectPath, Step, false, Hooks);
 }
+
+// Answers each message by its id (the default answer, 1 OK, unless told) and records the ids with their texts.
+class TScriptedMessages : public Vaqinfo_ns::IVAQMsgFormHost {
+public:
+    struct TMeasure : Vaqinfo_ns::IVAQTextMeasure {
+        int TextWidth(std::u16string_view Line) override { return static_cast<int>(Line.size()) * 6; }
+        int LineHeight() override { return 13; }
+    } Measure_;
+    Vaqinfo_ns::IVAQTextMeasure& Measure() override { return Measure_; }
+    Vaqinfo_ns::TVAQScreenMetrics Screen() override { return {}; }
+    int ShowModal(Vaqinfo_ns::TVAQMsgForm& Form) override {
+        const uint32_t ID = static_cast<uint32_t>(std::stoul(Form.Hint().ToUtf8(), nullptr, 16));
+        Shown.push_back(ID);
+        Texts.push_back(Form.LabelText().ToUtf8());
+        const auto Answer = Answers.find(ID);
+        return Answer != Answers.end() ? Answer->second : Default;
+    }
+    std::vector<uint32_t> Ids() const { return Shown; }
+    std::map<uint32_t, int> Answers;
+    int Default = 1;
+    std::vector<uint32_t> Shown;
+    std::vector<std::string> Texts;
+};
 
 } // namespace mainwindowtest

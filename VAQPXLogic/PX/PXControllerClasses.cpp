@@ -1,0 +1,18 @@
+// The project model's controller classes, registered with the program's controller factory.
+#include "VAQPXLogic/PX/PXControllerClasses.h"
+
+#include "VAQPXLogic/PX/CtrlPXProjectTree.h"
+#include "VAQPXLogic/PX/PXCtrlFactory.h"
+
+namespace Pxd_ns {
+
+void RegisterPXControllerClasses() {
+    TPXCtrlFactory& Factory = TPXCtrlFactory::Instance();
+    // The project tree.
+    Factory.RegisterKind(CtrlPXProjectTreeKind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TCtrlPXProjectTree(Container, Init);
+                         });
+}
+
+} // namespace Pxd_ns

@@ -77,6 +77,88 @@ TEST_F(TFTRoles, AContainerTypeChangeSizesTheContainerPicksItsPageAndResetsTheKe
     EXPECT_EQ(Container.GetPropText(u"ContainerSizeInfo", nullptr, u""), u"Not available");
 }
 
+// A page with a button (its logic provider and key) and an up/down control (its pot provider) carried to another
+// console: the analysis counts their numbers against the target's limits, the import gives them numbers of their own
+// there and names the button's key and the encoder as what the exported numbers became.
+TEST_F(TFTRoles, ButtonsAndEncodersAreCountedByTheAnalysisAndRenumberedByTheImport) {
+    Table.Values[u"RESOURCE.MAX_TFT_VIEWS"] = 64;
+    Table.Values[u"MAX_COLOR_PALETTES"] = 16;
+    Table.Values[u"$MAX_FONT_TYPES"] = 32;
+    TTFTView& Page = AddView(u"A1");
+    TTFTControl& Button = AddControl(Page, 2, {0, 0, 40, 40}, 4);
+    TTFTControl& Encoder = AddControl(Page, 14, {50, 0, 90, 40}, 5);
+    ASSERT_NE(Button.GetLogicProviderID(), nullptr);
+    ASSERT_NE(Encoder.GetPotProviderID(), nullptr);
+    ASSERT_NE(Button.GetKey(), nullptr);
+    const uint32_t Logic = Button.GetLogicProviderID()->GetAddress() & ~0x2000u;
+    const uint32_t Pot = Encoder.GetPotProviderID()->GetPotAddr();
+    // A console reads its limit of logic numbers when it is made.
+    const auto NewConsole = [this](uint32_t ID) {
+        TBaseDevice* Made = AddDevice(13, ID);
+        if (Made->GetTFTSchemeObject() == nullptr)
+            Made->CreateConsoleChildren();
+        return Made;
+    };
+    TTFTExportData Source(Console);
+    ASSERT_TRUE(Source.Export(nullptr));
+    const auto Analysed = [&Source](TTFTExportData& Data, TTFTImportExportControl& Control, int32_t& Excess) {
+        Data.CopyFromExport(Source);
+        Data.InitControl(0, &Control);
+        return Data.Analyse(&Control, &Excess);
+    };
+
+    // Too many pages alone give the pages' kind; with too few logic numbers as well, the logic kind without excess.
+    struct {
+        int32_t Views;
+        int32_t LogicNumbers;
+        int32_t Kind;
+        int32_t Excess;
+    } Refusals[] = {{0, 4000, tftiViews, 1}, {0, 0, tftiButtons, 0}, {64, 0, tftiButtons, 0}};
+    uint32_t Next = 10;
+    for (const auto& Case : Refusals) {
+        Table.Values[u"RESOURCE.MAX_TFT_VIEWS"] = Case.Views;
+        Table.Values[u"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = Case.LogicNumbers;
+        TTFTImportExportControl Control;
+        TTFTExportData Data(NewConsole(Next++));
+        int32_t Excess = -1;
+        EXPECT_EQ(Analysed(Data, Control, Excess), Case.Kind) << Case.Views << "/" << Case.LogicNumbers;
+        EXPECT_EQ(Excess, Case.Excess) << Case.Views << "/" << Case.LogicNumbers;
+    }
+    Table.Values[u"RESOURCE.MAX_TFT_VIEWS"] = 64;
+    Table.Values[u"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = 4000;
+    TBaseDevice* Target = NewConsole(6);
+    auto* Into = dynamic_cast<TTFTScheme*>(Target->GetTFTSchemeObject());
+    ASSERT_NE(Into, nullptr);
+    TTFTImportExportControl Control;
+    TTFTExportData Data(Target);
+    int32_t Excess = -1;
+    ASSERT_EQ(Analysed(Data, Control, Excess), tftiOK);
+    EXPECT_EQ(Control.CountElems(tftrLogic, tftpImport), 1u);
+    EXPECT_EQ(Control.CountElems(tftrEncoder, tftpImport), 1u);
+    ASSERT_EQ(Data.Import(&Control), 0);
+    ASSERT_EQ(Into->GetViews()->Size(), 1u);
+    auto* Imported = dynamic_cast<TTFTView*>(Into->GetViews()->GetByIndex(0));
+    ASSERT_NE(Imported, nullptr);
+    auto* NewButton = dynamic_cast<TTFTControl*>(Imported->GetControls()->GetByID(4));
+    auto* NewEncoder = dynamic_cast<TTFTControl*>(Imported->GetControls()->GetByID(5));
+    ASSERT_NE(NewButton, nullptr);
+    ASSERT_NE(NewEncoder, nullptr);
+    ASSERT_NE(NewButton->GetLogicProviderID(), nullptr);
+    ASSERT_NE(NewEncoder->GetPotProviderID(), nullptr);
+    EXPECT_NE(NewEncoder->GetPotProviderID()->GetEncoder(), nullptr);
+    uint32_t State = 0;
+    IPXObject* Made = nullptr;
+    ASSERT_TRUE(Control.GetResult(tftrLogic, Logic, State, Made));
+    EXPECT_EQ(State, tftpImport);
+    ASSERT_NE(NewButton->GetKey(), nullptr);
+    EXPECT_EQ(Made, NewButton->GetKey()->AsPXObject());
+    ASSERT_TRUE(Control.GetResult(tftrEncoder, Pot, State, Made));
+    EXPECT_EQ(Made, NewEncoder->GetPotProviderID()->GetEncoder()->GetEncoderObject());
+    // The source's providers keep their numbers.
+    EXPECT_EQ(Button.GetLogicProviderID()->GetAddress() & ~0x2000u, Logic);
+    EXPECT_EQ(Encoder.GetPotProviderID()->GetPotAddr(), Pot);
+}
+
 } // namespace
 
 } // namespace tftroletests

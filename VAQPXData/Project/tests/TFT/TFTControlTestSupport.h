@@ -72,9 +72,18 @@ inline vaqtest::THWDefinitions TFTControlHardware(bool Roles = false) {
             std::string("<DEFINE type=\"TFT_ELEMENT_TYPE\" Name=\"") + Type.Name + "\" Value=\"" + Value + "\"/>";
         Defines += std::string("<DEFINE type=\"TFT_ELEMENT_TYPES\" Name=\"TFT_ELEMENT_TYPE.") + Type.Name +
                    "\" Value=\"" + Value + "\"/>";
-        Classes += std::string("<XMLCLASS classname=\"TFT_ELEMENT_TYPE.") + Type.Name +
-                   "\"><SUBBLOCK ID=\"1\" name=\"Values\"><PROPERTY name=\"ElemType\" type=\"UINT\" Value=\"" + Value +
-                   "\"/>" + Geometry + Type.Extra + "</SUBBLOCK></XMLCLASS>";
+        // With roles the element type refers to its record: the list item with the class's first group.
+        const std::string Record = Roles ? std::string("<SUBBLOCK ID=\"0\" name=\"Record\">"
+                                                       "<PROPERTY name=\"Name\" type=\"PX5_XMLSTRING\" Value=\"") +
+                                               (Type.Value == 4 ? "Meter" : Type.Name) +
+                                               "\"/><PROPERTY name=\"DefaultWidth\" type=\"UINT\" Value=\"60\"/>"
+                                               "<PROPERTY name=\"DefaultHeight\" type=\"UINT\" Value=\"30\"/>"
+                                               "</SUBBLOCK>"
+                                         : std::string();
+        Classes += std::string("<XMLCLASS classname=\"TFT_ELEMENT_TYPE.") + Type.Name + "\">" + Record +
+                   "<SUBBLOCK ID=\"1\" name=\"Values\"><PROPERTY name=\"ElemType\" type=\"" +
+                   (Roles ? "PX5_TFT_CONTROLTYPE" : "UINT") + "\" Value=\"" + Value + "\"/>" + Geometry + Type.Extra +
+                   "</SUBBLOCK></XMLCLASS>";
     }
     for (const auto& [List, Values] : {std::pair<const char*, std::vector<int>>{"TFT_PREVIEW_TYPES", {0, 11}},
                                        {"DateFormats", {0, 1}},

@@ -3,6 +3,7 @@
 // and import of pages (their logic and pot numbers counted against the target's limits and renumbered).
 #include "VAQPXData/Project/tests/TFT/TFTControlTestSupport.h"
 
+#include "VAQPXData/Base/XMLDefined.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/TFT/TFTExportData.h"
@@ -17,6 +18,8 @@ class TFTRoles : public TFTControlTest {
 protected:
     void SetUp() override {
         WithRoles = true;
+        // The element-type records: the project's items of the database's list, made with their classes' properties.
+        PreviousFactory = SetXMLDefinedFactory(&MakeVAQXMLDefined);
         TFTControlTest::SetUp();
         // A container's id provider is made through the broker's item-id provider class.
         if (!GetClassBroker()->IsRegistered(&ClassID_TItemIDProvider)) {
@@ -26,6 +29,7 @@ protected:
     }
     void TearDown() override {
         TFTControlTest::TearDown();
+        SetXMLDefinedFactory(PreviousFactory);
         if (OwnProviderClass)
             GetClassBroker()->Unregister(&ClassID_TItemIDProvider);
     }
@@ -35,7 +39,19 @@ protected:
         return Object != nullptr ? Object->AsPropertyManager() : nullptr;
     }
     bool OwnProviderClass = false;
+    TPXXMLDefinedFactory PreviousFactory = nullptr;
 };
+
+TEST_F(TFTRoles, TheElementTypeRecordNamesTheControlAndSizesAContainerWithoutType) {
+    TTFTView& Page = AddView(u"P1");
+    TTFTControl& Meter = AddControl(Page, 4, {10, 10, 30, 60}, 3);
+    ASSERT_NE(Meter.GetElemTypeRecord(), nullptr);
+    EXPECT_EQ(Meter.GetPropText(u"TypeString", nullptr, u""), u"Meter (ID3/Idx0)");
+    TTFTControl& Container = AddControl(Page, 28, {460, 10, 480, 20}, 4);
+    Container.SetPropValue<uint8_t>(u"ContainerTypeID", 9); // a type the scheme does not have
+    EXPECT_EQ(Value(Container, u"Width"), 40u);             // the record's 60, cut to the 40 left of the page's edge
+    EXPECT_EQ(Value(Container, u"Height"), 30u);
+}
 
 TEST_F(TFTRoles, AContainerTypeChangeSizesTheContainerPicksItsPageAndResetsTheKeysShowingIt) {
     TTFTView& Page = AddView(u"P1");

@@ -4,7 +4,10 @@
 
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockContainerIntf.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
+#include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/IDSchemes.h"
 #include "VAQPXData/Base/PXCast.h"
@@ -21,6 +24,13 @@
 namespace Pxd_ns {
 
 using namespace Bo_ns;
+
+namespace {
+// The kind of the project's global id items whose default stands for "no view type".
+constexpr uint32_t TFTViewTypeKind = 27;
+// The key function that shows a container's pages in turn.
+constexpr uint32_t TFTShowContainerFunction = 0xA001;
+} // namespace
 
 uint8_t TFTButtonGridCount(int32_t Side, int32_t Button, int32_t Space) {
     const int64_t Width = std::max<int64_t>(1, Button);
@@ -791,7 +801,12 @@ bool TTFTControl::UpdateButtonGrid() {
 
 void TTFTControl::ApplyContainerType() {
     ITFTView* View = GetView();
-    IVAQPropertyManager* Type = TFTReferencedRecord(*this, u"ContainerTypeID");
+    IPXProject* Project = GetProject();
+    // The project's "TFT View Type" default item stands for no type: it has no size.
+    IItemIDProvider* Providing = GetItemIDRef(u"ContainerTypeID");
+    IItemIDProvider* NoType = Project != nullptr ? Project->GetGlobalIDItem(TFTViewTypeKind) : nullptr;
+    IVAQPropertyManager* Type =
+        Providing != nullptr && Providing != NoType ? Providing->GetOwnerPropertyManager() : nullptr;
     if (Has(u"ContainerSizeInfo"))
         SetPropValue(u"ContainerSizeInfo", Type == nullptr ? UnicodeString(u"Not available")
                                                            : Platform::Format(u"%u x %u", TFTNumber(Type, u"Width", 0),
@@ -813,8 +828,31 @@ void TTFTControl::ApplyContainerType() {
     }
     SetPropValue<uint32_t>(u"Width", std::min(WantedWidth, static_cast<uint32_t>(AvailableWidth)));
     SetPropValue<uint32_t>(u"Height", std::min(WantedHeight, static_cast<uint32_t>(AvailableHeight)));
-    if (Type != nullptr && Has(u"ViewID"))
-        SetPropValue<uint32_t>(u"ViewID", Number(u"ContainerTypeID", 0));
+    IItemRegister* Register = Project != nullptr ? Project->AsIR() : nullptr;
+    if (Type != nullptr && Has(u"ViewID")) {
+        // The pages this container may show, as its choice lists them: the first entry is never taken.
+        TObjectsList Views(nullptr, u"CT_Views_Dftlt");
+        const auto* Definition =
+            dynamic_cast<const IVAQItemIDDef*>(GetClassBroker()->FindClassByName(u"PX5_TFT_VIEW_CONTAINER"));
+        if (Definition != nullptr && Register != nullptr)
+            Register->FilterObjectProviderIDs(this, Definition, &Views);
+        if (Views.size() > 1)
+            SetPropValue<uint32_t>(u"ViewID", Views[1].id);
+        else
+            SetPropValue<uint32_t>(u"ViewID", Number(u"ContainerTypeID", 0));
+    }
+    // Keys that show this container's pages start again at its first one.
+    if (IItemIDProvider* Range = ObjectProperty<IItemIDProvider>(u"ContainerIDProvider")) {
+        TValueRegister Referring;
+        Range->ListReferences(&Referring, nullptr);
+        for (IRegisteredValue* Value : Referring) {
+            IBlockObject* Owner = Value != nullptr ? Value->GetOwner() : nullptr;
+            auto* Key = Owner != nullptr ? dynamic_cast<IKey*>(Owner) : nullptr;
+            auto* Props = Key != nullptr ? dynamic_cast<IVAQPropertyManager*>(Owner) : nullptr;
+            if (Props != nullptr && TFTNumber(Props, u"FunctionID", 0) == TFTShowContainerFunction)
+                Props->SetPropValue<uint8_t>(u"VIEWCONTAINER", 0);
+        }
+    }
 }
 
 } // namespace Pxd_ns

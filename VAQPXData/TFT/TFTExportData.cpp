@@ -27,6 +27,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 namespace Pxd_ns {
 
@@ -580,10 +581,12 @@ void TTFTExportData::FixReferences(ITFTImportExportControl* Control) {
         if (Made != nullptr && State == tftpImport)
             Imported.push_back(Made->AsBlockObject());
     }
-    const auto OwningView = [&Imported](IBlockObject* Owner) -> IBlockObject* {
-        for (IBlockObject* View : Imported)
-            if (InsideView(Owner, View))
-                return View;
+    // Pages do not nest: the owner's nearest imported page up its parents is the one.
+    const std::unordered_set<IBlockObject*> ImportedViews(Imported.begin(), Imported.end());
+    const auto OwningView = [&ImportedViews](IBlockObject* Owner) -> IBlockObject* {
+        for (IBlockObject* Up = Owner; Up != nullptr; Up = Up->GetParent())
+            if (ImportedViews.count(Up) != 0)
+                return Up;
         return nullptr;
     };
     for (const TSchema& Schema : Schemas) {

@@ -257,6 +257,34 @@ private:
     IItemRegister* FRegister;
 };
 
+// The intention of the source page's container type on a new page while its controls are made (they read the page's
+// "ViewTypeIntention" before the page's type reference is fixed up); gone again on every exit.
+class TIntentionWhileMade {
+public:
+    TIntentionWhileMade(TTFTView& View, ITFTContainerType* SourceType) : FView(View) {
+        if (SourceType == nullptr)
+            return;
+        TVAQPropertyInfoTypesEx Info = PropHeld(ViewTypeIntentionTmp, ttypUInt8);
+        if (!FView.AddDynaProp(Info, FixedPropGroup).IsValid())
+            return;
+        FAdded = true;
+        FView.SetPropValue<uint8_t>(
+            ViewTypeIntentionTmp,
+            static_cast<uint8_t>(TFTNumber(SourceType->GetObject()->AsPropertyManager(), u"Intention", 1)));
+    }
+    ~TIntentionWhileMade() {
+        if (FAdded)
+            FView.DeleteDynaProp(std::u16string_view(ViewTypeIntentionTmp));
+    }
+    TIntentionWhileMade(const TIntentionWhileMade&) = delete;
+    TIntentionWhileMade& operator=(const TIntentionWhileMade&) = delete;
+
+private:
+    static constexpr const char16_t* ViewTypeIntentionTmp = u"ViewTypeIntention_Tmp";
+    TTFTView& FView;
+    bool FAdded = false;
+};
+
 } // namespace
 
 bool TTFTScheme::ImportViews(ITFTScheme* Source, ITFTImportExportControl* Control) {
@@ -332,6 +360,7 @@ bool TTFTScheme::ImportViews(ITFTScheme* Source, ITFTImportExportControl* Contro
                                                                     : UnicodeString());
                 if (View->GetFlexKeyPosButtonRefs() != nullptr && NewView->GetFlexKeyPosButtonRefs() != nullptr)
                     NewView->GetFlexKeyPosButtonRefs()->CopyFrom(View->GetFlexKeyPosButtonRefs(), nullptr);
+                TIntentionWhileMade Intention(*NewView, SourceType);
                 IBOBaseVector* Controls = View->GetControls();
                 for (uint32_t At = 0, Size = Controls->Size(); At < Size; ++At) {
                     IBlockObject* ControlElement = Controls->GetByIndex(At);

@@ -10,8 +10,10 @@
 
 namespace tfttest {
 
-// Element types: the enumeration "TFT_ELEMENT_TYPE", the list "TFT_ELEMENT_TYPES" and one class per type.
-inline vaqtest::THWDefinitions TFTControlHardware() {
+// Element types: the enumeration "TFT_ELEMENT_TYPE", the list "TFT_ELEMENT_TYPES" and one class per type. With roles
+// the button carries its logic provider and key (of the key-function class with the container reference), the up/down
+// control its pot provider, the container its type reference, size text, shown page and id provider.
+inline vaqtest::THWDefinitions TFTControlHardware(bool Roles = false) {
     struct TType {
         int Value;
         const char* Name;
@@ -29,14 +31,28 @@ inline vaqtest::THWDefinitions TFTControlHardware() {
     const std::string Source =
         "<PROPERTY name=\"Source\" type=\"UINT\" Value=\"0\" AfterChange=\"HANDLESOURCECHANGE\"/>"
         "<PROPERTY name=\"ppm_source_point\" type=\"UINT\" Value=\"5\"/>";
+    const std::string ButtonRoles = Roles ? "<PROPERTY name=\"LPID\" type=\"PX5_LOGICIDPROVIDER_KEY\" Value=\"0\"/>"
+                                            "<PROPERTY name=\"KeyData\" type=\"PX5_KEY\" Value=\"0\"/>"
+                                          : "";
+    const std::string UpDownRoles =
+        Roles ? "<PROPERTY name=\"PotProviderID\" type=\"PX5_POTPROVIDER_UPDOWN\" Value=\"0\"/>" : "";
+    const std::string ContainerRoles =
+        Roles ? "<PROPERTY name=\"ContainerTypeID\" type=\"PX5_TFT_VIEWTYPE\" Value=\"0\" "
+                "AfterChange=\"AFTERCONTAINERTYPECHANGE\"/>"
+                "<PROPERTY name=\"ContainerSizeInfo\" type=\"PX5_XMLSTRING\" Value=\"\"/>"
+                "<PROPERTY name=\"ViewID\" type=\"PX5_TFT_VIEW_CONTAINER\" Value=\"0\"/>"
+                "<PROPERTY name=\"ContainerIDProvider\" type=\"PX5_TFT_CONTAINER_IDPROVIDER\" Value=\"0\"/>"
+              : "";
     const TType Types[] = {
         {0, "GENERIC", ""},
         {1, "Label", "<PROPERTY name=\"Label\" type=\"PX5_OBJECT_LABEL\" Value=\"\"/>"},
         {2, "Button",
-         Mode + "<PROPERTY name=\"ButtonID\" type=\"UINT\" Value=\"0\"/><PROPERTY name=\"viewtype\" type=\"UINT\" "
-                "Value=\"0\"/>"},
+         Mode +
+             "<PROPERTY name=\"ButtonID\" type=\"UINT\" Value=\"0\"/><PROPERTY name=\"viewtype\" type=\"UINT\" "
+             "Value=\"0\"/>" +
+             ButtonRoles},
         {4, "PPM", Mode + Mono + Source},
-        {14, "UpDown", ""},
+        {14, "UpDown", UpDownRoles},
         {22, "PPMLU", Source},
         {24, "BtnList2",
          "<PROPERTY name=\"ButtonWidth\" type=\"INT\" Value=\"15\" AfterChange=\"UPDATEBUTTONLISTINFO\"/>"
@@ -46,7 +62,7 @@ inline vaqtest::THWDefinitions TFTControlHardware() {
          "<PROPERTY name=\"buttoncount_x\" type=\"UINT\" Value=\"0\"/>"
          "<PROPERTY name=\"buttoncount_y\" type=\"UINT\" Value=\"0\"/>"},
         {27, "Picture", ""},
-        {28, "Container", "<PROPERTY name=\"FaderOffset\" type=\"UINT\" Value=\"0\"/>"},
+        {28, "Container", "<PROPERTY name=\"FaderOffset\" type=\"UINT\" Value=\"0\"/>" + ContainerRoles},
     };
     std::string Defines;
     std::string Classes;
@@ -56,9 +72,18 @@ inline vaqtest::THWDefinitions TFTControlHardware() {
             std::string("<DEFINE type=\"TFT_ELEMENT_TYPE\" Name=\"") + Type.Name + "\" Value=\"" + Value + "\"/>";
         Defines += std::string("<DEFINE type=\"TFT_ELEMENT_TYPES\" Name=\"TFT_ELEMENT_TYPE.") + Type.Name +
                    "\" Value=\"" + Value + "\"/>";
-        Classes += std::string("<XMLCLASS classname=\"TFT_ELEMENT_TYPE.") + Type.Name +
-                   "\"><SUBBLOCK ID=\"1\" name=\"Values\"><PROPERTY name=\"ElemType\" type=\"UINT\" Value=\"" + Value +
-                   "\"/>" + Geometry + Type.Extra + "</SUBBLOCK></XMLCLASS>";
+        // With roles the element type refers to its record: the list item with the class's first group.
+        const std::string Record = Roles ? std::string("<SUBBLOCK ID=\"0\" name=\"Record\">"
+                                                       "<PROPERTY name=\"Name\" type=\"PX5_XMLSTRING\" Value=\"") +
+                                               (Type.Value == 4 ? "Meter" : Type.Name) +
+                                               "\"/><PROPERTY name=\"DefaultWidth\" type=\"UINT\" Value=\"60\"/>"
+                                               "<PROPERTY name=\"DefaultHeight\" type=\"UINT\" Value=\"30\"/>"
+                                               "</SUBBLOCK>"
+                                         : std::string();
+        Classes += std::string("<XMLCLASS classname=\"TFT_ELEMENT_TYPE.") + Type.Name + "\">" + Record +
+                   "<SUBBLOCK ID=\"1\" name=\"Values\"><PROPERTY name=\"ElemType\" type=\"" +
+                   (Roles ? "PX5_TFT_CONTROLTYPE" : "UINT") + "\" Value=\"" + Value + "\"/>" + Geometry + Type.Extra +
+                   "</SUBBLOCK></XMLCLASS>";
     }
     for (const auto& [List, Values] : {std::pair<const char*, std::vector<int>>{"TFT_PREVIEW_TYPES", {0, 11}},
                                        {"DateFormats", {0, 1}},
@@ -66,6 +91,11 @@ inline vaqtest::THWDefinitions TFTControlHardware() {
         for (int Value : Values)
             Defines += std::string("<DEFINE type=\"") + List + "\" Name=\"T" + std::to_string(Value) + "\" Value=\"" +
                        std::to_string(Value) + "\"/>";
+    if (Roles)
+        Classes += "<XMLCLASS classname=\"KeyFunction.NoFct\"><SUBBLOCK ID=\"1\" name=\"Values\">"
+                   "<PROPERTY name=\"FunctionID\" type=\"UINT\" Value=\"0\"/>"
+                   "<PROPERTY name=\"ViewContainer\" type=\"PX5_TFT_CONTAINER\" Value=\"0\"/>"
+                   "</SUBBLOCK></XMLCLASS>";
     return {{"master.xml", "<HARDWARE><INFO Version=\"0x0A020000\"/><include>lists.xml</include>"
                            "<include>classes.xml</include></HARDWARE>"},
             {"lists.xml", "<defines>" + Defines + "</defines>"},
@@ -86,7 +116,7 @@ protected:
                                        &TBVarString2::TypeHook);
             OwnStrings = true;
         }
-        ASSERT_TRUE(Hardware->Import(TFTControlHardware()));
+        ASSERT_TRUE(Hardware->Import(TFTControlHardware(WithRoles)));
         SetHWDBPort(GetProcessHWDBPort());
         Root.reset();
         Root = std::make_unique<TPXProject>(nullptr, 2, nullptr);
@@ -132,6 +162,8 @@ protected:
     }
 
     std::unique_ptr<vaqtest::THWDBSandbox> Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+    // Set by a derived setting before SetUp: the classes carry their key, encoder and id roles.
+    bool WithRoles = false;
     bool OwnStrings = false;
     TBaseDevice* Console = nullptr;
     TTFTScheme* Scheme = nullptr;

@@ -460,9 +460,14 @@ IPXObject* TColorRef::GetColorParent() {
     return Parent != nullptr ? dynamic_cast<IPXObject*>(Parent) : nullptr;
 }
 
-void TColorRef::IndexAfterChange(IVAQProperty*, const TVAQPropertyData&, const TVAQPropertyData&, int32_t) {
+void TColorRef::IndexAfterChange(IVAQProperty* Property, const TVAQPropertyData&, const TVAQPropertyData&, int32_t) {
     // The property registry of the object hears of the change through the localising of references.
     LocalizeIDs(false);
+    // The owner of the colour hears of the changed index when it asks to.
+    IBlockObject* Parent = GetParent();
+    auto* Owner = Parent != nullptr ? dynamic_cast<IVAQPropertyManager*>(Parent) : nullptr;
+    if (Owner != nullptr && Property != nullptr && Owner->QueryPropertyEvent(Property) == pevChanged)
+        Owner->OnPropertyEvent(Property, pevChanged);
 }
 
 } // namespace Pxd_ns

@@ -161,6 +161,18 @@ uint32_t TPXFileManager::CountFiles() {
     return FFileDB != nullptr ? FFileDB->GetFiles()->Size() : 0;
 }
 
+std::vector<IPXFileRessourceInfo*> TPXFileManager::FindFilesByHash(uint32_t Hash) {
+    std::vector<IPXFileRessourceInfo*> Found;
+    IBOBaseVector* Files = FFileDB != nullptr ? FFileDB->GetFiles() : nullptr;
+    for (uint32_t Index = 0, Count = Files != nullptr ? Files->Size() : 0; Index < Count; ++Index) {
+        IBlockObject* File = Files->GetByIndex(Index);
+        auto* Entry = File != nullptr ? dynamic_cast<IPXFileRessourceInfo*>(File) : nullptr;
+        if (HasHash(Entry, Hash))
+            Found.push_back(Entry);
+    }
+    return Found;
+}
+
 uint32_t TPXFileManager::ListFileSets(TObjectsList* List) {
     return FContainer->ListFileSets(List);
 }

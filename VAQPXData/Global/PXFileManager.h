@@ -58,6 +58,7 @@ public:
     IPXObject* GetFontInfo() override;
     bool GetWithContent() override { return (FFlags & 1) != 0; }
     UnicodeString GetTrustedRessourcePath() override;
+    std::vector<IPXFileRessourceInfo*> FindFilesByHash(uint32_t Hash) override;
 
     virtual int32_t CheckStream(Platform::TStream* Stream, uint32_t FileType);
 

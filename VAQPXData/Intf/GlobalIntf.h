@@ -24,6 +24,7 @@ class IClipboard;
 class IBaseDevice;
 class IEncoder;
 class IGlobalResource;
+class IPXFileManager;
 class ILogicIDProviding;
 class ILogicProviderID;
 class IPotProviderID;
@@ -119,6 +120,9 @@ public:
     virtual void CopyObjectsIndexDevice(uint8_t From, uint8_t To) {}
     // The entry of kind 23: a device took a new number.
     virtual void SetNewDeviceNumber(uint32_t Number) {}
+    // ---- what the console wizard asks
+    // The project's store of resource files, or null.
+    virtual IPXFileManager* GetResourceFileStore() { return nullptr; }
 
 protected:
     ~IExtraData() = default;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Platform {
 class TStream;
@@ -140,6 +141,9 @@ public:
     virtual bool GetWithContent() = 0;
     // The folder of the export files when it was set in this run of the program; else empty.
     virtual UnicodeString GetTrustedRessourcePath() = 0;
+    // ---- what the console wizard asks of the store
+    // The stored files whose "Hash" is the value, in the store's order.
+    virtual std::vector<IPXFileRessourceInfo*> FindFilesByHash(uint32_t Hash) { return {}; }
 };
 
 } // namespace Pxd_ns

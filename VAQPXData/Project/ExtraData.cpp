@@ -5,6 +5,7 @@
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/ResFileIntf.h"
 #include "VAQPXData/Project/ProjectData.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -86,6 +87,10 @@ TExtraData::~TExtraData() {
 
 IItemIDProviding* TExtraData::GetFileManager() {
     return FFileManager != nullptr ? dynamic_cast<IItemIDProviding*>(FFileManager) : nullptr;
+}
+
+IPXFileManager* TExtraData::GetResourceFileStore() {
+    return FFileManager != nullptr ? dynamic_cast<IPXFileManager*>(FFileManager) : nullptr;
 }
 
 int16_t TExtraData::DoIOObject(TBlockFilter* Filter) {

@@ -75,6 +75,7 @@ public:
     // Nothing while the device or its list is missing.
     void UpdateObjectsIndex(uint16_t ListID, uint8_t Device, uint16_t Mode, uint32_t ObjectID) override;
     Bo_ns::IItemIDProviding* GetFileManager() override;
+    IPXFileManager* GetResourceFileStore() override;
     // Each matching element keeps the last occurrence of every id that the device list holds, in
     // its order, and gains the ids it lacks in ascending order; the others go. Nothing while the
     // device or its list is missing.

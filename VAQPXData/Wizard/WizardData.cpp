@@ -17,6 +17,7 @@
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
@@ -72,6 +73,12 @@ uint32_t ReadUIntOf(IPXObject* Object, std::u16string_view Name) {
 
 IPXObject* DeviceObject(IBaseDevice* Device) {
     return Device != nullptr ? dynamic_cast<IPXObject*>(Device) : nullptr;
+}
+
+// The id of the file the device's "LogoID" refers to (0 for none).
+uint32_t DeviceLogoID(IBaseDevice* Device) {
+    IPXObject* Object = DeviceObject(Device);
+    return Object != nullptr ? Object->AsPropertyManager()->GetPropValue<uint32_t>(u"LogoID") : 0;
 }
 
 } // namespace
@@ -135,6 +142,7 @@ TWizardData::TWizardData(TWizardData& Other)
     Reset();
     DeclareProperties();
     AssignFrom(Other);
+    FLogoID = DeviceLogoID(FDevice);
     FConfiguring = true;
 }
 
@@ -244,7 +252,7 @@ void TWizardData::DeclareProperties() {
         PropHeld(u"ViewFaderDefault", Type(u"PX5_TFT_VIEW_WIZ_FADER", ttypUInt32),
                  After(PropEvent<&TWizardData::OnFaderDefaultViewAfter>(this))),
         PropFunc<&TWizardData::GetPowerOverload>(u"PowerOverload", this, ttypBool),
-        PropMember(u"LogoID", FLogoID, Type(u"PX5_RES_PICTURE", ttypUInt32), ReadOnly),
+        PropFunc<&TWizardData::GetLogoID>(u"LogoID", this, Type(u"PX5_RES_PICTURE", ttypUInt32)),
         PropHeld(u"LowestDimLevel", Type(u"PX5_DIM_LUMI_LOW_LEVELS_WIZARD", ttypUInt32), MixerHook),
         PropFunc<&TWizardData::GetAssist, &TWizardData::SetAssist>(u"UseAssist", this, ttypBool, {}, {},
                                                                    Item(wmtUseAssist)),
@@ -315,6 +323,18 @@ bool TWizardData::GetModuleLabel(TVAQPropertyData& Value, const TVAQVarParam& Pa
         Text = Port->GetTextSetting(
             Platform::Format(u"WizardType.WizMode%d_ModIO_%d_Port", FWizMode, int(Found - std::begin(Items)) + 1));
     Value = TVAQPropertyData(Text.substr(0, 127));
+    return true;
+}
+
+bool TWizardData::GetLogoID(TVAQPropertyData& Value) {
+    // The file the device's "LogoID" refers to.
+    // The device's value as it is (a reference of the picture type).
+    IPXObject* Device = DeviceObject(FDevice);
+    TVAQPropertyData Logo;
+    if (Device != nullptr && Device->AsPropertyManager()->GetPropData(u"LogoID", Logo))
+        Value = Logo;
+    else
+        Value = TVAQPropertyData(uint32_t{0});
     return true;
 }
 
@@ -507,7 +527,10 @@ void TWizardData::RestoreConsoleSettings(IWizardData* From) {
     Names.push_back(TListObject(u"TX_TFTOnAirColor"));
     Names.push_back(TListObject(u"TX_TFTOffAirColor"));
     CopyListedProperties(Source, Names, false, false);
-    FLogoID = Source->FLogoID;
+    // The logo is the device's: it gets back the one it had when the copy was made.
+    IPXObject* Device = DeviceObject(FDevice);
+    if (Device != nullptr && DeviceLogoID(FDevice) != Source->FLogoID)
+        Device->AsPropertyManager()->SetPropData(u"LogoID", TVAQPropertyData(Source->FLogoID));
 }
 
 TWizardData::TUnitIDs TWizardData::SaveUnitIDs() {
@@ -585,11 +608,13 @@ IPXObject* TWizardData::GetMainView() {
 }
 
 IPXObject* TWizardData::GetMainViewControl() {
-    IPXObject* View = GetMainView();
-    auto* Object = View != nullptr ? View->AsBlockObject() : nullptr;
-    TBlockObjectList* Children = Object != nullptr ? Object->GetChildList() : nullptr;
-    IBlockObject* First = Children != nullptr && !Children->empty() ? Children->front() : nullptr;
-    return First != nullptr ? dynamic_cast<IPXObject*>(First) : nullptr;
+    // The first control of the main view's control list (the view's first child block is no control).
+    IPXObject* Main = GetMainView();
+    auto* View = Main != nullptr ? dynamic_cast<ITFTView*>(Main) : nullptr;
+    IBOBaseVector* Controls = View != nullptr ? View->GetControls() : nullptr;
+    IBlockObject* First = Controls != nullptr && Controls->Size() > 0 ? Controls->GetByIndex(0) : nullptr;
+    auto* Control = First != nullptr ? dynamic_cast<ITFTControl*>(First) : nullptr;
+    return Control != nullptr ? Control->AsPXObject() : nullptr;
 }
 
 // ---- condition lists

@@ -98,6 +98,14 @@ public:
     IWizardData* CopyWizardData() override;
     void RestoreConsoleSettings(IWizardData* From) override;
     void Release() override { delete this; }
+    // The logo elements show the stored file of the hash (decimal text): the device's "LogoID" and every logo
+    // element's "Image" take its id. An unknown hash changes nothing.
+    void SetLogoHash(const UnicodeString& Hash) override;
+
+    // ---- the property manager: a change of a colour index ("__color_idx") below the data is reported after it
+    // happened (not while configuring, nor without a wizard), and the on-air keys take both colours
+    int32_t QueryPropertyEvent(Bo_ns::IVAQProperty* Property) override;
+    void OnPropertyEvent(Bo_ns::IVAQProperty* Property, int32_t Code) override;
 
     // ---- further operations
     // Makes this a copy of the other (all properties but the two on-air colours and "LogoID", whose colour indexes
@@ -231,6 +239,9 @@ private:
     bool SetAssist(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
     bool SetSendLogicControl(const Bo_ns::TVAQPropertyData& Value, const Bo_ns::TVAQVarParam& Params);
     bool SetCueSplitValue(const Bo_ns::TVAQPropertyData& Value);
+    bool GetLogoID(Bo_ns::TVAQPropertyData& Value);
+    // Colour 0 of the on-air and off-air keys := the two colour indexes, without flashing.
+    void ApplyOnAirColours();
     IPXObject* WebConfig();
     IPXObject* ConsoleWebEntry();
 
@@ -261,6 +272,7 @@ private:
     IPXObject* FOnAirSwitchLeft = nullptr;
     IPXObject* FOnAirSwitchRight = nullptr;
     uint32_t FStateFlags = 0;
+    // The device's "LogoID" when this copy was made (a copy restores it).
     uint32_t FLogoID = 0;
     // The named data types made for this object.
     std::vector<std::unique_ptr<Bo_ns::ttyp>> FTypes;

@@ -12,11 +12,14 @@
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/ResFileIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Wizard/WizardsConfigHelper.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 namespace Pxd_ns {
 
@@ -356,6 +359,62 @@ void TWizardData::OnOnAirTextAfter(IVAQProperty* Property, const TVAQPropertyDat
     IPXObject* Object = Key != nullptr ? Key->AsPXObject() : nullptr;
     if (Object != nullptr)
         Object->AsPropertyManager()->SetPropData(u"Label", New);
+}
+
+// ---- the colours of the on-air keys
+
+namespace {
+
+bool IsColourIndex(IVAQProperty* Property) {
+    return Property != nullptr && Platform::SameTextInvariant(Property->GetDescription().GetName(), u"__color_idx");
+}
+
+} // namespace
+
+int32_t TWizardData::QueryPropertyEvent(IVAQProperty* Property) {
+    if (!FConfiguring && FWizMode != 0 && IsColourIndex(Property))
+        return pevChanged;
+    return TPXXMLObject::QueryPropertyEvent(Property);
+}
+
+void TWizardData::OnPropertyEvent(IVAQProperty* Property, int32_t Code) {
+    if (Code == pevChanged && IsColourIndex(Property) && !FConfiguring && FWizMode != 0) {
+        ApplyOnAirColours();
+        return;
+    }
+    TPXXMLObject::OnPropertyEvent(Property, Code);
+}
+
+void TWizardData::ApplyOnAirColours() {
+    ResolveNamedObjects();
+    for (auto [Key, Name] : {std::pair{FOnAirKey, u"TX_TFTOnAirColor.__color_idx"},
+                             std::pair{FOffAirKey, u"TX_TFTOffAirColor.__color_idx"}}) {
+        if (Key == nullptr)
+            continue;
+        uint32_t Colour = ReadUInt(Name);
+        bool Flash = false;
+        Key->SwapColorEntry(0, Colour, Flash);
+    }
+}
+
+void TWizardData::SetLogoHash(const UnicodeString& Hash) {
+    const std::string Text = Hash.ToUtf8();
+    uint32_t Value = 0;
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    if (Text.empty() || Error != std::errc() || End != Text.data() + Text.size()) {
+        VAQLog(LogWarning, u"Wizard: the logo hash %s is no number.", Hash);
+        return;
+    }
+    IPXFileManager* Store = WizardFileStoreOf(FDevice);
+    const std::vector<IPXFileRessourceInfo*> Found =
+        Store != nullptr ? Store->FindFilesByHash(Value) : std::vector<IPXFileRessourceInfo*>();
+    IPXObject* File = !Found.empty() ? Found.front()->AsPXObject() : nullptr;
+    IBlockObject* Block = File != nullptr ? File->AsBlockObject() : nullptr;
+    if (Block == nullptr) {
+        VAQLog(LogWarning, u"Wizard: no stored logo file of hash %s.", Hash);
+        return;
+    }
+    TWizardsConfigHelper::ShowWizardLogo(FDevice, Block->GetID());
 }
 
 void TWizardData::OnMeterAfter(IVAQProperty* Property, const TVAQPropertyData&, const TVAQPropertyData& New, int32_t) {

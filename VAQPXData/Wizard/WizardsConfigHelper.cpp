@@ -13,11 +13,14 @@
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Intf/ResFileIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Wizard/WizardData.h"
 #include "VAQPXData/Wizard/WizardParts.h"
@@ -70,6 +73,16 @@ int32_t TermNumber(const UnicodeString& Name) {
     if (Error != std::errc() || End != Text.data() + Text.size() || Value < INT32_MIN || Value > INT32_MAX)
         return 0;
     return static_cast<int32_t>(Value);
+}
+
+// Whether the text is a whole number that an int32 cannot hold.
+bool IsOutOfRangeNumber(const UnicodeString& Name) {
+    const std::string Text = Name.ToUtf8();
+    int64_t Value = 0;
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    if (Error == std::errc::result_out_of_range)
+        return true;
+    return Error == std::errc() && End == Text.data() + Text.size() && (Value < INT32_MIN || Value > INT32_MAX);
 }
 
 } // namespace
@@ -381,6 +394,7 @@ bool TWizardsConfigHelper::ChangeCoreType(TWizardData& Data, uint32_t PartType) 
         FitDevice(Device);
         ReconnectCorePorts(Data);
         ApplyShowViewKeys(&Data);
+        ApplyCoreStateLogics(&Data);
         UpdateDeviceChannelAssignment(Device);
         CleanSweeper(Device);
         Edit.Commit();
@@ -578,20 +592,34 @@ bool TWizardsConfigHelper::ReconnectUnitTo(IIOUnit* Unit, uint8_t, IIOUnit* Targ
 
 // ---- the TFT set-up
 
-bool TWizardsConfigHelper::ApplyShowViewKeys(TWizardData* Data) {
-    if (Data == nullptr)
-        return false;
-    const UnicodeString ModeName = Platform::Format(u"WizMode%d", PropertyMode(*Data));
-    TObjectsList Terms(nullptr, u"WizShowViewKeys_Terms");
-    for (const UnicodeString& Name : TWizardData::WizardTermNames(ModeName + u"_TFT_ShowViewKeys"))
-        Terms.push_back(TListObject(Name));
-    IIOUnit* Core = Data->GetKACoreUnit();
+namespace {
+
+// The base of the unique names below the device of the core: its full unique name and a full stop; empty without.
+UnicodeString CoreDeviceBase(TWizardData& Data) {
+    IIOUnit* Core = Data.GetKACoreUnit();
     IPXObject* CoreObject = Core != nullptr ? Core->GetUnitPXObject() : nullptr;
     IBaseDevice* Device = CoreObject != nullptr ? CoreObject->GetDevice() : nullptr;
     auto* DeviceBlock = Device != nullptr ? dynamic_cast<IBlockObject*>(Device) : nullptr;
-    if (DeviceBlock == nullptr)
+    return DeviceBlock != nullptr ? DeviceBlock->GetFullUniqueName(nullptr, nullptr) + u"." : UnicodeString();
+}
+
+// The names of the mode's term list "WizMode<n>" + suffix, entered in the list.
+void ReadModeTerms(TWizardData& Data, const char16_t* Suffix, TObjectsList& Terms) {
+    const UnicodeString ModeName = Platform::Format(u"WizMode%d", PropertyMode(Data));
+    for (const UnicodeString& Name : TWizardData::WizardTermNames(ModeName + Suffix))
+        Terms.push_back(TListObject(Name));
+}
+
+} // namespace
+
+bool TWizardsConfigHelper::ApplyShowViewKeys(TWizardData* Data) {
+    if (Data == nullptr)
+        return false;
+    TObjectsList Terms(nullptr, u"WizShowViewKeys_Terms");
+    ReadModeTerms(*Data, u"_TFT_ShowViewKeys", Terms);
+    const UnicodeString Base = CoreDeviceBase(*Data);
+    if (Base.empty())
         return true;
-    const UnicodeString Base = DeviceBlock->GetFullUniqueName(nullptr, nullptr) + u".";
     // Pairs of a key's name and a number of central views; a last name without its number is left alone.
     for (size_t Index = 0; Index + 1 < Terms.size(); Index += 2) {
         IBlockObject* Object = GetBlockObjectByUniqueName(Base + Terms[Index].GetName());
@@ -603,6 +631,127 @@ bool TWizardsConfigHelper::ApplyShowViewKeys(TWizardData* Data) {
         Props->SetPropData(u"CentralViews", TVAQPropertyData(TermNumber(Terms[Index + 1].GetName())));
     }
     return true;
+}
+
+namespace {
+
+// The logic id of the unit's input logic at the index (in the unit's order), 0 when there is none.
+uint32_t InputLogicID(IIOUnit* Unit, int32_t Index) {
+    constexpr uint32_t InputLogics = 0x40000002;
+    TObjectsList Logics(nullptr, u"WizCoreInputLogics");
+    if (Unit == nullptr || Index < 0)
+        return 0;
+    Unit->ListPortSignals(TUnitItemAddr(), InputLogics, &Logics, 0);
+    std::vector<IInputLogic*> Inputs;
+    for (const TListObject& Entry : Logics) {
+        IVAQEditObject* Object = Entry.GetEditObject();
+        if (auto* Input = Object != nullptr ? dynamic_cast<IInputLogic*>(Object) : nullptr)
+            Inputs.push_back(Input);
+    }
+    if (static_cast<size_t>(Index) >= Inputs.size())
+        return 0;
+    ILogicIDProviding* IDs = Inputs[static_cast<size_t>(Index)]->AsLogicIDProviding();
+    ILogicProviderID* Provider =
+        IDs != nullptr && IDs->GetLogicProviderCount(0) != 0 ? IDs->GetLogicProvider(0, 0) : nullptr;
+    return Provider != nullptr ? Provider->GetLogicID() : 0;
+}
+
+} // namespace
+
+bool TWizardsConfigHelper::ApplyCoreStateLogics(TWizardData* Data) {
+    if (Data == nullptr)
+        return false;
+    TObjectsList Terms(nullptr, u"TFTElems_CoreStateLogics");
+    ReadModeTerms(*Data, u"_TFTElems_CoreStateLogics", Terms);
+    const UnicodeString Base = CoreDeviceBase(*Data);
+    if (Base.empty())
+        return true;
+    // Pairs of an element's name and the index of a state logic of the core; a last name alone is left alone.
+    for (size_t Index = 0; Index + 1 < Terms.size(); Index += 2) {
+        IBlockObject* Object = GetBlockObjectByUniqueName(Base + Terms[Index].GetName());
+        auto* Control = Object != nullptr ? dynamic_cast<ITFTControl*>(Object) : nullptr;
+        IPXObject* Element = Control != nullptr ? Control->AsPXObject() : nullptr;
+        IVAQPropertyManager* Props = Element != nullptr ? Element->AsPropertyManager() : nullptr;
+        if (Props == nullptr || !Props->HasProperty(u"logic1", true))
+            continue;
+        // A number out of range names no logic (it is not read as 0, the first one).
+        const UnicodeString& IndexText = Terms[Index + 1].GetName();
+        const int32_t LogicIndex = TermNumber(IndexText);
+        if (LogicIndex == 0 && IsOutOfRangeNumber(IndexText))
+            continue;
+        const uint32_t LogicID = InputLogicID(Data->GetKACoreUnit(), LogicIndex);
+        if (LogicID == 0)
+            continue;
+        Props->SetPropData(u"Logic1", TVAQPropertyData(LogicID));
+        Props->SetPropData(u"ShowCondition", TVAQPropertyData(LogicID));
+    }
+    return true;
+}
+
+IPXFileManager* WizardFileStoreOf(IBaseDevice* Device) {
+    auto* Object = Device != nullptr ? dynamic_cast<IPXObject*>(Device) : nullptr;
+    IPXProject* Project = Object != nullptr ? Object->GetProject() : nullptr;
+    IExtraData* Extra = Project != nullptr ? Project->GetProjectExtraData() : nullptr;
+    return Extra != nullptr ? Extra->GetResourceFileStore() : nullptr;
+}
+
+namespace {
+
+uint32_t FileIDOf(IPXFileRessourceInfo* File) {
+    IPXObject* Object = File != nullptr ? File->AsPXObject() : nullptr;
+    IBlockObject* Block = Object != nullptr ? Object->AsBlockObject() : nullptr;
+    return Block != nullptr ? Block->GetID() : 0;
+}
+
+} // namespace
+
+bool TWizardsConfigHelper::ShowWizardLogo(IBaseDevice* Device, uint32_t FileID) {
+    auto* Object = Device != nullptr ? dynamic_cast<IPXObject*>(Device) : nullptr;
+    auto* DeviceBlock = Device != nullptr ? dynamic_cast<IBlockObject*>(Device) : nullptr;
+    if (Object == nullptr || DeviceBlock == nullptr)
+        return false;
+    Object->AsPropertyManager()->SetPropData(u"LogoID", TVAQPropertyData(FileID));
+    TWizardData* Data = TWizardData::Of(Device->GetWizardData());
+    const uint8_t Mode =
+        Data != nullptr ? Data->GetWizMode() : static_cast<uint8_t>(ReadUInt(Object->AsPropertyManager(), u"WizMode"));
+    TObjectsList Elements(nullptr, u"WizLogoElements");
+    for (const UnicodeString& Name :
+         TWizardData::WizardTermNames(Platform::Format(u"WizMode%d_WIZARD_TFT_LOGO_ELEMENTS", Mode)))
+        Elements.push_back(TListObject(Name));
+    const UnicodeString Base = DeviceBlock->GetFullUniqueName(nullptr, nullptr) + u".";
+    for (const TListObject& Entry : Elements) {
+        IBlockObject* Element = GetBlockObjectByUniqueName(Base + Entry.GetName());
+        IPXObject* Target = Element != nullptr ? dynamic_cast<IPXObject*>(Element) : nullptr;
+        IVAQPropertyManager* Props = Target != nullptr ? Target->AsPropertyManager() : nullptr;
+        if (Props != nullptr && Props->HasProperty(u"Image", true))
+            Props->SetPropData(u"Image", TVAQPropertyData(FileID));
+    }
+    return true;
+}
+
+void TWizardsConfigHelper::ApplyWizardLogo(IBaseDevice* Device, uint32_t Hash) {
+    IPXFileManager* Store = WizardFileStoreOf(Device);
+    const std::vector<IPXFileRessourceInfo*> Found =
+        Store != nullptr ? Store->FindFilesByHash(Hash) : std::vector<IPXFileRessourceInfo*>();
+    if (Found.empty()) {
+        VAQLog(LogWarning, u"Wizard: no stored logo file of hash %u.", Hash);
+        return;
+    }
+    // The device's copy is a key of the store ("<label>_<device id>"), never a path; a copy made before is taken
+    // again.
+    const UnicodeString Name = Platform::Format(u"%s_%u", Found.front()->GetFileLabel(), Device->GetDeviceID());
+    IPXFileRessourceInfo* Copy = nullptr;
+    for (IPXFileRessourceInfo* File : Found)
+        if (File->GetFileLabel() == Name)
+            Copy = File;
+    if (Copy == nullptr) {
+        std::shared_ptr<Platform::TStream> Stream = Found.front()->GetStreamAdapter();
+        if (Stream == nullptr || !Store->AddFileFromStream(Stream.get(), Name, Copy) || Copy == nullptr) {
+            VAQLog(LogWarning, u"Wizard: the logo file %s could not be stored.", Name);
+            return;
+        }
+    }
+    ShowWizardLogo(Device, FileIDOf(Copy));
 }
 
 void TWizardsConfigHelper::ReadProjectSettings() {

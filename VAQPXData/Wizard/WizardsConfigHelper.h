@@ -11,6 +11,7 @@ namespace Pxd_ns {
 
 class TWizardData;
 class IIOUnit;
+class IPXFileManager;
 
 class TWizardsConfigHelper : public IWizardsConfigHelper {
 public:
@@ -62,6 +63,13 @@ public:
 
     // ---- the TFT set-up
     static bool ApplyShowViewKeys(TWizardData* Data);
+    // Ties the mode's TFT elements to the state logics (input logics) of the core.
+    static bool ApplyCoreStateLogics(TWizardData* Data);
+    // The stored file of the hash is stored again under "<label>_<device id>" (once), and the device's "LogoID"
+    // and the mode's logo elements take its id.
+    static void ApplyWizardLogo(IBaseDevice* Device, uint32_t Hash);
+    // The device's "LogoID" and the "Image" of the mode's logo elements := the file id; false without device.
+    static bool ShowWizardLogo(IBaseDevice* Device, uint32_t FileID);
     // Copies the on-air texts and colours, the default TFT objects, the meter and the talkback settings of the
     // project into the wizard data.
     void ReadProjectSettings();
@@ -116,6 +124,9 @@ public:
 };
 // The process's maker.
 TWizardMaker& GetProcessWizardMaker();
+
+// The store of resource files of the device's project, or null.
+IPXFileManager* WizardFileStoreOf(IBaseDevice* Device);
 
 // The helper the audio section asks for the channel assignment of a wizard device (the process's one; never freed).
 IWizardsConfigHelper* GetProcessWizardsConfigHelper();

@@ -105,6 +105,8 @@ protected:
     void SetUp() override {
         ConsoleNetTest::SetUp();
         Vaqinfo_ns::SetMsgFormHost(&Messages);
+        // The core's input logics take logic ids of the device.
+        Table.Values[u"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = 4000;
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
         ASSERT_TRUE(Hardware->Import({{"master.xml", ReadFixture("wizard_master.xml")},
                                       {"wizard_console.xml", ReadFixture("wizard_console.xml")}}));

@@ -658,6 +658,19 @@ TEST_F(WizardConsole, TheCoreTypeChangeFitsTheNewConfiguration) {
     EXPECT_EQ(Overload.AsUInt32() != 0, Device->GetFittingState() != 4);
 }
 
+// The core's supply feeds one fader module: the second overloads it, and the overload is read from a fit of the
+// console as the change left it, also when the state was read before; going back removes it.
+TEST_F(WizardConsole, APowerOverloadFollowsTheFaderCount) {
+    BuildConsole(1, Desk10Type);
+    StartWizard();
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"PowerOverload"));
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{16})), prTaken);
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"PowerOverload"));
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"PowerOverload"));
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"PowerOverload"));
+}
+
 // ---- the console models and the device
 
 TEST_F(WizardConsole, TheDeviceModeChoosesTheModelHelper) {

@@ -289,6 +289,164 @@ bool TElfSymbolTable::SameProgramHeaders(const void* headers, size_t size) const
            std::memcmp(headers, programHeaders_.data(), size) == 0;
 }
 
+// ---- A file image searched in place ------------------------------------------------------------
+
+namespace {
+
+// Whether [offset, offset + length) lies within size bytes.
+bool Within(uint64_t size, uint64_t offset, uint64_t length) noexcept {
+    return offset <= size && length <= size - offset;
+}
+
+template <typename T>
+T ReadAt(const unsigned char* data, uint64_t offset) noexcept {
+    T value;
+    std::memcpy(&value, data + offset, sizeof value);
+    return value;
+}
+
+// The checks of TElfReader::ReadSymbols for one table; false where the reader would throw.
+bool LocateTable(const unsigned char* data, uint64_t size, uint64_t sectionTable, uint64_t sectionCount,
+                 const Elf64_Shdr& symbols, const unsigned char*& entries, size_t& count, const char*& names,
+                 size_t& namesSize) noexcept {
+    if (symbols.sh_entsize != sizeof(Elf64_Sym) || symbols.sh_link == 0 || symbols.sh_link >= sectionCount)
+        return false;
+    const auto strings = ReadAt<Elf64_Shdr>(data, sectionTable + uint64_t{symbols.sh_link} * sizeof(Elf64_Shdr));
+    if (strings.sh_type != SHT_STRTAB || !Within(size, symbols.sh_offset, symbols.sh_size) ||
+        !Within(size, strings.sh_offset, strings.sh_size))
+        return false;
+    entries = data + symbols.sh_offset;
+    count = static_cast<size_t>(symbols.sh_size / sizeof(Elf64_Sym));
+    names = reinterpret_cast<const char*>(data + strings.sh_offset);
+    // Names are read up to their zero: only the part of the table a zero closes holds names.
+    namesSize = static_cast<size_t>(strings.sh_size);
+    while (namesSize > 0 && names[namesSize - 1] != '\0')
+        --namesSize;
+    return true;
+}
+
+bool KeptInImage(const Elf64_Sym& s, const char* names, size_t namesSize) noexcept {
+    return KeptSymbol(s) && s.st_name < namesSize && names[s.st_name] != '\0';
+}
+
+bool AnyKept(const unsigned char* entries, size_t count, const char* names, size_t namesSize) noexcept {
+    for (size_t i = 0; i < count; ++i) {
+        if (KeptInImage(ReadAt<Elf64_Sym>(entries, i * sizeof(Elf64_Sym)), names, namesSize))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TElfImageSymbols::Attach(const void* data, size_t size) noexcept {
+    *this = TElfImageSymbols{};
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (!bytes || size < sizeof(Elf64_Ehdr))
+        return false;
+    const auto eh = ReadAt<Elf64_Ehdr>(bytes, 0);
+    const unsigned char order = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
+    if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64 ||
+        eh.e_ident[EI_DATA] != order || (eh.e_type != ET_EXEC && eh.e_type != ET_DYN) ||
+        (kHostMachine != EM_NONE && eh.e_machine != kHostMachine))
+        return false;
+
+    TElfImageSymbols found;
+    if (eh.e_phnum != 0) {
+        const uint64_t length = uint64_t{eh.e_phnum} * sizeof(Elf64_Phdr);
+        if (eh.e_phentsize != sizeof(Elf64_Phdr) || eh.e_phnum == PN_XNUM || !Within(size, eh.e_phoff, length))
+            return false;
+        found.programHeaders_ = bytes + eh.e_phoff;
+        found.programHeadersSize_ = static_cast<size_t>(length);
+    }
+
+    if (eh.e_shoff == 0 || eh.e_shentsize != sizeof(Elf64_Shdr))
+        return false;
+    uint64_t count = eh.e_shnum;
+    if (count == 0) {
+        if (!Within(size, eh.e_shoff, sizeof(Elf64_Shdr)))
+            return false;
+        count = ReadAt<Elf64_Shdr>(bytes, eh.e_shoff).sh_size;
+    }
+    if (count == 0 || !Within(size, eh.e_shoff, 0) || count > (size - eh.e_shoff) / sizeof(Elf64_Shdr))
+        return false;
+
+    uint64_t full = count;
+    uint64_t dynamic = count;
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint32_t type = ReadAt<Elf64_Shdr>(bytes, eh.e_shoff + i * sizeof(Elf64_Shdr)).sh_type;
+        if (type == SHT_SYMTAB && full == count)
+            full = i;
+        if (type == SHT_DYNSYM && dynamic == count)
+            dynamic = i;
+    }
+    if (full == count && dynamic == count)
+        return false;
+    auto locate = [&](uint64_t index) {
+        const auto header = ReadAt<Elf64_Shdr>(bytes, eh.e_shoff + index * sizeof(Elf64_Shdr));
+        return LocateTable(bytes, size, eh.e_shoff, count, header, found.symbols_, found.symbolCount_, found.names_,
+                           found.namesSize_);
+    };
+    if (full != count) {
+        if (!locate(full))
+            return false;
+        found.fullTable_ = true;
+    }
+    if ((full == count || !AnyKept(found.symbols_, found.symbolCount_, found.names_, found.namesSize_)) &&
+        dynamic != count) {
+        if (!locate(dynamic))
+            return false;
+        found.fullTable_ = false;
+    }
+    found.data_ = bytes;
+    *this = found;
+    return true;
+}
+
+bool TElfImageSymbols::SameProgramHeaders(const void* headers, size_t size) const noexcept {
+    return data_ && headers && size != 0 && size == programHeadersSize_ &&
+           std::memcmp(headers, programHeaders_, size) == 0;
+}
+
+bool TElfImageSymbols::Find(uint64_t address, TElfSymbolTable::TMatch& match) const noexcept {
+    if (!data_)
+        return false;
+    // Each scan finds the nearest address at or below the last one tried and the symbol preferred
+    // there, as the sorted table keeps it; the steps back are bounded as its look-up's are.
+    uint64_t below = 0;
+    for (size_t step = 0; step < kLookBack; ++step) {
+        bool any = false;
+        uint64_t start = 0;
+        uint64_t size = 0;
+        uint32_t name = 0;
+        int rank = 0;
+        for (size_t i = 0; i < symbolCount_; ++i) {
+            const auto s = ReadAt<Elf64_Sym>(symbols_, i * sizeof(Elf64_Sym));
+            if (s.st_value > address || (step > 0 && s.st_value >= below) || !KeptInImage(s, names_, namesSize_))
+                continue;
+            const int r = RankOf(s);
+            if (any && (s.st_value < start || (s.st_value == start && (r > rank || (r == rank && s.st_name >= name)))))
+                continue;
+            any = true;
+            start = s.st_value;
+            size = s.st_size;
+            name = s.st_name;
+            rank = r;
+        }
+        if (!any)
+            return false;
+        const uint64_t distance = address - start;
+        if (distance == 0 || distance < size) {
+            match.name = names_ + name;
+            match.start = start;
+            match.size = size;
+            return true;
+        }
+        below = start;
+    }
+    return false;
+}
+
 // ---- Loaded objects -----------------------------------------------------------------------------
 
 namespace {

@@ -58,6 +58,33 @@ private:
     bool fullTable_ = false;
 };
 
+// The symbol table of a whole ELF64 file whose bytes are already in memory (a mapped file),
+// searched where it lies: nothing is copied, sorted or allocated, so a signal handler may use it.
+// Attach checks the headers and the tables as TElfSymbolTable's reader does and picks the same
+// table; Find answers as TElfSymbolTable::Find does, by linear scans of the table (one, and one
+// more per step back over symbols that do not reach the address). A name that does not end
+// inside its string table is left out. The bytes must outlive the object.
+class TElfImageSymbols {
+public:
+    // False, and nothing attached, when the bytes are no ELF64 executable or shared object of
+    // this machine or a header or table lies outside them.
+    bool Attach(const void* data, size_t size) noexcept;
+    bool Attached() const noexcept { return data_ != nullptr; }
+    bool FullTable() const noexcept { return fullTable_; }
+    bool SameProgramHeaders(const void* headers, size_t size) const noexcept;
+    bool Find(uint64_t address, TElfSymbolTable::TMatch& match) const noexcept;
+
+private:
+    const unsigned char* data_ = nullptr;
+    const unsigned char* programHeaders_ = nullptr;
+    size_t programHeadersSize_ = 0;
+    const unsigned char* symbols_ = nullptr;
+    size_t symbolCount_ = 0;
+    const char* names_ = nullptr;
+    size_t namesSize_ = 0; // up to and with the table's last zero
+    bool fullTable_ = false;
+};
+
 // An object mapped into this process: the main program or a shared object.
 struct TLoadedObject {
     std::string path;    // its file; "/proc/self/exe" for the main program

@@ -11,8 +11,12 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <fcntl.h>
+#include <link.h>
 #include <memory>
 #include <mutex>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <ucontext.h>
@@ -199,12 +203,18 @@ struct TCrashState {
     // Reserved at load time, so the handler needs no memory of its own.
     char text[65536];
     void* frames[kMaxCrashFrames + 8];
-    // The main program's symbols, read when the handler is first installed and never freed; the
-    // span and bias are set before the table is published.
-    std::atomic<const TElfSymbolTable*> mainSymbols{nullptr};
+    // The main program's span, bias and program headers as loaded, noted at installation; its
+    // file is mapped and its symbol table searched only when a crash is reported. The span is
+    // set before it is published.
+    std::atomic<bool> mainKnown{false};
     uintptr_t mainStart = 0;
     uintptr_t mainEnd = 0;
     uintptr_t mainBias = 0;
+    unsigned char mainHeaders[64 * sizeof(ElfW(Phdr))];
+    size_t mainHeadersSize = 0;
+    // Set by the reporting thread alone (it owns the handler): whether the file was tried.
+    bool mainTried = false;
+    TElfImageSymbols mainSymbols;
 };
 
 TCrashState g_crash;
@@ -241,13 +251,37 @@ void DefaultHead(const TCrashInfo& info, TSignalSafeText& t) {
     t.Add("\nPID = ").AddUnsigned(info.processId).Add(", TID = ").AddUnsigned(info.threadId).Add("\n\n");
 }
 
-// The name of the symbol that holds a code address: from the main program's preloaded table (a
-// binary search, no allocation), else from the loader's exported symbols.
+// Maps the main program's file at the first look-up of a crash: open, fstat and mmap allocate
+// nothing of the process's heap. The mapping is kept while the process ends; a file that is not
+// the one loaded (its program headers differ) is not used.
+void MapMainProgram() noexcept {
+    if (g_crash.mainTried || !g_crash.mainKnown.load(std::memory_order_acquire))
+        return;
+    g_crash.mainTried = true;
+    const int fd = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    void* image = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        image = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (image == MAP_FAILED)
+        return;
+    if (!g_crash.mainSymbols.Attach(image, static_cast<size_t>(st.st_size)) ||
+        !g_crash.mainSymbols.SameProgramHeaders(g_crash.mainHeaders, g_crash.mainHeadersSize)) {
+        g_crash.mainSymbols = TElfImageSymbols{};
+        ::munmap(image, static_cast<size_t>(st.st_size));
+    }
+}
+
+// The name of the symbol that holds a code address: from the main program's symbol table (a
+// search in its mapped file, no allocation), else from the loader's exported symbols.
 const char* CrashSymbolName(uintptr_t probe) noexcept {
-    const TElfSymbolTable* table = g_crash.mainSymbols.load(std::memory_order_acquire);
-    if (table && probe >= g_crash.mainStart && probe < g_crash.mainEnd) {
+    if (g_crash.mainKnown.load(std::memory_order_acquire) && probe >= g_crash.mainStart && probe < g_crash.mainEnd) {
+        MapMainProgram();
         TElfSymbolTable::TMatch match;
-        if (table->Find(probe - g_crash.mainBias, match))
+        if (g_crash.mainSymbols.Find(probe - g_crash.mainBias, match))
             return match.name;
     }
     Dl_info dl{};
@@ -256,22 +290,20 @@ const char* CrashSymbolName(uintptr_t probe) noexcept {
     return nullptr;
 }
 
-// Reads the main program's symbol table for the handler, once.
-void PreloadMainProgramSymbols() {
+// Notes where the main program lies and its program headers, once: the handler's look-ups need
+// them, and they cannot be gathered without allocation later.
+void NoteMainProgram() {
     static std::once_flag once;
     std::call_once(once, [] {
         TLoadedObject main;
-        if (!MainProgramObject(main))
+        if (!MainProgramObject(main) || main.programHeaders.size() > sizeof g_crash.mainHeaders)
             return;
-        std::shared_ptr<const TElfSymbolTable> table = LoadedObjectSymbols(main);
-        if (!table)
-            return;
-        // Held for the life of the process, whatever becomes of the cache.
-        static auto* const kept = new std::shared_ptr<const TElfSymbolTable>(table);
+        std::memcpy(g_crash.mainHeaders, main.programHeaders.data(), main.programHeaders.size());
+        g_crash.mainHeadersSize = main.programHeaders.size();
         g_crash.mainStart = main.start;
         g_crash.mainEnd = main.end;
         g_crash.mainBias = main.bias;
-        g_crash.mainSymbols.store(kept->get(), std::memory_order_release);
+        g_crash.mainKnown.store(true, std::memory_order_release);
     });
 }
 
@@ -364,8 +396,8 @@ bool InstallCrashHandler(TCrashWriter writer, void* context, TCrashTextHook hook
     // The first stack walk loads the unwinder; do it now, outside any signal handler.
     void* warm[4];
     ::backtrace(warm, 4);
-    // Names of the program's own functions come from its full symbol table, read now.
-    PreloadMainProgramSymbols();
+    // Names of the program's own functions come from its full symbol table, read at a crash.
+    NoteMainProgram();
 
     g_crash.writer.store(writer);
     g_crash.hook.store(hook);

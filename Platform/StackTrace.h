@@ -84,8 +84,9 @@ using TCrashTextHook = void (*)(const TCrashInfo& info, TSignalSafeText& text, v
 // table spells them because demangling would allocate), hands it to the writer, and then lets the
 // signal take its default action (the process ends, with a core dump where the system makes one).
 // The calling thread also gets an alternate signal stack, so a stack overflow on it is reported.
-// The main program's full symbol table is read at the first call, so the handler names the
-// program's functions by a search without allocation; other objects' names come from the loader.
+// The main program's functions are named from its full symbol table: the handler maps the
+// program's file when a crash is reported and searches the table there, without allocation;
+// other objects' names come from the loader.
 // A second call replaces writer, hook and context. Answers false when a handler could not be set.
 bool InstallCrashHandler(TCrashWriter writer, void* context, TCrashTextHook hook = nullptr);
 // Restores the actions that were set before InstallCrashHandler.

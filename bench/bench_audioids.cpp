@@ -1,5 +1,7 @@
 // Audio ids: renumbering after format changes against one walk of the register per provider, cached channel ids
-// against an array read under a shared lock, and reattaching the ids of a loaded project on 1, 2 and 8 workers.
+// against an array read under a shared lock, reattaching the ids of a loaded project on 1, 2 and 8 workers, and how
+// making references and renumbering grow with the providers (targets: flat; 4x the console within 5x the time).
+#include "Alternate.h"
 #include "VAQData/Containers/ContainerInstances.h"
 #include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQPXData/Base/KindNames.h"
@@ -90,15 +92,19 @@ public:
     TSignals* Signals = nullptr;
 };
 
-// A device with 100 stereo providers and 50,000 references to their channels.
+// A device with 100 stereo providers and 50,000 references to their channels, or other numbers of both.
 struct TScene {
-    TScene() {
+    explicit TScene(uint32_t Providers = kProviders, size_t References = kIDs) : ProviderCount(Providers) {
         Device = std::make_unique<TBenchDevice>(&Project);
-        std::vector<TAudioIDCreationInfo> Infos(kProviders, TAudioIDCreationInfo(2, 1, 2, false));
-        Device->Signals->Providers->CreateProviders(Infos.data(), kProviders, Device.get());
-        IDs.reserve(kIDs);
-        for (size_t Index = 0; Index < kIDs; ++Index) {
-            TAudioIDProvider* Provider = Device->Signals->Providers->GetProviderAt(Index % kProviders);
+        std::vector<TAudioIDCreationInfo> Infos(Providers, TAudioIDCreationInfo(2, 1, 2, false));
+        Device->Signals->Providers->CreateProviders(Infos.data(), Providers, Device.get());
+        MakeReferences(References);
+    }
+    // References to the providers' channels in turn.
+    void MakeReferences(size_t Count) {
+        IDs.reserve(IDs.size() + Count);
+        for (size_t Index = 0; Index < Count; ++Index) {
+            TAudioIDProvider* Provider = Device->Signals->Providers->GetProviderAt(Index % ProviderCount);
             IDs.push_back(std::make_unique<TAudioID>(&Project, Provider->GetAudioID(Index % 2)->GetValue()));
             IDs.back()->SetPreferredSubChannel(255);
         }
@@ -108,6 +114,7 @@ struct TScene {
         Device.reset();
     }
     TAudioIDProvider* Provider(uint32_t Index) { return Device->Signals->Providers->GetProviderAt(Index); }
+    uint32_t ProviderCount;
     TBenchProject Project;
     std::unique_ptr<TBenchDevice> Device;
     std::vector<std::unique_ptr<TAudioID>> IDs;
@@ -116,7 +123,7 @@ struct TScene {
 // One walk of the value register per provider, testing "same source" against its channel 0.
 size_t SameSourceWalks(TScene& Scene) {
     size_t Found = 0;
-    for (uint32_t Index = 0; Index < kProviders; ++Index) {
+    for (uint32_t Index = 0; Index < Scene.ProviderCount; ++Index) {
         TAudioID* First = Scene.Provider(Index)->GetAudioID(0);
         struct TCount : Bo_ns::IValueLister {
             TAudioID* First;
@@ -135,7 +142,7 @@ size_t SameSourceWalks(TScene& Scene) {
 
 // Every provider changes format (Stereo and back on alternate rounds); the references follow.
 void Renumber(TScene& Scene, uint32_t Format) {
-    for (uint32_t Index = 0; Index < kProviders; ++Index)
+    for (uint32_t Index = 0; Index < Scene.ProviderCount; ++Index)
         Scene.Provider(Index)->SetFormat(Format);
 }
 
@@ -256,10 +263,47 @@ void BM_ReattachWorkers(benchmark::State& State) {
                 Walk1 / Rounds * 1e9, Walk1 / Walk8, Lock1 / Rounds * 1e9, Lock1 / Lock8);
 }
 
+// Growth with the providers, the two sizes in turn in every round on the CPU clock: making 10,000 references on
+// the channels of 100 against 1,600 providers (the same work, so the target is flat), and renumbering every
+// provider of a console of 100 providers with 50,000 references against one of 400 with 200,000.
+void BM_Growth(benchmark::State& State) {
+    constexpr size_t kMade = 10000;
+    BenchAlternate::TGrowth Made{"references made, 16x the providers", 100, 1600};
+    BenchAlternate::TGrowth Renumbered{"renumbering, 4x providers and ids", 100, 400};
+    TScene FewProviders(100, 0), ManyProviders(1600, 0);
+    TScene Small(100, 50000), Large(400, 200000);
+    uint32_t Format = 0;
+    bool SmallFirst = true;
+    for (auto _ : State) {
+        double Times[2][2] = {};
+        auto Side = [&](int Big) {
+            TScene& Providers = Big != 0 ? ManyProviders : FewProviders;
+            Times[Big][0] = BenchAlternate::Seconds([&] { Providers.MakeReferences(kMade); });
+            Providers.IDs.clear();
+            Times[Big][1] = BenchAlternate::Seconds([&] { Renumber(Big != 0 ? Large : Small, Format); });
+        };
+        BenchAlternate::InTurn(
+            SmallFirst, [&] { Side(0); }, [&] { Side(1); });
+        Format ^= 1;
+        Made.Add(Times[0][0], Times[1][0]);
+        Renumbered.Add(Times[0][1], Times[1][1]);
+        State.SetIterationTime(Times[1][0] + Times[1][1]);
+    }
+    BenchAlternate::Growths().push_back(Made);
+    BenchAlternate::Growths().push_back(Renumbered);
+}
+
 BENCHMARK(BM_RenumberVsWalks)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Growth)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_CachedIDVsLockedArray)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReattachWorkers)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    BenchAlternate::PrintGrowths("growth with the providers (targets: references flat; renumbering within 5x)");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,8 @@
 // The DSP fitting of generated consoles (S: about 250 blocks on 16 DSPs, M: about 1,000 on 64 DSPs in 4 modules, L:
 // about 4,000 on 256 DSPs) beside two baselines in the same iterations: making the run's records through the class
 // broker with no placement, and placing the same blocks' accounts from flat arrays with the Spread rating and the
-// module channel check. Prints M against 1.5 x the first plus 10 x the second, M's time, and L / M.
+// module channel check. Prints M against 1.5 x the first plus 10 x the second, M's time, and L / M; and the growth
+// of each 4x step of blocks and DSPs, the two sizes in turn.
 #include "TestSupport/FitConsoleGenerator.h"
 #include "bench/Alternate.h"
 #include "bench/MakeOnly.h"
@@ -156,6 +157,37 @@ BENCHMARK_CAPTURE(BM_Fit, S, 'S')->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_Fit, M, 'M')->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_Fit, L, 'L')->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Growth per 4x step of blocks and DSPs: S against M and M against L, the two sizes of a step in turn in every
+// round on the CPU clock (target: each step within 6x the time).
+void BM_Growth(benchmark::State& State) {
+    TFitBench& Small = Bench('S');
+    TFitBench& Medium = Bench('M');
+    TFitBench& Large = Bench('L');
+    const auto Blocks = [](const TFitBench& B) { return static_cast<double>(B.Blocks); };
+    BenchAlternate::TGrowth Steps[2] = {{"fitting S to M (blocks)", Blocks(Small), Blocks(Medium)},
+                                        {"fitting M to L (blocks)", Blocks(Medium), Blocks(Large)}};
+    TFitBench* Sizes[2][2] = {{&Small, &Medium}, {&Medium, &Large}};
+    bool SmallFirst = true;
+    for (auto _ : State) {
+        double Total = 0;
+        for (int Step = 0; Step < 2; ++Step) {
+            double Times[2] = {};
+            auto Fit = [&](int Big) {
+                Times[Big] = BenchAlternate::Seconds(
+                    [&] { benchmark::DoNotOptimize(Sizes[Step][Big]->Console->Processor->UpdateFitting()); });
+            };
+            BenchAlternate::InTurn(
+                SmallFirst, [&] { Fit(0); }, [&] { Fit(1); });
+            Steps[Step].Add(Times[0], Times[1]);
+            Total += Times[0] + Times[1];
+        }
+        State.SetIterationTime(Total);
+    }
+    for (const auto& Step : Steps)
+        BenchAlternate::Growths().push_back(Step);
+}
+BENCHMARK(BM_Growth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // M against its budget and L against M, by the means and by the best of each side.
 void PrintTargets() {
     auto& Pairs = BenchAlternate::Pairs();
@@ -185,6 +217,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("DSP fitting, measured / baseline");
     PrintTargets();
+    BenchAlternate::PrintGrowths("DSP fitting's growth per 4x step (target: within 6x the time)");
     benchmark::Shutdown();
     return 0;
 }

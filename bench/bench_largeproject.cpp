@@ -1,7 +1,9 @@
 // Opening large projects through the project manager from the file it saves: 65,000 objects (60,000 labelled
 // locations and 5,000 diary entries) and ten times that. Each open runs in a fresh process (this program started
 // again) with the model's ports as the program sets them, so its peak memory is its own; the read, the after-load
-// steps (with the validation and the references resolved again) and the shutdown are timed apart. Targets on a
+// steps (with the validation and the references resolved again) and the shutdown are timed apart, on the wall clock
+// and on the process's CPU clock (all its threads), and the growth from the small to the large project is printed
+// from the CPU times, a busy machine deciding less of it. Targets on a
 // quiet machine: the large project opens within 3 s and 400 MB more than the process held before, and ten times the
 // objects take at most 10.5 times the time.
 #include "LargeProject.h"
@@ -20,7 +22,9 @@
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +37,12 @@ using BenchProject::kEntries;
 using BenchProject::kLocations;
 using BenchProject::MakeManager;
 using BenchProject::RegisterClasses;
+
+double ProcessCpuSeconds() {
+    timespec Now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
 
 long MaxRssKiB() {
     rusage Usage{};
@@ -50,12 +60,14 @@ int OpenChild(const char* File) {
         Plexor_ns::SetModelPorts();
     auto Manager = MakeManager();
     const long Before = MaxRssKiB();
+    const double C0 = ProcessCpuSeconds();
     const auto T0 = Clock::now();
     if (!Manager->BeginOpenProject(UnicodeString::FromUtf8(File), nullptr)) {
         std::fprintf(stderr, "open: %s\n", Manager->GetLastError().ToUtf8().c_str());
         return 1;
     }
     const auto T1 = Clock::now();
+    const double C1 = ProcessCpuSeconds();
     // Its answer tells whether a newer hardware data set was taken; the project is open either way.
     Manager->FinishOpenProject(0);
     if (!Manager->IsProjectActive()) {
@@ -63,11 +75,14 @@ int OpenChild(const char* File) {
         return 1;
     }
     const auto T2 = Clock::now();
+    const double C2 = ProcessCpuSeconds();
     const long Peak = MaxRssKiB();
     Manager->CloseProjects();
     const auto T3 = Clock::now();
+    const double C3 = ProcessCpuSeconds();
     auto S = [](auto A, auto B) { return std::chrono::duration<double>(B - A).count(); };
-    std::printf("%.6f %.6f %.6f %ld %ld\n", S(T0, T1), S(T1, T2), S(T2, T3), Before, Peak);
+    std::printf("%.6f %.6f %.6f %ld %ld %.6f %.6f %.6f\n", S(T0, T1), S(T1, T2), S(T2, T3), Before, Peak, C1 - C0,
+                C2 - C1, C3 - C2);
     Plexor_ns::ClearModelPorts();
     return 0;
 }
@@ -75,7 +90,9 @@ int OpenChild(const char* File) {
 struct TOpen {
     double Read = 0, AfterLoad = 0, Shutdown = 0;
     long BeforeKiB = 0, PeakKiB = 0;
+    double ReadCpu = 0, AfterLoadCpu = 0, ShutdownCpu = 0;
     double Total() const { return Read + AfterLoad + Shutdown; }
+    double TotalCpu() const { return ReadCpu + AfterLoadCpu + ShutdownCpu; }
 };
 
 std::string SelfPath() {
@@ -99,9 +116,10 @@ TOpen OpenInChild(const fs::path& File) {
     if (Pipe == nullptr)
         throw std::runtime_error("the child could not be started");
     TOpen Result;
-    const int Fields = std::fscanf(Pipe, "%lf %lf %lf %ld %ld", &Result.Read, &Result.AfterLoad, &Result.Shutdown,
-                                   &Result.BeforeKiB, &Result.PeakKiB);
-    if (::pclose(Pipe) != 0 || Fields != 5)
+    const int Fields =
+        std::fscanf(Pipe, "%lf %lf %lf %ld %ld %lf %lf %lf", &Result.Read, &Result.AfterLoad, &Result.Shutdown,
+                    &Result.BeforeKiB, &Result.PeakKiB, &Result.ReadCpu, &Result.AfterLoadCpu, &Result.ShutdownCpu);
+    if (::pclose(Pipe) != 0 || Fields != 8)
         throw std::runtime_error("the child could not open " + File.string());
     return Result;
 }
@@ -185,6 +203,23 @@ void BM_OpenLargeProject(benchmark::State& State) {
         std::fclose(F);
     }
     State.counters["load"] = Load;
+    // The growth on the CPU clock, step by step: ten times the objects, target within 10.5 times the time.
+    std::printf("\n65,000 -> 650,000 objects on the process's CPU clock (medians of %zu opens each), load %.2f:\n",
+                Large.size(), Load);
+    const std::pair<const char*, double TOpen::*> Steps[] = {
+        {"read", &TOpen::ReadCpu}, {"after-load", &TOpen::AfterLoadCpu}, {"shutdown", &TOpen::ShutdownCpu}};
+    for (const auto& [Name, Field] : Steps)
+        std::printf("  %-12s %8.2fx the time  %10.1f ms / %10.1f ms\n", Name, Step(Large, Field) / Step(Small, Field),
+                    Step(Large, Field) * 1e3, Step(Small, Field) * 1e3);
+    auto CpuTotals = [](const std::vector<TOpen>& Opens) {
+        std::vector<double> Values;
+        for (const TOpen& Open : Opens)
+            Values.push_back(Open.TotalCpu());
+        return Median(Values);
+    };
+    std::printf("  %-12s %8.2fx the time  %10.1f ms / %10.1f ms  (target 10.5x)\n", "open",
+                CpuTotals(Large) / CpuTotals(Small), CpuTotals(Large) * 1e3, CpuTotals(Small) * 1e3);
+    State.counters["ratio_cpu"] = CpuTotals(Small) > 0 ? CpuTotals(Large) / CpuTotals(Small) : 0;
 }
 BENCHMARK(BM_OpenLargeProject)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 

@@ -230,9 +230,12 @@ TEST(ElfSymbols, TruncatedAndDamagedImagesAreRefused) {
     const TImage good = BuildImage();
     ASSERT_NO_THROW(Read(good));
     // Every part is needed, so any cut throws.
-    for (size_t n = 0; n < good.bytes.size(); ++n)
+    for (size_t n = 0; n < good.bytes.size(); ++n) {
         EXPECT_THROW(TElfSymbolTable::ReadBytes(good.bytes.data(), n), std::runtime_error) << n;
+        EXPECT_FALSE(TElfImageSymbols{}.Attach(good.bytes.data(), n)) << n;
+    }
     EXPECT_THROW(TElfSymbolTable::ReadBytes(nullptr, 100), std::runtime_error);
+    EXPECT_FALSE(TElfImageSymbols{}.Attach(nullptr, 100));
 
     struct TDamage {
         const char* error; // part of the message
@@ -269,6 +272,9 @@ TEST(ElfSymbols, TruncatedAndDamagedImagesAreRefused) {
         const std::string error = ErrorOf([&] { Read(image); });
         EXPECT_NE(error.find(c.error), std::string::npos) << c.error << ": " << error;
         EXPECT_EQ(error.rfind("ELF image: ", 0), 0u) << error;
+        TElfImageSymbols inPlace;
+        EXPECT_FALSE(inPlace.Attach(image.bytes.data(), image.bytes.size())) << c.error;
+        EXPECT_FALSE(inPlace.Attached());
     }
 }
 
@@ -299,8 +305,61 @@ TEST(ElfSymbols, RandomDamageNeverReadsOutsideTheImage) {
             }
         } catch (const std::runtime_error&) {
         }
+        TElfImageSymbols inPlace;
+        if (inPlace.Attach(bytes.data(), bytes.size())) {
+            for (uint64_t a : {uint64_t{0x1000}, uint64_t{0x3011}, next()}) {
+                TElfSymbolTable::TMatch m;
+                if (inPlace.Find(a, m)) {
+                    const auto* name = reinterpret_cast<const unsigned char*>(m.name);
+                    EXPECT_TRUE(name >= bytes.data() && name + std::strlen(m.name) < bytes.data() + bytes.size());
+                }
+            }
+        }
     }
     EXPECT_GT(read, 0u);
+}
+
+// The in-place search of a crash report answers what the read table answers.
+TEST(ElfSymbols, AnImageSearchedInPlaceAgreesWithTheReadTable) {
+    auto same = [](const TElfSymbolTable& table, const TElfImageSymbols& inPlace, uint64_t address) {
+        TElfSymbolTable::TMatch a, b;
+        const bool found = table.Find(address, a);
+        EXPECT_EQ(inPlace.Find(address, b), found) << std::hex << address;
+        if (found && inPlace.Find(address, b)) {
+            EXPECT_STREQ(a.name, b.name) << std::hex << address;
+            EXPECT_EQ(a.start, b.start) << std::hex << address;
+            EXPECT_EQ(a.size, b.size) << std::hex << address;
+        }
+    };
+    const TImage images[] = {BuildImage(), BuildImage(false),
+                             BuildImage(true, {{"untyped", STB_GLOBAL, STT_NOTYPE, 3, 0x2000, 8}})};
+    for (const TImage& image : images) {
+        const TElfSymbolTable table = Read(image);
+        TElfImageSymbols inPlace;
+        ASSERT_TRUE(inPlace.Attach(image.bytes.data(), image.bytes.size()));
+        EXPECT_EQ(inPlace.FullTable(), table.FullTable());
+        for (uint64_t a : {0x0fffu, 0x1000u, 0x103fu, 0x1040u, 0x2008u, 0x3010u, 0x3011u, 0x30ffu, 0x5000u, 0x7000u})
+            same(table, inPlace, a);
+        same(table, inPlace, ~uint64_t{0});
+    }
+
+    // This program: addresses spread over its code, each with its neighbours.
+    TLoadedObject self;
+    ASSERT_TRUE(FindLoadedObject(reinterpret_cast<const void*>(&LocalTarget), self));
+    const std::vector<unsigned char> bytes = ReadWholeFile(self.path);
+    const TElfSymbolTable table = TElfSymbolTable::ReadBytes(bytes.data(), bytes.size());
+    TElfImageSymbols inPlace;
+    ASSERT_TRUE(inPlace.Attach(bytes.data(), bytes.size()));
+    EXPECT_TRUE(inPlace.FullTable());
+    EXPECT_TRUE(inPlace.SameProgramHeaders(self.programHeaders.data(), self.programHeaders.size()));
+    EXPECT_FALSE(inPlace.SameProgramHeaders(self.programHeaders.data(), self.programHeaders.size() - 1));
+    const uint64_t first = self.start - self.bias;
+    const uint64_t span = self.end - self.start;
+    for (uint64_t i = 0; i < 32; ++i) {
+        for (uint64_t delta : {0u, 7u})
+            same(table, inPlace, first + span / 32 * i + delta);
+    }
+    same(table, inPlace, reinterpret_cast<uintptr_t>(&LocalTarget) + 2 - self.bias);
 }
 
 TEST(ElfSymbols, ThisProgramsFileAndItsTruncations) {

@@ -95,7 +95,7 @@ void Start() {
             std::fprintf(stderr, "the hardware definitions did not import: the figures measure nothing\n");
         SetHWDBPort(GetProcessHWDBPort());
         SetConstantsTable(&Constants);
-        RegisterPXClasses();
+        RegisterProjectClasses();
         return true;
     }();
     (void)Started;

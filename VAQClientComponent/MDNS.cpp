@@ -54,6 +54,11 @@ public:
         Entry.LeftOut = 0;
     }
 
+    void Reset() {
+        std::lock_guard<std::mutex> Guard(FLock);
+        FEntries.clear();
+    }
+
 private:
     struct TEntry {
         int64_t Last = 0;
@@ -354,6 +359,10 @@ std::vector<TMDNSLocalAddress> TVAQmDNS::SystemAddresses() {
     }
     ::freeifaddrs(List);
     return All;
+}
+
+void TVAQmDNS::ResetRefusalLineLimit() {
+    ReasonLines().Reset();
 }
 
 UnicodeString TVAQmDNS::AddressText(const sockaddr* Address) {

@@ -93,6 +93,8 @@ public:
     static std::vector<TMDNSLocalAddress> SystemAddresses();
     // "a.b.c.d:port" or "[v6]:port"; without the port part for port 0.
     static UnicodeString AddressText(const sockaddr* Address);
+    // Lets the next refusal line of every reason through at once (the lines are limited to one a second).
+    static void ResetRefusalLineLimit();
 
 private:
     TVAQmDNS();

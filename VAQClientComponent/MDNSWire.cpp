@@ -164,13 +164,19 @@ void ReadTxt(const uint8_t* Data, size_t Length, TMDNSRecord& Record, TMDNSParse
 bool IsValidUtf8(std::string_view Text) {
     const auto* P = reinterpret_cast<const uint8_t*>(Text.data());
     const size_t N = Text.size();
+    // Plain ASCII, the common case, eight bytes at a time.
+    uint64_t High = 0;
+    size_t At = 0;
+    for (; At + 8 <= N; At += 8) {
+        uint64_t Word;
+        std::memcpy(&Word, P + At, 8);
+        High |= Word;
+    }
+    for (; At < N; ++At)
+        High |= P[At];
+    if ((High & 0x8080808080808080ull) == 0)
+        return true;
     for (size_t i = 0; i < N;) {
-        // Eight ASCII bytes at a time.
-        uint64_t Word = 0;
-        if (i + 8 <= N && (std::memcpy(&Word, P + i, 8), (Word & 0x8080808080808080ull) == 0)) {
-            i += 8;
-            continue;
-        }
         const uint8_t C = P[i];
         size_t More = 0;
         uint32_t Code = 0;

@@ -356,6 +356,7 @@ struct TLoopbackClient {
         Config.CycleCapMs = CapMs;
         Config.Random = [] { return uint16_t(0xA55A); };
         TVAQmDNS::Instance().SetConfig(Config);
+        TVAQmDNS::ResetRefusalLineLimit();
     }
     ~TLoopbackClient() {
         TVAQmDNS::Instance().SetConfig(TVAQmDNSConfig());

@@ -121,6 +121,8 @@ protected:
         TWizardData::ForgetLoggedMissingConstants();
     }
     void TearDown() override {
+        for (TBlockObject* Object : Named)
+            TUniqueNameRegistry::Instance().Unregister(Object);
         TWizardsConfigHelper::SetInstalledVersionReader(nullptr);
         Helper.reset();
         Data.reset();
@@ -174,8 +176,10 @@ protected:
         GetClassBroker()->Register(FindPXClassID("TVirtualMixer"), &TVirtualMixer::Create, TVirtualMixer::ClassName);
     }
     // Registers the object under the device's full unique name, a full stop and the name.
+    // The names go again when the test ends (the registry outlives the objects).
     void NameObject(const char16_t* Name, TBlockObject* Object) {
         TUniqueNameRegistry::Instance().Register(Device->GetFullUniqueName(nullptr, nullptr) + u"." + Name, Object);
+        Named.push_back(Object);
     }
     IAudio* Audio() { return Device->GetDeviceAudio(); }
     template <class T>
@@ -203,6 +207,7 @@ protected:
     std::unique_ptr<TWizardData, TDataDeleter> Data;
     std::unique_ptr<TWizardsConfigHelper, THelperDeleter> Helper;
     TWizardMessages Messages;
+    std::vector<TBlockObject*> Named;
 };
 
 } // namespace wizardconsoletests

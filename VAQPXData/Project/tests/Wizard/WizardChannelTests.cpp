@@ -114,6 +114,24 @@ TEST_F(WizardChannels, RemovingABoxSweepsItsChannelsAndTheMembersItFedWhole) {
     EXPECT_EQ(TWizardsConfigHelper::CleanSweeper(nullptr), 0u);
 }
 
+// Lists of no members and of 1,000 members whose sources no unit gives: the sweep empties the long one whole.
+TEST_F(WizardChannels, TheSweepEmptiesAListOfAThousandOrphans) {
+    AddBox(1);
+    const uint32_t Kept = SourceOf(FaderCh(0));
+    ISelSourceList* Empty = AddList({});
+    ISelSourceList* Long = AddList({});
+    for (uint32_t Index = 0; Index < 1000; ++Index) {
+        auto* Member = dynamic_cast<ISelectorSource*>(Long->GetSelSources()->Add(InvalidIndex));
+        Member->SetSelSourceValues(0x40007000 + Index, 0x40007000 + Index);
+    }
+    auto* Member = dynamic_cast<ISelectorSource*>(Long->GetSelSources()->Add(InvalidIndex));
+    Member->SetSelSourceValues(Kept, Kept);
+    EXPECT_EQ(TWizardsConfigHelper::CleanSweeper(Device), 1000u);
+    EXPECT_TRUE(MembersOf(Empty).empty());
+    EXPECT_EQ(MembersOf(Long), (std::vector<std::pair<uint32_t, uint32_t>>{{Kept, Kept}}));
+    EXPECT_EQ(ChannelCount(), 3u);
+}
+
 // With one channel assigned the programme channel goes to fader 1's first layer; with two the assignment stays.
 TEST_F(WizardChannels, TheProgrammeChannelGoesToFader1WhenOneChannelIsAssigned) {
     AddBox(1);

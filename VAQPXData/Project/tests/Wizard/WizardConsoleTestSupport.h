@@ -23,7 +23,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 namespace wizardconsoletests {
 
@@ -122,15 +121,12 @@ protected:
         TWizardData::ForgetLoggedMissingConstants();
     }
     void TearDown() override {
+        for (TBlockObject* Object : Named)
+            TUniqueNameRegistry::Instance().Unregister(Object);
         TWizardsConfigHelper::SetInstalledVersionReader(nullptr);
         Helper.reset();
         Data.reset();
         Vaqinfo_ns::SetMsgFormHost(&Host);
-        // Names given through the registry alone are not the objects' own: their destructors would leave them
-        // behind for the next test's device of the same name.
-        for (TBlockObject* Object : NamedObjects)
-            TUniqueNameRegistry::Instance().Unregister(Object);
-        NamedObjects.clear();
         ConsoleNetTest::TearDown();
     }
     // Core 1, desk 3, central module 4 at core port 10, the fader modules 5 and 6 at ports 11 and 12, power 7 at
@@ -180,11 +176,11 @@ protected:
         GetClassBroker()->Register(FindPXClassID("TVirtualMixer"), &TVirtualMixer::Create, TVirtualMixer::ClassName);
     }
     // Registers the object under the device's full unique name, a full stop and the name.
+    // The names go again when the test ends (the registry outlives the objects).
     void NameObject(const char16_t* Name, TBlockObject* Object) {
         TUniqueNameRegistry::Instance().Register(Device->GetFullUniqueName(nullptr, nullptr) + u"." + Name, Object);
-        NamedObjects.push_back(Object);
+        Named.push_back(Object);
     }
-    std::vector<TBlockObject*> NamedObjects;
     IAudio* Audio() { return Device->GetDeviceAudio(); }
     template <class T>
     static T* Element(IBOBaseVector* List, uint32_t Index) {
@@ -211,6 +207,7 @@ protected:
     std::unique_ptr<TWizardData, TDataDeleter> Data;
     std::unique_ptr<TWizardsConfigHelper, THelperDeleter> Helper;
     TWizardMessages Messages;
+    std::vector<TBlockObject*> Named;
 };
 
 } // namespace wizardconsoletests

@@ -122,12 +122,11 @@ TEST_F(WizardConsole, AModeWithoutWizardDataAnswersZeroAndLogsEachMissingKeyOnce
 TEST_F(WizardConsole, ConditionListsStepOverTheirTargetsAndSkipWhatNamesNone) {
     BuildConsole(1);
     StartWizard();
-    const UnicodeString Base = Device->GetFullUniqueName(nullptr, nullptr) + u".";
     TTestCondition CondA(Device), CondB(Device);
     TTestLogicFct LogicF(Device);
     for (auto [Name, Object] :
          {std::pair<const char16_t*, TBlockObject*>{u"CONDA", &CondA}, {u"CONDB", &CondB}, {u"LOGICF", &LogicF}})
-        TUniqueNameRegistry::Instance().Register(Platform::Format(u"%s%s", Base, Name), Object);
+        NameObject(Name, Object);
 
     // Writing: a condition takes one item, a logic function two (its source position), "Junk" names nothing.
     EXPECT_TRUE(Data->SetConditionLogicID(u"WIZ_TEST_CONDITIONS", 0x40000011));

@@ -554,3 +554,44 @@ TEST_F(EditorContainerTest, BadClassesAndObjects) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorContainerTest, ScrollPositionReentryAndFixedXMLName) {
+    Root->Add(u"A");
+    for (uint32_t hash = 1; hash <= 40; ++hash)
+        Provider->Registry.Add(u"A", u"EditorPage", u"StringRO", hash, u"Gain");
+    MakeContainer();
+    Container->GetFrameControl()->show();
+    ASSERT_TRUE(Container->SetActive(true));
+    Select({0});
+    TVAQEditorGUIFrame* frame = Container->GetCurrentFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* area = dynamic_cast<QScrollArea*>(Container->GetFrameControl());
+    ASSERT_NE(area, nullptr);
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 240);
+    area->verticalScrollBar()->setValue(240);
+    // Another property signature re-activates the editors; the position is kept.
+    frame->Reset();
+    EXPECT_TRUE(frame->Update(true));
+    EXPECT_EQ(area->verticalScrollBar()->value(), 240);
+    EXPECT_EQ(frame->GetScrollLeft(), 0);
+
+    // An update from inside an update returns false at once.
+    struct TReenter : TVAQEditorBase {
+        using TVAQEditorBase::TVAQEditorBase;
+        void DoUpdate() override { Result = GetGUIFrame()->Update(true) ? 1 : 0; }
+        int Result = -1;
+    };
+    auto* reenter = new TReenter(frame, frame->GetHostControl(), Master.get(), u"Gain");
+    frame->GetRootEditor()->AddChild(reenter);
+    frame->Reset();
+    frame->Update(true);
+    EXPECT_EQ(reenter->Result, 0);
+
+    // The XML frame's name is fixed.
+    EXPECT_FALSE(frame->SetName(u"OTHER"));
+    EXPECT_EQ(frame->GetName(), u"EDITORPAGE");
+}
+
+} // namespace

@@ -537,7 +537,8 @@ TEST_F(EditorContainerTest, BadClassesAndObjects) {
     for (uint32_t hash = 1; hash <= 300; ++hash) {
         Provider->Registry.Add(u"A", u"EditorPage", u"StringRO", hash, u"Gain");
         Provider->Registry.Add(u"B", u"EditorPage", u"StringRO", hash, u"Gain");
-        Provider->Registry.Add(longName.c_str(), u"EditorPage", u"StringRO", hash, u"Gain");
+        if (hash <= 10)
+            Provider->Registry.Add(longName.c_str(), u"EditorPage", u"StringRO", hash, u"Gain");
     }
     MakeContainer();
     ASSERT_TRUE(Container->SetActive(true));
@@ -549,8 +550,8 @@ TEST_F(EditorContainerTest, BadClassesAndObjects) {
     Select({3});
     ASSERT_NE(Container->GetCurrentFrame(), nullptr);
     Select({0, 1, 2, 3});
-    // The object of no class adds none; the others' 300 definitions stay common.
-    EXPECT_EQ(Container->GetCurrentFrame()->GetEditorInfos().size(), 300u);
+    // The object of no class adds none; the long-named class has 10 of the others' 300.
+    EXPECT_EQ(Container->GetCurrentFrame()->GetEditorInfos().size(), 10u);
 }
 
 } // namespace

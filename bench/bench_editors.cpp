@@ -96,8 +96,10 @@ void LayOutTwoHundredEditors(benchmark::State& State, bool AgainstFloor) {
         Sum += static_cast<size_t>(Root->GetHeight());
         Root.reset();
     };
-    // The same widgets made and placed directly: a panel per group, a panel per editor.
-    auto Baseline = [&] {
+    // The same widgets made and placed directly: a panel per group, a panel per editor; for the floor the editors
+    // cannot go below, also each editor's caption label, its text set and measured (the read-only editor's default
+    // width).
+    auto Widgets = [&](bool WithLabels) {
         std::vector<std::unique_ptr<QWidget>> Panels;
         int Top = 0;
         for (int Group = 0; Group < kGroups; ++Group) {
@@ -106,6 +108,11 @@ void LayOutTwoHundredEditors(benchmark::State& State, bool AgainstFloor) {
             for (int Index = 0; Index < kPerGroup; ++Index) {
                 auto* Editor = new QWidget(Panel.get());
                 Editor->hide();
+                if (WithLabels) {
+                    auto* Label = new QLabel(Editor);
+                    Label->setText(QString::fromStdU16String(Captions[static_cast<size_t>(Group * kPerGroup + Index)]));
+                    Label->setGeometry(15, 8, Label->fontMetrics().horizontalAdvance(Label->text()) + 50, 16);
+                }
                 Editor->setGeometry(0, Index * 22, 500, 22);
                 Editor->show();
             }
@@ -117,31 +124,8 @@ void LayOutTwoHundredEditors(benchmark::State& State, bool AgainstFloor) {
         Sum += static_cast<size_t>(Top);
         Panels.clear();
     };
-    // The floor the editors cannot go below: the same panels with each editor's caption label, its text set and
-    // measured (the read-only editor's default width), placed directly.
-    auto Floor = [&] {
-        std::vector<std::unique_ptr<QWidget>> Panels;
-        int Top = 0;
-        for (int Group = 0; Group < kGroups; ++Group) {
-            auto Panel = std::make_unique<QWidget>(&Host);
-            Panel->hide();
-            for (int Index = 0; Index < kPerGroup; ++Index) {
-                auto* Editor = new QWidget(Panel.get());
-                Editor->hide();
-                auto* Label = new QLabel(Editor);
-                Label->setText(QString::fromStdU16String(Captions[static_cast<size_t>(Group * kPerGroup + Index)]));
-                Label->setGeometry(15, 8, Label->fontMetrics().horizontalAdvance(Label->text()) + 50, 16);
-                Editor->setGeometry(0, Index * 22, 500, 22);
-                Editor->show();
-            }
-            Panel->setGeometry(0, Top, 500, kPerGroup * 22);
-            Panel->show();
-            Top += kPerGroup * 22;
-            Panels.push_back(std::move(Panel));
-        }
-        Sum += static_cast<size_t>(Top);
-        Panels.clear();
-    };
+    auto Baseline = [&] { Widgets(false); };
+    auto Floor = [&] { Widgets(true); };
     if (AgainstFloor)
         BenchAlternate::Run(State, "lay out 200 editors/widgets+labels", Measured, Floor);
     else

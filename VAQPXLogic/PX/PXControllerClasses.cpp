@@ -2,6 +2,7 @@
 #include "VAQPXLogic/PX/PXControllerClasses.h"
 
 #include "VAQPXLogic/PX/CtrlPXProjectTree.h"
+#include "VAQPXLogic/PX/EditControllerPropMan.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
 namespace Pxd_ns {
@@ -12,6 +13,11 @@ void RegisterPXControllerClasses() {
     Factory.RegisterKind(CtrlPXProjectTreeKind,
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TCtrlPXProjectTree(Container, Init);
+                         });
+    // The editor container's own controller.
+    Factory.RegisterKind(TEditControllerPropMan::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerPropMan(Container, Init);
                          });
 }
 

@@ -7,6 +7,8 @@
 #include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 #include "VAQPXLogic/PX/EditControllerPXBOBase.h"
+#include "VAQPXLogic/PX/EditControllerPropMan.h"
+#include "VAQPXLogic/PX/PXControllerClasses.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
 namespace pxcontrollertests {
@@ -184,6 +186,24 @@ TEST_F(PXControllerTest, ContextsOnlyWhileTheApplicationRunsAndTheKindHook) {
     TPXCtrlFactory& Factory = TPXCtrlFactory::Instance();
     EXPECT_EQ(&Factory, &TPXCtrlFactory::Instance());
     EXPECT_EQ(Factory.Create(nullptr, 0x0112FFFF, nullptr), nullptr);
+}
+
+// The property manager's controller, made by the program's factory: its context is its one row, selected.
+TEST_F(PXControllerTest, PropertyManagerControllerSelectsItsContext) {
+    RegisterPXControllerClasses();
+    auto* controller = dynamic_cast<TEditControllerPropMan*>(
+        TPXCtrlFactory::Instance().Create(nullptr, TEditControllerPropMan::Kind, nullptr));
+    ASSERT_NE(controller, nullptr);
+    ectest::TChannel info(nullptr);
+    controller->SetEditMode(cmEdit);
+    controller->SetContext(&info);
+    EXPECT_EQ(controller->GetObjectCount(), 1);
+    ASSERT_EQ(controller->GetSelectedList().size(), 1u);
+    EXPECT_EQ(EC_ns::TVAQEditControllerBase::ToBlockObject(&controller->GetSelectedList()[0]),
+              static_cast<Bo_ns::IBlockObject*>(&info));
+    controller->SetContext(nullptr);
+    EXPECT_EQ(controller->GetObjectCount(), 0);
+    EXPECT_TRUE(TPXCtrlFactory::Instance().Destroy(nullptr, controller));
 }
 
 } // namespace pxcontrollertests

@@ -537,7 +537,8 @@ TEST_F(EditorContainerTest, BadClassesAndObjects) {
     for (uint32_t hash = 1; hash <= 300; ++hash) {
         Provider->Registry.Add(u"A", u"EditorPage", u"StringRO", hash, u"Gain");
         Provider->Registry.Add(u"B", u"EditorPage", u"StringRO", hash, u"Gain");
-        Provider->Registry.Add(longName.c_str(), u"EditorPage", u"StringRO", hash, u"Gain");
+        if (hash <= 10)
+            Provider->Registry.Add(longName.c_str(), u"EditorPage", u"StringRO", hash, u"Gain");
     }
     MakeContainer();
     ASSERT_TRUE(Container->SetActive(true));
@@ -549,8 +550,49 @@ TEST_F(EditorContainerTest, BadClassesAndObjects) {
     Select({3});
     ASSERT_NE(Container->GetCurrentFrame(), nullptr);
     Select({0, 1, 2, 3});
-    // The object of no class adds none; the others' 300 definitions stay common.
-    EXPECT_EQ(Container->GetCurrentFrame()->GetEditorInfos().size(), 300u);
+    // The object of no class adds none; the long-named class has 10 of the others' 300.
+    EXPECT_EQ(Container->GetCurrentFrame()->GetEditorInfos().size(), 10u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorContainerTest, ScrollPositionReentryAndFixedXMLName) {
+    Root->Add(u"A");
+    for (uint32_t hash = 1; hash <= 40; ++hash)
+        Provider->Registry.Add(u"A", u"EditorPage", u"StringRO", hash, u"Gain");
+    MakeContainer();
+    Container->GetFrameControl()->show();
+    ASSERT_TRUE(Container->SetActive(true));
+    Select({0});
+    TVAQEditorGUIFrame* frame = Container->GetCurrentFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* area = dynamic_cast<QScrollArea*>(Container->GetFrameControl());
+    ASSERT_NE(area, nullptr);
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 240);
+    area->verticalScrollBar()->setValue(240);
+    // Another property signature re-activates the editors; the position is kept.
+    frame->Reset();
+    EXPECT_TRUE(frame->Update(true));
+    EXPECT_EQ(area->verticalScrollBar()->value(), 240);
+    EXPECT_EQ(frame->GetScrollLeft(), 0);
+
+    // An update from inside an update returns false at once.
+    struct TReenter : TVAQEditorBase {
+        using TVAQEditorBase::TVAQEditorBase;
+        void DoUpdate() override { Result = GetGUIFrame()->Update(true) ? 1 : 0; }
+        int Result = -1;
+    };
+    auto* reenter = new TReenter(frame, frame->GetHostControl(), Master.get(), u"Gain");
+    frame->GetRootEditor()->AddChild(reenter);
+    frame->Reset();
+    frame->Update(true);
+    EXPECT_EQ(reenter->Result, 0);
+
+    // The XML frame's name is fixed.
+    EXPECT_FALSE(frame->SetName(u"OTHER"));
+    EXPECT_EQ(frame->GetName(), u"EDITORPAGE");
 }
 
 } // namespace

@@ -934,7 +934,9 @@ IHWInfo* TKeyCarrierAssistant::EncoderElement(uint32_t PageID, uint32_t Encoder,
 }
 
 void TKeyCarrierAssistant::SetEncoder(uint32_t PageID, uint32_t Encoder, IItemIDProvider* ElemType) {
-    if (ElemType != nullptr && ElemType->GetID() != ElemType->GetSchema()->DefaultID)
+    // The value object's own set test: a type other than its schema's "none".
+    const TObjectIDSchema* Schema = ElemType != nullptr ? ElemType->GetSchema() : nullptr;
+    if (ElemType != nullptr && (Schema == nullptr || ElemType->GetID() != Schema->DefaultID))
         InsertEncoder(PageID, Encoder, ElemType->GetID());
     else
         DeleteEncoder(PageID, Encoder);

@@ -72,14 +72,18 @@ Hwinfo_ns::IHWViewTemplate* TemplateOf(IHWInfo* Record) {
     return Record != nullptr ? dynamic_cast<Hwinfo_ns::IHWViewTemplate*>(Record) : nullptr;
 }
 
+// The entries of a named list of the view assistant.
+TObjectsList ListEntries(Hwinfo_ns::IHWViewAssistant* Definition, const UnicodeString& Name) {
+    TObjectsList List(nullptr, u"KCA_LIST");
+    if (Definition != nullptr)
+        Definition->GetListTerms(Name, &List);
+    return List;
+}
+
 // The integer values of a named list that lie in 0 to 65535, in order.
 std::vector<uint32_t> ListValues(Hwinfo_ns::IHWViewAssistant* Definition, const UnicodeString& Name) {
     std::vector<uint32_t> Values;
-    if (Definition == nullptr)
-        return Values;
-    TObjectsList List(nullptr, u"KCA_LISTVALUES");
-    Definition->GetListTerms(Name, &List);
-    for (const TListObject& Entry : List)
+    for (const TListObject& Entry : ListEntries(Definition, Name))
         if (static_cast<int32_t>(Entry.id) >= 0 && Entry.id <= MaxListValue)
             Values.push_back(Entry.id);
     return Values;
@@ -87,11 +91,7 @@ std::vector<uint32_t> ListValues(Hwinfo_ns::IHWViewAssistant* Definition, const 
 
 std::vector<UnicodeString> ListTexts(Hwinfo_ns::IHWViewAssistant* Definition, const UnicodeString& Name) {
     std::vector<UnicodeString> Texts;
-    if (Definition == nullptr)
-        return Texts;
-    TObjectsList List(nullptr, u"KCA_LISTTEXTS");
-    Definition->GetListTerms(Name, &List);
-    for (const TListObject& Entry : List)
+    for (const TListObject& Entry : ListEntries(Definition, Name))
         Texts.push_back(Entry.name);
     return Texts;
 }
@@ -934,7 +934,9 @@ IHWInfo* TKeyCarrierAssistant::EncoderElement(uint32_t PageID, uint32_t Encoder,
 }
 
 void TKeyCarrierAssistant::SetEncoder(uint32_t PageID, uint32_t Encoder, IItemIDProvider* ElemType) {
-    if (ElemType != nullptr && ElemType->GetID() != ElemType->GetSchema()->DefaultID)
+    // The value object's own set test: a type other than its schema's "none".
+    const TObjectIDSchema* Schema = ElemType != nullptr ? ElemType->GetSchema() : nullptr;
+    if (ElemType != nullptr && (Schema == nullptr || ElemType->GetID() != Schema->DefaultID))
         InsertEncoder(PageID, Encoder, ElemType->GetID());
     else
         DeleteEncoder(PageID, Encoder);

@@ -65,6 +65,7 @@ public:
 private:
     // The object a written reference value stands for.
     Bo_ns::IItemIDProvider* Referenced(std::u16string_view Name);
+    ITFTView* ReferencedView(std::u16string_view Name);
     void ViewChanged(Bo_ns::IVAQProperty*, const Bo_ns::TVAQPropertyData&, const Bo_ns::TVAQPropertyData&, int32_t);
     void CenterChanged(Bo_ns::IVAQProperty*, const Bo_ns::TVAQPropertyData&, const Bo_ns::TVAQPropertyData&, int32_t);
     void ContainerTypeChanged(Bo_ns::IVAQProperty*, const Bo_ns::TVAQPropertyData&, const Bo_ns::TVAQPropertyData&,

@@ -115,23 +115,22 @@ IItemIDProvider* TKeyCarrierAssistantPage::Referenced(std::u16string_view Name) 
     return Object != nullptr ? dynamic_cast<IItemIDProvider*>(Object) : nullptr;
 }
 
-ITFTView* TKeyCarrierAssistantPage::GetPageView() {
-    if (ITFTView* View = PageViewOfProvider(GetItemIDRef(u"PageView")))
+ITFTView* TKeyCarrierAssistantPage::ReferencedView(std::u16string_view Name) {
+    if (ITFTView* View = PageViewOfProvider(GetItemIDRef(Name)))
         return View;
     // Without the named type the value is the view's ID in the device's scheme.
     IBaseDevice* Device = GetDevice();
-    const uint32_t ID = GetPropValue<uint32_t>(u"PageView");
+    const uint32_t ID = GetPropValue<uint32_t>(Name);
     IPXObject* Object = Device != nullptr && ID != 0 ? Device->GetTFTView(ID) : nullptr;
     return Object != nullptr ? dynamic_cast<ITFTView*>(Object) : nullptr;
 }
 
+ITFTView* TKeyCarrierAssistantPage::GetPageView() {
+    return ReferencedView(u"PageView");
+}
+
 ITFTView* TKeyCarrierAssistantPage::GetCenterView() {
-    if (ITFTView* View = PageViewOfProvider(GetItemIDRef(u"CenterView")))
-        return View;
-    IBaseDevice* Device = GetDevice();
-    const uint32_t ID = GetPropValue<uint32_t>(u"CenterView");
-    IPXObject* Object = Device != nullptr && ID != 0 ? Device->GetTFTView(ID) : nullptr;
-    return Object != nullptr ? dynamic_cast<ITFTView*>(Object) : nullptr;
+    return ReferencedView(u"CenterView");
 }
 
 void TKeyCarrierAssistantPage::LabelChanged(IVAQProperty*, const TVAQPropertyData&, const TVAQPropertyData&, int32_t) {

@@ -200,6 +200,9 @@ TEST_F(KeyCarrierAssistant, SetupMakesPagesViewsControlsAndKeys) {
         ASSERT_NE(Page, nullptr);
         EXPECT_EQ(Page->GetID(), Index + 1);
         EXPECT_EQ(Page->GetLabel(), UnicodeString(Labels[Index]));
+        EXPECT_EQ(Assistant->GetPageLabel(static_cast<int32_t>(Index)), UnicodeString(Labels[Index]));
+        EXPECT_EQ(Page->GetAssistant(), static_cast<IKeyCarrierAssistant*>(Assistant));
+        EXPECT_EQ(Page->GetTypeTag(), UnicodeString());
         EXPECT_EQ(Page->GetPropValue<uint32_t>(u"PageColor.__Color_idx"), Index + 4);
         EXPECT_EQ(Page->GetPropValue<uint32_t>(u"ContainerTypeID"), ContainerType);
         EXPECT_EQ(Page->GetPropValue<uint32_t>(u"CenterView"), CentreID);
@@ -234,6 +237,8 @@ TEST_F(KeyCarrierAssistant, SetupMakesPagesViewsControlsAndKeys) {
     EXPECT_EQ(Assistant->GetActiveViewIndex(), 0);
     EXPECT_EQ(Assistant->GetActiveView(), ViewOf(Assistant->PageAt(0)));
     EXPECT_EQ(Assistant->GetActiveViewText(), UnicodeString(u"TFT Assistant Intro"));
+    EXPECT_EQ(Assistant->GetPageLabel(3), UnicodeString());
+    EXPECT_EQ(Assistant->GetPageLabel(-1), UnicodeString());
     EXPECT_TRUE(Assistant->UsesTFTView(CentreID));
     EXPECT_FALSE(Assistant->IsAssistantEmpty());
 }

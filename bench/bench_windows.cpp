@@ -306,6 +306,67 @@ void BM_ModificationNotices(benchmark::State& State) {
 }
 BENCHMARK(BM_ModificationNotices)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The main window's open and save of the large project on a started application, against the project manager's
+// calls alone (open: begin and finish with an empty callback; save: the save without the window's analysis pass).
+void BM_FileOpenOfTheLargeProject(benchmark::State& State) {
+    BenchProject::RegisterClasses();
+    const fs::path File = RunFolder() / "large.vp10";
+    if (!fs::exists(File))
+        BenchProject::Generate(File, 1);
+    const UnicodeString Name = UnicodeString::FromUtf8(File.string());
+    Plexor_ns::TPXMainForm Form;
+    Plexor_ns::TApplicationHooks Hooks;
+    Hooks.TerminalMessages = false;
+    Hooks.BeforeStart = [&Form](Plexor_ns::TPX5App& App) { Form.StartPlexor(App); };
+    Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
+    Plexor_ns::WithApplication(
+        UnicodeString(),
+        [&](Plexor_ns::TPX5App& App) {
+            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+            if (Manager == nullptr)
+                return 1;
+            const int32_t Mode = static_cast<int32_t>(App.GetVAQMode());
+            BenchAlternate::Run(
+                State, "open through the window / begin and finish", [&] { Form.DoFileOpen(22, Name); },
+                [&] {
+                    if (Manager->BeginOpenProject(Name, [](Bo_ns::TBlockFilter*, int64_t, int64_t) {}))
+                        Manager->FinishOpenProject(Mode);
+                    else
+                        Manager->DiscardOpenProject();
+                });
+            return 0;
+        },
+        false, Hooks);
+}
+BENCHMARK(BM_FileOpenOfTheLargeProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FileSaveOfTheLargeProject(benchmark::State& State) {
+    BenchProject::RegisterClasses();
+    const fs::path File = RunFolder() / "large.vp10";
+    if (!fs::exists(File))
+        BenchProject::Generate(File, 1);
+    const UnicodeString Name = UnicodeString::FromUtf8(File.string());
+    Plexor_ns::TPXMainForm Form;
+    Plexor_ns::TApplicationHooks Hooks;
+    Hooks.TerminalMessages = false;
+    Hooks.BeforeStart = [&Form](Plexor_ns::TPX5App& App) { Form.StartPlexor(App); };
+    Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
+    Plexor_ns::WithApplication(
+        Name,
+        [&](Plexor_ns::TPX5App& App) {
+            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+            if (Manager == nullptr)
+                return 1;
+            BenchAlternate::Run(
+                State, "save through the window (with its analysis) / the manager's save",
+                [&] { Form.DoFileSave(Manager->GetProjectFileKind(), false, false); },
+                [&] { Manager->SaveProject(Name, false, false, true, {}); });
+            return 0;
+        },
+        false, Hooks);
+}
+BENCHMARK(BM_FileSaveOfTheLargeProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 #endif
 
 } // namespace

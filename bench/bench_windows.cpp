@@ -15,15 +15,20 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #ifdef BENCH_MAIN_WINDOW
+#include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "LargeProject.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorPorts.h"
 #include "Plexor/PlexorStart.h"
 #include "Plexor/Windows/PXFrameHost.h"
 #include "Plexor/Windows/PXMainForm.h"
+#include "Plexor/Windows/PXTreeFrame.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
+#include "VAQPXLogic/PX/CtrlPXProjectTree.h"
+#include <QStandardItemModel>
 #endif
 
 #include <QAction>
@@ -366,6 +371,47 @@ void BM_FileSaveOfTheLargeProject(benchmark::State& State) {
         false, Hooks);
 }
 BENCHMARK(BM_FileSaveOfTheLargeProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The project tree of 250 devices filled again after an add (the controller's rows and the tree shown), against a
+// QStandardItemModel filled with the same 250 names.
+void BM_ProjectTreeRefill(benchmark::State& State) {
+    RunFolder();
+    Plexor_ns::TPXMainForm Form;
+    Plexor_ns::TApplicationHooks Hooks;
+    Hooks.TerminalMessages = false;
+    Hooks.BeforeStart = [&Form](Plexor_ns::TPX5App& App) { Form.StartPlexor(App); };
+    Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
+    Plexor_ns::WithApplication(
+        UnicodeString(),
+        [&](Plexor_ns::TPX5App& App) {
+            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+            if (Manager == nullptr)
+                return 1;
+            Plexor_ns::TPXTreeFrame* Frame = Plexor_ns::InstallTreeFrame(Form);
+            for (int I = 0; I < 250; ++I)
+                Manager->NewDevice(6);
+            Frame->Controller().UpdateObjectsList();
+            std::vector<QString> Names;
+            for (Pxd_ns::IBaseDevice* Device : Frame->Controller().GetDevices())
+                Names.push_back(Vaqforms_ns::ToQString(
+                    Frame->Controller().GetCellText(dynamic_cast<Pxd_ns::IPXObject*>(Device)->AsEditObject(), 0)));
+            if (std::getenv("BENCH_TREE_DETACHED"))
+                Frame->Controller().SetViewControl(nullptr);
+            BenchAlternate::Run(
+                State, "project tree of 250 devices refilled / item model filled",
+                [&] { Frame->Controller().UpdateObjectsList(); },
+                [&] {
+                    QStandardItemModel Model;
+                    auto* Root = new QStandardItem(QStringLiteral("Project"));
+                    Model.appendRow(Root);
+                    for (const QString& Name : Names)
+                        Root->appendRow(new QStandardItem(Name));
+                });
+            return 0;
+        },
+        false, Hooks);
+}
+BENCHMARK(BM_ProjectTreeRefill)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #endif
 

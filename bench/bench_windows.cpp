@@ -15,15 +15,20 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #ifdef BENCH_MAIN_WINDOW
+#include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "LargeProject.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorPorts.h"
 #include "Plexor/PlexorStart.h"
 #include "Plexor/Windows/PXFrameHost.h"
 #include "Plexor/Windows/PXMainForm.h"
+#include "Plexor/Windows/PXTreeFrame.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
+#include "VAQPXLogic/PX/CtrlPXProjectTree.h"
+#include <QStandardItemModel>
 #endif
 
 #include <QAction>
@@ -305,6 +310,108 @@ void BM_ModificationNotices(benchmark::State& State) {
         State.SkipWithError("the notices did not give one message");
 }
 BENCHMARK(BM_ModificationNotices)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The main window's open and save of the large project on a started application, against the project manager's
+// calls alone (open: begin and finish with an empty callback; save: the save without the window's analysis pass).
+void BM_FileOpenOfTheLargeProject(benchmark::State& State) {
+    BenchProject::RegisterClasses();
+    const fs::path File = RunFolder() / "large.vp10";
+    if (!fs::exists(File))
+        BenchProject::Generate(File, 1);
+    const UnicodeString Name = UnicodeString::FromUtf8(File.string());
+    Plexor_ns::TPXMainForm Form;
+    Plexor_ns::TApplicationHooks Hooks;
+    Hooks.TerminalMessages = false;
+    Hooks.BeforeStart = [&Form](Plexor_ns::TPX5App& App) { Form.StartPlexor(App); };
+    Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
+    Plexor_ns::WithApplication(
+        UnicodeString(),
+        [&](Plexor_ns::TPX5App& App) {
+            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+            if (Manager == nullptr)
+                return 1;
+            const int32_t Mode = static_cast<int32_t>(App.GetVAQMode());
+            BenchAlternate::Run(
+                State, "open through the window / begin and finish", [&] { Form.DoFileOpen(22, Name); },
+                [&] {
+                    if (Manager->BeginOpenProject(Name, [](Bo_ns::TBlockFilter*, int64_t, int64_t) {}))
+                        Manager->FinishOpenProject(Mode);
+                    else
+                        Manager->DiscardOpenProject();
+                });
+            return 0;
+        },
+        false, Hooks);
+}
+BENCHMARK(BM_FileOpenOfTheLargeProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FileSaveOfTheLargeProject(benchmark::State& State) {
+    BenchProject::RegisterClasses();
+    const fs::path File = RunFolder() / "large.vp10";
+    if (!fs::exists(File))
+        BenchProject::Generate(File, 1);
+    const UnicodeString Name = UnicodeString::FromUtf8(File.string());
+    Plexor_ns::TPXMainForm Form;
+    Plexor_ns::TApplicationHooks Hooks;
+    Hooks.TerminalMessages = false;
+    Hooks.BeforeStart = [&Form](Plexor_ns::TPX5App& App) { Form.StartPlexor(App); };
+    Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
+    Plexor_ns::WithApplication(
+        Name,
+        [&](Plexor_ns::TPX5App& App) {
+            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+            if (Manager == nullptr)
+                return 1;
+            BenchAlternate::Run(
+                State, "save through the window (with its analysis) / the manager's save",
+                [&] { Form.DoFileSave(Manager->GetProjectFileKind(), false, false); },
+                [&] { Manager->SaveProject(Name, false, false, true, {}); });
+            return 0;
+        },
+        false, Hooks);
+}
+BENCHMARK(BM_FileSaveOfTheLargeProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The project tree of 250 devices filled again after an add (the controller's rows and the tree shown), against a
+// QStandardItemModel filled with the same 250 names.
+void BM_ProjectTreeRefill(benchmark::State& State) {
+    RunFolder();
+    Plexor_ns::TPXMainForm Form;
+    Plexor_ns::TApplicationHooks Hooks;
+    Hooks.TerminalMessages = false;
+    Hooks.BeforeStart = [&Form](Plexor_ns::TPX5App& App) { Form.StartPlexor(App); };
+    Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
+    Plexor_ns::WithApplication(
+        UnicodeString(),
+        [&](Plexor_ns::TPX5App& App) {
+            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+            if (Manager == nullptr)
+                return 1;
+            Plexor_ns::TPXTreeFrame* Frame = Plexor_ns::InstallTreeFrame(Form);
+            for (int I = 0; I < 250; ++I)
+                Manager->NewDevice(6);
+            Frame->Controller().UpdateObjectsList();
+            std::vector<QString> Names;
+            for (Pxd_ns::IBaseDevice* Device : Frame->Controller().GetDevices())
+                Names.push_back(Vaqforms_ns::ToQString(
+                    Frame->Controller().GetCellText(dynamic_cast<Pxd_ns::IPXObject*>(Device)->AsEditObject(), 0)));
+            if (std::getenv("BENCH_TREE_DETACHED"))
+                Frame->Controller().SetViewControl(nullptr);
+            BenchAlternate::Run(
+                State, "project tree of 250 devices refilled / item model filled",
+                [&] { Frame->Controller().UpdateObjectsList(); },
+                [&] {
+                    QStandardItemModel Model;
+                    auto* Root = new QStandardItem(QStringLiteral("Project"));
+                    Model.appendRow(Root);
+                    for (const QString& Name : Names)
+                        Root->appendRow(new QStandardItem(Name));
+                });
+            return 0;
+        },
+        false, Hooks);
+}
+BENCHMARK(BM_ProjectTreeRefill)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #endif
 

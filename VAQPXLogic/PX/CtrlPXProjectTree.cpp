@@ -137,8 +137,9 @@ void TCtrlPXProjectTree::FillObjectList(Bo_ns::TObjectsList& List, const TListOb
         return;
     for (IBaseDevice* Device : GetDevices()) {
         auto* Block = dynamic_cast<IBlockObject*>(Device);
+        // The row's text is the label read when it is shown (GetCellText).
         if (IVAQEditObject* Edit = EditObjectOf(Block))
-            List.push_back(TListObject(Edit, Block->GetID(), Edit->GetLabel()));
+            List.push_back(TListObject(Edit, Block->GetID()));
     }
 }
 

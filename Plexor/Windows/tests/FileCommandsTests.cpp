@@ -396,6 +396,24 @@ TEST_F(FileCommands, SaveNamesTheFileOfTheProjectsKindAndAsksOnlyWhenItMust) {
     });
 }
 
+TEST_F(FileCommands, OddNamesFromTheSaveDialogAreWrittenOrRefusedWithAMessage) {
+    apptest::TWatchdog Watchdog;
+    TPXMainForm Form;
+    Run(Form, [&](TPX5App&, Pxd_ns::TPXProjectManager& Manager) {
+        // (A newline is an ordinary character of a name here: it takes the path of the first.)
+        for (const UnicodeString& Name : {Path("ends-in-dot."), Path(std::string(64 * 1024, 'n') + ".vp10")}) {
+            Messages.Shown.clear();
+            Manager.MarkModified();
+            Dialog->FileName = Name;
+            const bool Saved = Form.DoFileSave(20, true, false);
+            // Written, or said: never both, never neither.
+            EXPECT_EQ(Saved, Messages.Shown.empty()) << Name.size();
+            EXPECT_EQ(Saved, !Manager.IsModified()) << Name.size();
+            EXPECT_TRUE(Form.isEnabled());
+        }
+    });
+}
+
 TEST_F(FileCommands, RecentFilesAreNumberedShortenedAndRebuiltInPlace) {
     apptest::TWatchdog Watchdog;
     TPXMainForm Form;

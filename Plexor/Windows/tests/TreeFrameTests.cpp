@@ -136,6 +136,13 @@ TEST_F(TreeFrame, RowsSelectionAndNavigationFollowTheProject) {
         ASSERT_NE(Device, nullptr);
         ASSERT_EQ(Controller.GetObjectCount(), 2);
         EXPECT_EQ(Controller.GetRow(1)->Level, 1);
+        // The tree shows the project with the device below it, by their labels.
+        Vaqtree_ns::TVTNodeStore& Nodes = Frame.Tree()->Nodes();
+        ASSERT_EQ(Nodes.ChildCount(Nodes.Root()), 1u);
+        Vaqtree_ns::TVTNode* ProjectNode = Nodes.Child(Nodes.Root(), 0);
+        ASSERT_EQ(Nodes.ChildCount(ProjectNode), 1u);
+        EXPECT_EQ(Frame.Tree()->CellText(Nodes.Child(ProjectNode, 0), 0),
+                  dynamic_cast<Pxd_ns::IPXObject*>(Device)->AsEditObject()->GetLabel());
         // The new device is the selection, and the application's selected object.
         EXPECT_EQ(App.GetSelectedObject(), Device);
         EXPECT_NE(App.GetActiveDevice(), nullptr);

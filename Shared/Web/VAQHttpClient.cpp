@@ -5,6 +5,7 @@
 #include "Platform/Encoding.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -106,11 +108,66 @@ void AppendEscaped(std::string& out, std::string_view value) {
     }
 }
 
+// libcurl is loaded by the first request or transport question, not with the program: a run that makes no web
+// request does not load it and the many libraries it needs. It is found as the loader would find it at start, by
+// the name of the library the client is built against, and stays loaded.
+// The name libcurl's library has had since its interface version 4 (curl 7.16).
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+struct TCurl {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_version_info) version_info = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_mime_init) mime_init = nullptr;
+    decltype(&::curl_mime_addpart) mime_addpart = nullptr;
+    decltype(&::curl_mime_name) mime_name = nullptr;
+    decltype(&::curl_mime_data) mime_data = nullptr;
+    decltype(&::curl_mime_filename) mime_filename = nullptr;
+    decltype(&::curl_mime_type) mime_type = nullptr;
+    decltype(&::curl_mime_free) mime_free = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+TCurl curl;
 std::once_flag curlInitOnce;
 bool curlInitOk = false;
 
+bool LoadCurl() {
+    void* library = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return false;
+    TCurl loaded;
+    auto bind = [library](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+        return function != nullptr;
+    };
+    const bool all = bind(loaded.global_init, "curl_global_init") && bind(loaded.version_info, "curl_version_info") &&
+                     bind(loaded.easy_init, "curl_easy_init") && bind(loaded.easy_setopt, "curl_easy_setopt") &&
+                     bind(loaded.easy_getinfo, "curl_easy_getinfo") && bind(loaded.easy_perform, "curl_easy_perform") &&
+                     bind(loaded.easy_strerror, "curl_easy_strerror") &&
+                     bind(loaded.easy_cleanup, "curl_easy_cleanup") && bind(loaded.mime_init, "curl_mime_init") &&
+                     bind(loaded.mime_addpart, "curl_mime_addpart") && bind(loaded.mime_name, "curl_mime_name") &&
+                     bind(loaded.mime_data, "curl_mime_data") && bind(loaded.mime_filename, "curl_mime_filename") &&
+                     bind(loaded.mime_type, "curl_mime_type") && bind(loaded.mime_free, "curl_mime_free") &&
+                     bind(loaded.slist_append, "curl_slist_append") &&
+                     bind(loaded.slist_free_all, "curl_slist_free_all");
+    if (!all) {
+        ::dlclose(library);
+        return false;
+    }
+    curl = loaded;
+    return true;
+}
+
+// Loads and starts libcurl once; curlInitOk tells whether its functions may be called.
 void InitCurlOnce() {
-    std::call_once(curlInitOnce, [] { curlInitOk = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    std::call_once(curlInitOnce, [] { curlInitOk = LoadCurl() && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
 }
 
 // "sha256//<base64>" of the certificate's public key, empty when the text holds no certificate.
@@ -185,11 +242,11 @@ struct TRequest {
 
     ~TRequest() {
         if (Easy)
-            curl_easy_cleanup(Easy);
+            curl.easy_cleanup(Easy);
         if (Mime)
-            curl_mime_free(Mime);
+            curl.mime_free(Mime);
         if (Headers)
-            curl_slist_free_all(Headers);
+            curl.slist_free_all(Headers);
     }
 
     std::string HeaderText() const {
@@ -223,7 +280,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     }
     if (request->Content.empty()) {
         curl_off_t expected = -1;
-        if (curl_easy_getinfo(request->Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK &&
+        if (curl.easy_getinfo(request->Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK &&
             expected > 0 && static_cast<uint64_t>(expected) <= request->MaxBytes)
             request->Content.reserve(static_cast<size_t>(expected));
     }
@@ -265,7 +322,7 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
         value.remove_suffix(1);
     if (name == "location" && StartsWithNoCase(value, "http:")) {
         char* current = nullptr;
-        curl_easy_getinfo(request->Easy, CURLINFO_EFFECTIVE_URL, &current);
+        curl.easy_getinfo(request->Easy, CURLINFO_EFFECTIVE_URL, &current);
         if (request->StartedHttps || (current && StartsWithNoCase(current, "https:"))) {
             request->RedirectRefused = true;
             return 0;
@@ -314,18 +371,18 @@ public:
         const std::string fileName = name ? Platform::Utf16ToUtf8(name) : std::string();
         const std::string field = text ? Platform::Utf16ToUtf8(text) : std::string();
         return Run(listener, url, request, [&](TRequest& r) {
-            r.Mime = curl_mime_init(r.Easy);
+            r.Mime = curl.mime_init(r.Easy);
             if (!r.Mime)
                 return false;
-            curl_mimepart* part = curl_mime_addpart(r.Mime);
-            curl_mime_name(part, "file");
-            curl_mime_data(part, data ? static_cast<const char*>(data) : "", data ? count : 0);
-            curl_mime_filename(part, fileName.empty() ? "data" : fileName.c_str());
-            curl_mime_type(part, "application/octet-stream");
-            part = curl_mime_addpart(r.Mime);
-            curl_mime_name(part, "data");
-            curl_mime_data(part, field.data(), field.size());
-            return curl_easy_setopt(r.Easy, CURLOPT_MIMEPOST, r.Mime) == CURLE_OK;
+            curl_mimepart* part = curl.mime_addpart(r.Mime);
+            curl.mime_name(part, "file");
+            curl.mime_data(part, data ? static_cast<const char*>(data) : "", data ? count : 0);
+            curl.mime_filename(part, fileName.empty() ? "data" : fileName.c_str());
+            curl.mime_type(part, "application/octet-stream");
+            part = curl.mime_addpart(r.Mime);
+            curl.mime_name(part, "data");
+            curl.mime_data(part, field.data(), field.size());
+            return curl.easy_setopt(r.Easy, CURLOPT_MIMEPOST, r.Mime) == CURLE_OK;
         });
     }
 
@@ -405,7 +462,7 @@ public:
         if (flag == nullptr || size == nullptr)
             return VAQHTTP_INVALID_PARAMETER;
         InitCurlOnce();
-        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        const curl_version_info_data* info = curl.version_info(CURLVERSION_NOW);
         const bool tls = info && (info->features & CURL_VERSION_SSL) && info->ssl_version;
         const std::string text = tls ? std::string(info->ssl_version) : std::string("No TLS library");
         if (*size < text.size() + 1 || buffer == nullptr) {
@@ -454,12 +511,12 @@ public:
 private:
     static bool SetBody(TRequest& r) {
         if (!r.ContentType.empty())
-            r.Headers = curl_slist_append(r.Headers, r.ContentType.c_str());
-        return curl_easy_setopt(r.Easy, CURLOPT_POST, 1L) == CURLE_OK &&
-               curl_easy_setopt(r.Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.Body.size())) ==
+            r.Headers = curl.slist_append(r.Headers, r.ContentType.c_str());
+        return curl.easy_setopt(r.Easy, CURLOPT_POST, 1L) == CURLE_OK &&
+               curl.easy_setopt(r.Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.Body.size())) ==
                    CURLE_OK &&
-               curl_easy_setopt(r.Easy, CURLOPT_POSTFIELDS, r.Body.data()) == CURLE_OK &&
-               (r.Headers == nullptr || curl_easy_setopt(r.Easy, CURLOPT_HTTPHEADER, r.Headers) == CURLE_OK);
+               curl.easy_setopt(r.Easy, CURLOPT_POSTFIELDS, r.Body.data()) == CURLE_OK &&
+               (r.Headers == nullptr || curl.easy_setopt(r.Easy, CURLOPT_HTTPHEADER, r.Headers) == CURLE_OK);
     }
 
     static std::string NoProxyList() {
@@ -506,7 +563,7 @@ private:
     uint32_t Perform(TRequest& r, const std::string& url, bool https, IVAQHTTPClientListener* listener,
                      Prepare& prepare) {
         InitCurlOnce();
-        if (!curlInitOk || !(r.Easy = curl_easy_init())) {
+        if (!curlInitOk || !(r.Easy = curl.easy_init())) {
             r.ErrorMsg = "The HTTP library could not be started";
             return VAQHTTP_GENERAL_FAILURE;
         }
@@ -517,31 +574,31 @@ private:
         const std::string noProxy = NoProxyList();
         const uint32_t connectMs = limits_.ConnectTimeoutMs ? limits_.ConnectTimeoutMs : kHttpConnectTimeoutMs;
         const uint32_t totalMs = limits_.TotalTimeoutMs ? limits_.TotalTimeoutMs : kHttpTotalTimeoutMs;
-        bool ok = curl_easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.ErrorBuffer) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https") == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects)) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs)) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs)) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.MaxBytes)) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str()) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &r) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WriteHeader) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_HEADERDATA, &r) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Progress) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_XFERINFODATA, &r) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L) == CURLE_OK;
+        bool ok = curl.easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_ERRORBUFFER, r.ErrorBuffer) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https") == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects)) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs)) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs)) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.MaxBytes)) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str()) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_WRITEDATA, &r) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &WriteHeader) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_HEADERDATA, &r) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Progress) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_XFERINFODATA, &r) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L) == CURLE_OK;
         if (ok && verify && !pem_.empty()) {
             curl_blob blob{const_cast<char*>(pem_.data()), pem_.size(), CURL_BLOB_COPY};
-            ok = curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK &&
-                 curl_easy_setopt(e, CURLOPT_CAPATH, nullptr) == CURLE_OK &&
-                 curl_easy_setopt(e, CURLOPT_PINNEDPUBLICKEY, pin_.c_str()) == CURLE_OK;
+            ok = curl.easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK &&
+                 curl.easy_setopt(e, CURLOPT_CAPATH, nullptr) == CURLE_OK &&
+                 curl.easy_setopt(e, CURLOPT_PINNEDPUBLICKEY, pin_.c_str()) == CURLE_OK;
         }
         ok = ok && prepare(r);
         if (!ok) {
@@ -550,15 +607,15 @@ private:
         }
         if (listener)
             listener->OnBegin(this, 100);
-        const CURLcode result = curl_easy_perform(e);
+        const CURLcode result = curl.easy_perform(e);
         if (listener)
             listener->OnEnd(this);
         long status = 0;
-        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        curl.easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
         r.Status = static_cast<uint32_t>(status);
         if (result == CURLE_OK)
             return VAQHTTP_SUCCESS;
-        r.ErrorMsg = r.ErrorBuffer[0] ? std::string(r.ErrorBuffer) : std::string(curl_easy_strerror(result));
+        r.ErrorMsg = r.ErrorBuffer[0] ? std::string(r.ErrorBuffer) : std::string(curl.easy_strerror(result));
         if (r.TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             r.ErrorMsg = "Response larger than " + std::to_string(r.MaxBytes) + " bytes";
             r.Content.clear();

@@ -2,6 +2,7 @@
 #include "VAQPXData/Ids/AudioIDProvider.h"
 
 #include "Platform/Format.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQPXData/Base/KindNames.h"
@@ -449,8 +450,9 @@ void TAudioIDProvider::CollectIDs(F&& Wanted, std::vector<TAudioID*>& List) {
         std::vector<TAudioID*>& Found;
         TLister(F& Test, std::vector<TAudioID*>& Found) : Test(Test), Found(Found) {}
         bool ListValue(Bo_ns::IRegisteredValue* Value) override {
-            // The register holds only audio ids; the cast guards against anything else.
-            if (auto* ID = dynamic_cast<TAudioID*>(Value); ID != nullptr && Test(*ID))
+            // The register holds only audio ids; the cast guards against anything else (remembered per kind: a
+            // renumbering walks every id of the project).
+            if (auto* ID = Bo_ns::MemoCast<TAudioID>(Value); ID != nullptr && Test(*ID))
                 Found.push_back(ID);
             return true;
         }

@@ -165,6 +165,38 @@ TEST_F(TFTExport, AnalyseRefusesTooManyViewsAndChangesNothing) {
     EXPECT_EQ(GetImportResultMessageID(tftiViewTypes), 0xA102004Eu);
 }
 
+// The project's own palettes and fonts count against their limits (the exported ones merge into them): one over
+// gives the limit's kind with excess 1, at the limit the import may go ahead.
+TEST_F(TFTExport, PalettesAndFontsCountAgainstTheirLimits) {
+    FillSource();
+    const auto Count = [](IBOBaseVector* Vector) {
+        return static_cast<int32_t>(Vector != nullptr ? Vector->Size() : 0);
+    };
+    TGlobalData* Global = Root->GetGlobalDataObject();
+    const int32_t Palettes = Count(dynamic_cast<IBOBaseVector*>(Global->GetColorPalettes()));
+    const int32_t Fonts = Count(Global->GetFonts());
+    ASSERT_GT(Palettes, 0);
+    ASSERT_GT(Fonts, 0);
+    struct {
+        int32_t PaletteLimit;
+        int32_t FontLimit;
+        int32_t Kind;
+        int32_t Excess;
+    } Cases[] = {{Palettes, Fonts, tftiOK, -1},
+                 {Palettes - 1, Fonts, tftiPalettes, 1},
+                 {Palettes, Fonts - 1, tftiFonts, 1},
+                 {Palettes - 1, Fonts - 1, tftiPalettes, 1}};
+    for (const auto& Case : Cases) {
+        Table.Values[u"MAX_COLOR_PALETTES"] = Case.PaletteLimit;
+        Table.Values[u"$MAX_FONT_TYPES"] = Case.FontLimit;
+        TTFTImportExportControl Control;
+        TTFTExportData Data(Target);
+        int32_t Excess = -1;
+        EXPECT_EQ(CarryAndAnalyse(Data, Control, &Excess), Case.Kind) << Case.PaletteLimit << "/" << Case.FontLimit;
+        EXPECT_EQ(Excess, Case.Excess) << Case.PaletteLimit << "/" << Case.FontLimit;
+    }
+}
+
 TEST_F(TFTExport, WeekdayNamesChangeInTheImportPassOnly) {
     FillSource();
     Scheme->SetPropValue(u"sun", UnicodeString(u"Son"));

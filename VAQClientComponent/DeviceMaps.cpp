@@ -2,6 +2,8 @@
 #include "VAQClientComponent/DeviceMaps.h"
 
 #include "Platform/Format.h"
+#include "VAQClientComponent/DeviceLogins.h"
+#include "VAQClientComponent/DeviceRegistry.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 namespace VaqNetDevice_ns {
@@ -51,6 +53,43 @@ bool FindDeviceInfo(const TDeviceInfoMap& Map, int32_t ProjectID, int32_t Device
             return true;
         }
     return false;
+}
+
+TUserAddedChange SetUserAddedDevice(TDeviceInfoMap& Map, const TVAQDeviceInfo& Record, TDeviceInfoAction_Data& Action) {
+    const UnicodeString& Address = Record.GetIPAddress();
+    if (!Record.GetUserAdded()) {
+        const auto Found = Map.find(Address);
+        if (Found == Map.end())
+            return TUserAddedChange::Unchanged;
+        Action = TDeviceInfoAction_Data(Found->second, daRemoveDevice);
+        Map.erase(Found);
+        return TUserAddedChange::Changed;
+    }
+    if (!IsDottedIPv4(Address)) {
+        VAQLog(0x102, u"%s - refused device: address(%s) is no IPv4 address",
+               u"TVAQNet_DeviceInfos::SetUserAddedDeviceInfo", Address);
+        return TUserAddedChange::Refused;
+    }
+    const auto Found = Map.find(Address);
+    if (Found == Map.end() && Map.size() >= MaxUserAddedDevices) {
+        VAQLog(0x102, u"At most 100 devices can be added.");
+        return TUserAddedChange::Refused;
+    }
+    if (Found != Map.end() && Found->second == Record)
+        return TUserAddedChange::Unchanged;
+    TVAQDeviceInfo& Entry = Map[Address];
+    Entry = Record;
+    Action = TDeviceInfoAction_Data(Entry, daAddOrUpdate);
+    return TUserAddedChange::Changed;
+}
+
+bool EnableUserAddedScan(TDeviceInfoMap& Map, const TVAQDeviceInfo& Record, TDeviceInfoAction_Data& Action) {
+    const auto Found = Map.find(Record.GetIPAddress());
+    if (!Record.GetUserAdded() || Found == Map.end())
+        return false;
+    Found->second.ResetHttpErrorCount();
+    Action = TDeviceInfoAction_Data(Found->second, daEnableScan);
+    return true;
 }
 
 } // namespace VaqNetDevice_ns

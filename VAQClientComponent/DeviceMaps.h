@@ -36,4 +36,19 @@ bool FindDeviceInfo(const TDeviceInfoMap& Map, const UnicodeString& Name, TVAQDe
 // The first record (in key order) with both ids.
 bool FindDeviceInfo(const TDeviceInfoMap& Map, int32_t ProjectID, int32_t DeviceID, TVAQDeviceInfo& Info);
 
+// How a change of the user-added list went.
+enum class TUserAddedChange {
+    Unchanged, // the list holds the record as it is, or a removal named no device
+    Changed,   // Action says what to apply to the other device maps
+    Refused,   // no dotted IPv4 address, or the list is full (a line)
+};
+
+// Adds or updates the record when its user-added flag is set (marked as user-added), removes the device with its
+// address when the flag is clear. Changed only when the list changed: a new device, a removed one, or any field
+// different.
+TUserAddedChange SetUserAddedDevice(TDeviceInfoMap& Map, const TVAQDeviceInfo& Record, TDeviceInfoAction_Data& Action);
+// Resets the HTTP error count of a user-added device with the record's address, so discovery reads it again. False
+// for a record without the user-added flag or an address the list lacks.
+bool EnableUserAddedScan(TDeviceInfoMap& Map, const TVAQDeviceInfo& Record, TDeviceInfoAction_Data& Action);
+
 } // namespace VaqNetDevice_ns

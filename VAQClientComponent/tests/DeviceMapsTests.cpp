@@ -1,8 +1,11 @@
 // Tests of the device maps: the actions with their refusals and the look-ups by name (address first) and by ids.
 #include "TestSupport/LogCapture.h"
 #include "VAQClientComponent/DeviceMaps.h"
+#include "VAQClientComponent/DeviceRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace DeviceMapsTests {
 using namespace VaqNetDevice_ns;
@@ -53,6 +56,52 @@ TEST(DeviceMaps, LookUpByAddressThenHostNameAndByIds) {
     ASSERT_TRUE(FindDeviceInfo(Map, 0x41424344, 2, Info));
     EXPECT_EQ(Info.GetIPAddress(), u"10.0.0.2");
     EXPECT_FALSE(FindDeviceInfo(Map, 0x41424344, 3, Info));
+}
+
+TEST(DeviceMaps, UserAddedListChangesOnlyWhenAFieldDiffers) {
+    vaqtest::TLogCapture Log(0x102);
+    TDeviceInfoMap List;
+    TDeviceInfoAction_Data Action;
+    TVAQDeviceInfo Desk = Device(u"10.0.0.1", u"", 1);
+    Desk.SetUserAdded(true);
+    ASSERT_EQ(SetUserAddedDevice(List, Desk, Action), TUserAddedChange::Changed);
+    EXPECT_EQ(Action.Action, daAddOrUpdate);
+    EXPECT_EQ(SetUserAddedDevice(List, Desk, Action), TUserAddedChange::Unchanged);
+    // An update that changes one field is a change, and the list keeps it.
+    Desk.SetSslVerifyPeer(false);
+    ASSERT_EQ(SetUserAddedDevice(List, Desk, Action), TUserAddedChange::Changed);
+    EXPECT_FALSE(List.at(u"10.0.0.1").GetSslVerifyPeer());
+
+    TVAQDeviceInfo Garbage = Device(u"abc", u"", 2);
+    Garbage.SetUserAdded(true);
+    EXPECT_EQ(SetUserAddedDevice(List, Garbage, Action), TUserAddedChange::Refused);
+    EXPECT_EQ(Log.With(u"address(abc) is no IPv4 address").size(), 1u);
+
+    // The list is full at 100: the 101st device is refused, an update of one in the list is not.
+    for (int Number = 2; List.size() < MaxUserAddedDevices; ++Number) {
+        TVAQDeviceInfo More = Device(UnicodeString::FromUtf8("10.0.1." + std::to_string(Number)).c_str(), u"", 0);
+        More.SetUserAdded(true);
+        ASSERT_EQ(SetUserAddedDevice(List, More, Action), TUserAddedChange::Changed);
+    }
+    TVAQDeviceInfo Extra = Device(u"10.0.2.1", u"", 0);
+    Extra.SetUserAdded(true);
+    EXPECT_EQ(SetUserAddedDevice(List, Extra, Action), TUserAddedChange::Refused);
+    EXPECT_EQ(Log.With(u"At most 100 devices can be added.").size(), 1u);
+    Desk.SetSslVerifyPeer(true);
+    EXPECT_EQ(SetUserAddedDevice(List, Desk, Action), TUserAddedChange::Changed);
+
+    // A failing device scanned again; then removed, and a second removal changes nothing.
+    List.at(u"10.0.0.1").SetHttpErrorCount(3);
+    ASSERT_TRUE(EnableUserAddedScan(List, Desk, Action));
+    EXPECT_EQ(Action.Action, daEnableScan);
+    EXPECT_EQ(List.at(u"10.0.0.1").GetHttpErrorCount(), 0u);
+    EXPECT_FALSE(EnableUserAddedScan(List, Extra, Action));
+    Desk.SetUserAdded(false);
+    EXPECT_FALSE(EnableUserAddedScan(List, Desk, Action));
+    ASSERT_EQ(SetUserAddedDevice(List, Desk, Action), TUserAddedChange::Changed);
+    EXPECT_EQ(Action.Action, daRemoveDevice);
+    EXPECT_EQ(Action.GetIPAddress(), u"10.0.0.1");
+    EXPECT_EQ(SetUserAddedDevice(List, Desk, Action), TUserAddedChange::Unchanged);
 }
 
 } // namespace DeviceMapsTests

@@ -2,6 +2,7 @@
 // login body with escaped strings.
 #include "VAQClientComponent/DeviceDocuments.h"
 
+#include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -36,6 +37,23 @@ const Json::Value& Member(const Json::Value& Object, const char* Name) {
     return Found ? *Found : Json::Value::nullSingleton();
 }
 
+// A string value that is valid UTF-8; devices' strings are not trusted to be.
+bool TextOf(const Json::Value& Value, UnicodeString& Text) {
+    if (!Value.isString())
+        return false;
+    std::u16string Converted;
+    if (!Platform::Utf8ToUtf16(Value.asString(), Converted))
+        return false;
+    Text = UnicodeString(std::move(Converted));
+    return true;
+}
+
+// Reader messages for the log: UTF-8 when they are, else byte by byte.
+UnicodeString MessageText(const std::string& Text) {
+    std::u16string Converted;
+    return Platform::Utf8ToUtf16(Text, Converted) ? UnicodeString(std::move(Converted)) : UnicodeString::FromAnsi(Text);
+}
+
 // A JSON integer that fits 32 signed bits; reals do not count.
 bool IsInt32(const Json::Value& Value) {
     return (Value.type() == Json::intValue || Value.type() == Json::uintValue) && Value.isInt();
@@ -49,9 +67,9 @@ void TakeInt(const Json::Value& Root, const char* Name, TVAQDeviceInfo& Info, bo
 
 void TakeText(const Json::Value& Root, const char* Name, TVAQDeviceInfo& Info,
               bool (TVAQDeviceInfo::*Set)(const UnicodeString&)) {
-    const Json::Value& Value = Member(Root, Name);
-    if (Value.isString())
-        (Info.*Set)(UnicodeString::FromUtf8(Value.asString()));
+    UnicodeString Text;
+    if (TextOf(Member(Root, Name), Text))
+        (Info.*Set)(Text);
 }
 
 // Whether a number other than a 32-bit integer reads as -1: its 64-bit integer value has all ones in its low 32
@@ -100,7 +118,7 @@ bool ApplyDeviceCfgInfo(TVAQDeviceInfo& Info, std::string_view Text) {
         if (Errors.empty())
             Errors = "not a JSON object";
         VAQLog(0x102, u"Parse error for DeviceInfo-Json, streamlen(%u), err-msg(%s)", unsigned(Text.size()),
-               UnicodeString::FromUtf8(Errors));
+               MessageText(Errors));
         return false;
     }
     TakeInt(Root, "CtrlType", Info, &TVAQDeviceInfo::SetCtrlType);
@@ -139,10 +157,10 @@ TLoginReply ReadLoginReply(std::string_view Body, int32_t ContentLength, TVAQNet
     if (Body.empty())
         Errors = "Got empty JSON content";
     if (Body.empty() || !ParseDocument(Body, Root, Errors)) {
-        Info.SetErrorText(UnicodeString::FromUtf8(Errors));
+        Info.SetErrorText(MessageText(Errors));
         Info.SetStatus(asReplyNotJson);
         VAQLog(0x102, u"Parse error for Authentication-Response-Json, streamlen(%i), err-msg(%s)", ContentLength,
-               UnicodeString::FromUtf8(Errors));
+               MessageText(Errors));
         return TLoginReply::NotJson;
     }
     const Json::Value& Reply = Member(Root, "Body");
@@ -156,14 +174,15 @@ TLoginReply ReadLoginReply(std::string_view Body, int32_t ContentLength, TVAQNet
             Lines += "\nJSON-Data invalid, missing \"" + std::string(Key) + "\" " + Kind + " or invalid type(" +
                      std::to_string(int(Value.type())) + ")";
         };
+        UnicodeString Text;
         const Json::Value& UserName = Member(Reply, "UserName");
-        if (UserName.isString())
-            Info.SetUserName(UnicodeString::FromUtf8(UserName.asString()));
+        if (TextOf(UserName, Text))
+            Info.SetUserName(Text);
         else
             Line("UserName", "string", UserName);
         const Json::Value& Token = Member(Reply, "Token");
-        if (Token.isString())
-            Info.SetToken(UnicodeString::FromUtf8(Token.asString()));
+        if (TextOf(Token, Text))
+            Info.SetToken(Text);
         else
             Line("Token", "string", Token);
         const Json::Value& UserGroups = Member(Reply, "UserGroups");
@@ -178,7 +197,7 @@ TLoginReply ReadLoginReply(std::string_view Body, int32_t ContentLength, TVAQNet
             Line("ObjectID", "integer", ObjectID);
     }
     if (!Lines.empty()) {
-        Info.SetErrorText(UnicodeString::FromUtf8(Lines));
+        Info.SetErrorText(MessageText(Lines));
         Info.SetStatus(asReplyKeyMissing);
     }
     return Result;

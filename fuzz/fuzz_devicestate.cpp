@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             const std::string Path = Bytes.substr(0, Newline);
             TVAQDeviceInfo Info;
             Info.SetVersionsDocument(Newline == std::string::npos ? std::string() : Bytes.substr(Newline + 1));
-            if (Info.GetVersionsItemValue(UnicodeString::FromUtf8(Path)) !=
-                Info.GetVersionsItemValue(UnicodeString::FromUtf8(Path)))
+            if (Info.GetVersionsItemValue(UnicodeString::FromAnsi(Path)) !=
+                Info.GetVersionsItemValue(UnicodeString::FromAnsi(Path)))
                 std::abort();
             break;
         }

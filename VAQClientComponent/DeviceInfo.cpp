@@ -2,6 +2,7 @@
 // bounded nesting depth, and the change signature of its identity fields.
 #include "VAQClientComponent/DeviceInfo.h"
 
+#include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "VAQCSLib/BCDevice.h"
 #include "VAQCSLib/CANBlock.h"
@@ -145,8 +146,11 @@ UnicodeString TVAQDeviceInfo::GetVersionsItemValue(const UnicodeString& Path) co
         Errors = Error.what();
     }
     if (!Parsed) {
+        std::u16string Message;
+        if (!Platform::Utf8ToUtf16(Errors, Message))
+            Message = UnicodeString::FromAnsi(Errors);
         VAQLog(0x102, u"Parse error for DeviceVersions-Json, streamlen(%u), err-msg(%s)", unsigned(FVersions.size()),
-               UnicodeString::FromUtf8(Errors));
+               UnicodeString(Message));
         return UnicodeString();
     }
     UnicodeString Result;
@@ -167,9 +171,10 @@ UnicodeString TVAQDeviceInfo::GetVersionsItemValue(const UnicodeString& Path) co
             Result = UnicodeString::FromUtf8(std::to_string(Current->asInt64()));
         } else if (Current->isUInt64() && Current->type() == Json::uintValue) {
             Result = UnicodeString::FromUtf8(std::to_string(Current->asUInt64()));
-        } else if (Current->isString()) {
-            Result = UnicodeString::FromUtf8(Current->asString());
+        } else if (std::u16string Text; Current->isString() && Platform::Utf8ToUtf16(Current->asString(), Text)) {
+            Result = UnicodeString(std::move(Text));
         } else if (!Current->isObject()) {
+            // Strings that are no valid UTF-8 count as values of another type.
             VAQLog(0x102, u"%s - INVALID-ItemType(%i) for Item(%s) ItemName(%s)",
                    u"TVAQDeviceInfo::GetVersionsItemValue", int(Current->type()), UnicodeString::FromUtf8(Part), Path);
             break;

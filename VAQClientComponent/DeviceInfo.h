@@ -28,6 +28,8 @@ struct TVAQDeviceServiceInfo {
 
 class TVAQDeviceInfo {
 public:
+    // Every field equal.
+    bool operator==(const TVAQDeviceInfo&) const = default;
     // Every setter stores only a changed value and answers whether it changed it.
     int32_t GetConnectionKind() const noexcept { return FConnectionKind; }
     bool SetConnectionKind(int32_t Value);

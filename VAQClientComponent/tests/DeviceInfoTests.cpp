@@ -76,6 +76,7 @@ TEST(DeviceInfo, VersionsItems) {
         {R"({"a":-5,"b":6})", u"a.b", u"-5", nullptr},
         {R"({"a":5.0})", u"a", u"", u"INVALID-ItemType(3) for Item(a)"},
         {R"({"a":{"b":7}})", u"a..b", u"", u"got length == 0, INVALID ItemName(a..b)"},
+        {"{\"a\":\"\xc3\x28\"}", u"a", u"", u"INVALID-ItemType(4) for Item(a)"},
         {"not json", u"a", u"", u"Parse error for DeviceVersions-Json, streamlen(8)"},
         {Deep.c_str(), u"a", u"", u"Parse error for DeviceVersions-Json, streamlen(200)"},
     };

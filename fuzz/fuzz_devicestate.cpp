@@ -1,0 +1,52 @@
+// Fuzz target of the devices' JSON documents. The first byte picks the reader: the state summary read into a device
+// record, an item path through a versions document, or a login reply read into a login record; the rest is the
+// bytes. Each gives a record or a status, never a crash or an escaping exception, and reads the same twice.
+#include "VAQClientComponent/DeviceDocuments.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+using namespace VaqNetDevice_ns;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    if (Size == 0)
+        return 0;
+    const std::string Bytes(reinterpret_cast<const char*>(Data) + 1, Size - 1);
+    try {
+        switch (Data[0] % 3) {
+        case 0: {
+            TVAQDeviceInfo First, Second;
+            const bool Read = ApplyDeviceCfgInfo(First, Bytes);
+            if (Read != ApplyDeviceCfgInfo(Second, Bytes) || First.GetTSConfig() != Second.GetTSConfig() ||
+                First.GetDeviceName() != Second.GetDeviceName() || First.GetCRC1() != Second.GetCRC1())
+                std::abort();
+            break;
+        }
+        case 1: {
+            // The path is the text up to the first newline, the document the rest.
+            const size_t Newline = Bytes.find('\n');
+            const std::string Path = Bytes.substr(0, Newline);
+            TVAQDeviceInfo Info;
+            Info.SetVersionsDocument(Newline == std::string::npos ? std::string() : Bytes.substr(Newline + 1));
+            if (Info.GetVersionsItemValue(UnicodeString::FromAnsi(Path)) !=
+                Info.GetVersionsItemValue(UnicodeString::FromAnsi(Path)))
+                std::abort();
+            break;
+        }
+        default: {
+            TVAQNet_AuthInfo First, Second;
+            const TLoginReply Reply = ReadLoginReply(Bytes, int32_t(Bytes.size()), First);
+            if (Reply != ReadLoginReply(Bytes, int32_t(Bytes.size()), Second) ||
+                First.GetStatus() != Second.GetStatus() || First.GetToken() != Second.GetToken() ||
+                (Reply == TLoginReply::NotJson && First.GetStatus() != asReplyNotJson))
+                std::abort();
+            break;
+        }
+        }
+    } catch (...) {
+        std::abort();
+    }
+    return 0;
+}

@@ -217,7 +217,8 @@ TEST_F(KeyCarrierAssistant, SetupMakesPagesViewsControlsAndKeys) {
         EXPECT_EQ(Container->GetRect(0), Platform::TRect(1, 1, 10, 10));
         ITFTControl* Key = View->FindControlByItemID(2);
         ASSERT_NE(Key, nullptr);
-        EXPECT_EQ(Number(Key->AsPXObject()->AsPropertyManager(), u"ButtonID"), 41u);
+        // Page 1's colour index (4) reaches page 2's key control through page 1's linked-control list.
+        EXPECT_EQ(Number(Key->AsPXObject()->AsPropertyManager(), u"ButtonID"), Index == 1 ? 4u : 41u);
         EXPECT_EQ(View->FindControlByItemID(4), nullptr);
         EXPECT_EQ(View->FindControlByItemID(5), nullptr);
         // The flexible key positions of the key elements name their controls.
@@ -431,11 +432,14 @@ TEST_F(KeyCarrierAssistant, PagePropertiesReachTheLinkedControls) {
     // The report of the colour's index property as the property manager hands it to the page.
     First->OnPropertyEvent(Color->FindProperty(u"__Color_idx", false).Get(), pevChanged);
     EXPECT_EQ(Number(Values(Target), u"ButtonID"), 9u);
-    // Another property or kind forwards nothing.
+    // A plain write of the index reaches the hook through the colour's change report.
     First->SetPropValue<uint32_t>(u"PageColor.__Color_idx", 8);
+    EXPECT_EQ(Number(Values(Target), u"ButtonID"), 8u);
+    // Another property or kind forwards nothing.
+    Values(Target)->SetPropValue<uint32_t>(u"ButtonID", 0);
     First->OnPropertyEvent(Color->FindProperty(u"__Color_idx", false).Get(), 5);
     First->OnPropertyEvent(First->FindProperty(u"PageView", false).Get(), pevChanged);
-    EXPECT_EQ(Number(Values(Target), u"ButtonID"), 9u);
+    EXPECT_EQ(Number(Values(Target), u"ButtonID"), 0u);
     // A label goes along a dotted path, here to the key of page 1's control.
     ITFTControl* Labelled = ViewOf(Assistant->PageAt(0))->FindControlByItemID(2);
     ASSERT_NE(Labelled, nullptr);

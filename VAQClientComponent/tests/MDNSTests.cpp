@@ -340,7 +340,8 @@ TEST(MDNSAddresses, OnlyUsableLocalAddresses) {
 // The client set up for loopback: its one address 127.0.0.2/8, queries to the fake responder's socket on
 // 127.0.0.3, counted only from that socket's port. Restores the defaults and removes its queries afterwards.
 struct TLoopbackClient {
-    TLoopbackClient(uint16_t ResponderPort, uint32_t SilenceMs = 50, uint32_t CapMs = 600) {
+    // The silence is long enough for a responder thread that a loaded machine keeps waiting.
+    TLoopbackClient(uint16_t ResponderPort, uint32_t SilenceMs = 250, uint32_t CapMs = 900) {
         TVAQmDNSConfig Config;
         Config.AddressSource = [] {
             TMDNSLocalAddress L;

@@ -17,6 +17,7 @@
 #include "VAQData/Filters/BlockMsg.h"
 #include "VAQData/Identifiers/BlockObjectOps.h"
 #include "VAQData/Identifiers/ItemIDPresentation.h"
+#include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Identifiers/UID.h"
 #include "VAQData/Values/BVarString2.h"
@@ -49,6 +50,7 @@ void RegisterCoreClasses(TVAQClassBroker& Broker) {
     Broker.RegisterClass<TObjectTag, &CreateUnderBlockObject<&TObjectTag::Create>>();
     Broker.RegisterClass<TObjectGroup, &CreateUnderBlockObject<&TObjectGroup::Create>>();
     Broker.RegisterClass<TBVarString2, &CreateUnderBlockObject<&TBVarString2::Create>>(&TBVarString2::TypeHook);
+    RegisterItemIDProviderClass(Broker);
     Broker.RegisterClass<TBlockMsg, &CreateUnderBlockObject<&TBlockMsg::Create>>();
     Broker.RegisterClass<TUID, &CreateUnderBlockObject<&TUID::Create>>();
     Broker.RegisterClass<TVAQEditObjectDummy, &CreateUnderBlockObject<&TVAQEditObjectDummy::Create>>();

@@ -240,36 +240,88 @@ const std::vector<const Bo_ns::TVAQClassID*>& MadeClasses() {
     return Classes;
 }
 
-void BM_SetupFromViewAssistant(benchmark::State& State) {
+// The same views, controls (each of its element type) and keys made through the model without the assistant: what a
+// setup cannot do without, whoever lays the unit out.
+void MakeThroughModel(TConsole& Console, TKeyCarrierAssistant* Assistant) {
+    auto* Scheme = dynamic_cast<TTFTScheme*>(Console.Device->GetTFTSchemeObject());
+    const Platform::TRect Rect{1, 1, 10, 10};
+    auto Control = [&Rect](ITFTView* View, uint16_t Type) {
+        if (ITFTControl* Made = View != nullptr ? View->AddControl(Type, Rect, -1) : nullptr)
+            Made->SetElemType(Type);
+    };
+    Control(Scheme->AddView(), 1);
+    for (uint32_t Page = 0; Page < Pages; ++Page) {
+        ITFTView* View = Scheme->AddView();
+        Control(View, 28);
+        for (uint32_t Index = 0; Index < KeyElementsPerPage; ++Index)
+            Control(View, 2);
+        for (uint32_t Index = 1 + KeyElementsPerPage; Index < ElementsPerPage; ++Index)
+            Control(View, 1);
+    }
+    for (uint32_t Key = 1; Key <= AssistedKeys; ++Key)
+        if (Bo_ns::IBlockObject* Made = Assistant->GetKeys()->Add(Bo_ns::InvalidIndex))
+            Made->SetID(Key, Bo_ns::sidNotify);
+}
+
+enum class TSide { Setup, Model, MakeOnly };
+
+// One pair of sides, each round on a fresh console (made and the last one dropped untimed before the round).
+void SetupPair(benchmark::State& State, const char* Name, TSide Measured, TSide Baseline) {
     Start();
     const std::vector<const Bo_ns::TVAQClassID*>& Classes = MadeClasses();
     const std::vector<std::u16string> Texts = EngineTexts();
-    std::unique_ptr<TConsole> Console;
-    TKeyCarrierAssistant* Assistant = nullptr;
     Hwinfo_ns::IHWViewAssistant* Assistance = Definition();
-    BenchAlternate::Run(
-        State, "setup / make-only + parse", 0,
-        [&] { benchmark::DoNotOptimize(Assistant->SetupFromViewAssistant(Assistance)); },
-        [&] {
+    std::unique_ptr<TConsole> Consoles[2];
+    TKeyCarrierAssistant* Assistants[2] = {nullptr, nullptr};
+    auto Run = [&](TSide Side, int Slot) {
+        switch (Side) {
+        case TSide::Setup:
+            benchmark::DoNotOptimize(Assistants[Slot]->SetupFromViewAssistant(Assistance));
+            break;
+        case TSide::Model:
+            MakeThroughModel(*Consoles[Slot], Assistants[Slot]);
+            break;
+        case TSide::MakeOnly: {
             BenchMakeOnly::MakeAndDropSeconds(Classes);
             Vaqparser::TVAQParser Parser;
             uint32_t Parsed = 0;
             for (const std::u16string& Text : Texts)
                 Parsed += Parser.Parse(Text.c_str()) ? 1 : 0;
             benchmark::DoNotOptimize(Parsed);
-        },
+            break;
+        }
+        }
+    };
+    BenchAlternate::Run(
+        State, Name, 0, [&] { Run(Measured, 0); }, [&] { Run(Baseline, 1); },
         [&] {
-            // A fresh console each round: the last one goes before the timed sides, untimed.
-            Console.reset();
-            Console = std::make_unique<TConsole>(MakeConsole(AssistantUnitType));
-            Assistant = EmptyAssistant(*Console);
-            if (Assistant == nullptr || Assistance == nullptr) {
-                std::fprintf(stderr, "no empty assistant\n");
-                std::exit(1);
+            for (int Slot = 0; Slot < 2; ++Slot) {
+                Consoles[Slot].reset();
+                Consoles[Slot] = std::make_unique<TConsole>(MakeConsole(AssistantUnitType));
+                Assistants[Slot] = EmptyAssistant(*Consoles[Slot]);
+                if (Assistants[Slot] == nullptr || Assistance == nullptr) {
+                    std::fprintf(stderr, "no empty assistant\n");
+                    std::exit(1);
+                }
             }
         });
-    if (Assistant == nullptr || Assistant->GetPageCount() != Pages || Assistant->GetKeyCount() != AssistedKeys)
+    if (Measured == TSide::Setup &&
+        (Assistants[0]->GetPageCount() != Pages || Assistants[0]->GetKeyCount() != AssistedKeys))
         State.SkipWithError("the setup did not make the pages and keys");
+}
+
+void BM_SetupFromViewAssistant(benchmark::State& State) {
+    SetupPair(State, "setup / make-only + parse", TSide::Setup, TSide::MakeOnly);
+}
+
+// Where the setup's time goes: the model's own making of the same objects against the make-only baseline, and the
+// setup against the model's making.
+void BM_ModelFloor(benchmark::State& State) {
+    SetupPair(State, "model making / make-only + parse", TSide::Model, TSide::MakeOnly);
+}
+
+void BM_SetupOverModel(benchmark::State& State) {
+    SetupPair(State, "setup / model making", TSide::Setup, TSide::Model);
 }
 
 void BM_GetKeyByID(benchmark::State& State) {
@@ -305,6 +357,8 @@ void BM_GetKeyByID(benchmark::State& State) {
 }
 
 BENCHMARK(BM_SetupFromViewAssistant)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ModelFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SetupOverModel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_GetKeyByID)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -224,10 +224,11 @@ void TProgressMonTreeFrm::SetBarPosition(int32_t percent) {
 }
 
 void TProgressMonTreeFrm::ShowMonitor() {
-    if (!isVisible())
+    QWidget* host = window();
+    // A frame inside a window shows what its window shows: one hidden by the host stays hidden.
+    if (host == this && !isVisible())
         show();
     update();
-    QWidget* host = window();
     if (host != this) {
         if (!host->isVisible())
             host->show();

@@ -1,6 +1,7 @@
 // Tests of the progress dialog and the monitor frame on Qt (off-screen): delayed show, time left, cancel, closing,
 // the last progress value, the facade registration and the lazy tree.
 #include "Components/Controls/Qt/ProgressDlg.h"
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "VAQUtil/VAQProgress.h"
 
 #include <QLabel>
@@ -40,6 +41,20 @@ TEST_F(ProgressDlgTest, ShowsAfterDelayAndTracksLastValue) {
     EXPECT_FALSE(dlg.Form()->isVisible());
     EXPECT_EQ(dlg.LastProgressValue(), -1);
     EXPECT_FALSE(OPMCheckAvailable());
+}
+
+TEST_F(ProgressDlgTest, AMonitorStartedHiddenStaysHiddenWhenTheDialogRefreshes) {
+    dlg.Start(u"Quiet", false, false, false, false, 0);
+    TProgressMonTreeFrm* monitor = dlg.Form()->MonBar();
+    ASSERT_TRUE(dlg.Form()->isVisible());
+    monitor->Model().BeginTask(u"Send", 10);
+    now = 500;
+    monitor->Model().SetTaskPosition(5);
+    ASSERT_TRUE(monitor->Model().Active()); // the refresh reached the monitor's show
+    EXPECT_TRUE(dlg.Form()->isVisible());
+    EXPECT_TRUE(monitor->isHidden());
+    qttest::SaveScreenshot(*dlg.Form(), QStringLiteral("ProgressDlgWithoutMonitor"));
+    dlg.Stop();
 }
 
 TEST_F(ProgressDlgTest, TimeLeftFollowsPercentDone) {

@@ -149,6 +149,7 @@ TProgressMonTreeFrm::TProgressMonTreeFrm(QWidget* parent, TTickSource ticks)
     pal.setColor(QPalette::Window, QColor(92, 99, 103));
     pal.setColor(QPalette::Base, QColor(92, 99, 103));
     pal.setColor(QPalette::Text, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 0);

@@ -164,6 +164,16 @@ TEST_F(AboutTest, ComponentsTabNeedsTheServiceAndItems) {
     EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("/opt/vaq/VAQCS"));
     EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("helper.so"));
     EXPECT_EQ(list->topLevelItem(1)->text(1), QString());
+    // The name column is wide enough for the longest name: nothing is elided while there is room.
+    const QFontMetrics metrics(list->font());
+    EXPECT_GE(list->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Communication server")));
+    // No program icon is set in the tests: the title begins where the icon would have been.
+    ASSERT_TRUE(QApplication::windowIcon().isNull());
+    EXPECT_TRUE(form.ImgMainIcon()->isHidden());
+    form.show();
+    qttest::SaveScreenshot(form, QStringLiteral("AboutForm"));
+    form.PageControl1()->setCurrentWidget(form.TabSheet3());
+    qttest::SaveScreenshot(form, QStringLiteral("AboutFormComponents"));
     // Closing gives the service back.
     form.Button1()->click();
     EXPECT_EQ(form.result(), 1);

@@ -4,6 +4,7 @@
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "VAQUtil/VAQProgress.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -63,6 +64,25 @@ TEST_F(ProgressDlgTest, TimeLeftFollowsPercentDone) {
     now = 6000;
     dlg.SetProgress(100, 50);
     EXPECT_EQ(TimeLeft(), QStringLiteral("Time left: 6 seconds"));
+    {
+        // The text is centred in the window: its ink's middle column is the window's middle.
+        QCoreApplication::sendPostedEvents(); // the layouts follow the shown and hidden parts
+        const QImage image = dlg.Form()->grab().toImage();
+        const QRgb back = image.pixel(0, 0);
+        const QLabel* label = dlg.Form()->TimeLeft();
+        const QRect area(label->mapTo(dlg.Form(), QPoint(0, 0)), label->size());
+        int first = -1, last = -1;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (image.pixel(x, y) != back) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR((first + last) / 2.0, image.width() / 2.0, 4.0);
+        qttest::SaveScreenshot(*dlg.Form(), QStringLiteral("ProgressDlgTimeLeft"));
+    }
     now = 6900;
     dlg.SetProgress(100, 60);
     EXPECT_EQ(TimeLeft(), QStringLiteral("Time left: 6 seconds"));

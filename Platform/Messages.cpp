@@ -824,6 +824,12 @@ size_t RemovePostedMessages(HWND wnd, UINT msg) {
     return std::erase_if(q->posted, [&](const TMsg& m) { return m.hwnd == wnd && m.message == msg; });
 }
 
+std::vector<TMsg> ListPostedMessages() {
+    TThreadQueue& q = *OwnQueue();
+    std::lock_guard<std::mutex> g(q.lock);
+    return std::vector<TMsg>(q.posted.begin(), q.posted.end());
+}
+
 void SetMainThreadWakeHook(std::function<void()> hook) {
     TDispatcher& d = D();
     std::lock_guard<std::mutex> g(d.wakeLock);

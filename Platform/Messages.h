@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <vector>
 
 using HWND = uintptr_t; // 0 names no window
 using UINT = uint32_t;
@@ -138,6 +139,8 @@ void QueueToMainThread(std::function<void()> fn, const void* owner);
 size_t RemoveQueuedCalls(const void* owner);
 // Withdraws the posted messages of that number still queued for the window; answers how many.
 size_t RemovePostedMessages(HWND wnd, UINT msg);
+// The calling thread's posted messages still queued, oldest first; nothing is removed.
+std::vector<TMsg> ListPostedMessages();
 // A loop of another toolkit drives the main thread's dispatcher: the hook is called on the thread
 // that queues anything for the main thread (a posted or sent message, a main-thread call, a timer
 // started or restarted on one of its windows), with no lock of the dispatcher held, so that the

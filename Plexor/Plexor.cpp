@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
         static Pxd_ns::TProjectDSPReport dspReport;
         Plexor_ns::SetDSPFittingReport(&dspReport);
         runCode = Plexor_ns::RunBatch(command);
+        Vaqinfo_ns::SendEnterKey();
     } else if (Plexor_ns::WantsWindow(command)) {
         runCode =
             Plexor_ns::RunWindowProgram(argc, argv, command.Paths.empty() ? UnicodeString() : command.Paths.front());

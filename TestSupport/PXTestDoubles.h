@@ -56,7 +56,7 @@ public:
     }
     UnicodeString GetTypeTag() override { return u"Cat"; }
     int16_t DoIOObject(TBlockFilter* Filter) override {
-        IOProperties(Filter, -1, true);
+        Filter->DoIOPropertyManager(this);
         if (Items != nullptr) {
             IBlockObject* Child = Items;
             Filter->DoIONamedBO(u"Items", Child, 0);

@@ -95,7 +95,7 @@ public:
         };
         AddProperties(Props);
     }
-    int16_t DoIOObject(TBlockFilter* filter) override { return static_cast<int16_t>(IOProperties(filter, -1, true)); }
+    int16_t DoIOObject(TBlockFilter* filter) override { return filter->DoIOPropertyManager(this); }
 
     uint8_t flags = 0;
     uint16_t count = 0;

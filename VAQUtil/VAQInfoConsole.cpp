@@ -194,4 +194,13 @@ void TVAQInfoFormatter::ReleaseConsole() {
     console_ = false;
 }
 
+void SendEnterKey() {
+    std::fflush(stdout);
+    if (isatty(STDOUT_FILENO) != 1)
+        return;
+    // A failed or interrupted write only leaves the prompt where the output ended.
+    while (::write(STDOUT_FILENO, "\n", 1) < 0 && errno == EINTR) {
+    }
+}
+
 } // namespace Vaqinfo_ns

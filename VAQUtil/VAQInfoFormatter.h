@@ -351,6 +351,10 @@ public:
     TVAQFI& operator=(const TVAQFI&) = delete;
 };
 
+// Gives a terminal its prompt back after a batch run: ends the batch's output with a line break when
+// standard output is a terminal, and does nothing otherwise. Nothing is injected into any input.
+void SendEnterKey();
+
 } // namespace Vaqinfo_ns
 
 // The shared log call on the process engine.

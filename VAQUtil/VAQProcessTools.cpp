@@ -306,6 +306,31 @@ int32_t TVAQProcessInfo::CountModuleLoaded(const UnicodeString& modulePath, TVAQ
     return count;
 }
 
+namespace {
+
+// The main thread's pending posted messages counted by window (thread messages under window 0) and
+// message id, in ascending order; read from the queue, which keeps them all.
+UnicodeString MainQueueDump() {
+    TWndMsgCntMap windows;
+    for (const TMsg& m : Platform::ListPostedMessages())
+        ++windows[m.hwnd][m.message];
+    UnicodeString dump = Platform::Format(u"\nMessage info dump for VCL-Mainthread wnd-count(%u):",
+                                          static_cast<uint32_t>(windows.size()));
+    for (const auto& [window, messages] : windows) {
+        uint32_t all = 0;
+        UnicodeString lines;
+        for (const auto& [id, count] : messages) {
+            all += count;
+            lines += Platform::Format(u"\n\tmsg-id(0x%08x) count(%u)", id, count);
+        }
+        dump += Platform::Format(u"\nMessages infos for window(0x%08x) tid(0x%04x) all msg-cnt(%u)%s", window,
+                                 Platform::GetWindowThreadId(window), all, lines);
+    }
+    return dump;
+}
+
+} // namespace
+
 int PostMessageChecked(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, const char16_t* caller) {
     if (PostMessage(wnd, msg, wParam, lParam)) {
         if (g_anyFull.load(std::memory_order_relaxed)) {
@@ -330,6 +355,8 @@ int PostMessageChecked(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, const c
         Platform::Format(u"%s - Failed to queue WM(0x%08x) WPARAM(0x%08x) LPARAM(0x%08x) WND(0x%08x)-TID(0x%08x)",
                          caller ? caller : u"", msg, wParam, lParam, wnd, threadId),
         PostErrorNumber(error));
+    if (error == ERROR_NOT_ENOUGH_QUOTA && Platform::IsMainThread())
+        InfoFormatter().Print(0x8002, u"%s", MainQueueDump());
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,14 @@ public:
                                 const std::string& componentPath, uint32_t uid, bool contains, TVAQProcessList* list);
 };
 
+// Message counts by message id, and those counts by window, each in ascending order of its key.
+using TMsgCntMap = std::map<uint32_t, uint32_t>;
+using TWndMsgCntMap = std::map<HWND, TMsgCntMap>;
+
 // Posts the message. A failure is logged with the caller text and the owner thread; while the
-// owner's queue stays full only its first failed post is logged. Answers 1, or 0 on failure; the
-// messages already queued are never touched.
+// owner's queue stays full only its first failed post is logged, and on the main thread that log
+// is followed by a dump of the main thread's queue: its messages counted by window and message id
+// (TWndMsgCntMap). Answers 1, or 0 on failure; the messages already queued are never touched.
 int PostMessageChecked(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, const char16_t* caller);
 
 // Names the calling thread for debuggers; a null name does nothing.

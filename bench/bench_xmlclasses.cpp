@@ -100,7 +100,7 @@ public:
     }
     int16_t DoIOObject(TBlockFilter* Filter) override {
         AttachIOJob(Filter, u"Main", 1, 0, 0, false);
-        IOProperties(Filter, -1, true);
+        Filter->DoIOPropertyManager(this);
         FinishIOJob(Filter);
         return Filter->GetResult();
     }

@@ -79,7 +79,7 @@ public:
         AddProperties(Props);
     }
     int16_t DoIOObject(TBlockFilter* Filter) override {
-        IOProperties(Filter, -1, true);
+        Filter->DoIOPropertyManager(this);
         return Filter->GetResult();
     }
     uint32_t GetKeyType() override { return 0; }

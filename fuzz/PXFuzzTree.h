@@ -34,7 +34,7 @@ public:
         Provider = new TPXIDProvider(this, 4, nullptr, nullptr, u"ids");
     }
     int16_t DoIOObject(TBlockFilter* Filter) override {
-        IOProperties(Filter, -1, true);
+        Filter->DoIOPropertyManager(this);
         IBlockObject* Child = Items;
         Filter->DoIONamedBO(u"Items", Child, 0);
         Child = Provider;

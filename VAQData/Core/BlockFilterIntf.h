@@ -14,6 +14,7 @@ namespace Bo_ns {
 class IBlockObject;
 class IBlockValue;
 class IPropertyIOFilter;
+class IVAQPropertyManager;
 class TBlockFilterVersion;
 class TBlockMsg;
 
@@ -183,6 +184,10 @@ public:
     // The filter's property path, through which every property of an object is streamed; null for
     // a filter without one (the filter base and so every stream filter and pass has it).
     virtual IPropertyIOFilter* GetPropertyIO() { return nullptr; }
+    // Streams every property of the manager, all groups, in the manager's sorted order, through the
+    // property path; answers the manager's code (it stops at the first property that answers
+    // another code than 0).
+    virtual int16_t DoIOPropertyManager(IVAQPropertyManager* Manager) = 0;
 
 protected:
     // What GetVersion answers; set by the filters that keep a record.

@@ -153,11 +153,6 @@ private:
 TBinaryFilter32::~TBinaryFilter32() {
     if (FJobQueue != nullptr && FBundle != 0)
         FJobQueue->WaitForBundle(FBundle, &FJobCount);
-    while (FSpareSubs != nullptr) {
-        void* Next = *static_cast<void**>(FSpareSubs);
-        ::operator delete(FSpareSubs);
-        FSpareSubs = Next;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,28 +163,10 @@ TBinaryFilter* TBinaryFilter32::CreateSubFilter() {
     if (typeid(*this) != typeid(TBinaryFilter32))
         return new TBinaryFilter32(this);
     TBinaryFilter32* Holder = FRecyclable ? FSpareHolder : this;
-    TBinaryFilter32* Sub = nullptr;
-    if (Holder->FSpareSubs == nullptr) {
-        Sub = new TBinaryFilter32(this);
-    } else {
-        void* Memory = Holder->FSpareSubs;
-        Holder->FSpareSubs = *static_cast<void**>(Memory);
-        try {
-            Sub = ::new (Memory) TBinaryFilter32(this);
-        } catch (...) {
-            ::operator delete(Memory);
-            throw;
-        }
-    }
+    TBinaryFilter32* Sub = Holder->FCache.Make(this);
     Sub->FRecyclable = true;
     Sub->FSpareHolder = Holder;
-    // The name buffer of a finished sub-filter: most block names are too long to be kept inside
-    // the string itself.
-    if (!Holder->FSpareNames.empty()) {
-        Sub->FBlockName = std::move(Holder->FSpareNames.back());
-        Holder->FSpareNames.pop_back();
-        Sub->FBlockName.clear();
-    }
+    Holder->FCache.TakeName(Sub->FBlockName);
     return Sub;
 }
 
@@ -201,17 +178,8 @@ void TBinaryFilter32::Release() {
         delete this;
         return;
     }
-    if (FBlockName.capacity() > UnicodeString().capacity() && Holder->FSpareNames.size() < 64) {
-        try {
-            Holder->FSpareNames.push_back(std::move(FBlockName));
-        } catch (const std::bad_alloc&) {
-            // Only a buffer less to reuse.
-        }
-    }
-    void* Memory = this;
-    this->~TBinaryFilter32();
-    *static_cast<void**>(Memory) = Holder->FSpareSubs;
-    Holder->FSpareSubs = Memory;
+    Holder->FCache.KeepName(std::move(FBlockName));
+    Holder->FCache.Keep(this);
 }
 
 void TBinaryFilter32::JoinJobs() {

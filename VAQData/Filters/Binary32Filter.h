@@ -3,6 +3,7 @@
 
 #include "VAQData/Core/DataJobsIntf.h"
 #include "VAQData/Filters/BinaryFilter.h"
+#include "VAQData/Filters/BlockFilterCache.h"
 
 #include <atomic>
 #include <memory>
@@ -75,16 +76,13 @@ private:
     uint32_t FBundle = 0;
     IDataJobQueue* FJobQueue = nullptr;
     std::shared_ptr<TJobResults> FJobResults;
-    // The memory of finished sub-filters (raw, no object in it, each holding the next in its first
-    // word), kept by the filter that began the line of recycled sub-filters for all of them: one
-    // block per level of nesting, freed with this filter.
-    void* FSpareSubs = nullptr;
+    // The sub-filters' memory, kept by the filter that began the line of recycled sub-filters for all
+    // of them.
+    TBlockFilterCache<TBinaryFilter32> FCache;
     // Made by CreateSubFilter of a filter of exactly this class: Release leaves the memory with
     // FSpareHolder, which outlives every sub-filter under it.
     bool FRecyclable = false;
     TBinaryFilter32* FSpareHolder = nullptr;
-    // Block-name strings of finished sub-filters, kept by the holder for their buffers.
-    std::vector<UnicodeString> FSpareNames;
 };
 
 } // namespace Bo_ns

@@ -167,6 +167,9 @@ public:
     bool IsFileVersionAtLeast(int64_t Version) override;
     bool IsFileVersionInRange(int64_t Lower, int64_t Upper) override;
     IPropertyIOFilter* GetPropertyIO() override { return this; }
+    int16_t DoIOPropertyManager(IVAQPropertyManager* Manager) override {
+        return static_cast<int16_t>(Manager->IOProperties(this, -1, true));
+    }
 
     // ---- properties
     // Streams one property under its name by its storage kind; each storage place goes at most

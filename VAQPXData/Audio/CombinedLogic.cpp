@@ -69,7 +69,7 @@ IVAQClass* TCombinedLogic::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInf
 }
 
 int16_t TCombinedLogic::DoIOObject(TBlockFilter* Filter) {
-    IOProperties(Filter, -1, true);
+    Filter->DoIOPropertyManager(this);
     return Filter->GetResult();
 }
 

@@ -98,7 +98,7 @@ IVAQClass* TSnapshotType::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo
 }
 
 int16_t TSnapshotType::DoIOObject(TBlockFilter* Filter) {
-    return StreamValuesBlock(Filter, [this](TBlockFilter* Values) { IOProperties(Values, -1, true); });
+    return StreamValuesBlock(Filter, [this](TBlockFilter* Values) { Values->DoIOPropertyManager(this); });
 }
 
 int32_t TSnapshotType::CopyPropertiesFrom(IVAQEditObject* Source) {

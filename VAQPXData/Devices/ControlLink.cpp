@@ -39,7 +39,7 @@ UnicodeString DottedAddress(uint32_t Address) {
 void ControlLinkStreamValues(TPXObject& Object, TBlockFilter* Filter) {
     StreamValuesBlock(Filter, [&Object](TBlockFilter* Sub) {
         if (Sub->GetPropertyIO() != nullptr)
-            Object.IOProperties(Sub, -1, true);
+            Sub->DoIOPropertyManager(&Object);
     });
 }
 

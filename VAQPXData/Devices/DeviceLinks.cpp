@@ -137,7 +137,7 @@ IVAQClass* TDeviceLink::Clone(uint8_t) {
 int16_t TDeviceLink::DoIOObject(TBlockFilter* Filter) {
     return StreamValuesBlock(Filter, [this](TBlockFilter* Values) {
         if (Values->GetPropertyIO() != nullptr)
-            IOProperties(Values, -1, true);
+            Values->DoIOPropertyManager(this);
     });
 }
 

@@ -62,7 +62,7 @@ IVAQClass* TThirdPartyUnit::Create(IBlockObject* Parent, TVAQClassInfo*& ClassIn
 int16_t TThirdPartyUnit::DoIOObject(TBlockFilter* Filter) {
     StreamValuesBlock(Filter, [this](TBlockFilter* Values) {
         if (Values->GetPropertyIO() != nullptr)
-            IOProperties(Values, -1, true);
+            Values->DoIOPropertyManager(this);
     });
     if ((Filter->GetFlags() & bffValuesOnly) != 0 || Filter->GetResult() >= bfrFirstError)
         return Filter->GetResult();

@@ -4,6 +4,7 @@
 
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/Intf/GlobalIntf.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,7 +43,7 @@ inline constexpr uint32_t FontTypeCapacity = 250;
 // The import kind of fonts.
 inline constexpr int32_t ImportKindFont = 5;
 
-class TFontInfo : public TPXXMLObject, public IItemIDProviding {
+class TFontInfo : public TPXXMLObject, public IFontInfo, public IItemIDProviding {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TFontInfo";
     explicit TFontInfo(Bo_ns::IBlockObject* Parent);
@@ -59,8 +60,10 @@ public:
 
     Bo_ns::IItemIDProvider* GetItemIDProvider() override;
     Bo_ns::TItemIDProvider* GetProvider() { return FProvider ? &*FProvider : nullptr; }
+    IPXObject* GetFontObject() override { return this; }
+    Bo_ns::IItemIDProviding* GetFontIDProviding() override { return this; }
     // MakeFontHash of "Points", "Type", "fontbold", "fontitalic" and "Flags".
-    uint32_t GetFontHash();
+    uint32_t GetFontHash() override;
 
 private:
     std::optional<Bo_ns::TItemIDProvider> FProvider;

@@ -68,7 +68,7 @@ IVAQClass* TIOUnitRouting::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInf
 }
 
 int16_t TIOUnitRouting::DoIOObject(TBlockFilter* Filter) {
-    IOProperties(Filter, -1, true);
+    Filter->DoIOPropertyManager(this);
     return Filter->GetResult();
 }
 
@@ -90,7 +90,7 @@ IVAQClass* TIOUnitRoutingAddr::Create(IBlockObject* Parent, TVAQClassInfo*& Clas
 }
 
 int16_t TIOUnitRoutingAddr::DoIOObject(TBlockFilter* Filter) {
-    IOProperties(Filter, -1, true);
+    Filter->DoIOPropertyManager(this);
     return Filter->GetResult();
 }
 

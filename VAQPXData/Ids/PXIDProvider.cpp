@@ -157,7 +157,7 @@ void TakeUpXMLClass(TPXIDProvider* Provider) {
 }
 
 int16_t TPXIDProvider::DoIOObject(TBlockFilter* Filter) {
-    return static_cast<int16_t>(IOProperties(Filter, -1, true));
+    return Filter->DoIOPropertyManager(this);
 }
 
 } // namespace Pxd_ns

@@ -338,4 +338,17 @@ struct TGlobalDataDeviceMakers {
 void SetGlobalDataDeviceMakers(const TGlobalDataDeviceMakers& Makers) noexcept;
 TGlobalDataDeviceMakers GetGlobalDataDeviceMakers() noexcept;
 
+// A font of the project's font list: the font as a project object and as the provider of its item id, and its
+// identity (fonts of equal hash are the same font).
+class IFontInfo {
+public:
+    virtual IPXObject* GetFontObject() = 0;
+    virtual Bo_ns::IItemIDProviding* GetFontIDProviding() = 0;
+    // The CRC-32 of the font's points, face, bold, italic and flags.
+    virtual uint32_t GetFontHash() = 0;
+
+protected:
+    ~IFontInfo() = default;
+};
+
 } // namespace Pxd_ns

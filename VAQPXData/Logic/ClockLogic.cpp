@@ -58,7 +58,7 @@ void TClockLogic::FieldBeforeChange(IVAQProperty* Property, const TVAQPropertyDa
 int16_t TClockLogic::DoIOObject(TBlockFilter* Filter) {
     return StreamValuesBlock(Filter, [this](TBlockFilter* Sub) {
         if (Sub->GetPropertyIO() != nullptr)
-            IOProperties(Sub, -1, true);
+            Sub->DoIOPropertyManager(this);
     });
 }
 

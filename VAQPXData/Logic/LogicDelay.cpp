@@ -81,7 +81,7 @@ void TLogicDelay::TimeBeforeChange(IVAQProperty* Property, const TVAQPropertyDat
 
 int16_t TLogicDelay::DoIOObject(TBlockFilter* Filter) {
     if (Filter->GetPropertyIO() != nullptr)
-        IOProperties(Filter, -1, true);
+        Filter->DoIOPropertyManager(this);
     return Filter->GetResult();
 }
 

@@ -59,7 +59,7 @@ ILogicProviderID* TLogicFct::GetLogicProvider(uint32_t, uint32_t) {
 int16_t TLogicFct::DoIOObject(TBlockFilter* Filter) {
     StreamValuesBlock(Filter, [this](TBlockFilter* Sub) {
         if (Sub->GetPropertyIO() != nullptr)
-            IOProperties(Sub, -1, true);
+            Sub->DoIOPropertyManager(this);
     });
     if ((Filter->GetFlags() & bffValuesOnly) == 0 && Filter->GetResult() < bfrFirstError) {
         IBlockObject* Child = FSources;

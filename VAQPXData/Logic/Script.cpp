@@ -88,7 +88,7 @@ bool TScript::SetLabel(const UnicodeString& Text) {
 int16_t TScript::DoIOObject(TBlockFilter* Filter) {
     return StreamValuesBlock(Filter, [this](TBlockFilter* Sub) {
         if (Sub->GetPropertyIO() != nullptr)
-            IOProperties(Sub, -1, true);
+            Sub->DoIOPropertyManager(this);
     });
 }
 

@@ -91,7 +91,7 @@ int16_t TScriptLUA::DoIOObject(TBlockFilter* Filter) {
         if (PropertyIO == nullptr)
             return;
         if (Sub->GetState() != bfsReading) {
-            IOProperties(Sub, -1, true);
+            Sub->DoIOPropertyManager(this);
             return;
         }
         // The least form holds "Script" alone: a binary stream says so by the block's size; a text form
@@ -102,7 +102,7 @@ int16_t TScriptLUA::DoIOObject(TBlockFilter* Filter) {
             return;
         }
         if (Sub->GetFilterType() >= 2 && Sub->GetFilterType() <= 4) {
-            IOProperties(Sub, -1, true);
+            Sub->DoIOPropertyManager(this);
             return;
         }
         for (const char16_t* Name : {u"Options", u"Script", u"ScriptTmp"}) {
@@ -291,7 +291,7 @@ IVAQClass* TLUAScriptTrigger::Create(IBlockObject* Parent, TVAQClassInfo*& Class
 
 int16_t TLUAScriptTrigger::DoIOObject(TBlockFilter* Filter) {
     if (Filter->GetPropertyIO() != nullptr)
-        IOProperties(Filter, -1, true);
+        Filter->DoIOPropertyManager(this);
     return Filter->GetResult();
 }
 

@@ -85,7 +85,7 @@ IItemIDRefBase* TSelectorLogic::GetSelectorRef() {
 int16_t TSelectorLogic::DoIOObject(TBlockFilter* Filter) {
     return StreamValuesBlock(Filter, [this](TBlockFilter* Sub) {
         if (Sub->GetPropertyIO() != nullptr)
-            IOProperties(Sub, -1, true);
+            Sub->DoIOPropertyManager(this);
     });
 }
 

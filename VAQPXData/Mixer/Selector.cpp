@@ -78,7 +78,7 @@ IVAQClass* TSelector::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
 int16_t TSelector::DoIOObject(TBlockFilter* Filter) {
     StreamValuesBlock(Filter, [this](TBlockFilter* Values) {
         if (Values->GetPropertyIO() != nullptr)
-            IOProperties(Values, -1, true);
+            Values->DoIOPropertyManager(this);
     });
     if ((Filter->GetFlags() & bffValuesOnly) != 0 || Filter->GetResult() >= bfrFirstError)
         return Filter->GetResult();

@@ -53,7 +53,7 @@ IVAQClass* TLocationName::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo
 }
 
 int16_t TLocationName::DoIOObject(TBlockFilter* Filter) {
-    return StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { IOProperties(Sub, -1, true); });
+    return StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { Sub->DoIOPropertyManager(this); });
 }
 
 bool TLocationName::SetID(uint32_t ID, int Mode) {

@@ -103,7 +103,7 @@ IVAQClass* THistoryItem::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo)
 }
 
 int16_t THistoryItem::DoIOObject(TBlockFilter* Filter) {
-    return StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { IOProperties(Sub, -1, true); });
+    return StreamValuesBlock(Filter, [this](TBlockFilter* Sub) { Sub->DoIOPropertyManager(this); });
 }
 
 bool THistoryItem::ListSearchProps(TObjectsList& List) {

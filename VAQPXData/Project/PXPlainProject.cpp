@@ -50,7 +50,7 @@ TPXProjectFactory TPXPlainProject::Factory() {
 }
 
 int16_t TPXPlainProject::DoIOObject(TBlockFilter* Filter) {
-    IOProperties(Filter, -1, true);
+    Filter->DoIOPropertyManager(this);
     IBlockObject* Child = FLocations;
     Filter->DoIONamedBO(u"Locations", Child, 0);
     Child = FHistory;

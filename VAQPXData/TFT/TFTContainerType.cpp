@@ -111,7 +111,7 @@ ITFTScheme* TTFTContainerType::GetScheme() {
 }
 
 int16_t TTFTContainerType::DoIOObject(TBlockFilter* Filter) {
-    return StreamValuesBlock(Filter, [this](TBlockFilter* Values) { IOProperties(Values, -1, true); });
+    return StreamValuesBlock(Filter, [this](TBlockFilter* Values) { Values->DoIOPropertyManager(this); });
 }
 
 int32_t TTFTContainerType::CopyPropertiesFrom(IVAQEditObject* Source) {

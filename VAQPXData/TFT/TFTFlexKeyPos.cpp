@@ -53,7 +53,7 @@ IVAQClass* TTFTFlexKeyPosInfo::Create(IBlockObject* Parent, TVAQClassInfo*& Clas
 }
 
 int16_t TTFTFlexKeyPosInfo::DoIOObject(TBlockFilter* Filter) {
-    return StreamValuesBlock(Filter, [this](TBlockFilter* Values) { IOProperties(Values, -1, true); });
+    return StreamValuesBlock(Filter, [this](TBlockFilter* Values) { Values->DoIOPropertyManager(this); });
 }
 
 ITFTView* TTFTFlexKeyPosInfo::GetView() {

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -259,6 +262,48 @@ TEST(LogSinkClient, LevelNamesOfTheForwarder) {
         {0x100, u"COMMON"}, {0x102, u"ERROR"}, {0x106, u"DEBUGHEAVY"}, {0x107, u"DEBUGHEAVY"}, {0x10F, u"DEBUGHEAVY"}};
     for (const auto& [code, name] : cases)
         EXPECT_EQ(std::u16string(GetLevelTag(code)), name);
+}
+
+// What SendEnterKey writes when standard output is the given descriptor; the bytes are read from
+// the other end of it.
+std::string EnterKeyOutput(int writeEnd, int readEnd) {
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(writeEnd, STDOUT_FILENO);
+    SendEnterKey();
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(writeEnd);
+    std::string got;
+    pollfd ready{readEnd, POLLIN, 0};
+    char buffer[16];
+    // A terminal's bytes arrive without an end of file: wait briefly for the first one only.
+    while (poll(&ready, 1, got.empty() ? 200 : 0) == 1 && (ready.revents & POLLIN) != 0) {
+        const ssize_t n = read(readEnd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    close(readEnd);
+    return got;
+}
+
+TEST(InfoConsole, SendEnterKeyEndsTerminalOutputWithALineBreakAndWritesNothingElsewhere) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    EXPECT_EQ(EnterKeyOutput(pipeEnds[1], pipeEnds[0]), "");
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(terminal, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &raw), 0);
+    EXPECT_EQ(EnterKeyOutput(terminal, master), "\n");
 }
 
 } // namespace infoformattertests

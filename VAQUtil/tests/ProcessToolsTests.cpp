@@ -4,6 +4,7 @@
 #include "LogTestSupport.h"
 #include "Platform/tests/ChildProcessSupport.h"
 
+#include "Platform/Format.h"
 #include "Platform/Messages.h"
 #include "Platform/Processes.h"
 #include "Platform/Threads.h"
@@ -237,6 +238,10 @@ TEST_F(TProcessToolsFixture, PostMessageCheckedOnFullQueueLogsOnceAndKeepsMessag
     EXPECT_EQ(PostMessageChecked(wnd, WM_USER + 9, 1, 2, u"Test"), 0);
     EXPECT_EQ(Lines(u"Test - Failed to queue WM(0x00000409) WPARAM(0x00000001) LPARAM(0x00000002)"), 1u);
     EXPECT_EQ(Lines(u"Failed to queue"), 1u);
+    // On the main thread the log holds the queue's messages counted by window and message id.
+    EXPECT_EQ(Lines(u"\nMessage info dump for VCL-Mainthread wnd-count(1):\nMessages infos for window("), 1u);
+    const auto count = static_cast<uint32_t>(posted);
+    EXPECT_EQ(Lines(Platform::Format(u"all msg-cnt(%u)\n\tmsg-id(0x00000409) count(%u)", count, count).c_str()), 1u);
 
     // Nothing was drained: every message that was accepted is still delivered.
     while (Platform::ProcessMessages()) {

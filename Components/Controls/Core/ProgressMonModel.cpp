@@ -490,7 +490,11 @@ UnicodeString TProgressMonModel::NodeText(const TOpmNode& node) const {
         if (FDetailed)
             return task.Name;
         const TOpmTreeTask* current = const_cast<TProgressMonModel*>(this)->GetCurrentTask();
-        return task.Name + u" : " + (current && current != &task ? current->Name : task.Text);
+        const UnicodeString step = current && current != &task ? current->Name : UnicodeString(task.Text);
+        // A row without a sub-step ends with the task's name, not with a separator.
+        if (step.empty())
+            return task.Name;
+        return task.Name + u" : " + step;
     }
     if (node.Kind == 2 && node.Task >= 0 && node.Task < count && node.Index >= 0 &&
         node.Index < static_cast<int32_t>(FTasks[node.Task].Messages.size()))

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -116,7 +117,10 @@ TAboutForm::TAboutForm(QWidget* owner, const UnicodeString& buildDate, const Uni
     FLabelTitle->setToolTip(QString::fromStdString(Platform::GetProgramPath()));
     FLabelTimestamp->setText(AboutQString(FBuildDate + u", " + FBuildTime));
     FLabelInfo->setText(AboutQString(revision.empty() ? FInfo : revision));
-    FImgMainIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    // Without a program icon there is no picture, and no gap before the title.
+    const QIcon icon = QApplication::windowIcon();
+    FImgMainIcon->setPixmap(icon.pixmap(32, 32));
+    FImgMainIcon->setVisible(!icon.isNull());
     FillComponents();
     FPageControl1->setCurrentWidget(FTabSheet1);
 }
@@ -149,6 +153,9 @@ void TAboutForm::FillComponents() {
                 row->setText(2, AboutQString(item->GetDestination(true)));
                 ++rows;
             }
+            // Name and version as wide as their longest entry, so that neither is cut while there is room.
+            FLvComponents->resizeColumnToContents(0);
+            FLvComponents->resizeColumnToContents(1);
             FLvComponents->setUpdatesEnabled(true);
         }
     }

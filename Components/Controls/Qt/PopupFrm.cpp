@@ -88,6 +88,9 @@ void TPopupFrm::UpdateCaption() {
     QString caption;
     FFrame->GetPopupCaption(caption);
     setWindowTitle(caption);
+    // With tabs, the frame's tab shows the frame's caption too.
+    if (const int tab = FTabControl->indexOf(FFrame); tab >= 0)
+        FTabControl->setTabText(tab, caption);
 }
 
 void TPopupFrm::CreateButtons(const QString& code) {

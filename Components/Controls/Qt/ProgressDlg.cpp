@@ -42,8 +42,12 @@ TProgressFrm::TProgressFrm(QWidget* parent, TTickSource ticks) : QDialog(parent)
     FTimeLeft = new QLabel(QStringLiteral("00:00:00"), FPnlTime);
     FTimeLeft->setObjectName(QStringLiteral("TimeLeft"));
     FTimeLeft->setFixedSize(252, 21);
+    // The clock and the text centred in the window, the text centred in its place.
+    FTimeLeft->setAlignment(Qt::AlignCenter);
+    timeRow->addStretch(1);
     timeRow->addWidget(FImageClock);
     timeRow->addWidget(FTimeLeft);
+    timeRow->addStretch(1);
     FMonBar = new TProgressMonTreeFrm(this, std::move(ticks));
     FMonBar->setObjectName(QStringLiteral("MonBar"));
     FMonBar->setMinimumWidth(561);

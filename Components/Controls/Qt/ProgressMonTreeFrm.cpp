@@ -149,6 +149,7 @@ TProgressMonTreeFrm::TProgressMonTreeFrm(QWidget* parent, TTickSource ticks)
     pal.setColor(QPalette::Window, QColor(92, 99, 103));
     pal.setColor(QPalette::Base, QColor(92, 99, 103));
     pal.setColor(QPalette::Text, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 0);
@@ -224,10 +225,11 @@ void TProgressMonTreeFrm::SetBarPosition(int32_t percent) {
 }
 
 void TProgressMonTreeFrm::ShowMonitor() {
-    if (!isVisible())
+    QWidget* host = window();
+    // A frame inside a window shows what its window shows: one hidden by the host stays hidden.
+    if (host == this && !isVisible())
         show();
     update();
-    QWidget* host = window();
     if (host != this) {
         if (!host->isVisible())
             host->show();

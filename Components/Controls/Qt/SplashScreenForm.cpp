@@ -58,6 +58,8 @@ TSplashScreenForm::TSplashScreenForm(QWidget* owner)
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(92, 99, 103));
+    // White text on the dark grey: a contrast of about 6:1.
+    colours.setColor(QPalette::WindowText, Qt::white);
     setPalette(colours);
 
     auto* layout = new QVBoxLayout(this);

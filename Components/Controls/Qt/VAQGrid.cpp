@@ -267,6 +267,8 @@ void TVAQGrid::UpdateScrollBars() {
         FLastH = h;
     ApplyBar(true, v);
     ApplyBar(false, h);
+    // The horizontal bar shows only while some columns do not fit.
+    setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void TVAQGrid::resizeEvent(QResizeEvent* e) {

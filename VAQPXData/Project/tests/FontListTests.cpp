@@ -146,6 +146,12 @@ TEST_F(FontList, ANewProjectHasTheBuiltInFonts) {
     EXPECT_EQ(Fonts->Size(), 13u);
     ExpectBuiltIns();
     EXPECT_EQ(Font(4)->GetFontHash(), 0x3EF09CD4u);
+    // The rest of the model reaches a font of the list through its interface.
+    auto* AsFont = dynamic_cast<IFontInfo*>(Fonts->GetByIndex(3));
+    ASSERT_NE(AsFont, nullptr);
+    EXPECT_EQ(AsFont->GetFontHash(), 0x3EF09CD4u);
+    EXPECT_EQ(AsFont->GetFontObject(), static_cast<IPXObject*>(Font(4)));
+    EXPECT_EQ(AsFont->GetFontIDProviding()->GetItemIDProvider(), Font(4)->GetProvider());
 }
 
 TEST_F(FontList, ABuiltInFontKeepsItsObjectAndGetsItsLabel) {

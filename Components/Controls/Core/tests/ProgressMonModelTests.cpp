@@ -123,6 +123,9 @@ TEST_F(ModelFixture, BarFollowsLastRootTaskAndStaysWithinRange) {
 
 TEST_F(ModelFixture, CompactLineNamesRootAndCurrentWork) {
     model.BeginTask(u"Load", 10);
+    // Without a sub-step the line is the task's name alone.
+    ASSERT_EQ(model.RootCount(), 1);
+    EXPECT_EQ(model.NodeText(model.Root(0)), u"Load");
     model.SetTaskText(u"step 3");
     ASSERT_EQ(model.RootCount(), 1);
     EXPECT_EQ(model.NodeText(model.Root(0)), u"Load : step 3");

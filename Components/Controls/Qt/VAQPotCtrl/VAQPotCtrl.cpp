@@ -409,33 +409,43 @@ void TVAQPotCtrl::Paint(QImage& image) {
     }
     FShownValueText = text;
     const int32_t fieldLength = PotPaintSize(FValueFieldLength, w - 10);
-    if (fieldLength > 0) {
-        const int32_t left = w - fieldLength - 10, right = w - 10;
-        const int32_t top = SaturateToInt32(static_cast<double>(potY) - 0.7 * t);
-        const int32_t bottom = SaturateToInt32(static_cast<double>(potY) + 0.7 * t);
-        if (bottom > top && top < h && bottom > 0) {
-            const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
-            p.fillRect(box, PotQColor(FBgColor));
-            p.setPen(PotQColor(FFgColor));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
-            const QString shown = PotQString(text);
-            const int32_t textLeft = right - metrics.horizontalAdvance(shown) - 10;
-            const int32_t textTop = SaturateToInt32(static_cast<double>(potY) - 0.6 * t);
-            p.setClipRect(box);
-            p.setPen(textColour);
-            p.drawText(QPoint(textLeft, textTop + metrics.ascent()), shown);
-            p.setClipping(false);
-        }
-    }
-
     const int32_t limit = 2 * std::max(w, h);
     const int32_t radius = PotPaintSize(FGeometry.PotSize(), limit);
     const int32_t scala = PotPaintSize(FGeometry.ScalaSize(), limit);
     // Nothing of a knob whose square lies wholly outside the control is drawn.
     const int64_t reach = std::max(radius, scala) + 2;
     const int64_t cx = FGeometry.PotX(), cy = FGeometry.PotY();
-    if (cx + reach < 0 || cx - reach >= w || cy + reach < 0 || cy - reach >= h)
+    const bool knobShown = !(cx + reach < 0 || cx - reach >= w || cy + reach < 0 || cy - reach >= h);
+    if (fieldLength > 0) {
+        const int32_t right = w - 10;
+        const int32_t top = SaturateToInt32(static_cast<double>(potY) - 0.7 * t);
+        const int32_t bottom = SaturateToInt32(static_cast<double>(potY) + 0.7 * t);
+        // The box begins right of the knob's square where the two would meet, so that the knob never covers it;
+        // it narrows when the knob leaves it less than its length.
+        int64_t from = static_cast<int64_t>(w) - fieldLength - 10;
+        if (knobShown && cy - reach < bottom && cy + reach >= top && cx - reach < right)
+            from = std::max(from, cx + reach + 1);
+        const int32_t left = static_cast<int32_t>(std::min<int64_t>(from, right));
+        if (right - left > 2 && bottom > top && top < h && bottom > 0) {
+            const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
+            p.fillRect(box, PotQColor(FBgColor));
+            p.setPen(PotQColor(FFgColor));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+            // The text right-aligned 2 px inside the frame and centred in the box's height; a text too long for the
+            // box loses its end, never its leading characters.
+            constexpr int32_t padding = 2;
+            const QRect inside =
+                QRect(left, top, right - left, bottom - top).adjusted(padding + 1, 1, -padding - 1, -1);
+            const QString shown = metrics.elidedText(PotQString(text), Qt::ElideRight, std::max(inside.width(), 0));
+            p.setClipRect(inside);
+            p.setPen(textColour);
+            p.drawText(inside, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+            p.setClipping(false);
+        }
+    }
+
+    if (!knobShown)
         return;
     if (FGeometry.Style() == dpsNormal) {
         if (scala > 0) {

@@ -5,6 +5,7 @@
 #include "Components/Controls/Qt/BrowseFoldersDialog.h"
 #include "Components/Controls/Qt/ProgressMonTreeFrm.h"
 #include "Components/Controls/Qt/SplashScreenForm.h"
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Platform/Exception.h"
 #include "Shared/Services/VAQAppBase.h"
 #include "TestSupport/LogCapture.h"
@@ -26,6 +27,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -161,6 +164,16 @@ TEST_F(AboutTest, ComponentsTabNeedsTheServiceAndItems) {
     EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("/opt/vaq/VAQCS"));
     EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("helper.so"));
     EXPECT_EQ(list->topLevelItem(1)->text(1), QString());
+    // The name column is wide enough for the longest name: nothing is elided while there is room.
+    const QFontMetrics metrics(list->font());
+    EXPECT_GE(list->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Communication server")));
+    // No program icon is set in the tests: the title begins where the icon would have been.
+    ASSERT_TRUE(QApplication::windowIcon().isNull());
+    EXPECT_TRUE(form.ImgMainIcon()->isHidden());
+    form.show();
+    qttest::SaveScreenshot(form, QStringLiteral("AboutForm"));
+    form.PageControl1()->setCurrentWidget(form.TabSheet3());
+    qttest::SaveScreenshot(form, QStringLiteral("AboutFormComponents"));
     // Closing gives the service back.
     form.Button1()->click();
     EXPECT_EQ(form.result(), 1);
@@ -275,6 +288,41 @@ TEST_F(SplashTest, OurPictureShowsAndShowingEnablesTheMonitor) {
     EXPECT_EQ(Vaqinfo_ns::OPMGetMonitor(), nullptr);
     EXPECT_FALSE(Vaqinfo_ns::OPMBeginTask(u"After", 1));
     EXPECT_FALSE(Vaqinfo_ns::OPMEnable());
+}
+
+// The relative luminance of a colour (sRGB), and the contrast ratio of two.
+double Luminance(QRgb c) {
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+double Contrast(QRgb a, QRgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// The highest contrast against the background among the pixels of the area: that of the text's full-colour pixels.
+double TextContrast(const QImage& image, const QRect& area, QRgb background) {
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, Contrast(image.pixel(x, y), background));
+    return best;
+}
+
+TEST_F(SplashTest, TheTextOnTheDarkBackgroundHasAContrastOfAtLeast4_5) {
+    auto splash = std::make_unique<TSplashScreenForm>();
+    splash->show();
+    splash->ProgMon()->SetSpinnerText(u"Loading the hardware database");
+    const QImage image = splash->grab().toImage();
+    const QRgb background = qRgb(92, 99, 103);
+    const QRect version(splash->LblVersion()->mapTo(splash.get(), QPoint(0, 0)), splash->LblVersion()->size());
+    EXPECT_GE(TextContrast(image, version, background), 4.5);
+    QLabel* spinner = splash->ProgMon()->Spinner();
+    const QRect spinnerArea(spinner->mapTo(splash.get(), QPoint(0, 0)), spinner->size());
+    EXPECT_GE(TextContrast(image, spinnerArea, background), 4.5);
+    qttest::SaveScreenshot(*splash, QStringLiteral("SplashScreen"));
 }
 
 TEST_F(SplashTest, ALaterMonitorStaysWhenTheSplashGoes) {

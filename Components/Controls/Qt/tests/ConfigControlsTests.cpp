@@ -1,6 +1,7 @@
 // Tests of the configurable control wrappers and the draw grid on Qt (off-screen): events to the action, items and
 // the bound property, the edit's integer, enabling a tree, the real action's "$CONTROL" writes and its going away,
 // and the grid's scroll bars, highlighted headers and deferred painting.
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/Qt/VAQConfigControls.h"
 #include "Components/Controls/Qt/VAQGrid.h"
 #include "HWDB/Classes/HWConfigControlActions.h"
@@ -251,6 +252,22 @@ TEST_F(GridTest, ScrollBarThumbShowsTheVisibleShare) {
     all.UpdateScrollBars();
     EXPECT_FALSE(all.LastVerticalScroll().has_value());
     EXPECT_EQ(all.verticalScrollBar()->maximum(), 17);
+}
+
+TEST_F(GridTest, TheHorizontalBarShowsOnlyWhileColumnsDoNotFit) {
+    grid.resize(500, 120);
+    grid.show();
+    grid.UpdateScrollBars();
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(grid.verticalScrollBar()->isVisible());
+    grid.SetColCount(30);
+    grid.UpdateScrollBars();
+    EXPECT_TRUE(grid.horizontalScrollBar()->isVisible());
+    qttest::SaveScreenshot(grid, QStringLiteral("GridColumnsDoNotFit"));
+    grid.SetColCount(3);
+    grid.UpdateScrollBars();
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+    qttest::SaveScreenshot(grid, QStringLiteral("GridColumnsFit"));
 }
 
 TEST_F(GridTest, HighlightedRowHeaderFollowsCurrentRow) {

@@ -1,10 +1,12 @@
 // Tests of the pop-up window on Qt (off-screen): buttons from the letter code, the results the frame allows, Esc and
 // the frame's return, and KeepFormOnScreen.
 #include "Components/Controls/Qt/PopupFrm.h"
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace popupfrmtests {
@@ -39,6 +41,18 @@ TEST(PopupFrm, ButtonsFollowCodeAndFrameResults) {
     form.UpdateActions();
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_FALSE(cancel->isEnabled());
+}
+
+TEST(PopupFrm, TheTabShowsTheFramesCaption) {
+    TOkFrame frame;
+    frame.resize(300, 200);
+    TPopupFrm form(nullptr, true, QStringLiteral("!OC"), &frame);
+    form.UpdateCaption();
+    auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("TabControl1"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Settings"));
+    qttest::SaveScreenshot(form, QStringLiteral("PopupFrmWithTab"));
 }
 
 TEST(PopupFrm, EscapeEndsWithCancelAndFrameLeaves) {

@@ -1,5 +1,6 @@
 // Tests of the pot control on Qt (off-screen): when OnChange fires, the value box text, the disabled look, the pixels
 // the control sets exactly, colour reset, right click, wheel and properties at their limits.
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/Qt/VAQPotCtrl/VAQPotCtrl.h"
 
 #include <QCoreApplication>
@@ -191,6 +192,75 @@ TEST_F(PotCtrlTest, TheValueBoxIsFramedInTheForegroundColour) {
         EXPECT_EQ(image.pixel(p) | 0xFF000000u, fg) << p.x() << "," << p.y();
     EXPECT_EQ(image.pixel(141, top + 1) | 0xFF000000u, Rgb(0x40, 0x50, 0x60));
     EXPECT_EQ(image.pixel(139, 15) | 0xFF000000u, Rgb(0x40, 0x50, 0x60));
+}
+
+// The columns of the value box's row at the knob's height, from the box's right frame leftwards to its left frame:
+// the first column of a pixel other than the background, and the left frame's column.
+struct TBoxRow {
+    int firstInk = -1;
+    int lastInk = -1;
+    int leftFrame = -1;
+};
+TBoxRow ScanBoxRow(const QImage& image, int right, int y, QRgb fg, QRgb bg) {
+    TBoxRow row;
+    for (int x = right - 2; x >= 0; --x) {
+        const QRgb c = image.pixel(x, y) | 0xFF000000u;
+        if (c == fg) {
+            row.leftFrame = x;
+            break;
+        }
+        if (c != bg) {
+            row.firstInk = x;
+            if (row.lastInk < 0)
+                row.lastInk = x;
+        }
+    }
+    return row;
+}
+
+TEST_F(PotCtrlTest, TheValueTextKeepsItsLeadingCharactersAndAPaddingInsideTheBox) {
+    pot.resize(200, 30);
+    pot.SetFGColor(0x1EC80A); // RGB 10, 200, 30
+    pot.SetBGColor(0xFFFFFF);
+    pot.SetMax(2000);
+    pot.SetUnits(u"ms");
+    const QFontMetrics metrics(pot.font());
+    for (const int32_t value : {250, 1250, -18}) {
+        pot.SetMin(-100);
+        pot.SetPosition(value);
+        const TBoxRow row = ScanBoxRow(pot.RenderImage(), 190, 15, Rgb(10, 200, 30), Rgb(255, 255, 255));
+        ASSERT_EQ(row.leftFrame, 140) << value;
+        ASSERT_GE(row.firstInk, 0) << value;
+        EXPECT_GE(row.firstInk, row.leftFrame + 3) << value;
+        EXPECT_LE(row.lastInk, 190 - 1 - 3) << value;
+        // The whole text is drawn when it fits: its ink is as wide as the text, less the glyphs' side bearings.
+        const int advance = metrics.horizontalAdvance(QString::number(value) + QStringLiteral(" ms"));
+        if (advance <= 50 - 2 - 6)
+            EXPECT_GE(row.lastInk - row.firstInk + 1, advance - 3) << value;
+    }
+    pot.SetPosition(250);
+    pot.SetCaption(u"Delay");
+    qttest::SaveScreenshot(pot, QStringLiteral("PotCtrlValue"));
+}
+
+TEST_F(PotCtrlTest, AtItsDefaultSizeTheKnobLeavesTheValueBoxFree) {
+    ASSERT_EQ(pot.width(), 100);
+    ASSERT_EQ(pot.height(), 30);
+    pot.SetFGColor(0x1EC80A);
+    pot.SetBGColor(0xFFFFFF);
+    pot.SetMinStr(u" "); // an empty box: every pixel inside it is the background
+    const QImage& image = pot.RenderImage();
+    const int t = QFontMetrics(pot.font()).height();
+    const int top = static_cast<int>(15 - 0.7 * t), bottom = static_cast<int>(15 + 0.7 * t);
+    ASSERT_EQ(image.pixel(89, 15) | 0xFF000000u, Rgb(10, 200, 30));
+    const TBoxRow row = ScanBoxRow(image, 90, 15, Rgb(10, 200, 30), Rgb(255, 255, 255));
+    EXPECT_EQ(row.firstInk, -1) << "knob pixel inside the box at x " << row.firstInk;
+    ASSERT_GT(row.leftFrame, 0);
+    for (int x = row.leftFrame + 1; x < 89; ++x)
+        for (int y = top + 1; y < bottom - 1; ++y)
+            ASSERT_EQ(image.pixel(x, y) | 0xFF000000u, Rgb(255, 255, 255)) << x << "," << y;
+    pot.SetMinStr(u"");
+    qttest::SaveScreenshot(pot, QStringLiteral("PotCtrlDefault"));
 }
 
 TEST_F(PotCtrlTest, ColourSettersResolveSystemColoursAndTheLookChangeResetsThem) {

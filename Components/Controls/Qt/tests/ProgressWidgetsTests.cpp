@@ -1,8 +1,10 @@
 // Tests of the progress dialog and the monitor frame on Qt (off-screen): delayed show, time left, cancel, closing,
 // the last progress value, the facade registration and the lazy tree.
 #include "Components/Controls/Qt/ProgressDlg.h"
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "VAQUtil/VAQProgress.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,12 +44,45 @@ TEST_F(ProgressDlgTest, ShowsAfterDelayAndTracksLastValue) {
     EXPECT_FALSE(OPMCheckAvailable());
 }
 
+TEST_F(ProgressDlgTest, AMonitorStartedHiddenStaysHiddenWhenTheDialogRefreshes) {
+    dlg.Start(u"Quiet", false, false, false, false, 0);
+    TProgressMonTreeFrm* monitor = dlg.Form()->MonBar();
+    ASSERT_TRUE(dlg.Form()->isVisible());
+    monitor->Model().BeginTask(u"Send", 10);
+    now = 500;
+    monitor->Model().SetTaskPosition(5);
+    ASSERT_TRUE(monitor->Model().Active()); // the refresh reached the monitor's show
+    EXPECT_TRUE(dlg.Form()->isVisible());
+    EXPECT_TRUE(monitor->isHidden());
+    qttest::SaveScreenshot(*dlg.Form(), QStringLiteral("ProgressDlgWithoutMonitor"));
+    dlg.Stop();
+}
+
 TEST_F(ProgressDlgTest, TimeLeftFollowsPercentDone) {
     dlg.Start(u"Copy", false, true, false, true, 0);
     ASSERT_TRUE(dlg.Form()->isVisible());
     now = 6000;
     dlg.SetProgress(100, 50);
     EXPECT_EQ(TimeLeft(), QStringLiteral("Time left: 6 seconds"));
+    {
+        // The text is centred in the window: its ink's middle column is the window's middle.
+        QCoreApplication::sendPostedEvents(); // the layouts follow the shown and hidden parts
+        const QImage image = dlg.Form()->grab().toImage();
+        const QRgb back = image.pixel(0, 0);
+        const QLabel* label = dlg.Form()->TimeLeft();
+        const QRect area(label->mapTo(dlg.Form(), QPoint(0, 0)), label->size());
+        int first = -1, last = -1;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (image.pixel(x, y) != back) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR((first + last) / 2.0, image.width() / 2.0, 4.0);
+        qttest::SaveScreenshot(*dlg.Form(), QStringLiteral("ProgressDlgTimeLeft"));
+    }
     now = 6900;
     dlg.SetProgress(100, 60);
     EXPECT_EQ(TimeLeft(), QStringLiteral("Time left: 6 seconds"));

@@ -4,6 +4,7 @@
 #include "ECContainerPX5.h"
 
 #include "HWDB/Classes/HWXMLClass.h"
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
 #include "HWDB/Expr/StringParser.h"
 #include "Shared/Services/PX5AppMessages.h"
@@ -322,6 +323,11 @@ void TPX5App::ReleaseTempObject(Bo_ns::IBlockObject* Object) {
 }
 
 Bo_ns::IVAQXMLDefinitionProvider* TPX5App::GetGUIDefinitions() {
+    // The database's questions answer the GUI frames as well as the class definitions; the registry of the classes
+    // alone knows no frames.
+    if (Hwinfo_ns::IHWInfoDB* Database = Hwinfo_ns::GetHWInfoDBPtr())
+        if (Hwinfo_ns::IHWDBQueries* Queries = Database->GetQueries())
+            return Queries;
     return Hwinfo_ns::GetHWXMLClassRegistry();
 }
 

@@ -168,6 +168,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         // The controller classes of the project model go into the program's controller factory while it starts.
         TPX5AppRegistrations Registrations;
         Registrations.RegisterControllerClasses = &Pxd_ns::RegisterPXControllerClasses;
+        Registrations.RegisterStandardEditorKinds = Hooks.RegisterStandardEditorKinds;
         TPX5App App(std::move(AppParts), std::move(Registrations));
         // The windows hear of the process's key-function catalogue, which is cleared before a project changes.
         App.SetKeyFunctionCatalogue(&GetProcessKeyFunctionCatalogue());

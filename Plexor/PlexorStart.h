@@ -23,6 +23,9 @@ struct TApplicationHooks {
     // application lets go of it here).
     std::function<void(TPX5App& App)> BeforeShutdown;
     bool TerminalMessages = true;
+    // The window mode's registration of the standard property-editor kinds, run by the application's start after
+    // the controller classes (the editors live in the window layer; without a window there are none).
+    std::function<void()> RegisterStandardEditorKinds;
 };
 
 // Starts the application with the project at the path (a new one when it is empty), runs the step

@@ -10,6 +10,7 @@
 #include "Components/Controls/Qt/Forms/VAQFormsStart.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/SplashScreenForm.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 #include "Plexor/CommandLine.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
@@ -149,6 +150,10 @@ bool WantsWindow(const TStartCommand& Command) {
     return !Command.Batch && !Command.Headless && DisplayNamed();
 }
 
+void AddWindowRegistrations(TApplicationHooks& Hooks) {
+    Hooks.RegisterStandardEditorKinds = [] { Vaqobjecteditor_ns::RegisterStandardEditors(); };
+}
+
 int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
     const QtMessageHandler Previous = qInstallMessageHandler(DisplayStartMessages);
     TPXApplication Application(Argc, Argv);
@@ -173,6 +178,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
         }
         TApplicationHooks Hooks;
         Hooks.TerminalMessages = false;
+        AddWindowRegistrations(Hooks);
         Hooks.BeforeStart = [&Form, &Application](TPX5App& App) {
             Application.OnException = [&App](std::exception_ptr Exception) {
                 App.HandleException(nullptr, u"QApplication", Exception);

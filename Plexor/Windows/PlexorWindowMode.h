@@ -7,11 +7,15 @@
 namespace Plexor_ns {
 
 struct TStartCommand;
+struct TApplicationHooks;
 
 // Whether a display is named: QT_QPA_PLATFORM, WAYLAND_DISPLAY or DISPLAY set and not empty.
 bool DisplayNamed();
 // The window mode: no batch switch, no "--headless", and a display named.
 bool WantsWindow(const TStartCommand& Command);
+
+// What the window mode adds to the application's start: the registration of the standard property-editor kinds.
+void AddWindowRegistrations(TApplicationHooks& Hooks);
 
 // Runs the program with its main window on the display: the QApplication, the window layer and its services, the
 // hidden main window, the application with the project at the path (a new one when it is empty), the window shown,

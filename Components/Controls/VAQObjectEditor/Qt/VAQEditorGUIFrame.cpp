@@ -66,6 +66,14 @@ UnicodeString XMLClassNameOf(const Bo_ns::TListObject& Entry) {
     return defined ? defined->GetXMLClassName(false) : UnicodeString();
 }
 
+// The property manager of a listed definition element: the hardware database lists its elements as classes, other
+// registries as block objects.
+Bo_ns::IVAQPropertyManager* DefinitionOf(const Bo_ns::TListObject& Entry) {
+    if (Entry.IsType(typeid(Bo_ns::IVAQClass)))
+        return dynamic_cast<Bo_ns::IVAQPropertyManager*>(Entry.GetObject<Bo_ns::IVAQClass>());
+    return dynamic_cast<Bo_ns::IVAQPropertyManager*>(EC_ns::TVAQEditControllerBase::ToBlockObject(&Entry));
+}
+
 bool IsGroupControl(const UnicodeString& Control) {
     return Control == u"GroupBox" || Control == u"Panel";
 }
@@ -371,8 +379,7 @@ bool TVAQEditorGUIFrame::BuildEditors() {
             defs.Clear();
             registry->ListGUIFrameControls(name, FName, &defs);
             for (const Bo_ns::TListObject& entry : defs) {
-                auto* def =
-                    dynamic_cast<Bo_ns::IVAQPropertyManager*>(EC_ns::TVAQEditControllerBase::ToBlockObject(&entry));
+                auto* def = DefinitionOf(entry);
                 if (!def || IsGroupControl(def->GetPropText(u"Control", nullptr, u"")))
                     continue;
                 const uint32_t hash = def->GetPropValue<uint32_t>(u"EDHash");
@@ -429,7 +436,7 @@ void TVAQEditorGUIFrame::BuildEditorsForClass(TVAQEditorBase* Root, const Unicod
     for (const Bo_ns::TListObject& entry : defs)
         listed.insert(entry.id);
     for (const Bo_ns::TListObject& entry : defs) {
-        auto* def = dynamic_cast<Bo_ns::IVAQPropertyManager*>(EC_ns::TVAQEditControllerBase::ToBlockObject(&entry));
+        auto* def = DefinitionOf(entry);
         if (!def)
             continue;
         const UnicodeString control = def->GetPropText(u"Control", nullptr, u"");

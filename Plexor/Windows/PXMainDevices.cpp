@@ -1,6 +1,6 @@
-// The main window's commands that move one device or the id lists between the project and a file: export a device,
-// replace a device from a file (inside a project change, so that no view keeps the device that goes) and the id
-// export in its two forms.
+// The main window's commands that move one device, its TFT pages or the id lists between the project and a file:
+// export a device, replace a device from a file (inside a project change, so that no view keeps the device that
+// goes), export and import a device's TFT pages, and the id export in its two forms.
 #include "PXMainForm.h"
 #include "PXTreeFrame.h"
 
@@ -8,12 +8,17 @@
 #include "Plexor/PX5App.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXData/TFT/TFTExportData.h"
+#include "VAQPXData/TFT/TFTImportControl.h"
 #include "VAQUtil/VAQCursors.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+
+#include <filesystem>
 
 namespace Plexor_ns {
 
@@ -24,6 +29,7 @@ constexpr uint32_t MsgNoExportType = 0xa0020061;
 constexpr int32_t DeviceConsoleKind = 7;
 constexpr int32_t DeviceFileKind = 23;
 constexpr int32_t IDsFileKind = 6;
+constexpr int32_t TFTFileKind = 21;
 
 const Vaqinfo_ns::TVAQMessageRow DeviceFileMessages[] = {
     {MsgNoExportType, u"No Export type selected. Operation aborted."},
@@ -36,15 +42,31 @@ void ShowDeviceMessage(uint32_t ID, const A&... Args) {
     Vaqinfo_ns::InfoFormatter().ShowMessageID(ID, u"", Args...);
 }
 
-// The device's label as a file name: '/' and NUL become '_'.
-UnicodeString SuggestedName(Pxd_ns::IBaseDevice* Device) {
+UnicodeString DeviceLabel(Pxd_ns::IBaseDevice* Device) {
     auto* PX = dynamic_cast<Pxd_ns::IPXObject*>(Device);
     Bo_ns::IVAQEditObject* Edit = PX != nullptr ? PX->AsEditObject() : nullptr;
-    UnicodeString Name = Edit != nullptr ? Edit->GetLabel() : UnicodeString();
+    return Edit != nullptr ? Edit->GetLabel() : UnicodeString();
+}
+
+// The device's label as a file name: '/' and NUL become '_'.
+UnicodeString SuggestedName(Pxd_ns::IBaseDevice* Device) {
+    UnicodeString Name = DeviceLabel(Device);
     for (char16_t& C : Name)
         if (C == u'/' || C == u'\0')
             C = u'_';
     return Name;
+}
+
+// The open dialog for files of the kind: its open filter, its extension as the default and in "*" as the name.
+std::unique_ptr<Vaqforms_ns::IVAQFileDialog> OpenDialogOf(int32_t Kind) {
+    std::unique_ptr<Vaqforms_ns::IVAQFileDialog> Dialog =
+        Vaqforms_ns::MakeFileDialog(Vaqforms_ns::TFileDialogKind::Open);
+    const Vaqforms_ns::TFileDialogRow& Row = Vaqforms_ns::FileDialogRow(Kind);
+    Dialog->Options = Vaqforms_ns::OpenDialogOptions;
+    Dialog->Filter = Row.OpenFilter;
+    Dialog->DefaultExt = Row.DefaultExt;
+    Dialog->FileName = UnicodeString(u"*") + Row.DefaultExt;
+    return Dialog;
 }
 
 } // namespace
@@ -81,12 +103,7 @@ void TPXMainForm::FileReplaceDeviceExecute() {
     if (Device->GetDeviceKind() != DeviceConsoleKind)
         return;
     const Vaqutil_ns::TWaitCursor Hourglass;
-    std::unique_ptr<Vaqforms_ns::IVAQFileDialog> Dialog =
-        Vaqforms_ns::MakeFileDialog(Vaqforms_ns::TFileDialogKind::Open);
-    Dialog->Options = Vaqforms_ns::OpenDialogOptions;
-    Dialog->Filter = Vaqforms_ns::FileDialogRow(DeviceFileKind).OpenFilter;
-    Dialog->DefaultExt = u".vx10";
-    Dialog->FileName = u"*.vx10";
+    std::unique_ptr<Vaqforms_ns::IVAQFileDialog> Dialog = OpenDialogOf(DeviceFileKind);
     if (!Dialog->Execute())
         return;
     {
@@ -97,6 +114,82 @@ void TPXMainForm::FileReplaceDeviceExecute() {
     if (IPXToolWindow* Tree = ToolWindow(TreeFrameName))
         if (auto* Frame = dynamic_cast<TPXTreeFrame*>(Tree->Window()))
             Frame->RefreshObject(dynamic_cast<Bo_ns::IBlockObject*>(FApp->GetCurrentProject()));
+}
+
+void TPXMainForm::FileTFTExportExecute() {
+    if (FHooks.CanLeaveFrame)
+        FHooks.CanLeaveFrame();
+    Pxd_ns::IBaseDevice* Device = FApp != nullptr ? FApp->GetActiveDevice() : nullptr;
+    if (Device == nullptr)
+        return;
+    std::unique_ptr<Vaqforms_ns::IVAQFileDialog> Dialog =
+        Vaqforms_ns::MakeFileDialog(Vaqforms_ns::TFileDialogKind::Save);
+    Dialog->Options = Vaqforms_ns::SaveDialogOptions;
+    Vaqforms_ns::PrepareFileDialog(*Dialog, TFTFileKind, SuggestedName(Device));
+    if (!Dialog->Execute())
+        return;
+    Pxd_ns::TTFTImportExportControl Control;
+    Pxd_ns::TTFTExportData Data(Device);
+    // The writer says a failed write itself (beside the target, renamed over it: an old file stays whole).
+    if (!Data.Export(&Control))
+        ShowDeviceMessage(MsgDeviceWriteFailed);
+    else
+        Data.SaveToFile(Dialog->FileName);
+}
+
+void TPXMainForm::FileTFTImportExecute() {
+    Pxd_ns::IBaseDevice* Device = FApp != nullptr ? FApp->GetActiveDevice() : nullptr;
+    Pxd_ns::TPXProjectManager* Manager = DeviceManager();
+    auto* DevicePX = dynamic_cast<Pxd_ns::TPXObject*>(Device);
+    if (Device == nullptr || Manager == nullptr || DevicePX == nullptr)
+        return;
+    if (FHooks.CanLeaveFrame)
+        FHooks.CanLeaveFrame();
+    const Vaqutil_ns::TWaitCursor Hourglass;
+    std::unique_ptr<Vaqforms_ns::IVAQFileDialog> Dialog = OpenDialogOf(TFTFileKind);
+    if (!Dialog->Execute())
+        return;
+    const UnicodeString FileName = Dialog->FileName;
+    const UnicodeString Shown = UnicodeString::FromUtf8(std::filesystem::path(FileName.ToUtf8()).filename().string());
+    BeginProgress(u"Import TFT Config \"" + Shown + u"\"", false);
+    Bo_ns::IUndoManager* Undo = DevicePX->GetUndoManager();
+    bool Open = false;
+    bool Imported = false;
+    const UnicodeString StepName =
+        Platform::Format(u"Import TFT Config to device(%s/%u) ", DeviceLabel(Device), DevicePX->GetID());
+    // The group is closed on every path: named after a finished import; otherwise whatever a failed one changed is
+    // rolled back, so that the project stays as it was (an empty group simply goes).
+    const auto Close = [&] {
+        if (!Open)
+            return;
+        Open = false;
+        if (Imported || Undo->CountSavedObjects(false) == 0)
+            Undo->EndEdit(StepName);
+        else
+            Undo->UndoCurrent(StepName);
+    };
+    try {
+        Pxd_ns::TTFTImportExportControl Control;
+        Pxd_ns::TTFTExportData Data(Device);
+        // The reader takes only TFT view files and says why it refuses one. The file is read, and the transfer
+        // prepared, before the group opens: the read data hang below the device only while the command runs, and a
+        // step that recorded them could not be undone once they are gone.
+        if (Data.LoadFromFile(FileName)) {
+            Data.InitControl(0, &Control);
+            if (Undo != nullptr) {
+                Undo->BeginEdit();
+                Open = true;
+            }
+            Imported = Manager->RunImport(&Control, &Data);
+        }
+    } catch (...) {
+        Imported = false;
+        Close();
+        EndProgress();
+        throw;
+    }
+    Close();
+    EndProgress();
 }
 
 void TPXMainForm::ExportIDsActnExecute() {
@@ -121,11 +214,9 @@ void TPXMainForm::ExportIDsActnExecute() {
 void TPXMainForm::WireDeviceCommands() {
     SetProjectCommand(u"FileExportDevice", [this] { FileExportDeviceExecute(); });
     SetProjectCommand(u"FileReplaceDevice", [this] { FileReplaceDeviceExecute(); });
+    SetProjectCommand(u"FileTFTExport", [this] { FileTFTExportExecute(); });
+    SetProjectCommand(u"FileTFTImport", [this] { FileTFTImportExecute(); });
     SetProjectCommand(u"ExportIDsActn", [this] { ExportIDsActnExecute(); });
-    // The TFT view exchange waits for the views' file reader and import: off until then.
-    for (const char16_t* Name : {u"FileTFTExport", u"FileTFTImport"})
-        if (Platform::TCustomAction* Command = Action(Name))
-            Command->Enabled = false;
 }
 
 } // namespace Plexor_ns

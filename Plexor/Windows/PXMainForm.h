@@ -226,12 +226,18 @@ public:
     void LRUListClick(const UnicodeString& FileName);
     // The recent-file items shown, in their order.
     std::vector<QAction*> RecentFileItems() const;
-    // ---- device and id files (the actions FileExportDevice, FileReplaceDevice and ExportIDsActn run them; the TFT
-    // view exchange stays off)
+    // ---- device, TFT and id files (the actions FileExportDevice, FileReplaceDevice, FileTFTExport, FileTFTImport
+    // and ExportIDsActn run them)
     // The selected device (or the first above the selected object) into a device file of its kind.
     void FileExportDeviceExecute();
     // A console replaced from a device file, inside a project change; the tree's project row refreshed after.
     void FileReplaceDeviceExecute();
+    // The TFT pages of the selected device (with the files, palettes and fonts they use) into a ".vv10" file; a
+    // failed write is said.
+    void FileTFTExportExecute();
+    // The pages of a ".vv10" file added to the selected device as one undo step, under the progress display; a file
+    // of another kind or an import the device cannot take is said and changes nothing.
+    void FileTFTImportExecute();
     // The id lists: the first filter the extended form, the second the plain one; another asks for a type.
     void ExportIDsActnExecute();
     // The timer's turn: an auto-save of the kind the settings ask for, skipped while a project is loaded or a

@@ -1,6 +1,7 @@
 // Tests of the project tree frame and its controller on a started application: the layout and the menus bound to the
 // controller's actions, the rows of the project and its devices, the selection both ways, the enabling, the question
-// before a device is removed, the busy texts of the adds and the clone through a registered dialog.
+// before a device is removed, the busy texts of the adds, the clone through a registered dialog, and the device, TFT
+// and id file commands.
 #include "Plexor/Windows/PXTreeFrame.h"
 
 #include "Components/Controls/Core/Forms/FileDialogs.h"
@@ -13,10 +14,12 @@
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXData/TFT/TFTScheme.h"
 #include "VAQPXLogic/PX/CtrlPXProjectTree.h"
 
 #include <QAction>
@@ -28,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace treeframetests {
 
@@ -292,9 +297,6 @@ TEST_F(DeviceFiles, ADeviceExportsUnderItsLabelAndTheIdListsInTheirTwoForms) {
             EXPECT_EQ(std::filesystem::exists(dir / Case.File), Case.Shown.empty()) << Case.File;
         }
         EXPECT_EQ(Dialog->Given.back().FileName, u"Export.vpx");
-        // The TFT view exchange stays off.
-        EXPECT_FALSE(Form.Action(u"FileTFTExport")->Enabled);
-        EXPECT_FALSE(Form.Action(u"FileTFTImport")->Enabled);
     });
 }
 
@@ -445,6 +447,155 @@ TEST_F(DeviceFiles, AConsoleGoesToItsDeviceFileAndIsReplacedFromItInsideAProject
         Form.Hooks().PreProjectChange = nullptr;
         Form.Hooks().ProjectChange = nullptr;
     });
+}
+
+} // namespace treeframetests
+
+namespace treeframetests {
+
+namespace {
+
+// The hardware constants the TFT import weighs a file against; 0 for the others (no device limit).
+class TConstTable final : public Pxd_ns::IConstantsTable {
+public:
+    int32_t Lookup(std::u16string_view Key, Pxd_ns::IPXObject*) override {
+        const auto Found = Values.find(std::u16string(Key));
+        return Found != Values.end() ? Found->second : 0;
+    }
+    std::map<std::u16string, int32_t> Values = {{u"RESOURCE.MAX_TFT_VIEWS", 64},
+                                                {u"MAX_COLOR_PALETTES", 16},
+                                                {u"$MAX_FONT_TYPES", 32},
+                                                {u"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE", 4000}};
+};
+
+// A console of the manager with its TFT scheme, under the label.
+Pxd_ns::TBaseDevice* NewConsole(Pxd_ns::TPXProjectManager& Manager, const char16_t* Label) {
+    auto* Device = dynamic_cast<Pxd_ns::TBaseDevice*>(Manager.NewDevice(7));
+    if (Device == nullptr)
+        return nullptr;
+    Device->SetLabel(Label);
+    if (Device->GetTFTSchemeObject() == nullptr)
+        Device->CreateConsoleChildren();
+    return Device;
+}
+
+Pxd_ns::TTFTScheme* SchemeOf(Pxd_ns::TBaseDevice* Device) {
+    return dynamic_cast<Pxd_ns::TTFTScheme*>(Device->GetTFTSchemeObject());
+}
+
+const Bo_ns::TUndoStep* LastStep(Pxd_ns::TBaseDevice* Device) {
+    Bo_ns::IUndoManager* Undo = Device->GetUndoManager();
+    return Undo != nullptr ? static_cast<const Bo_ns::TUndoStep*>(Undo->GetLastStep()) : nullptr;
+}
+
+} // namespace
+
+// The pages of one console go to a ".vv10" file and from it into a second console as one undo step, under the
+// progress display; what the import cannot take is said and leaves the target as it was.
+TEST_F(DeviceFiles, TFTPagesGoToAFileAndIntoASecondConsoleAsOneUndoStep) {
+    apptest::TWatchdog Watchdog;
+    TConstTable Constants;
+    Pxd_ns::IConstantsTable* OldTable = Pxd_ns::GetConstantsTable();
+    Pxd_ns::SetConstantsTable(&Constants);
+    Run([&](TPX5App& App, TPXMainForm& Form, TPXTreeFrame& Frame) {
+        // On from the start; without a device neither asks for a file.
+        EXPECT_TRUE(Form.Action(u"FileTFTExport")->Enabled);
+        EXPECT_TRUE(Form.Action(u"FileTFTImport")->Enabled);
+        Form.FileTFTExportExecute();
+        Form.FileTFTImportExecute();
+        EXPECT_TRUE(Dialog->Given.empty());
+
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        ASSERT_NE(Manager, nullptr);
+        Pxd_ns::TBaseDevice* Source = NewConsole(*Manager, u"Front/House");
+        Pxd_ns::TBaseDevice* Target = NewConsole(*Manager, u"Monitor");
+        ASSERT_NE(Source, nullptr);
+        ASSERT_NE(Target, nullptr);
+        ASSERT_NE(SchemeOf(Source), nullptr);
+        ASSERT_NE(SchemeOf(Target), nullptr);
+        auto* Page = dynamic_cast<Pxd_ns::TPXObject*>(SchemeOf(Source)->AddView());
+        ASSERT_NE(Page, nullptr);
+        Page->SetLabel(u"Imported");
+        Messages.Shown.clear();
+        Frame.ProjectChange(false);
+
+        Frame.NavigateTo(Source);
+        Dialog->FileName = Path("pages.vv10");
+        Form.FileTFTExportExecute();
+        ASSERT_EQ(Dialog->Given.size(), 1u);
+        EXPECT_EQ(Dialog->Given[0].Kind, Vaqforms_ns::TFileDialogKind::Save);
+        EXPECT_EQ(Dialog->Given[0].FileName, u"Front_House.vv10");
+        EXPECT_EQ(Dialog->Given[0].Filter, u"VAQ Plexor TFT Export (*.vv10)|*.vv10");
+        EXPECT_TRUE(Messages.Shown.empty());
+        ASSERT_TRUE(std::filesystem::is_regular_file(dir / "pages.vv10"));
+
+        Bo_ns::IBOBaseVector* Views = SchemeOf(Target)->GetViews();
+        const uint32_t Before = Views->Size();
+        const Bo_ns::TUndoStep* StepBefore = LastStep(Target);
+        Frame.NavigateTo(Target);
+        Form.FileTFTImportExecute();
+        ASSERT_EQ(Dialog->Given.size(), 2u);
+        EXPECT_EQ(Dialog->Given[1].Kind, Vaqforms_ns::TFileDialogKind::Open);
+        EXPECT_EQ(Dialog->Given[1].DefaultExt, u".vv10");
+        EXPECT_EQ(Dialog->Given[1].Filter, u"VAQ Plexor 10 TFT Views (*.vv10)|*.vv10|All Files (*.*)|*.*");
+        // (The bare consoles of this project are corrected after an import, and say so; nothing else is said.)
+        for (uint32_t ID : Messages.Shown)
+            EXPECT_EQ(ID, 0x21020032u);
+        ASSERT_EQ(Views->Size(), Before + 1);
+        EXPECT_EQ(dynamic_cast<Pxd_ns::TPXObject*>(Views->GetByIndex(Before))->GetLabel(), u"Imported");
+        EXPECT_FALSE(Form.IsBusy());
+        EXPECT_NE(
+            Form.Progress()->Form()->MonBar()->Model().GetTaskRecordsText().find(u"Import TFT Config \"pages.vv10\""),
+            UnicodeString::npos);
+        const Bo_ns::TUndoStep* Step = LastStep(Target);
+        ASSERT_NE(Step, nullptr);
+        ASSERT_NE(Step, StepBefore);
+        EXPECT_EQ(Step->Name, Platform::Format(u"Import TFT Config to device(Monitor/%u) ", Target->GetID()));
+        Bo_ns::IUndoManager* Undo = Target->GetUndoManager();
+        EXPECT_TRUE(Undo->IsIdle());
+
+        // Refused without a change, the group closed and the progress ended: a file of another kind, a cut or
+        // one-byte file, a folder, and a file whose pages exceed the target's limit.
+        ASSERT_TRUE(Manager->ExportDevice(Target, Path("desk.vx10")));
+        {
+            std::ifstream In(dir / "pages.vv10", std::ios::binary);
+            const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+            std::ofstream(dir / "cut.vv10", std::ios::binary) << Bytes.substr(0, Bytes.size() / 2);
+            std::ofstream(dir / "one.vv10", std::ios::binary) << Bytes.substr(0, 1);
+        }
+        std::filesystem::create_directory(dir / "folder.vv10");
+        struct TCase {
+            const char* File;
+            int32_t ViewLimit;
+            bool Said;
+        };
+        for (const TCase& Case :
+             {TCase{"desk.vx10", 64, true}, TCase{"cut.vv10", 64, true}, TCase{"one.vv10", 64, true},
+              TCase{"folder.vv10", 64, false}, TCase{"pages.vv10", static_cast<int32_t>(Before + 1), true}}) {
+            Constants.Values[u"RESOURCE.MAX_TFT_VIEWS"] = Case.ViewLimit;
+            Messages.Shown.clear();
+            const Bo_ns::TUndoStep* Kept = LastStep(Target);
+            Dialog->FileName = Path(Case.File);
+            Form.FileTFTImportExecute();
+            EXPECT_EQ(Views->Size(), Before + 1) << Case.File;
+            EXPECT_EQ(LastStep(Target), Kept) << Case.File;
+            EXPECT_TRUE(Undo->IsIdle()) << Case.File;
+            EXPECT_FALSE(Form.IsBusy()) << Case.File;
+            EXPECT_EQ(!Messages.Shown.empty(), Case.Said) << Case.File;
+        }
+        EXPECT_EQ(Messages.Ids(), std::vector<uint32_t>{0xa1020036u}) << "the view limit's text";
+
+        // The import is one step: undone, the target has its old pages.
+        ASSERT_TRUE(Undo->Undo()) << Undo->GetLastError().ToUtf8();
+        EXPECT_EQ(SchemeOf(Target)->GetViews()->Size(), Before);
+
+        // An export into a missing folder is said once.
+        Messages.Shown.clear();
+        Dialog->FileName = Path("missing/pages.vv10");
+        Form.FileTFTExportExecute();
+        EXPECT_EQ(Messages.Ids(), std::vector<uint32_t>{0xa1020009u});
+    });
+    Pxd_ns::SetConstantsTable(OldTable);
 }
 
 } // namespace treeframetests

@@ -375,6 +375,8 @@ bool TTFTExportData::LoadFromFile(const UnicodeString& FileName) {
     if (!Platform::ReadRegularFile(FileName.ToUtf8(), MaxFileSize, Bytes, Error)) {
         VAQLog(Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN, u"TFT import: %s: %s", FileName,
                UnicodeString::FromUtf8(Error.reason));
+        // Said as any refused file is (a folder, a device, a file that cannot be opened or is too large).
+        ReportRefused(bfrFirstError, 0, 0, FileName);
         return false;
     }
     IPXProject* Project = GetProject();
@@ -411,18 +413,24 @@ bool TTFTExportData::LoadFromFile(const UnicodeString& FileName) {
             AfterLoadHWDBUpdate(static_cast<TPXObject*>(this), nullptr);
     }
     if (Result >= bfrFirstError) {
-        // The project manager shows it as it shows a refused project file; without one, the report set for the
-        // process (tools and tests) is told.
-        if (IPXProjectManager* Manager = Project != nullptr ? Project->GetProjectManager() : nullptr) {
-            Manager->ReportLoadError(Result, FileVersion, LowestSoftware, FileName);
-            return false;
-        }
-        std::lock_guard<std::mutex> Guard(ReportLock);
-        if (LoadErrorReport())
-            LoadErrorReport()(Result, FileName);
+        ReportRefused(Result, FileVersion, LowestSoftware, FileName);
         return false;
     }
     return true;
+}
+
+// The project manager shows a refused file as it shows a refused project file; without one, the report set for the
+// process (tools and tests) is told.
+void TTFTExportData::ReportRefused(int16_t Result, uint32_t FileVersion, uint32_t LowestSoftware,
+                                   const UnicodeString& FileName) {
+    IPXProject* Project = GetProject();
+    if (IPXProjectManager* Manager = Project != nullptr ? Project->GetProjectManager() : nullptr) {
+        Manager->ReportLoadError(Result, FileVersion, LowestSoftware, FileName);
+        return;
+    }
+    std::lock_guard<std::mutex> Guard(ReportLock);
+    if (LoadErrorReport())
+        LoadErrorReport()(Result, FileName);
 }
 
 void TTFTExportData::InitControl(uint32_t Mode, ITFTImportExportControl* Control) {

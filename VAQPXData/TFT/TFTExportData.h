@@ -82,6 +82,8 @@ public:
     int32_t Import(void* Source, IPXManagedProject* Project) override;
 
 private:
+    // Says a refused or unreadable file through the project's manager, else through the process's report.
+    void ReportRefused(int16_t Result, uint32_t FileVersion, uint32_t LowestSoftware, const UnicodeString& FileName);
     static void AfterLoadHWDBUpdate(void* Object, TPXProject* Project);
     void ResetChildIDs();
     // The files, colours, fonts and pages, in this order, each importer in the control's pass; a step after each.

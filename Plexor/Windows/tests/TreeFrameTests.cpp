@@ -571,7 +571,7 @@ TEST_F(DeviceFiles, TFTPagesGoToAFileAndIntoASecondConsoleAsOneUndoStep) {
         };
         for (const TCase& Case :
              {TCase{"desk.vx10", 64, true}, TCase{"cut.vv10", 64, true}, TCase{"one.vv10", 64, true},
-              TCase{"folder.vv10", 64, false}, TCase{"pages.vv10", static_cast<int32_t>(Before + 1), true}}) {
+              TCase{"folder.vv10", 64, true}, TCase{"pages.vv10", static_cast<int32_t>(Before + 1), true}}) {
             Constants.Values[u"RESOURCE.MAX_TFT_VIEWS"] = Case.ViewLimit;
             Messages.Shown.clear();
             const Bo_ns::TUndoStep* Kept = LastStep(Target);

@@ -337,40 +337,32 @@ void TVAQEditorBase::DeclareOptions() {
         GetControlOptions()->DeclareBaseOptions();
 }
 
-int32_t TVAQEditorBase::GetHeight() {
-    if (FChildren.empty())
-        return FHeight + FMargins[1] + FMargins[3];
+int32_t TVAQEditorBase::ActiveChildrenSpan(bool Vertical) {
     bool any = false;
     int32_t low = 0;
     int32_t high = 0;
     for (TVAQEditorBase* child : FChildren) {
         if (!child->IsActive())
             continue;
-        const int32_t top = child->GetTop();
-        const int32_t bottom = top + child->GetHeight();
-        low = any ? std::min(low, top) : top;
-        high = any ? std::max(high, bottom) : bottom;
+        const int32_t start = Vertical ? child->GetTop() : child->GetLeft();
+        const int32_t end = start + (Vertical ? child->GetHeight() : child->GetWidth());
+        low = any ? std::min(low, start) : start;
+        high = any ? std::max(high, end) : end;
         any = true;
     }
-    return (any ? high - low : 0) + FMargins[1] + FMargins[3];
+    return any ? high - low : 0;
+}
+
+int32_t TVAQEditorBase::GetHeight() {
+    if (FChildren.empty())
+        return FHeight + FMargins[1] + FMargins[3];
+    return ActiveChildrenSpan(true) + FMargins[1] + FMargins[3];
 }
 
 int32_t TVAQEditorBase::GetWidth() {
     if (FChildren.empty())
         return FWidth + FMargins[0] + FMargins[2];
-    bool any = false;
-    int32_t low = 0;
-    int32_t high = 0;
-    for (TVAQEditorBase* child : FChildren) {
-        if (!child->IsActive())
-            continue;
-        const int32_t left = child->GetLeft();
-        const int32_t right = left + child->GetWidth();
-        low = any ? std::min(low, left) : left;
-        high = any ? std::max(high, right) : right;
-        any = true;
-    }
-    return (any ? high - low : 0) + FMargins[0] + FMargins[2];
+    return ActiveChildrenSpan(false) + FMargins[0] + FMargins[2];
 }
 
 int32_t TVAQEditorBase::GetClientWidth() {

@@ -372,6 +372,8 @@ public:
     uint64_t GetSerial() const { return FSerial; }
 
 protected:
+    // The span the active children cover along one axis (vertical: top to bottom), 0 without an active child.
+    int32_t ActiveChildrenSpan(bool Vertical);
     // Computes FBounds, children first; the base pass (true) and the full pass (false) run once per layout run.
     void SetupPosition(bool BasePass);
     void SetFactoryInfo(const TFactoryInfo& Info) { FFactoryInfo = &Info; }

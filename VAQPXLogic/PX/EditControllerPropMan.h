@@ -6,8 +6,6 @@
 
 namespace Pxd_ns {
 
-class TPXCtrlFactory;
-
 class TEditControllerPropMan : public EC_ns::TVAQEditControllerBase {
 public:
     static constexpr uint32_t Kind = 0x01120003;

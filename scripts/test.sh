@@ -84,8 +84,8 @@ ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 900
 count_tests "$build_root/asan"
 
 echo "== thread sanitizer: the threaded tests"
-# Only the test programs that hold threaded tests are built; each runs the tests of the filter once,
-# shuffled.
+# Only the test programs that hold threaded tests are built, each from the test files that hold a test of the filter
+# (CMakeLists.txt, vaq_sources_for_filter); each runs the tests of the filter once, shuffled.
 tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:*Messages*:*Jobs*:*Threads*:*App*:'\
 '*BlockObject*:*UniqueNames*:*ClassBroker*:*Register*:*ItemID*:*Undo*:*DataObjects*:*Binary32*:*THWDBTest*:'\
 '*CheckPasses*:*TQueryTest*:*ResourceHashFilledFromManyThreads*:*OldData*:*ValueFilters*:*WizardFilters*:'\
@@ -97,7 +97,7 @@ tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:
 '*ActionMgrThreads*:*ActionParamTypes*:*RenderThread*:*AsyncExec*:*PropertySlim*:*ProviderIDTable*:'\
 '*ProgressMonModelThreads*:*BitFieldEditDataThreads*:*TimerFixture*:*HighResTimer*:*AudioIDThreads*'
 tsan_programs=(VAQUtil Platform VAQServices VAQDataCore VAQDataProperties VAQDataFilters VAQDataIdentifiers VAQDataEdit
-  VAQDataPasses VAQServicesPasses HWDB VAQPXDataBase VAQPXDataTFT VAQPXDataWizard VAQPXDataGlobal VAQPXDataProjectGlobal
+  VAQServicesPasses HWDB VAQPXDataBase VAQPXDataWizard VAQPXDataProjectGlobal
   VAQPXDataProjectLogic VAQPXDataProjectTFT VAQPXData VAQDSPData VAQPXLogicFramework VAQControlsCore)
 # The socket layer: its state bits and threads.
 tsan_filter+=':*CommBits*:*CommObject*:*HandlerQueues*:*UDPSocket*:*TCPSocket*:*BadPeers*'

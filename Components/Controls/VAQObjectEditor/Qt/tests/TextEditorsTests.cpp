@@ -1,0 +1,221 @@
+// The text editor and the drop label on value channels: limits and filter while typing, the "(Not unique!)"
+// marker, when a field stores, cutting and refusing, the field colours, and the drop label's drag handling.
+#include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditLabel.h"
+#include "Components/Controls/VAQObjectEditor/Qt/tests/ValueEditorFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace valueeditortest {
+namespace {
+
+QColor FieldColor(QLineEdit* Edit) {
+    return Edit->palette().color(QPalette::Base);
+}
+
+class TextEditorTest : public ValueEditorTest {
+protected:
+    // A text editor of the first channel's property with the field entered.
+    TVAQEdit_Label* Field(const char16_t* Property,
+                          std::vector<std::pair<UnicodeString, Bo_ns::TVAQPropertyData>> Options = {}) {
+        Select({0});
+        auto* editor = Make<TVAQEdit_Label>(Property, Options);
+        editor->GetEdit()->setFocus();
+        return editor;
+    }
+};
+
+TEST_F(TextEditorTest, TypingKeepsTheLimitsAndTheFilter) {
+    Root->At(0)->Name.SetText(u"abcde");
+    QLineEdit* edit = Field(u"Name")->GetEdit();
+    EXPECT_EQ(edit->text(), QString("abcde"));
+    QTest::keyClick(edit, Qt::Key_F);
+    EXPECT_EQ(edit->text(), QString("abcde")); // a sixth character is refused
+    edit->setSelection(0, 2);
+    QTest::keyClick(edit, Qt::Key_X);
+    EXPECT_EQ(edit->text(), QString("xcde")); // 5 minus 2 selected leaves room
+    EXPECT_EQ(FieldColor(edit), Vaqpaint_ns::QtColor(FieldColorConvertible));
+
+    QLineEdit* digits = Field(u"Digits")->GetEdit();
+    QTest::keyClicks(digits, "1a2");
+    EXPECT_EQ(digits->text(), QString("12"));
+    EXPECT_EQ(FieldColor(digits), Vaqpaint_ns::QtColor(FieldColorConvertible));
+    // A text the filter refuses shows red; a paste into it starts from an empty field (also by Shift+Insert).
+    digits->setText("12b");
+    EXPECT_EQ(FieldColor(digits), Vaqpaint_ns::QtColor(FieldColorRefused));
+    QGuiApplication::clipboard()->setText("34");
+    QTest::keyClick(digits, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(digits->text(), QString("34"));
+    digits->setText("5c");
+    digits->end(false);
+    QTest::keyClick(digits, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(digits->text(), QString("34"));
+
+    // A text that the presentation does not convert shows salmon.
+    QLineEdit* code = Field(u"Code")->GetEdit();
+    QTest::keyClicks(code, "x");
+    EXPECT_EQ(FieldColor(code), Vaqpaint_ns::QtColor(FieldColorNotConvertible));
+    QTest::keyClick(code, Qt::Key_Backspace);
+    QTest::keyClicks(code, "7");
+    EXPECT_EQ(FieldColor(code), Vaqpaint_ns::QtColor(FieldColorConvertible));
+}
+
+TEST_F(TextEditorTest, EnterStoresOnceAndOnlyAModifiedField) {
+    QLineEdit* edit = Field(u"Name")->GetEdit();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Controller->Writes, 0);
+    QTest::keyClicks(edit, "ab");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Controller->Writes, 1);
+    EXPECT_EQ(Root->At(0)->Name.GetText(), u"ab");
+    EXPECT_EQ(FieldColor(edit), QApplication::palette(edit).color(QPalette::Base));
+    edit->clearFocus();
+    Host->setFocus();
+    EXPECT_EQ(Controller->Writes, 1);
+    // Leaving a modified field stores it.
+    edit->setFocus();
+    QTest::keyClicks(edit, "c");
+    Host->setFocus();
+    EXPECT_EQ(Root->At(0)->Name.GetText(), u"abc");
+    EXPECT_EQ(Controller->Writes, 2);
+}
+
+TEST_F(TextEditorTest, DifferingTextsShowTheMarkerUntilTheFieldIsEntered) {
+    Root->At(0)->Name.SetText(u"A");
+    Root->At(1)->Name.SetText(u"B");
+    Select({0, 1});
+    auto* editor = Make<TVAQEdit_Label>(u"Name");
+    QLineEdit* edit = editor->GetEdit();
+    EXPECT_EQ(edit->text(), QString("A(Not unique!)"));
+    edit->setFocus();
+    EXPECT_EQ(edit->text(), QString("A"));
+    QTest::keyClicks(edit, "x");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Root->At(0)->Name.GetText(), u"Ax");
+    EXPECT_EQ(Root->At(1)->Name.GetText(), u"Ax");
+    Host->setFocus();
+    Root->At(1)->Name.SetText(u"B");
+    editor->Update();
+    EXPECT_EQ(edit->text(), QString("Ax(Not unique!)"));
+}
+
+TEST_F(TextEditorTest, CutRefusedAndBlockedStores) {
+    QLineEdit* edit = Field(u"Long")->GetEdit();
+    QTest::keyClicks(edit, "a");
+    edit->setText(QString(300, QChar('y')));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Root->At(0)->Long.GetText(), UnicodeString(255, u'y'));
+    EXPECT_EQ(Messages.Shown, std::vector<std::string>{"Info|4|Text was cut due to data layer specifications"});
+
+    auto* digits = Field(u"Digits");
+    QTest::keyClicks(digits->GetEdit(), "1");
+    digits->GetEdit()->setText("12a");
+    QTest::keyClick(digits->GetEdit(), Qt::Key_Return);
+    EXPECT_EQ(Messages.Shown.back(), "Info|4|Text not valid! Could not use. Please change to valid format.");
+    EXPECT_TRUE(digits->IsModified());
+    EXPECT_EQ(Controller->Writes, 1);
+
+    // A locked GUI or a set-property action under way: nothing is written, the field stays modified.
+    digits->GetEdit()->setText("99");
+    Controller->LockGUI();
+    QTest::keyClick(digits->GetEdit(), Qt::Key_Return);
+    Controller->UnlockGUI();
+    EXPECT_TRUE(digits->IsModified());
+    EXPECT_EQ(Controller->Writes, 1);
+    Controller->DuringWrite = [digits] { digits->StoreText(u"77"); };
+    EC_ns::TVAQEditControllerBase::SetProperty<UnicodeString>(Controller.get(), UnicodeString(u"5"), u"Digits");
+    Controller->DuringWrite = nullptr;
+    EXPECT_EQ(Root->At(0)->Digits.GetText(), u"5");
+    EXPECT_EQ(Controller->Writes, 2);
+    EXPECT_TRUE(digits->IsModified());
+}
+
+TEST_F(TextEditorTest, PasswordWidthAndANumberProperty) {
+    Root->At(0)->Gain = 7;
+    Root->At(1)->Gain = 8;
+    auto* secret =
+        Field(u"Name", {{u"PwdChar", Bo_ns::TVAQPropertyData(u"x")}, {u"Width", Bo_ns::TVAQPropertyData(int32_t(90))}});
+    EXPECT_EQ(secret->GetEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(secret->GetEdit()->width(), 90);
+    EXPECT_EQ(Field(u"Name")->GetEdit()->echoMode(), QLineEdit::Normal);
+
+    // A number shows the first object's value, unmarked; limits and filter of a string bound before are gone.
+    Select({0, 1});
+    auto* editor = Make<TVAQEdit_Label>(u"Digits");
+    EXPECT_NE(editor->GetFilter(), nullptr);
+    EXPECT_EQ(editor->GetMaxChars(), 20);
+    editor->SetProperty(u"Gain");
+    editor->Update();
+    EXPECT_EQ(editor->GetEdit()->text(), QString("7"));
+    EXPECT_EQ(editor->GetFilter(), nullptr);
+    EXPECT_EQ(editor->GetMaxChars(), 0x7FFFFFFF);
+    editor->GetEdit()->setFocus();
+    QTest::keyClicks(editor->GetEdit(), "1a");
+    EXPECT_EQ(editor->GetEdit()->text(), QString("71a"));
+}
+
+TEST_F(TextEditorTest, BadInputLosesNothing) {
+    // A string of at most 0, a 64 KiB paste, lone surrogates.
+    Bo_ns::TBVarString2 empty(Root->At(0), 0, u"", 0, nullptr);
+    QLineEdit* edit = Field(u"Long")->GetEdit();
+    QGuiApplication::clipboard()->setText(QString(65536, QChar('z')));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Root->At(0)->Long.GetText(), UnicodeString(255, u'z'));
+    edit->setText(QString::fromStdU16String(u"a\xD800"
+                                            u"b\xDC00"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Root->At(0)->Long.GetText().substr(0, 1), u"a");
+}
+
+TEST_F(TextEditorTest, DropLabelPlacesItselfAndHandsDragObjectsToItsController) {
+    Root->At(0)->Name.SetText(u"abc");
+    Select({0, 2});
+    auto* plain = Make<TVAQEdit_LabelDrop>(u"Name");
+    plain->CalcSize();
+    EXPECT_EQ(plain->GetDropLabel()->x(), 0);
+    EXPECT_GE(plain->GetDropLabel()->width(), 150);
+    EXPECT_EQ(plain->GetDropLabel()->text(), QString("abc(Not unique!)"));
+    auto drop = std::make_unique<TVAQEdit_LabelDrop>(&Frame, Host.get(), Controller.get(), u"Name");
+    drop->SetLabelText(u"Target");
+    drop->SetActive(true);
+    drop->Update();
+    drop->CalcSize();
+    EXPECT_EQ(drop->GetDropLabel()->x(), 150);
+    EXPECT_EQ(drop->GetLabel()->text(), QString("Target"));
+    drop->SetLabelText(u"");
+    EXPECT_EQ(drop->GetLabel()->text(), QString("No name"));
+
+    EC_ns::TVAQEditCtrlDragObject dragObject(nullptr, nullptr);
+    const Basecontrol::TVAQDragData data{Basecontrol::dkEditCtrlDragObject, &dragObject};
+    for (const bool withChildren : {false, true}) {
+        SCOPED_TRACE(withChildren);
+        Controller->SetStatesIntern(1u << 5, withChildren);
+        Controller->AcceptDrops = withChildren;
+        bool accept = !withChildren;
+        drop->OnDragOver(data, Basecontrol::TDragState::dsDragEnter, accept);
+        EXPECT_EQ(accept, withChildren);
+        EXPECT_EQ((dragObject.GetFlags() & 0x2) != 0, withChildren);
+        EXPECT_EQ(dragObject.GetDragHitObjs().size(), 2u);
+        accept = !withChildren;
+        drop->OnDragOver(data, Basecontrol::TDragState::dsDragMove, accept);
+        EXPECT_EQ(accept, withChildren);
+    }
+    drop->OnDragDrop(data);
+    EXPECT_EQ(Controller->Dropped, std::vector<EC_ns::TVAQEditCtrlDragObject*>{&dragObject});
+    // Drag data of another kind is refused and dropped nowhere.
+    bool accept = false;
+    const Basecontrol::TVAQDragData painter{Basecontrol::dkUnitPainter, &dragObject};
+    drop->OnDragOver(painter, Basecontrol::TDragState::dsDragEnter, accept);
+    drop->OnDragDrop(painter);
+    EXPECT_FALSE(accept);
+    EXPECT_EQ(Controller->Dropped.size(), 1u);
+    dragObject.ClearDragHitObjs();
+}
+
+} // namespace
+} // namespace valueeditortest

@@ -4,6 +4,7 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 // Text, drop label, time text, pot and up-down.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditLabel.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditTimeStr.h"
 
 #include <cstring>
 #include <map>
@@ -55,6 +56,7 @@ const TBuiltKind BuiltKinds[] = {
     // Text, drop label, time text, pot and up-down.
     {&ClassID_LabelEdit, &CreateEditLabel, &EditLabelDocInfo},
     {&ClassID_LabelDrop, &CreateEditLabelDrop, &EditLabelDropDocInfo},
+    {&ClassID_TimeStr, &CreateEditTimeStr, &EditTimeStrDocInfo},
 };
 
 // The standard kinds in registration order.

@@ -2,8 +2,10 @@
 // marker, when a field stores, cutting and refusing, the field colours, and the drop label's drag handling.
 #include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditLabel.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditTimeStr.h"
 #include "Components/Controls/VAQObjectEditor/Qt/tests/ValueEditorFixture.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -215,6 +217,76 @@ TEST_F(TextEditorTest, DropLabelPlacesItselfAndHandsDragObjectsToItsController) 
     EXPECT_FALSE(accept);
     EXPECT_EQ(Controller->Dropped.size(), 1u);
     dragObject.ClearDragHitObjs();
+}
+
+using TOptions = std::vector<std::pair<UnicodeString, Bo_ns::TVAQPropertyData>>;
+
+TEST_F(TextEditorTest, TimeTextStoresByFormatSignAndBounds) {
+    const struct {
+        const char* Name;
+        TOptions Options;
+        const char* Typed;
+        int32_t Stored;
+        int Writes;
+    } cases[] = {
+        {"a single field counts hours", {{u"Format", Bo_ns::TVAQPropertyData(uint32_t(1))}}, "5", 18000, 1},
+        {"the last field counts milliseconds",
+         {{u"Format", Bo_ns::TVAQPropertyData(uint32_t(2))}},
+         "00:00:01.5",
+         1005,
+         1},
+        {"format 7 is 3", {{u"Format", Bo_ns::TVAQPropertyData(uint32_t(7))}}, "5", 42, 0},
+        {"the lower bound wins",
+         {{u"Format", Bo_ns::TVAQPropertyData(uint32_t(1))},
+          {u"MinValue", Bo_ns::TVAQPropertyData(int32_t(10))},
+          {u"MaxValue", Bo_ns::TVAQPropertyData(int32_t(5))}},
+         "1:00:00",
+         10,
+         1},
+        {"letters give no field", {{u"Format", Bo_ns::TVAQPropertyData(uint32_t(1))}}, "abc", 42, 0},
+        {"'-' has no effect", {}, "-12", 12, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Root->At(0)->Gain = 42;
+        Controller->Writes = 0;
+        Select({0});
+        auto* editor = Make<TVAQEdit_TimeStr>(u"Gain", c.Options);
+        QLineEdit* edit = editor->GetEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, c.Typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(Root->At(0)->Gain, c.Stored);
+        EXPECT_EQ(Controller->Writes, c.Writes);
+        EXPECT_FALSE(editor->IsModified());
+        EXPECT_EQ(FieldColor(edit), QApplication::palette(edit).color(QPalette::Base));
+        if (editor->GetFormat() == 3)
+            EXPECT_EQ(edit->text(), QString(c.Typed)); // nothing stored, nothing shown anew
+        Host->setFocus();
+    }
+}
+
+TEST_F(TextEditorTest, TimeTextCountdownAndShownTexts) {
+    Root->At(0)->Gain = -65;
+    Select({0});
+    auto* editor = Make<TVAQEdit_TimeStr>(u"Gain", {{u"Format", Bo_ns::TVAQPropertyData(uint32_t(1))}});
+    EXPECT_EQ(editor->GetEdit()->text(), QString("0:01:05"));
+    EXPECT_TRUE(editor->GetCountdown()->isChecked());
+    EXPECT_EQ(editor->GetSignLabel()->text(), QString("[minus]"));
+    QTest::mouseClick(editor->GetCountdown(), Qt::LeftButton, {}, QPoint(5, editor->GetCountdown()->height() / 2));
+    EXPECT_EQ(Root->At(0)->Gain, 65);
+    EXPECT_EQ(editor->GetSignLabel()->text(), QString());
+
+    Root->At(0)->Gain = 7;
+    auto* plain = Make<TVAQEdit_TimeStr>(u"Gain");
+    EXPECT_EQ(plain->GetEdit()->text(), QString("000007"));
+    auto* empty = Make<TVAQEdit_TimeStr>(u"Gain", {{u"Format", Bo_ns::TVAQPropertyData(uint32_t(7))}});
+    EXPECT_EQ(empty->GetEdit()->text(), QString());
+    // A property that is no signed 32-bit value shows 0.
+    Root->At(0)->Short = 9;
+    EXPECT_EQ(Make<TVAQEdit_TimeStr>(u"Short", {{u"Format", Bo_ns::TVAQPropertyData(uint32_t(1))}})->GetEdit()->text(),
+              QString("0:00:00"));
 }
 
 } // namespace

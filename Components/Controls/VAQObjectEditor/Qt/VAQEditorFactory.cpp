@@ -4,6 +4,7 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 // Text, drop label, time text, pot and up-down.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditLabel.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditNumber.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditTimeStr.h"
 
 #include <cstring>
@@ -57,6 +58,8 @@ const TBuiltKind BuiltKinds[] = {
     {&ClassID_LabelEdit, &CreateEditLabel, &EditLabelDocInfo},
     {&ClassID_LabelDrop, &CreateEditLabelDrop, &EditLabelDropDocInfo},
     {&ClassID_TimeStr, &CreateEditTimeStr, &EditTimeStrDocInfo},
+    {&ClassID_Pot, &CreateEditPot, &EditPotDocInfo},
+    {&ClassID_UpDown, &CreateEditUpDown, &EditUpDownDocInfo},
 };
 
 // The standard kinds in registration order.

@@ -3,6 +3,13 @@
 #include "Components/Controls/Qt/VAQPotCtrl/VAQPotCtrl.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditNumber.h"
 #include "Components/Controls/VAQObjectEditor/Qt/tests/ValueEditorFixture.h"
+#include "Shared/Services/VAQEditorContainerProvider.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemID.h"
+#include "VAQData/Identifiers/ItemIDProvider.h"
+#include "VAQData/Identifiers/ItemIDRef.h"
+#include "VAQData/Identifiers/ItemRegister.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -166,6 +173,126 @@ TEST(ItemIDPositions, ThePositionPicksItsIdOrTheNearestLower) {
         EXPECT_EQ(ItemIDForPosition(ids, c.Position), c.ID);
     }
     EXPECT_EQ(ItemIDForPosition({}, 4), std::nullopt);
+}
+
+// A channel whose "Source" refers to an item of one scheme.
+class TItemChannel : public TChannel {
+public:
+    TItemChannel(IBlockObject* Parent, Bo_ns::IItemRegister* Items, Bo_ns::IVAQItemIDDef* Definition)
+        : TChannel(Parent), Source(this, Items, nullptr, Definition) {
+        TVAQPropertyInfoTypesEx props[] = {PropObject(u"Source", &Source)};
+        AddProperties(props);
+    }
+    Bo_ns::TItemID Source;
+};
+
+class TItemChannelVector : public TChannelVector {
+public:
+    TItemChannelVector(IBlockObject* Parent, Bo_ns::IItemRegister* Items, Bo_ns::IVAQItemIDDef* Definition)
+        : TChannelVector(Parent, 2), FItems(Items), FDefinition(Definition) {}
+    IBlockObject* CreateElement() override { return new TItemChannel(this, FItems, FDefinition); }
+
+private:
+    Bo_ns::IItemRegister* FItems;
+    Bo_ns::IVAQItemIDDef* FDefinition;
+};
+
+class TItemRoot : public TBlockObject {
+public:
+    TItemRoot(Bo_ns::IItemRegister* Items, Bo_ns::IVAQItemIDDef* Definition) : TBlockObject(nullptr, 0x4321) {
+        Vector = new TItemChannelVector(this, Items, Definition);
+        static_cast<TChannel*>(Vector->Add(InvalidIndex))->SetID(1, 0);
+        Undo = std::make_unique<TUndoManager>(this);
+    }
+    ~TItemRoot() override { Undo.reset(); }
+    int16_t DoIOObject(TBlockFilter* Filter) override {
+        IBlockObject* child = Vector;
+        Filter->DoIONamedBO(u"Channels", child, 0);
+        return Filter->GetResult();
+    }
+    TItemChannel* First() { return static_cast<TItemChannel*>(Vector->GetByIndex(0)); }
+    TItemChannelVector* Vector;
+    std::unique_ptr<TUndoManager> Undo;
+};
+
+// The container provider as far as the number editors use it: the item register.
+class TItemsProvider : public IVAQEditorContainerProvider {
+public:
+    explicit TItemsProvider(Bo_ns::IItemRegister* Items) : FItems(Items) {}
+    EC_ns::IVAQEditControllerFactory* GetControllerFactory() override { return nullptr; }
+    Bo_ns::IBlockObject* CreateTempObject(const UnicodeString&) override { return nullptr; }
+    void ReleaseTempObject(Bo_ns::IBlockObject*) override {}
+    Bo_ns::IVAQXMLDefinitionProvider* GetGUIDefinitions() override { return nullptr; }
+    Bo_ns::IItemRegister* GetItemRegister() override { return FItems; }
+    UnicodeString GetCaption(const UnicodeString&, const UnicodeString& Default) override { return Default; }
+    EC_ns::IVAQEC_Container* CreateECContainer(void*) override { return nullptr; }
+    void ReleaseECContainer(EC_ns::IVAQEC_Container*) override {}
+    int32_t EvaluateCondition(Bo_ns::IVAQClass*, const UnicodeString&) override { return 1; }
+
+private:
+    Bo_ns::IItemRegister* FItems;
+};
+
+// Items 3, 5 and 9 of a scheme of ids 1 to 250; the pot and the up-down over a reference to one of them write the
+// item through the set-property action, one undo step each.
+TEST_F(NumberEditorTest, ItemIDReferencesWriteTheirItemThroughTheAction) {
+    Bo_ns::TVAQClassBroker* broker = Bo_ns::GetClassBroker();
+    if (!broker->IsRegistered(&Bo_ns::ClassID_TItemID))
+        broker->Register(&Bo_ns::ClassID_TItemID, &Bo_ns::TItemID::Create, "Bo_ns::TItemID");
+    Bo_ns::TObjectIDSchema scheme{u"Dev", 7, 1, 250, 0, u"(None)", 0xFFFF, Bo_ns::iamKeep, &Bo_ns::ByteIDConverter(),
+                                  nullptr};
+    Bo_ns::TNoFilter anyFilter;
+    Bo_ns::TVAQItemIDDef definition{&scheme, &anyFilter, 0, nullptr};
+    Bo_ns::TItemRegister items{nullptr, 2};
+    Bo_ns::TItemIDProvider three(3, &items, &scheme), five(5, &items, &scheme), nine(9, &items, &scheme);
+    TItemsProvider provider(&items);
+    Frame.SetProvider(&provider);
+    {
+        TItemRoot root(&items, &definition);
+        root.First()->Source.SetValueNotify(5);
+        TValueController controller;
+        controller.Initialize();
+        controller.SetUndoManager(root.Undo.get());
+        controller.SetEditMode(cmEdit);
+        controller.SetContext(root.Vector);
+        controller.SetSelectionIndices({0}, {}, false);
+
+        auto pot = std::make_unique<TVAQEdit_Pot>(&Frame, Host.get(), &controller, u"Source");
+        pot->DeclareOptions();
+        pot->SetActive(true);
+        pot->Update();
+        EXPECT_EQ(pot->GetPotItems(), (std::vector<uint32_t>{3, 5, 9}));
+        EXPECT_EQ(pot->GetPot()->Min(), 3);
+        EXPECT_EQ(pot->GetPot()->Max(), 9);
+        EXPECT_EQ(pot->GetPot()->Position(), 5);
+        for (const auto& [position, id] : std::vector<std::pair<int32_t, uint32_t>>{{9, 9}, {4, 3}, {5, 5}}) {
+            SCOPED_TRACE(position);
+            pot->GetPot()->SetPosition(position);
+            pot->PotChange();
+            EXPECT_EQ(root.First()->Source.GetValue(), id);
+        }
+        EXPECT_EQ(controller.Writes, 3);
+
+        auto upDown = std::make_unique<TVAQEdit_UpDown>(&Frame, Host.get(), &controller, u"Source");
+        upDown->DeclareOptions();
+        upDown->SetActive(true);
+        upDown->Update();
+        EXPECT_EQ(upDown->GetUpDown()->Min(), 1);
+        EXPECT_EQ(upDown->GetUpDown()->Max(), 250);
+        EXPECT_EQ(upDown->GetEdit()->text(), QString("5"));
+        upDown->StoreText(u"9");
+        EXPECT_EQ(root.First()->Source.GetValue(), 9u);
+        EXPECT_EQ(controller.Writes, 4);
+        upDown->StoreText(u"7"); // no item has the id: nothing written
+        EXPECT_EQ(root.First()->Source.GetValue(), 9u);
+        EXPECT_EQ(controller.Writes, 4);
+        std::vector<Bo_ns::TUndoHistoryLine> steps;
+        root.Undo->ListHistory(steps, 0);
+        EXPECT_EQ(steps.size(), 4u);
+        upDown.reset();
+        pot.reset();
+    }
+    Frame.SetProvider(nullptr);
 }
 
 } // namespace

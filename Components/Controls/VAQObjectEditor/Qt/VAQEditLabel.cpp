@@ -80,6 +80,25 @@ void ShowInfoMessage(const UnicodeString& Text) {
     form.Execute(4, Text, 0, u"O");
 }
 
+void ColorByConversion(QLineEdit* Field, EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property,
+                       Bo_ns::ICharFilter* Filter) {
+    Bo_ns::IVAQPropertyManager* manager = FirstSelectedManager(DataSource);
+    if (!manager || !Field)
+        return;
+    Bo_ns::TVAQPropertyRef ref = manager->FindProperty(Property);
+    if (!ref.IsValid())
+        return;
+    const std::u16string text = Field->text().toStdU16String();
+    const Bo_ns::tpres* presentation = ref->GetDescription().GetPresentation();
+    Bo_ns::TVAQPropertyData converted;
+    const bool converts = !presentation || presentation->ConvertInput(
+                                               manager, Bo_ns::TVAQPropertyData(std::u16string_view(text)), converted);
+    Platform::TColor color = converts ? FieldColorConvertible : FieldColorNotConvertible;
+    if (Filter && !Filter->IsValidText(text, Bo_ns::cfmAll))
+        color = FieldColorRefused;
+    SetFieldColor(Field, &color);
+}
+
 TEventHook::TEventHook(QObject* Watched, std::function<bool(QEvent*)> Handler)
     : QObject(Watched), FHandler(std::move(Handler)) {
     Watched->installEventFilter(this);
@@ -292,21 +311,7 @@ void TVAQEdit_Label::OnEditChange() {
 }
 
 void TVAQEdit_Label::UpdateConversionState() {
-    Bo_ns::IVAQPropertyManager* manager = FirstSelectedManager(FDataSource);
-    if (!manager || !FEdit)
-        return;
-    Bo_ns::TVAQPropertyRef ref = manager->FindProperty(FProperty);
-    if (!ref.IsValid())
-        return;
-    const std::u16string text = FEdit->text().toStdU16String();
-    const Bo_ns::tpres* presentation = ref->GetDescription().GetPresentation();
-    Bo_ns::TVAQPropertyData converted;
-    const bool converts = !presentation || presentation->ConvertInput(
-                                               manager, Bo_ns::TVAQPropertyData(std::u16string_view(text)), converted);
-    Platform::TColor color = converts ? FieldColorConvertible : FieldColorNotConvertible;
-    if (FFilter && !FFilter->IsValidText(text, Bo_ns::cfmAll))
-        color = FieldColorRefused;
-    SetFieldColor(FEdit, &color);
+    ColorByConversion(FEdit, FDataSource, FProperty, FFilter);
 }
 
 void TVAQEdit_Label::StoreText(const UnicodeString& Text) {

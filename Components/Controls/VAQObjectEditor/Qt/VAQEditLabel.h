@@ -34,6 +34,10 @@ inline constexpr char16_t NotUniqueMarker[] = u"(Not unique!)";
 Bo_ns::IVAQPropertyManager* FirstSelectedManager(EC_ns::TVAQEditControllerBase* DataSource);
 // The field's Base colour (null: the window colour of the style).
 void SetFieldColor(QWidget* Field, const Platform::TColor* Color);
+// Colours the field by whether its text converts through the presentation of the first selected object's
+// property and, with a filter, whether the filter takes it; nothing without object or property.
+void ColorByConversion(QLineEdit* Field, EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property,
+                       Bo_ns::ICharFilter* Filter);
 // Shows a message with the information icon and the caption "Info".
 void ShowInfoMessage(const UnicodeString& Text);
 

@@ -79,31 +79,18 @@ bool IsNumberKind(int32_t Kind) {
     }
 }
 
-int64_t NumberKindMin(const Bo_ns::TVAQPropertyRef& Ref, int32_t Kind) {
+int64_t NumberKindBound(const Bo_ns::TVAQPropertyRef& Ref, int32_t Kind, bool Upper) {
     const Bo_ns::ttyp* type = Ref.IsValid() ? Ref->GetDescription().GetType() : nullptr;
     if (!type)
         return 0;
+    const int32_t bound = Upper ? type->GetMax() : type->GetMin();
     switch (Kind) {
     case Bo_ns::dtkInt8:
-        return int8_t(type->GetMin());
+        return int8_t(bound);
     case Bo_ns::dtkInt16:
-        return int16_t(type->GetMin());
+        return int16_t(bound);
     default:
-        return IsUnsignedKind(Kind) ? int64_t(type->GetMinUnsigned()) : int64_t(type->GetMin());
-    }
-}
-
-int64_t NumberKindMax(const Bo_ns::TVAQPropertyRef& Ref, int32_t Kind) {
-    const Bo_ns::ttyp* type = Ref.IsValid() ? Ref->GetDescription().GetType() : nullptr;
-    if (!type)
-        return 0;
-    switch (Kind) {
-    case Bo_ns::dtkInt8:
-        return int8_t(type->GetMax());
-    case Bo_ns::dtkInt16:
-        return int16_t(type->GetMax());
-    default:
-        return IsUnsignedKind(Kind) ? int64_t(type->GetMaxUnsigned()) : int64_t(type->GetMax());
+        return IsUnsignedKind(Kind) ? int64_t(uint32_t(bound)) : int64_t(bound);
     }
 }
 
@@ -243,8 +230,8 @@ void TVAQEdit_Pot::DoUpdate() {
         int64_t high = 0;
         bool shown = false;
         if (IsNumberKind(kind)) {
-            low = NumberKindMin(ref, kind);
-            high = NumberKindMax(ref, kind);
+            low = NumberKindBound(ref, kind, false);
+            high = NumberKindBound(ref, kind, true);
             FPotItems.clear();
             shown = true;
         } else if (kind == Bo_ns::dtkObject) {
@@ -467,8 +454,8 @@ void TVAQEdit_UpDown::DoUpdate() {
                                         : int64_t(options->GetPropValue<int32_t>(Name));
         };
         if (IsNumberKind(kind)) {
-            FUpDown->SetMin(option(u"UDMin", FUDMinGiven, NumberKindMin(ref, kind)));
-            FUpDown->SetMax(option(u"UDMax", FUDMaxGiven, NumberKindMax(ref, kind)));
+            FUpDown->SetMin(option(u"UDMin", FUDMinGiven, NumberKindBound(ref, kind, false)));
+            FUpDown->SetMax(option(u"UDMax", FUDMaxGiven, NumberKindBound(ref, kind, true)));
         } else if (const Bo_ns::TObjectIDSchema* schema = SchemaOf(kind == Bo_ns::dtkObject ? ItemRef(ref) : nullptr)) {
             FUpDown->SetMin(schema->MinID);
             FUpDown->SetMax(schema->MaxID);

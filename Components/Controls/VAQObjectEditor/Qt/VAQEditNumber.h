@@ -28,9 +28,9 @@ namespace Vaqobjecteditor_ns {
 
 // The property kinds the number editors show; any other is neither shown nor written.
 bool IsNumberKind(int32_t Kind);
-// The range of a number kind from its type description, at the kind's width (unsigned kinds unsigned).
-int64_t NumberKindMin(const Bo_ns::TVAQPropertyRef& Ref, int32_t Kind);
-int64_t NumberKindMax(const Bo_ns::TVAQPropertyRef& Ref, int32_t Kind);
+// The lower or upper bound of a number kind from its type description, at the kind's width (unsigned kinds
+// unsigned).
+int64_t NumberKindBound(const Bo_ns::TVAQPropertyRef& Ref, int32_t Kind, bool Upper);
 // The value of a number kind, or of an item-id reference's id; nothing when it cannot be read.
 std::optional<int64_t> ReadNumber(const Bo_ns::TVAQPropertyRef& Ref, int32_t Kind);
 // Writes the value through the data source's set-property action with the type of the kind; false for a kind

@@ -180,19 +180,7 @@ bool TVAQEdit_TimeStr::OnKeyPress(QEvent* Event) {
 }
 
 void TVAQEdit_TimeStr::UpdateConversionState() {
-    Bo_ns::IVAQPropertyManager* manager = FirstSelectedManager(FDataSource);
-    if (!manager || !FEdit)
-        return;
-    Bo_ns::TVAQPropertyRef ref = manager->FindProperty(FProperty);
-    if (!ref.IsValid())
-        return;
-    const std::u16string text = FEdit->text().toStdU16String();
-    const Bo_ns::tpres* presentation = ref->GetDescription().GetPresentation();
-    Bo_ns::TVAQPropertyData converted;
-    const bool converts = !presentation || presentation->ConvertInput(
-                                               manager, Bo_ns::TVAQPropertyData(std::u16string_view(text)), converted);
-    const Platform::TColor color = converts ? FieldColorConvertible : FieldColorNotConvertible;
-    SetFieldColor(FEdit, &color);
+    ColorByConversion(FEdit, FDataSource, FProperty, nullptr);
 }
 
 void TVAQEdit_TimeStr::UpdateSignLabel() {

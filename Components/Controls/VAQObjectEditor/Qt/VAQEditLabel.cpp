@@ -118,6 +118,10 @@ TVAQEdit_Label::TVAQEdit_Label(TVAQEditorGUIFrame* Frame, QWidget* ParentControl
     InitFactoryInfo();
 }
 
+TVAQEdit_Label::~TVAQEdit_Label() {
+    delete FEditHook;
+}
+
 void TVAQEdit_Label::RestoreFocus() {
     if (FEdit && FEdit->text().isEmpty() && FEdit->isEnabled() && FEdit->isVisible())
         FEdit->setFocus();
@@ -131,7 +135,7 @@ void TVAQEdit_Label::DoBeginUpdate() {
     FEdit->setGeometry(ScaleSize(150), ScaleSize(5), ScaleSize(150), FEdit->sizeHint().height());
     FEdit->show();
     QObject::connect(FEdit, &QLineEdit::textChanged, FEdit, [this] { OnEditChange(); });
-    new TEventHook(FEdit, [this](QEvent* Event) {
+    FEditHook = new TEventHook(FEdit, [this](QEvent* Event) {
         switch (Event->type()) {
         case QEvent::KeyPress:
             return OnKeyPress(Event);
@@ -340,6 +344,11 @@ TVAQEdit_LabelDrop::TVAQEdit_LabelDrop(TVAQEditorGUIFrame* Frame, QWidget* Paren
                                        EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property)
     : TVAQEditorBase(Frame, ParentControl, DataSource, Property) {
     InitFactoryInfo();
+}
+
+TVAQEdit_LabelDrop::~TVAQEdit_LabelDrop() {
+    if (FDropLabel)
+        Basecontrol::TVAQDragManager::Instance().RemoveHooks(FDropLabel);
 }
 
 void TVAQEdit_LabelDrop::DoBeginUpdate() {

@@ -57,6 +57,8 @@ class TVAQEdit_Label : public TVAQEditorBase {
 public:
     TVAQEdit_Label(TVAQEditorGUIFrame* Frame, QWidget* ParentControl, EC_ns::TVAQEditControllerBase* DataSource,
                    const UnicodeString& Property);
+    // The field hears nothing more of this editor: the focus leaving it while the panel goes stores nothing.
+    ~TVAQEdit_Label() override;
 
     void RestoreFocus() override;
     void DoBeginUpdate() override;
@@ -87,6 +89,7 @@ private:
     void MarkModified();
 
     QLineEdit* FEdit = nullptr;
+    TEventHook* FEditHook = nullptr;
     bool FStoring = false;
     bool FModified = false;
     bool FWidthGiven = false;
@@ -104,6 +107,7 @@ class TVAQEdit_LabelDrop : public TVAQEditorBase {
 public:
     TVAQEdit_LabelDrop(TVAQEditorGUIFrame* Frame, QWidget* ParentControl, EC_ns::TVAQEditControllerBase* DataSource,
                        const UnicodeString& Property);
+    ~TVAQEdit_LabelDrop() override;
 
     void DoBeginUpdate() override;
     void DoUpdate() override;

@@ -199,6 +199,14 @@ TVAQEdit_Pot::TVAQEdit_Pot(TVAQEditorGUIFrame* Frame, QWidget* ParentControl, EC
     InitFactoryInfo();
 }
 
+TVAQEdit_Pot::~TVAQEdit_Pot() {
+    if (FPot) {
+        FPot->OnChange = nullptr;
+        FPot->OnGetValueStr = nullptr;
+        FPot->OnEnter = nullptr;
+    }
+}
+
 void TVAQEdit_Pot::DoBeginUpdate() {
     if (FPot)
         return;
@@ -386,12 +394,22 @@ TVAQEdit_UpDown::TVAQEdit_UpDown(TVAQEditorGUIFrame* Frame, QWidget* ParentContr
     InitFactoryInfo();
 }
 
+TVAQEdit_UpDown::~TVAQEdit_UpDown() {
+    delete FEditHook;
+    delete FLabelHook;
+    if (FUpDown) {
+        FUpDown->OnChanging = nullptr;
+        FUpDown->OnClick = nullptr;
+        FUpDown->OnEnter = nullptr;
+    }
+}
+
 void TVAQEdit_UpDown::DoBeginUpdate() {
     if (FEdit)
         return;
     TStaticText* label = GetLabel();
     label->move(label->x(), ScaleSize(8));
-    new TEventHook(label, [this, label](QEvent* Event) {
+    FLabelHook = new TEventHook(label, [this, label](QEvent* Event) {
         if (Event->type() == QEvent::MouseButtonPress)
             OnControlClick(label);
         return false;
@@ -399,7 +417,7 @@ void TVAQEdit_UpDown::DoBeginUpdate() {
     FEdit = new QLineEdit(GetPanel());
     FEdit->setGeometry(label->width(), ScaleSize(5), ScaleSize(30), FEdit->sizeHint().height());
     FEdit->show();
-    new TEventHook(FEdit, [this](QEvent* Event) {
+    FEditHook = new TEventHook(FEdit, [this](QEvent* Event) {
         switch (Event->type()) {
         case QEvent::KeyPress:
             return OnKeyPress(Event);

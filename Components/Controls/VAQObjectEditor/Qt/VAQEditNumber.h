@@ -79,6 +79,7 @@ class TVAQEdit_Pot : public TVAQEditorBase {
 public:
     TVAQEdit_Pot(TVAQEditorGUIFrame* Frame, QWidget* ParentControl, EC_ns::TVAQEditControllerBase* DataSource,
                  const UnicodeString& Property);
+    ~TVAQEdit_Pot() override;
 
     void DoBeginUpdate() override;
     void DoUpdate() override;
@@ -109,6 +110,8 @@ class TVAQEdit_UpDown : public TVAQEditorBase {
 public:
     TVAQEdit_UpDown(TVAQEditorGUIFrame* Frame, QWidget* ParentControl, EC_ns::TVAQEditControllerBase* DataSource,
                     const UnicodeString& Property);
+    // The controls hear nothing more of this editor: the focus leaving them while the panel goes stores nothing.
+    ~TVAQEdit_UpDown() override;
 
     void DoBeginUpdate() override;
     void DoUpdate() override;
@@ -138,6 +141,8 @@ private:
     void PlaceUnits(int32_t Gap);
 
     QLineEdit* FEdit = nullptr;
+    QObject* FEditHook = nullptr;
+    QObject* FLabelHook = nullptr;
     TVAQUpDown* FUpDown = nullptr;
     QLabel* FUnitsLabel = nullptr;
     bool FModified = false;

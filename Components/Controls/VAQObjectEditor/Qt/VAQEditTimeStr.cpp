@@ -37,6 +37,10 @@ TVAQEdit_TimeStr::TVAQEdit_TimeStr(TVAQEditorGUIFrame* Frame, QWidget* ParentCon
     InitFactoryInfo();
 }
 
+TVAQEdit_TimeStr::~TVAQEdit_TimeStr() {
+    delete FEditHook;
+}
+
 void TVAQEdit_TimeStr::RestoreFocus() {
     if (FEdit && FEdit->text().isEmpty() && FEdit->isEnabled() && FEdit->isVisible())
         FEdit->setFocus();
@@ -58,7 +62,7 @@ void TVAQEdit_TimeStr::DoBeginUpdate() {
         if (FModified && !FUpdating)
             UpdateConversionState();
     });
-    new TEventHook(FEdit, [this](QEvent* Event) {
+    FEditHook = new TEventHook(FEdit, [this](QEvent* Event) {
         switch (Event->type()) {
         case QEvent::KeyPress:
             return OnKeyPress(Event);

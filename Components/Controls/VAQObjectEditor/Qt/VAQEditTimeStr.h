@@ -16,6 +16,8 @@ class TVAQEdit_TimeStr : public TVAQEditorBase {
 public:
     TVAQEdit_TimeStr(TVAQEditorGUIFrame* Frame, QWidget* ParentControl, EC_ns::TVAQEditControllerBase* DataSource,
                      const UnicodeString& Property);
+    // The field hears nothing more of this editor: the focus leaving it while the panel goes stores nothing.
+    ~TVAQEdit_TimeStr() override;
 
     void RestoreFocus() override;
     void DoBeginUpdate() override;
@@ -44,6 +46,7 @@ private:
     void MarkModified();
 
     QLineEdit* FEdit = nullptr;
+    QObject* FEditHook = nullptr;
     QCheckBox* FCountdown = nullptr;
     QWidget* FInnerPanel = nullptr;
     QLabel* FSignLabel = nullptr;

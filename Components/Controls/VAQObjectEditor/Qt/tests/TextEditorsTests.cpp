@@ -219,6 +219,15 @@ TEST_F(TextEditorTest, DropLabelPlacesItselfAndHandsDragObjectsToItsController) 
     dragObject.ClearDragHitObjs();
 }
 
+TEST_F(TextEditorTest, AnEditorDeletedWhileItsFieldHasTheFocusStoresNothing) {
+    QLineEdit* edit = Field(u"Name")->GetEdit();
+    QTest::keyClicks(edit, "ab");
+    ASSERT_TRUE(edit->hasFocus());
+    Editors.clear();
+    EXPECT_EQ(Controller->Writes, 0);
+    EXPECT_EQ(Root->At(0)->Name.GetText(), u"");
+}
+
 using TOptions = std::vector<std::pair<UnicodeString, Bo_ns::TVAQPropertyData>>;
 
 TEST_F(TextEditorTest, TimeTextStoresByFormatSignAndBounds) {

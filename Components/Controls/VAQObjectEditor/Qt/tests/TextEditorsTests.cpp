@@ -1,5 +1,6 @@
 // The text editor and the drop label on value channels: limits and filter while typing, the "(Not unique!)"
 // marker, when a field stores, cutting and refusing, the field colours, and the drop label's drag handling.
+#include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditLabel.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditTimeStr.h"
@@ -160,8 +161,13 @@ TEST_F(TextEditorTest, PasswordWidthAndANumberProperty) {
 }
 
 TEST_F(TextEditorTest, BadInputLosesNothing) {
-    // A string of at most 0, a 64 KiB paste, lone surrogates.
-    Bo_ns::TBVarString2 empty(Root->At(0), 0, u"", 0, nullptr);
+    // A string of at most 0 characters takes none.
+    QLineEdit* zero = Field(u"Zero")->GetEdit();
+    QTest::keyClicks(zero, "ab");
+    EXPECT_EQ(zero->text(), QString());
+    QTest::keyClick(zero, Qt::Key_Return);
+    EXPECT_EQ(Root->At(0)->Zero.GetText(), u"");
+    // A 64 KiB paste is cut to the limits; lone surrogates are stored without harm.
     QLineEdit* edit = Field(u"Long")->GetEdit();
     QGuiApplication::clipboard()->setText(QString(65536, QChar('z')));
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -226,6 +232,27 @@ TEST_F(TextEditorTest, AnEditorDeletedWhileItsFieldHasTheFocusStoresNothing) {
     Editors.clear();
     EXPECT_EQ(Controller->Writes, 0);
     EXPECT_EQ(Root->At(0)->Name.GetText(), u"");
+}
+
+TEST_F(TextEditorTest, ADragDroppedOnTheDropLabelReachesItsController) {
+    Select({0, 1});
+    auto* drop = Make<TVAQEdit_LabelDrop>(u"Name");
+    auto* source = new QWidget(Host.get());
+    source->setGeometry(500, 150, 40, 40);
+    source->show();
+    EC_ns::TVAQEditCtrlDragObject dragObject(nullptr, nullptr);
+    Basecontrol::TVAQDragManager& manager = Basecontrol::TVAQDragManager::Instance();
+    QTest::mousePress(source, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(manager.BeginDragAt(source, {Basecontrol::dkEditCtrlDragObject, &dragObject}, false, 5,
+                                    source->mapToGlobal(QPoint(5, 5))));
+    const QPoint over = source->mapFromGlobal(drop->GetDropLabel()->mapToGlobal(QPoint(10, 5)));
+    QTest::mouseMove(source, over);
+    EXPECT_EQ(manager.GetTarget(), drop->GetDropLabel());
+    EXPECT_TRUE(manager.IsAccepted());
+    EXPECT_EQ(dragObject.GetDragHitObjs().size(), 2u);
+    QTest::mouseRelease(source, Qt::LeftButton, {}, over);
+    EXPECT_EQ(Controller->Dropped, std::vector<EC_ns::TVAQEditCtrlDragObject*>{&dragObject});
+    dragObject.ClearDragHitObjs();
 }
 
 using TOptions = std::vector<std::pair<UnicodeString, Bo_ns::TVAQPropertyData>>;

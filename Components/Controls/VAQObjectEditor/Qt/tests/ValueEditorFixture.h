@@ -35,7 +35,8 @@ inline bool DigitsConverter(Bo_ns::IVAQPropertyManager*, const Bo_ns::TVAQProper
     return true;
 }
 
-// A channel with "Name" (at most 5 characters), "Long" (at most 255), "Digits" (digits only), "Code" (a number whose
+// A channel with "Name" (at most 5 characters), "Long" (at most 255), "Digits" (digits only), "Zero" (at most none),
+// "Code" (a number whose
 // input must be digits), "Short" (signed 16-bit) beside the channel's "Gain", "Level", "Word", "Mask" and "Sign".
 class TValueChannel : public TChannel {
 public:
@@ -43,11 +44,13 @@ public:
         : TChannel(Parent),
           Name(this, 5, u"", 0, nullptr),
           Long(this, 255, u"", 0, nullptr),
-          Digits(this, 20, u"", 0, &DigitsOnly) {
+          Digits(this, 20, u"", 0, &DigitsOnly),
+          Zero(this, 0, u"", 0, nullptr) {
         TVAQPropertyInfoTypesEx props[] = {
             PropObject(u"Name", &Name),
             PropObject(u"Long", &Long),
             PropObject(u"Digits", &Digits),
+            PropObject(u"Zero", &Zero),
             PropMember(u"Code", Code, ttypInt32, taccReadWrite,
                        tpres(0, TVAQVarParam(), 2, TVAQVarParam(tpres::ConverterParam(&DigitsConverter)))),
             PropMember(u"Short", Short, ttypInt16),
@@ -57,6 +60,7 @@ public:
     TBVarString2 Name;
     TBVarString2 Long;
     TBVarString2 Digits;
+    TBVarString2 Zero;
     int32_t Code = 0;
     int16_t Short = 0;
 };

@@ -157,12 +157,12 @@ void TVAQEdit_Label::DoUpdate() {
     if (!manager || !FEdit)
         return;
     FEdit->resize(FWidthGiven ? OptionWidth(GetControlOptions(), u"Width") : ScaleSize(150), FEdit->height());
-    if (FPasswordGiven) {
-        FEdit->setEchoMode(QLineEdit::Password);
-        FEdit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    } else {
-        FEdit->setEchoMode(QLineEdit::Normal);
-        FEdit->setStyleSheet(QString());
+    // The style sheet only carries the mask character; it changes only with the echo mode.
+    const QLineEdit::EchoMode echo = FPasswordGiven ? QLineEdit::Password : QLineEdit::Normal;
+    if (FEdit->echoMode() != echo) {
+        FEdit->setEchoMode(echo);
+        FEdit->setStyleSheet(FPasswordGiven ? QStringLiteral("QLineEdit { lineedit-password-character: 42; }")
+                                            : QString());
     }
     Bo_ns::TVAQPropertyRef ref = manager->FindProperty(FProperty);
     if (!ref.IsValid())

@@ -365,14 +365,22 @@ void TVAQEdit_Pot::GetValueStr(UnicodeString& Text) {
         return;
     const int32_t position = FPot->Position();
     Bo_ns::TVAQPropertyData value;
+    // The position at the kind's own width and sign.
     switch (kind) {
+    case Bo_ns::dtkInt8:
+        value = Bo_ns::TVAQPropertyData(int8_t(position));
+        break;
+    case Bo_ns::dtkUInt8:
+        value = Bo_ns::TVAQPropertyData(uint8_t(position));
+        break;
     case Bo_ns::dtkInt16:
-    case Bo_ns::dtkUInt16:
         value = Bo_ns::TVAQPropertyData(int16_t(position));
         break;
-    case Bo_ns::dtkInt8:
-    case Bo_ns::dtkUInt8:
-        value = Bo_ns::TVAQPropertyData(int8_t(position));
+    case Bo_ns::dtkUInt16:
+        value = Bo_ns::TVAQPropertyData(uint16_t(position));
+        break;
+    case Bo_ns::dtkUInt32:
+        value = Bo_ns::TVAQPropertyData(uint32_t(position));
         break;
     default:
         value = Bo_ns::TVAQPropertyData(position);
@@ -578,7 +586,9 @@ void TVAQEdit_UpDown::StoreText(const UnicodeString& Text) {
     const int64_t typed = Vaq_ctrls::NumberFieldValue(Text);
     if (typed == Vaq_ctrls::NoNumber)
         return;
-    const int64_t value = std::clamp(typed, std::min(FUpDown->Min(), FUpDown->Max()), FUpDown->Max());
+    int64_t value = typed > FUpDown->Max() ? FUpDown->Max() : typed;
+    if (value < FUpDown->Min())
+        value = FUpDown->Min();
     StoreValue(value);
     if (value != typed)
         FEdit->setText(DecimalText(value));

@@ -204,6 +204,8 @@ void TVAQMsgForm::Layout(uint32_t kind, const UnicodeString& text, uint32_t id, 
         buttons = u"O";
     image_.left = 34 - image_.width / 2;
     SetKind(kind);
+    if (!captionOverride_.empty())
+        caption_ = captionOverride_;
 
     int widest = 0;
     labelText_ = measure.TextWidth(text) > limit ? WrapText(text, limit, measure, widest) : text;

@@ -64,6 +64,8 @@ public:
     int Execute(uint32_t kind, const UnicodeString& text, uint32_t id, UnicodeString buttons);
     // The layout part of Execute, without showing.
     void Layout(uint32_t kind, const UnicodeString& text, uint32_t id, UnicodeString buttons);
+    // A caption that replaces the kind's own in every later layout (empty: the kind's).
+    void SetCaptionOverride(const UnicodeString& caption) { captionOverride_ = caption; }
 
     // Interaction, as the host reports it.
     void ButtonClick(size_t index);
@@ -104,6 +106,7 @@ private:
     TTickSource ticks_;
     int pixelsPerInch_ = 96;
     UnicodeString caption_ = u"VAQMsgForm";
+    UnicodeString captionOverride_;
     uint32_t iconKind_ = 0;
     UnicodeString text_;
     UnicodeString labelText_ = u"LABEL";

@@ -339,6 +339,18 @@ void TVAQBaseControl::keyReleaseEvent(QKeyEvent* e) {
             ShiftFromQt(e->modifiers(), Qt::NoButton));
 }
 
+void TVAQBaseControl::ManagerDragOver(void* source, int32_t x, int32_t y, TDragState state, bool& accept) {
+    VAQLog(kCodeInputHeavy, u"%s At (%d, %d)", u"TVAQBaseControl::DragOver", x, y);
+    Guarded("TVAQBaseControl::DragOver", 496, "DoHandleDragOver(Source, X, Y, State, Accept)",
+            [&] { DoHandleDragOver(source, x, y, state, accept); });
+}
+
+void TVAQBaseControl::ManagerDragDrop(void* source, int32_t x, int32_t y) {
+    VAQLog(kCodeInput, u"%s At (%d, %d)", u"TVAQBaseControl::DragDrop", x, y);
+    Guarded("TVAQBaseControl::DragDrop", 485, "DoHandleDragDrop(Source, X, Y)",
+            [&] { DoHandleDragDrop(source, x, y); });
+}
+
 void TVAQBaseControl::dragEnterEvent(QDragEnterEvent* e) {
     bool accept = false;
     const int32_t x = static_cast<int32_t>(e->position().x()), y = static_cast<int32_t>(e->position().y());

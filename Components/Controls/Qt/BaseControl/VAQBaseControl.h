@@ -71,6 +71,10 @@ public:
     void ShowPopupMenu(int32_t x, int32_t y);
     // The hook of a drag this control started that ended without a target.
     void DragCanceled();
+    // The in-process drag manager's calls of the drag handlers, each inside the call guard; source points at the
+    // drag's TVAQDragData.
+    void ManagerDragOver(void* source, int32_t x, int32_t y, TDragState state, bool& accept);
+    void ManagerDragDrop(void* source, int32_t x, int32_t y);
 
     // The component name; empty gives "VAQBASECTRL".
     void SetName(const UnicodeString& name);

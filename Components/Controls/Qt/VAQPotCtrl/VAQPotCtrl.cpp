@@ -69,6 +69,18 @@ int32_t PotPaintSize(int32_t value, int32_t limit) {
     return std::clamp(value, 0, std::max(limit, 0));
 }
 
+// Relative luminance of a colour (0 black, 1 white), as the accessibility guidelines define it.
+double Luminance(const QColor& c) {
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+// Where a knob's luminance is this or more, a dark marker stands out by 3:1, below it a light one.
+constexpr double kFocusMarkerSwitch = 0.23;
+
 } // namespace
 
 TVAQPotCtrl::TVAQPotCtrl(QWidget* parent) : QWidget(parent) {
@@ -514,15 +526,50 @@ void TVAQPotCtrl::PaintMarker(QPainter& p, int32_t radius) {
         p.drawLine(from.Pt.x, from.Pt.y, to.Pt.x, to.Pt.y);
         return;
     }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (FHasFocus) {
+        PaintFocusMarker(p, radius, from.Pt, to.Pt);
+        return;
+    }
     // The shade follows the angle in radians, so it barely moves; that is the look the control always had.
     const int32_t s = (static_cast<int32_t>(from.Angle) - FGeometry.StartAngle()) % 180 / 2;
-    const TColor colour = FHasFocus ? FMarkerColorSelected : FMarkerColor;
+    const TColor colour = FMarkerColor;
     const float shade = static_cast<float>(s) * 10.0f / 9.0f;
-    p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(PotQColor(Vaqpaint_ns::ScaleColor(colour, -shade)), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(from.Pt.x, from.Pt.y, to.Pt.x, to.Pt.y);
     p.setPen(QPen(PotQColor(Vaqpaint_ns::ScaleColor(colour, shade)), 1, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(from.Pt.x, from.Pt.y, to.Pt.x, to.Pt.y);
+}
+
+void TVAQPotCtrl::PaintFocusMarker(QPainter& p, int32_t radius, Platform::TPoint from, Platform::TPoint to) {
+    // The knob runs from light to dark: each stretch of the focus marker is drawn dark over the knob's light part
+    // and light over its dark part, so that it stands out by 3:1 or more, in the hue of the selected marker colour
+    // where that keeps the contrast.
+    QColor dark = PotQColor(Vaqpaint_ns::ScaleColor(FMarkerColorSelected, -80.0f));
+    if (Luminance(dark) > 0.03)
+        dark = QColor(0, 0, 0);
+    QColor light = PotQColor(Vaqpaint_ns::ScaleColor(FMarkerColorSelected, 25.0f));
+    if (Luminance(light) < 0.7)
+        light = QColor(255, 255, 255);
+    const float e = isEnabled() ? static_cast<float>(FEffect3D) : 0.0f;
+    const QColor knobLight = PotQColor(Vaqpaint_ns::ScaleColor(FCtrlColor, e));
+    const QColor knobDark = PotQColor(Vaqpaint_ns::ScaleColor(FCtrlColor, -e));
+    const double left = FGeometry.PotX() - radius, top = FGeometry.PotY() - radius;
+    // The knob's colour at a point: its gradient runs from the top left corner to the bottom right one.
+    const auto knobAt = [&](double x, double y) {
+        const double t = std::clamp(((x - left) + (y - top)) / (4.0 * radius), 0.0, 1.0);
+        const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+        return QColor(mix(knobLight.red(), knobDark.red()), mix(knobLight.green(), knobDark.green()),
+                      mix(knobLight.blue(), knobDark.blue()));
+    };
+    constexpr int kStretches = 8;
+    const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+    for (int i = 0; i < kStretches; ++i) {
+        const double a = double(i) / kStretches, b = double(i + 1) / kStretches, m = (a + b) / 2;
+        const QColor knob = knobAt(from.x + m * dx, from.y + m * dy);
+        p.setPen(QPen(Luminance(knob) >= kFocusMarkerSwitch ? dark : light, 3, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(from.x + a * dx, from.y + a * dy), QPointF(from.x + b * dx, from.y + b * dy));
+    }
 }
 
 void TVAQPotCtrl::PaintPulseDot(QImage& image, int32_t radius) {

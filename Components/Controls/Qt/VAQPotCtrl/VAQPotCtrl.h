@@ -122,6 +122,7 @@ private:
     void Paint(QImage& image);
     void PaintKnob(class QPainter& p, int32_t radius);
     void PaintMarker(class QPainter& p, int32_t radius);
+    void PaintFocusMarker(class QPainter& p, int32_t radius, Platform::TPoint from, Platform::TPoint to);
     void PaintPulseDot(QImage& image, int32_t radius);
 
     TVAQPotGeometry FGeometry;

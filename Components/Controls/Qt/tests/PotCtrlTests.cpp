@@ -11,7 +11,10 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <string>
 
 namespace potctrltests {
 
@@ -167,6 +170,62 @@ TEST_F(PotCtrlTest, ThePulseDotIsSetPixelByPixel) {
             const QRgb want = k == 'W' ? Rgb(255, 255, 255) : (k == 'S' ? Rgb(192, 192, 192) : Rgb(128, 128, 128));
             EXPECT_EQ(image.pixel(c.x + col - 2, c.y + row - 2) | 0xFF000000u, want) << row << "," << col;
         }
+}
+
+// Relative luminance and contrast ratio of two pixels, as the accessibility guidelines define them.
+double PixelLuminance(QRgb c) {
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double PixelContrast(QRgb a, QRgb b) {
+    const double la = PixelLuminance(a), lb = PixelLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The focus marker stands out from the knob on its light and on its dark side: at points along the marker, some
+// pixel of the marker has a contrast of at least 3:1 to the knob 5 px beside the line on either side.
+TEST_F(PotCtrlTest, TheFocusMarkerHasAContrastOfThreeToOneAgainstTheKnob) {
+    pot.resize(200, 130);
+    pot.SetMin(0);
+    pot.SetMax(100);
+    pot.SetPotSize(40);
+    pot.SetScalaSize(48);
+    pot.SetPotX(65);
+    pot.SetPotY(65);
+    Focus(pot, QEvent::FocusIn);
+    ASSERT_TRUE(pot.HasFocus());
+    double worst = 100;
+    for (const int position : {0, 25, 50, 75, 100}) {
+        pot.SetPosition(position);
+        const QImage& image = pot.RenderImage();
+        const TPotPoint from = pot.ValueToPoint(position, 4);
+        const TPotPoint to = pot.ValueToPoint(position, pot.PotSize() - 4);
+        const double dx = to.Pt.x - from.Pt.x, dy = to.Pt.y - from.Pt.y;
+        const double length = std::hypot(dx, dy);
+        ASSERT_GT(length, 10);
+        const double nx = -dy / length, ny = dx / length;
+        for (double t = 0.25; t <= 0.751; t += 0.125) {
+            const double px = from.Pt.x + t * dx, py = from.Pt.y + t * dy;
+            for (const int side : {-1, 1}) {
+                const QRgb knob =
+                    image.pixel(int(std::lround(px + side * 5 * nx)), int(std::lround(py + side * 5 * ny)));
+                double best = 1;
+                for (int oy = -1; oy <= 1; ++oy)
+                    for (int ox = -1; ox <= 1; ++ox)
+                        best = std::max(
+                            best,
+                            PixelContrast(image.pixel(int(std::lround(px)) + ox, int(std::lround(py)) + oy), knob));
+                worst = std::min(worst, best);
+                EXPECT_GE(best, 3.0) << best << " position " << position << " at " << t << " side " << side;
+            }
+        }
+    }
+    pot.RenderImage().save(qttest::ScreenshotFolder() + "/PotCtrlFocusMarker.png");
+    RecordProperty("worst_contrast", std::to_string(worst));
 }
 
 TEST_F(PotCtrlTest, TheSimpleMarkerIsALightLineOverAGreyOne) {

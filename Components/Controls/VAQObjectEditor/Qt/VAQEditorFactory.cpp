@@ -2,6 +2,10 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
+// Text, drop label, time text, pot and up-down.
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditLabel.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditNumber.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditTimeStr.h"
 
 #include <cstring>
 #include <map>
@@ -48,7 +52,15 @@ struct TBuiltKind {
     const TVAQClassDocInfo* (*Doc)();
 };
 
-const TBuiltKind BuiltKinds[] = {{&ClassID_SimpleRO, &CreateEditSimple, &EditSimpleDocInfo}};
+const TBuiltKind BuiltKinds[] = {
+    {&ClassID_SimpleRO, &CreateEditSimple, &EditSimpleDocInfo},
+    // Text, drop label, time text, pot and up-down.
+    {&ClassID_LabelEdit, &CreateEditLabel, &EditLabelDocInfo},
+    {&ClassID_LabelDrop, &CreateEditLabelDrop, &EditLabelDropDocInfo},
+    {&ClassID_TimeStr, &CreateEditTimeStr, &EditTimeStrDocInfo},
+    {&ClassID_Pot, &CreateEditPot, &EditPotDocInfo},
+    {&ClassID_UpDown, &CreateEditUpDown, &EditUpDownDocInfo},
+};
 
 // The standard kinds in registration order.
 constexpr TStandardKind StandardKinds[] = {

@@ -3,6 +3,9 @@
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 
+// The check-box, bit-field, combo-box, button, colour and radio kinds.
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditCheckBox.h"
+
 #include <cstring>
 #include <map>
 
@@ -49,6 +52,12 @@ struct TBuiltKind {
 };
 
 const TBuiltKind BuiltKinds[] = {{&ClassID_SimpleRO, &CreateEditSimple, &EditSimpleDocInfo}};
+
+// The check-box, bit-field, combo-box, button, colour and radio kinds.
+const TBuiltKind BuiltChoiceKinds[] = {
+    {&ClassID_CheckBox, &CreateEditCheckBox, &EditCheckBoxDocInfo},
+    {&ClassID_Bitfield, &CreateEditBitfield, &EditBitfieldDocInfo},
+};
 
 // The standard kinds in registration order.
 constexpr TStandardKind StandardKinds[] = {
@@ -113,6 +122,11 @@ size_t RegisterStandardEditors() {
     for (const TStandardKind& kind : StandardKinds) {
         TFactoryInfo info{{}, {}, kind.KindName};
         for (const TBuiltKind& built : BuiltKinds)
+            if (Bo_ns::IsSameClassID(*built.ClassID, kind.ClassID)) {
+                info.Create = built.Create;
+                info.Doc = built.Doc;
+            }
+        for (const TBuiltKind& built : BuiltChoiceKinds)
             if (Bo_ns::IsSameClassID(*built.ClassID, kind.ClassID)) {
                 info.Create = built.Create;
                 info.Doc = built.Doc;

@@ -4,6 +4,7 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 
 // The check-box, bit-field, combo-box, button, colour and radio kinds.
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditButton.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditCheckBox.h"
 
 #include <cstring>
@@ -57,6 +58,8 @@ const TBuiltKind BuiltKinds[] = {{&ClassID_SimpleRO, &CreateEditSimple, &EditSim
 const TBuiltKind BuiltChoiceKinds[] = {
     {&ClassID_CheckBox, &CreateEditCheckBox, &EditCheckBoxDocInfo},
     {&ClassID_Bitfield, &CreateEditBitfield, &EditBitfieldDocInfo},
+    {&ClassID_Button, &CreateEditButton, &EditButtonDocInfo},
+    {&ClassID_ColorDialog, &CreateEditColorDialog, &EditColorDialogDocInfo},
 };
 
 // The standard kinds in registration order.

@@ -6,6 +6,7 @@
 // The check-box, bit-field, combo-box, button, colour and radio kinds.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditButton.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditCheckBox.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditRadio.h"
 
 #include <cstring>
 #include <map>
@@ -60,6 +61,8 @@ const TBuiltKind BuiltChoiceKinds[] = {
     {&ClassID_Bitfield, &CreateEditBitfield, &EditBitfieldDocInfo},
     {&ClassID_Button, &CreateEditButton, &EditButtonDocInfo},
     {&ClassID_ColorDialog, &CreateEditColorDialog, &EditColorDialogDocInfo},
+    {&ClassID_RadioGroup, &CreateEditRadioGroup, &EditRadioGroupDocInfo},
+    {&ClassID_RadioButton, &CreateEditRadioButton, &EditRadioButtonDocInfo},
 };
 
 // The standard kinds in registration order.

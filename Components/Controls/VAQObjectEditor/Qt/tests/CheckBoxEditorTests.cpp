@@ -121,17 +121,6 @@ TEST_F(CheckBoxEditorTest, WidthFollowsCaptionIndicatorAndScale) {
 
 using BitfieldEditorTest = ChoiceEditorTest;
 
-// The item-id definition "TEST_ED_GROUPS" in the class broker: the scheme of the fixture's providers.
-void RegisterGroupsDefinition() {
-    static bool registered = false;
-    if (registered)
-        return;
-    static TObjectIDSchema scheme{u"Group", 11, 0, 0xFD, 0xFF, u"(None)", 0xFE, iamKeep, &ByteIDConverter(), nullptr};
-    static TNoFilter filter;
-    GetClassBroker()->RegisterDataType(u"TEST_ED_GROUPS", new TVAQItemIDDef(&scheme, &filter, 0, nullptr));
-    registered = true;
-}
-
 TEST_F(BitfieldEditorTest, NamesBitsAfterProvidersAndWritesTheWord) {
     RegisterGroupsDefinition();
     Root->At(0)->Level = 0x01;

@@ -131,6 +131,17 @@ public:
     int LineHeight() override { return 13; }
 };
 
+// The item-id definition "TEST_ED_GROUPS" in the class broker: the scheme of the fixture's providers.
+inline void RegisterGroupsDefinition() {
+    static bool registered = false;
+    if (registered)
+        return;
+    static TObjectIDSchema scheme{u"Group", 11, 0, 0xFD, 0xFF, u"(None)", 0xFE, iamKeep, &ByteIDConverter(), nullptr};
+    static TNoFilter filter;
+    GetClassBroker()->RegisterDataType(u"TEST_ED_GROUPS", new TVAQItemIDDef(&scheme, &filter, 0, nullptr));
+    registered = true;
+}
+
 // Providers of the ids 0, 2 and 5 in the scheme "Group" (ids 0..253), the channels' references and bit sets on it.
 class ChoiceEditorTest : public ControllerTest {
 protected:

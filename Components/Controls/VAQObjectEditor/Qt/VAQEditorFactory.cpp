@@ -6,6 +6,7 @@
 // The check-box, bit-field, combo-box, button, colour and radio kinds.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditButton.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditCheckBox.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditComboBox.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditRadio.h"
 
 #include <cstring>
@@ -57,6 +58,7 @@ const TBuiltKind BuiltKinds[] = {{&ClassID_SimpleRO, &CreateEditSimple, &EditSim
 
 // The check-box, bit-field, combo-box, button, colour and radio kinds.
 const TBuiltKind BuiltChoiceKinds[] = {
+    {&ClassID_ComboBox, &CreateEditComboBox, &EditComboBoxDocInfo},
     {&ClassID_CheckBox, &CreateEditCheckBox, &EditCheckBoxDocInfo},
     {&ClassID_Bitfield, &CreateEditBitfield, &EditBitfieldDocInfo},
     {&ClassID_Button, &CreateEditButton, &EditButtonDocInfo},

@@ -141,7 +141,7 @@ void ListItemChoices(Bo_ns::IVAQPropertyManager* Object, IVAQEditorContainerProv
         if (Current < 0 && provider && provider == currentProvider)
             Current = static_cast<int32_t>(Items.size()) - 1;
     }
-    if (Current >= 0 || !hasValue)
+    if (Current >= 0)
         return;
     // The current value is not among the items: it goes on top.
     TChoiceItem missing{QString::fromStdU16String(UnknownRefText), nullptr};

@@ -23,6 +23,22 @@ public:
 
 using CheckBoxEditorTest = ChoiceEditorTest;
 
+TEST_F(CheckBoxEditorTest, FactoryMakesTheChoiceKindsByAlias) {
+    RegisterStandardEditors();
+    const std::pair<const char16_t*, const char*> kinds[] = {
+        {u"checkbox", "ED_CheckBox"},      {u"CheckBoxMulti", "ED_CheckBoxMulti"}, {u"COMBOBOX", "ED_ComboBox"},
+        {u"Button", "ED_Button"},          {u"ColorDialog", "ED_ColorDialog"},     {u"RadioGroup", "ED_RadioGroup"},
+        {u"RadioButton", "ED_RadioButton"}};
+    for (const auto& [alias, kind] : kinds) {
+        std::unique_ptr<TVAQEditorBase> editor(CreateEditor(alias, &Frame, &Host, Controller.get(), u"Gain"));
+        ASSERT_NE(editor, nullptr) << kind;
+        EXPECT_EQ(editor->GetFactoryInfo().KindName.ToUtf8(), kind);
+        const TVAQClassDocInfo* doc = editor->GetFactoryInfo().Doc();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(u"ED_" + doc->Name, editor->GetFactoryInfo().KindName);
+    }
+}
+
 TEST_F(CheckBoxEditorTest, ShowsAndWritesTheTwoValuesOneStepEach) {
     auto* editor = Make<TVAQEdit_CheckBox>(u"Gain", u"Mute");
     SetOptions(editor, {{u"ValueOn", 5}, {u"ValueOff", 2}});

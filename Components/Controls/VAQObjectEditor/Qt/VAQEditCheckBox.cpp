@@ -26,6 +26,7 @@
 #include <QPalette>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vaqobjecteditor_ns {
@@ -77,7 +78,8 @@ void TVAQEdit_CheckBox::FitWidth() {
         width = measure ? measure->TextWidth(caption.toStdU16String())
                         : FCheckBox->fontMetrics().horizontalAdvance(caption);
     }
-    width += FCheckBox->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, FCheckBox) + 4;
+    // The check mark with its room, and 4.
+    width += ButtonMarkWidth(FCheckBox) + 4;
     FCheckBox->resize(static_cast<int>(std::trunc(width * FScale)), FCheckBox->height());
 }
 
@@ -183,17 +185,9 @@ void TVAQEdit_CheckBox::OnCheck() {
         EC_ns::TVAQEditControllerBase::SetProperty<int32_t>(FDataSource, checked ? FValueOn : FValueOff, FProperty);
         break;
     case Bo_ns::dtkObject: {
-        Bo_ns::TVAQPropertyData value;
-        auto* reference = ref->GetValue(value) ? dynamic_cast<Bo_ns::IItemIDRefBase*>(value.AsObject()) : nullptr;
-        const Bo_ns::IVAQItemIDDef* definition = reference ? reference->GetItemIDDef() : nullptr;
-        IVAQEditorContainerProvider* provider = FGUIFrame ? FGUIFrame->GetProvider() : nullptr;
-        Bo_ns::IItemRegister* items = provider ? provider->GetItemRegister() : nullptr;
-        if (!definition || !items || !definition->GetSchema())
-            break;
-        const unsigned number = static_cast<unsigned>(checked ? FValueOn : FValueOff);
-        Bo_ns::IItemIDProvider* item = items->FindProviderID(definition->GetSchema(), reference, &number);
-        if (item && item->AsClass())
-            EC_ns::TVAQEditControllerBase::SetProperty<Bo_ns::IVAQClass*>(FDataSource, item->AsClass(), FProperty);
+        const uint32_t number = static_cast<uint32_t>(checked ? FValueOn : FValueOff);
+        if (Bo_ns::IVAQClass* item = FindReferenceItem(FGUIFrame ? FGUIFrame->GetProvider() : nullptr, ref, number))
+            EC_ns::TVAQEditControllerBase::SetProperty<Bo_ns::IVAQClass*>(FDataSource, item, FProperty);
         break;
     }
     default:

@@ -123,7 +123,11 @@ void TVAQEdit_RadioGroup::AdjustWidth() {
     for (int32_t index = 0; index < FRadioGroup->Count(); ++index)
         if (FRadioGroup->ItemText(index).size() > longest.size())
             longest = FRadioGroup->ItemText(index);
-    const int32_t check = FRadioGroup->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, FRadioGroup);
+    // Per item the radio mark with its room.
+    const int32_t check =
+        FRadioGroup->Count() > 0
+            ? ButtonMarkWidth(FRadioGroup->Button(0))
+            : FRadioGroup->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, FRadioGroup);
     const int64_t itemsWidth =
         int64_t{MeasureText(FGUIFrame, FRadioGroup, longest)} * FRadioGroup->Columns() + 2 * check + 2 * 4;
     int64_t width = FGroupWidth != 0 ? int64_t{FGroupWidth} : std::max<int64_t>(captionWidth, itemsWidth);
@@ -190,8 +194,8 @@ void TVAQEdit_RadioButton::DoBeginUpdate() {
 void TVAQEdit_RadioButton::AdjustWidth() {
     if (!FRadioButton)
         return;
-    int32_t width = MeasureText(FGUIFrame, FRadioButton, FRadioButton->text()) +
-                    FRadioButton->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, FRadioButton) + 4;
+    // The caption, the radio mark with its room, and 4.
+    int32_t width = MeasureText(FGUIFrame, FRadioButton, FRadioButton->text()) + ButtonMarkWidth(FRadioButton) + 4;
     Vaq_ctrls::TControlOptions* options = GetControlOptions();
     const int32_t labelSize = options->GetPropValue<int32_t>(Vaq_ctrls::OptLabelSize);
     if (options->HasProperty(Vaq_ctrls::OptLabelSize, false) && labelSize > width)
@@ -243,19 +247,13 @@ void TVAQEdit_RadioButton::OnClick() {
     if (!ref.IsValid())
         return;
     if (PropertyValueKind(ref) == Bo_ns::dtkObject) {
-        Bo_ns::TVAQPropertyData value;
-        auto* reference = ref->GetValue(value) ? dynamic_cast<Bo_ns::IItemIDRefBase*>(value.AsObject()) : nullptr;
-        const Bo_ns::IVAQItemIDDef* definition = reference ? reference->GetItemIDDef() : nullptr;
-        IVAQEditorContainerProvider* provider = FGUIFrame ? FGUIFrame->GetProvider() : nullptr;
-        Bo_ns::IItemRegister* items = provider ? provider->GetItemRegister() : nullptr;
-        if (!definition || !definition->GetSchema() || !items)
-            return;
-        const auto number = static_cast<unsigned>(FButtonValue);
-        Bo_ns::IItemIDProvider* item = items->FindProviderID(definition->GetSchema(), reference, &number);
-        if (!item || !item->AsClass())
+        // An item-id reference: the item of the number, when there is one.
+        Bo_ns::IVAQClass* item =
+            FindReferenceItem(FGUIFrame ? FGUIFrame->GetProvider() : nullptr, ref, static_cast<uint32_t>(FButtonValue));
+        if (!item)
             return;
         TGUILockScope lock(FDataSource);
-        EC_ns::TVAQEditControllerBase::SetProperty<Bo_ns::IVAQClass*>(FDataSource, item->AsClass(), FTargetProperty);
+        EC_ns::TVAQEditControllerBase::SetProperty<Bo_ns::IVAQClass*>(FDataSource, item, FTargetProperty);
         return;
     }
     TGUILockScope lock(FDataSource);

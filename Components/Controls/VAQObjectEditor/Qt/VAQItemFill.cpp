@@ -23,6 +23,7 @@
 #include <QFontMetrics>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QVariant>
 
 #include <algorithm>
@@ -84,6 +85,18 @@ UnicodeString ControlStateText(TVAQEditorBase& Editor, QWidget* Control, QWidget
     return Platform::Format(u", GUI-Init(%s) Visible(%s) Enabled(%s/Panel(%s))", yesNo(Editor.GetFlags() & edfGUIInit),
                             yesNo(Control && Control->isVisibleTo(Control->parentWidget())),
                             yesNo(Control && Control->isEnabled()), yesNo(Panel && Panel->isEnabled()));
+}
+
+int32_t ButtonMarkWidth(const QAbstractButton* Button) {
+    const bool radio = qobject_cast<const QRadioButton*>(Button) != nullptr;
+    QStyleOptionButton option;
+    option.initFrom(Button);
+    option.text = Button->text();
+    const QSize around = Button->style()->sizeFromContents(radio ? QStyle::CT_RadioButton : QStyle::CT_CheckBox,
+                                                           &option, QSize(0, 0), Button);
+    const int32_t mark = Button->style()->pixelMetric(
+        radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, Button);
+    return std::max<int32_t>(around.width(), mark);
 }
 
 QString EditorCaption(TVAQEditorGUIFrame* Frame, const UnicodeString& LabelText) {
@@ -154,6 +167,20 @@ void ListItemChoices(Bo_ns::IVAQPropertyManager* Object, IVAQEditorContainerProv
     }
     Items.insert(Items.begin(), missing);
     Current = 0;
+}
+
+Bo_ns::IVAQClass* FindReferenceItem(IVAQEditorContainerProvider* Provider, const Bo_ns::TVAQPropertyRef& Ref,
+                                    uint32_t Number) {
+    Bo_ns::TVAQPropertyData value;
+    auto* reference =
+        Ref.IsValid() && Ref->GetValue(value) ? dynamic_cast<Bo_ns::IItemIDRefBase*>(value.AsObject()) : nullptr;
+    const Bo_ns::IVAQItemIDDef* definition = reference ? reference->GetItemIDDef() : nullptr;
+    Bo_ns::IItemRegister* items = Provider ? Provider->GetItemRegister() : nullptr;
+    if (!definition || !definition->GetSchema() || !items)
+        return nullptr;
+    const unsigned number = Number;
+    Bo_ns::IItemIDProvider* item = items->FindProviderID(definition->GetSchema(), reference, &number);
+    return item ? item->AsClass() : nullptr;
 }
 
 // ---- Radio group ----

@@ -12,6 +12,7 @@
 #include <vector>
 
 class IVAQEditorContainerProvider;
+class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QRadioButton;
@@ -49,6 +50,9 @@ double EditorDisplayScale();
 int32_t PropertyValueKind(const Bo_ns::TVAQPropertyRef& Ref);
 // ", GUI-Init(..) Visible(..) Enabled(../Panel(..))" of an editor's control, for its description.
 UnicodeString ControlStateText(TVAQEditorBase& Editor, QWidget* Control, QWidget* Panel);
+// The room a check box's or radio button's mark takes with what the style puts around it and before the caption (the
+// mark's width alone cuts the caption off).
+int32_t ButtonMarkWidth(const QAbstractButton* Button);
 // The caption a control shows for an editor's label text: the text source's, else the text itself.
 QString EditorCaption(TVAQEditorGUIFrame* Frame, const UnicodeString& LabelText);
 
@@ -80,6 +84,11 @@ inline constexpr char16_t UnknownRefText[] = u"(unknown_ref)";
 // object).
 void ListItemChoices(Bo_ns::IVAQPropertyManager* Object, IVAQEditorContainerProvider* Provider,
                      const UnicodeString& PropertyName, std::vector<TChoiceItem>& Items, int32_t& Current);
+
+// The item of the number in the scheme of the property's item-id reference, found through the provider's item
+// register; null when the value is no reference or no item has the number.
+Bo_ns::IVAQClass* FindReferenceItem(IVAQEditorContainerProvider* Provider, const Bo_ns::TVAQPropertyRef& Ref,
+                                    uint32_t Number);
 
 // A group of radio buttons, one per item, laid out in a grid of columns (row by row); the item index is the id of
 // the checked button, -1 for none. Setting items or the index raises no click.

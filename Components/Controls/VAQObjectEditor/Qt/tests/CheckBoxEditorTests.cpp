@@ -114,23 +114,34 @@ TEST_F(CheckBoxEditorTest, ItemReferenceAndKindsWithoutWriteSupport) {
 }
 
 TEST_F(CheckBoxEditorTest, WidthFollowsCaptionIndicatorAndScale) {
-    const int32_t indicator = QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth);
     auto* plain = Make<TVAQEdit_CheckBox>(u"Gain", u"Mute");
     plain->SetActive(true);
-    EXPECT_EQ(plain->GetCheckBox()->geometry(), QRect(15, 5, 7 * 4 + indicator + 4, 22));
+    const QRect box = plain->GetCheckBox()->geometry();
+    EXPECT_EQ(box.topLeft(), QPoint(15, 5));
+    EXPECT_EQ(box.height(), 22);
+    // Caption 4 x 7 px, then the mark with its room and 4.
+    const int32_t mark = box.width() - 7 * 4;
+    EXPECT_GE(mark, QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4);
     SetOptions(plain, {{u"LabelSize", 40}});
     plain->DoUpdateEdLabel();
-    EXPECT_EQ(plain->GetCheckBox()->width(), 40 + indicator + 4);
+    EXPECT_EQ(plain->GetCheckBox()->width(), 40 + mark);
+
+    // Measured in its own font, the caption is never cut off.
+    Frame.SetTextMeasure(nullptr);
+    auto* real = Make<TVAQEdit_CheckBox>(u"Gain", u"Phase reversed");
+    real->SetActive(true);
+    EXPECT_GE(real->GetCheckBox()->width(), real->GetCheckBox()->sizeHint().width());
+    Frame.SetTextMeasure(&Measure);
 
     TCheckBoxScaledApp app;
     auto* scaled = Make<TVAQEdit_CheckBox>(u"Gain", u"Mute");
     scaled->SetActive(true);
-    const QRect box = scaled->GetCheckBox()->geometry();
-    EXPECT_EQ(box.left(), 18);   // trunc(15 x 1.25)
-    EXPECT_EQ(box.height(), 27); // trunc(22 x 1.25)
-    EXPECT_EQ(box.width(), static_cast<int>((7 * 4 + indicator + 4) * 1.25));
+    const QRect big = scaled->GetCheckBox()->geometry();
+    EXPECT_EQ(big.left(), 18);   // trunc(15 x 1.25)
+    EXPECT_EQ(big.height(), 27); // trunc(22 x 1.25)
+    EXPECT_EQ(big.width(), static_cast<int>((7 * 4 + mark) * 1.25));
     scaled->CalcSize();
-    EXPECT_EQ(scaled->GetWidth(), box.right() + 1);
+    EXPECT_EQ(scaled->GetWidth(), big.right() + 1);
 }
 
 // ---- Bit field ----

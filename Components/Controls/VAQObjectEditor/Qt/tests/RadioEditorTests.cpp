@@ -46,7 +46,7 @@ TEST_F(RadioEditorTest, GroupHeightFollowsItemsAndColumns) {
     EXPECT_EQ(editor->GetColumns(), 2u) << "0 keeps the count before";
 
     // Width: the caption or the longest item in each column; a fixed width; 0 keeps the automatic one.
-    const int32_t check = group->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    const int32_t check = ButtonMarkWidth(group->Button(0));
     const int32_t items = 7 * 17 * 2 + 2 * check + 8; // "Group.0 (generic)" in two columns
     EXPECT_EQ(group->width(), std::max(7 * 6 + 25, items));
     SetOptions(editor, {{u"Width", 300}});
@@ -129,11 +129,18 @@ TEST_F(RadioEditorTest, ButtonChecksOnItsValueAndTakesANewValueWithANewProperty)
     EXPECT_FALSE(Controller->IsGUILocked());
 
     // The width: caption, check mark and 4, or a larger "LabelSize".
-    const int32_t check = button->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    const int32_t check = ButtonMarkWidth(button);
+    EXPECT_GE(check, button->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth));
     EXPECT_EQ(button->width(), 7 * 5 + check + 4);
     SetOptions(editor, {{u"LabelSize", 200}});
     editor->AdjustWidth();
     EXPECT_EQ(button->width(), 200);
+    // Measured in its own font, the caption is never cut off.
+    Frame.SetTextMeasure(nullptr);
+    auto* real = Make<TVAQEdit_RadioButton>(u"Mask,2", u"Second choice");
+    real->SetActive(true);
+    EXPECT_GE(real->GetRadioButton()->width(), real->GetRadioButton()->sizeHint().width());
+    Frame.SetTextMeasure(&Measure);
 }
 
 } // namespace

@@ -156,6 +156,39 @@ TEST_F(ComboBoxEditorTest, OnePictureDrawsThePictureColumn) {
     }
 }
 
+// An object with a reference into a scheme of 16-bit ids.
+class TWideHolder : public TBlockObject, public TVAQPropertyManager {
+public:
+    TWideHolder(IItemRegister* Items, IVAQItemIDDef* Definition)
+        : TBlockObject(nullptr, 0), TVAQPropertyManager(nullptr), Ref(this, Items, nullptr, Definition) {
+        TVAQPropertyInfoTypesEx props[] = {PropObject(u"Ref", &Ref)};
+        AddProperties(props);
+    }
+    int16_t DoIOObject(TBlockFilter*) override { return 0; }
+    TItemID Ref;
+};
+
+TEST_F(ComboBoxEditorTest, TenThousandItemsFillInPlace) {
+    TObjectIDSchema wide{u"Wide", 12, 0, 20000, 0xFFFF, u"(None)", 0xFFFE, iamKeep, &WordIDConverter(), nullptr};
+    TVAQItemIDDef definition{&wide, &AnyFilter, 0, nullptr};
+    std::vector<std::unique_ptr<TItemIDProvider>> many;
+    for (uint32_t id = 0; id < 10000; ++id)
+        many.push_back(std::make_unique<TItemIDProvider>(id, &Items, &wide));
+    TWideHolder holder(&Items, &definition);
+    holder.Ref.SetValue(9999, true);
+    QComboBox combo;
+    FillGUIControl(&combo, &holder, &Provider, u"Ref", &Measure);
+    ASSERT_EQ(combo.count(), 10000);
+    EXPECT_EQ(combo.currentIndex(), 9999);
+    EXPECT_GE(combo.view()->minimumWidth(), 7 * combo.itemText(9999).size());
+    // A second fill overwrites in place; fewer items leave none behind.
+    many.resize(10);
+    FillGUIControl(&combo, &holder, &Provider, u"Ref", &Measure);
+    EXPECT_EQ(combo.count(), 11);
+    EXPECT_EQ(combo.itemText(0), QString("(unknown_ref)"));
+    EXPECT_EQ(combo.currentIndex(), 0);
+}
+
 TEST_F(ComboBoxEditorTest, LabelSizeMovesTheList) {
     auto* sized = Make<TVAQEdit_ComboBox>(u"Ref", u"Source");
     SetOptions(sized, {{u"LabelSize", 200}});

@@ -223,11 +223,17 @@ void TVAQGrid::DrawCell(QPainter& painter, int32_t col, int32_t row, const QRect
         if (OnGetCellText)
             OnGetCellText(this, col, row, cellText);
         if (!cellText.empty()) {
-            painter.save();
-            painter.setClipRect(rect);
-            painter.setPen(text);
-            painter.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, ToQ(cellText));
-            painter.restore();
+            // 2 px inside the cell on the left and the right of its grid line; a text that does not fit ends in an
+            // ellipsis and never reaches the line or the next cell.
+            const QRect textRect = rect.adjusted(2, 2, -(FLineWidth + 2), 0);
+            if (textRect.width() > 0) {
+                painter.save();
+                painter.setClipRect(textRect);
+                painter.setPen(text);
+                painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop,
+                                 painter.fontMetrics().elidedText(ToQ(cellText), Qt::ElideRight, textRect.width()));
+                painter.restore();
+            }
         }
         painter.setPen(pen);
         painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());

@@ -239,7 +239,7 @@ bool TVAQBitFieldEditData::CalcSizeLocked(int32_t& width, int32_t& height) {
     double sum = 0;
     for (const auto& [column, w] : FColumnWidths)
         sum += w;
-    width = static_cast<int32_t>(sum + 2 * FMargin * FScale + (FColumns - 1) * static_cast<double>(FSpacing));
+    width = static_cast<int32_t>(sum + 2 * FMargin * FScale + (FColumns - 1) * static_cast<double>(ColumnGapLocked()));
     const int64_t rows = (static_cast<int64_t>(cells.size()) + FColumns - 1) / FColumns;
     height = static_cast<int32_t>(rows * FBoxSize + (rows - 1) * static_cast<double>(FSpacing) + 2 * FMargin * FScale);
     return true;
@@ -278,7 +278,7 @@ void TVAQBitFieldEditData::DrawBits(Vaqpaint_ns::IVAQCanvas& canvas) {
     for (const TBitFieldCell& cell : ShownCellsLocked()) {
         const auto measured = FColumnWidths.find(cell.Column);
         const int32_t w = measured != FColumnWidths.end() ? measured->second : FDefaultColumnWidth;
-        x = cell.Column == 0 ? margin : x + FSpacing + previous;
+        x = cell.Column == 0 ? margin : x + ColumnGapLocked() + previous;
         if (cell.Row == 0)
             y = margin;
         else if (cell.Column == 0)
@@ -289,6 +289,12 @@ void TVAQBitFieldEditData::DrawBits(Vaqpaint_ns::IVAQCanvas& canvas) {
         FActions.AddAction(cell.Bit, 0, Vaqutil_ns::crDefault, EC_ns::caUp,
                            [this](int32_t id, intptr_t) { CellClicked(id); }, {x, y, x + w, y + FBoxSize});
     }
+}
+
+int32_t TVAQBitFieldEditData::ColumnGapLocked() const {
+    // The spacing alone (3 px) lets a label run up to the next column's box: a box's width more keeps the columns
+    // apart as columns.
+    return FSpacing + FBoxSize;
 }
 
 bool TVAQBitFieldEditData::MouseUp(int32_t x, int32_t y) {

@@ -108,6 +108,8 @@ public:
 private:
     std::vector<TBitFieldCell> ShownCellsLocked() const;
     bool CalcSizeLocked(int32_t& width, int32_t& height);
+    // The gap between two columns: the spacing and a box's width.
+    int32_t ColumnGapLocked() const;
     void CellClicked(int32_t bit);
 
     IVAQBitFieldHost& FHost;

@@ -73,9 +73,9 @@ TEST_F(BitFieldFixture, LabelledBitsMakeCellsInRows) {
         EXPECT_EQ(cells[i].Column, static_cast<int>(i % 2));
         EXPECT_EQ(cells[i].Row, static_cast<int>(i / 2));
     }
-    // Box 13, offset 5, label "bitN" 24 px: columns 42 wide; 3 rows.
+    // Box 13, offset 5, label "bitN" 24 px: columns 42 wide, 3 + 13 apart; 3 rows.
     EXPECT_EQ(data.ColumnWidth(0), 42);
-    EXPECT_EQ(host.width, 42 + 42 + 2 * 3 + 3);
+    EXPECT_EQ(host.width, 42 + 42 + 2 * 3 + 3 + 13);
     EXPECT_EQ(host.height, 3 * 13 + 2 * 3 + 2 * 3);
     Frame();
     EXPECT_EQ(data.Actions().Count(), 5u);
@@ -85,14 +85,15 @@ TEST_F(BitFieldFixture, ClickOnLabelFlipsBitAndSpacingDoesNothing) {
     std::vector<int32_t> changes;
     data.SetOnChange([&](int32_t bit) { changes.push_back(bit); });
     Frame();
-    // Second cell of the second row (bit 3): x = 3 + 42 + 3, y = 3 + 13 + 3.
-    const int x = 3 + 42 + 3, y = 3 + 13 + 3;
+    // Second cell of the second row (bit 3): x = 3 + 42 + 3 + 13, y = 3 + 13 + 3.
+    const int x = 3 + 42 + 3 + 13, y = 3 + 13 + 3;
     EXPECT_TRUE(data.MouseUp(x + 13 + 5 + 10, y + 2)); // on its text
     EXPECT_EQ(data.GetDataBits(), uint64_t{1} << 3);
     EXPECT_EQ(host.text, u"bit3");
     EXPECT_EQ(changes, std::vector<int32_t>{3});
-    EXPECT_FALSE(data.MouseUp(3 + 42 + 1, 5)); // in the spacing between the columns
-    EXPECT_FALSE(data.MouseUp(5, 3 + 13 + 1)); // in the spacing between the rows
+    EXPECT_FALSE(data.MouseUp(3 + 42 + 1, 5));      // in the gap between the columns
+    EXPECT_FALSE(data.MouseUp(3 + 42 + 3 + 12, 5)); // its last pixel
+    EXPECT_FALSE(data.MouseUp(5, 3 + 13 + 1));      // in the spacing between the rows
     EXPECT_EQ(changes.size(), 1u);
 
     data.SetKeepText(true);

@@ -9,7 +9,9 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace bitfieldpaneltests {
 
@@ -91,6 +93,36 @@ TEST_F(BitFieldTest, DisabledControlDrawsGreyLabelsAndInactiveBoxes) {
     EXPECT_LT(darkest(enabled), darkest(disabled));
     // The box of the first cell looks different.
     EXPECT_NE(enabled.copy(3, 3, box, box), disabled.copy(3, 3, box, box));
+}
+
+TEST_F(BitFieldTest, ColumnsStandABoxWidthApart) {
+    const QImage image = NextFrame();
+    qttest::SaveScreenshot(edit, QStringLiteral("BitFieldColumns"));
+    const int box = edit.Data().BoxSize();
+    const QRgb background = image.pixel(1, 1);
+    // The first row: the widest run of background between the first and the last ink is the gap between the first
+    // column's label and the second column's box.
+    std::vector<bool> inked(static_cast<size_t>(image.width()), false);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 3; y < 3 + box; ++y)
+            if (image.pixel(x, y) != background)
+                inked[static_cast<size_t>(x)] = true;
+    int first = -1, last = -1, widest = 0, run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        if (!inked[static_cast<size_t>(x)]) {
+            ++run;
+            continue;
+        }
+        if (first >= 0)
+            widest = std::max(widest, run);
+        if (first < 0)
+            first = x;
+        last = x;
+        run = 0;
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_GT(last, first + 2 * box) << "two columns drawn";
+    EXPECT_GE(widest, box) << "columns were 3 px apart";
 }
 
 TEST_F(BitFieldTest, UpdateBracketRequestsOneFrame) {

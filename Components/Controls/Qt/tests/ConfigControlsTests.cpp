@@ -297,6 +297,37 @@ TEST_F(GridTest, NoPaintingWhileUpdating) {
     EXPECT_GT(cells, 0);
 }
 
+TEST(GridCells, LongTextsStayInsideTheirCellWithPadding) {
+    Vaqgrid_ns::TVAQGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    grid.SetDefaultColWidth(60);
+    grid.SetDefaultRowHeight(20);
+    grid.SetColor(Qt::white);
+    grid.SetFixedColor(Qt::lightGray);
+    grid.resize(300, 120);
+    grid.OnGetCellText = [](Vaqgrid_ns::TVAQGrid*, int32_t Col, int32_t Row, UnicodeString& Text) {
+        if (Col == 1 && Row == 2)
+            Text = u"A text far too long for its column";
+    };
+    const QImage image = grid.viewport()->grab().toImage();
+    qttest::SaveScreenshot(*grid.viewport(), QStringLiteral("GridLongCellText"));
+    const QRect cell = grid.CellRect(1, 2);
+    const QRect next = grid.CellRect(2, 2);
+    ASSERT_FALSE(cell.isEmpty());
+    const auto inked = [&](int x0, int x1, int y0, int y1) {
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                if (QColor(image.pixel(x, y)) != QColor(Qt::white))
+                    return true;
+        return false;
+    };
+    // The text is drawn, ends 2 px before the cell's grid line, and the next cell holds no ink inside its lines.
+    EXPECT_TRUE(inked(cell.left() + 2, cell.left() + 20, cell.top() + 2, cell.bottom() - 1));
+    EXPECT_FALSE(inked(cell.right() - 2, cell.right() - 1, cell.top(), cell.bottom() - 1));
+    EXPECT_FALSE(inked(next.left(), next.right() - 1, next.top(), next.bottom() - 1));
+}
+
 } // namespace
 
 } // namespace configcontrolstests

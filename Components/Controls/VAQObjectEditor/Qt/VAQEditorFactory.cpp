@@ -7,6 +7,12 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditNumber.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditTimeStr.h"
 
+// The check-box, bit-field, combo-box, button, colour and radio kinds.
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditButton.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditCheckBox.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditComboBox.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditRadio.h"
+
 #include <cstring>
 #include <map>
 
@@ -60,6 +66,17 @@ const TBuiltKind BuiltKinds[] = {
     {&ClassID_TimeStr, &CreateEditTimeStr, &EditTimeStrDocInfo},
     {&ClassID_Pot, &CreateEditPot, &EditPotDocInfo},
     {&ClassID_UpDown, &CreateEditUpDown, &EditUpDownDocInfo},
+};
+
+// The check-box, bit-field, combo-box, button, colour and radio kinds.
+const TBuiltKind BuiltChoiceKinds[] = {
+    {&ClassID_ComboBox, &CreateEditComboBox, &EditComboBoxDocInfo},
+    {&ClassID_CheckBox, &CreateEditCheckBox, &EditCheckBoxDocInfo},
+    {&ClassID_Bitfield, &CreateEditBitfield, &EditBitfieldDocInfo},
+    {&ClassID_Button, &CreateEditButton, &EditButtonDocInfo},
+    {&ClassID_ColorDialog, &CreateEditColorDialog, &EditColorDialogDocInfo},
+    {&ClassID_RadioGroup, &CreateEditRadioGroup, &EditRadioGroupDocInfo},
+    {&ClassID_RadioButton, &CreateEditRadioButton, &EditRadioButtonDocInfo},
 };
 
 // The standard kinds in registration order.
@@ -125,6 +142,11 @@ size_t RegisterStandardEditors() {
     for (const TStandardKind& kind : StandardKinds) {
         TFactoryInfo info{{}, {}, kind.KindName};
         for (const TBuiltKind& built : BuiltKinds)
+            if (Bo_ns::IsSameClassID(*built.ClassID, kind.ClassID)) {
+                info.Create = built.Create;
+                info.Doc = built.Doc;
+            }
+        for (const TBuiltKind& built : BuiltChoiceKinds)
             if (Bo_ns::IsSameClassID(*built.ClassID, kind.ClassID)) {
                 info.Create = built.Create;
                 info.Doc = built.Doc;

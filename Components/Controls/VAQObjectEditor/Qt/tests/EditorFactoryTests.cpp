@@ -77,7 +77,10 @@ TEST(EditorFactory, AliasesWithoutRegardToCase) {
     EXPECT_EQ(FindEditorClassID(u""), nullptr);
     EXPECT_EQ(FindEditorClassID(u"Nope"), nullptr);
     // A kind not built yet has no create function: no editor.
-    EXPECT_EQ(CreateEditor(u"ComboBox", nullptr, nullptr, nullptr, u"Name"), nullptr);
+    constexpr Bo_ns::TVAQClassID unbuilt{0x5A1E0D01, 0x77AB, 0x4C2E, {0x91, 0x0F, 0x3B, 0x6D, 0x22, 0x8E, 0x41, 0x07}};
+    RegisterEditor(unbuilt, {{}, {}, u"ED_Unbuilt"});
+    RegisterEditorAlias(u"Unbuilt", unbuilt);
+    EXPECT_EQ(CreateEditor(u"unbuilt", nullptr, nullptr, nullptr, u"Name"), nullptr);
 }
 
 // The calls of the test kinds' create functions; the factory keeps its entries for the whole process.

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-class ITFTView;
-
 namespace Pxd_ns {
+
+class ITFTView;
 
 struct TUPRectF {
     float X = 0, Y = 0, W = 0, H = 0;

@@ -544,7 +544,13 @@ void Prepare(TPaintCmdListContext& C, TPaintCmd& Cmd, uint32_t State, float Dx, 
         const bool Cache = C.CacheWMFBitmaps;
         const Platform::TRect Target{0, 0, int32_t(std::lround(Cmd.X2 * C.Scale)),
                                      int32_t(std::lround(Cmd.Y2 * C.Scale))};
-        Cmd.Bitmap = Cmd.Source->GetImage(nullptr, Cache, Cache ? nullptr : &Target);
+        // The source renders for a canvas; the picture is drawn by the pass's canvas later.
+        Platform::TBitmap Scratch;
+        Scratch.SetSize(1, 1);
+        Cmd.Bitmap = Cmd.Source->GetImage(&Scratch.Canvas(), Cache, Cache ? nullptr : &Target);
+        // A cached request counts a use also when it yields nothing: that use goes back at once.
+        if (Cache && !Cmd.Bitmap)
+            Cmd.Source->ReleaseImageRef();
         Cmd.SetOwnsBitmap(!Cache && Cmd.Bitmap != nullptr);
     }
 }

@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-class ITFTView;
-
 namespace Vaqpaint_ns {
 class IVAQCanvas;
 }
@@ -21,14 +19,16 @@ class IHWInfo;
 
 namespace Pxd_ns {
 
+class ITFTView;
+
 struct TUPCellAction;
 
 // The painter's cache of TFT view pictures as a render pass sees it: the picture made for a view, or none yet, in
 // which case the pass asks for one (made later on the main thread).
 class IUPTFTCache {
 public:
-    virtual Hwinfo_ns::THWPictureRef CachedTFTPicture(::ITFTView* View) = 0;
-    virtual void RequestTFTViewCaching(::ITFTView* View) = 0;
+    virtual Hwinfo_ns::THWPictureRef CachedTFTPicture(ITFTView* View) = 0;
+    virtual void RequestTFTViewCaching(ITFTView* View) = 0;
 
 protected:
     ~IUPTFTCache() = default;

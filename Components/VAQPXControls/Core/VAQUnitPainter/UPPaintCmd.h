@@ -12,8 +12,6 @@
 #include <memory>
 #include <vector>
 
-class ITFTView;
-
 namespace Hwinfo_ns {
 class IHWPaintCmd;
 class IHWDisplay;
@@ -22,6 +20,8 @@ class THWKeyInfo;
 } // namespace Hwinfo_ns
 
 namespace Pxd_ns {
+
+class ITFTView;
 
 class TUPCmdFormatters;
 
@@ -111,7 +111,7 @@ struct TUPResolved {
     bool KeyNoActions = false; // the key object's first flag bit: the face registers no action
     bool KeyAuthorised = false;
     bool TFTUnitFound = false;
-    ::ITFTView* TFTView = nullptr; // not owned
+    ITFTView* TFTView = nullptr; // not owned
     // A value outside the drawing's tables or a picture that could not be drawn was logged (once per command).
     bool RangeLogged = false;
 };

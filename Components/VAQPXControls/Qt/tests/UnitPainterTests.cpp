@@ -11,6 +11,9 @@
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 
+#include "HWDB/Database/HWInfoDBQueries.h"
+#include "HWDB/Records/HWPartInfo.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -60,6 +63,17 @@ std::string Parts(const char* options, const char* extra) {
       </VIEW>
     </PART>
     <PART typeid="7" name="NoView"><PARTMODE ID="0" NAME="M" ACTIVEFCTBLOCKS="0"/><FUNCTIONBLOCK ID="0" NAME="F"/>
+    </PART>
+    <PART typeid="8" name="Loop"><PARTMODE ID="0" NAME="M" ACTIVEFCTBLOCKS="0"/>
+      <FUNCTIONBLOCK ID="0" NAME="F">
+        <INTERFACE PortID="1" Name="Edge" Type="cardslot"/>
+        <INTERFACE PortID="10" Name="Slot" Type="cardslot"/>
+        <SUBPART type="6" ID="1" PortID="1" OtherID="0" OtherPortID="10"/>
+      </FUNCTIONBLOCK>
+      <VIEW ID="1" NAME="Front" boundingbox="100;100">
+        <DRAW Type="2" X1="0" Y1="0" X2="100" Y2="100" pcolor="0xFF000000" bcolor="0xFFC0C0C0"/>
+        <DRAW Type="1" X1="10" Y1="10" X2="50" Y2="50" PortID="10" embed="1" pcolor="0xFF000000" bcolor="0xFF000000"/>
+      </VIEW>
     </PART>
     </PARTLIST>)";
 }
@@ -123,7 +137,7 @@ protected:
             more += "<DEFINE type=\"" + std::string(space) + "\" Name=\"" + space + std::to_string(value) +
                     "\" Value=\"" + std::to_string(value) + "\"/>";
         };
-        for (int value : {6, 7})
+        for (int value : {6, 7, 8})
             add("PartType", value);
         add("PanelDisplayType", 2);
         for (int value : {1, 100})
@@ -440,6 +454,64 @@ TEST_F(UnitPainterTest, UnitPainterPictures) {
     const_cast<TPaintCmd*>(OfKind(9)[1])->SetBlink(true);
     WaitPassAfter(passes);
     EXPECT_FALSE(qttest::SaveScreenshot(Painter(), "unit-painter-states").isEmpty());
+}
+
+TEST_F(UnitPainterTest, ConditionsAndBadViewsBuildWithoutHarm) {
+    // A record whose condition is 0 is skipped, one that holds is drawn; a 64 KiB condition evaluates to nothing
+    // usable and the record stays; coordinates far out are drawn where they are.
+    const std::string longCondition(65536, '1');
+    const std::string extra = R"(<DRAW Type="2" X1="5" Y1="5" X2="10" Y2="10" condition="0"/>
+        <DRAW Type="2" X1="6" Y1="6" X2="10" Y2="10" condition="1"/>
+        <DRAW Type="2" X1="7" Y1="7" X2="10" Y2="10" condition=")" +
+                              longCondition + R"("/>
+        <DRAW Type="2" X1="-100000" Y1="100000" X2="100000" Y2="100000"/>)";
+    Import("0x80000000", extra.c_str());
+    ASSERT_TRUE(Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1));
+    std::vector<float> lefts;
+    for (const TPaintCmd* rect : OfKind(2))
+        lefts.push_back(rect->X1);
+    EXPECT_EQ(std::count(lefts.begin(), lefts.end(), 5.0f), 0);
+    EXPECT_EQ(std::count(lefts.begin(), lefts.end(), 6.0f), 1);
+    EXPECT_EQ(std::count(lefts.begin(), lefts.end(), -100000.0f), 1);
+    Paint();
+}
+
+TEST_F(UnitPainterTest, APartThatEmbedsItselfIsCutAtTheDepthLimit) {
+    Import();
+    // The import refuses a cycle; a stored database may still hold one: the combination is turned to part 8 itself.
+    Hwinfo_ns::IHWInfo* loop = hw->DataSet()->GetPartInfo(8);
+    Hwinfo_ns::IHWInfo* combination = Hwinfo_ns::THWInfoDBQueries(hw->Database()).FindSubPartByPort(loop, 10, ~0u);
+    ASSERT_NE(combination, nullptr);
+    combination->GetPropertyManagerIntf()->SetPropValue(u"TypeID", int32_t{8});
+    ASSERT_TRUE(Painter().SetPartView(nullptr, loop, true, {0, 0}, 1.0, 1));
+    EXPECT_EQ(log->With(u"embedding deeper than 16 levels").size(), 1u);
+    EXPECT_EQ(OfKind(2).size(), 17u); // the part and sixteen nested copies
+    Paint();
+}
+
+TEST_F(UnitPainterTest, TheModeBroadcastSwitchesItsModeAndTheRenderThreadNeverWaitsForTheWindow) {
+    Import();
+    uint16_t record[2] = {0, 3};
+    Basecontrol::TVAQControlMessage off{TVAQUnitPainter::kModeBroadcastMessage, 0, reinterpret_cast<LPARAM>(record), 0};
+    Painter().SetActivePainterModes(0x30 | TVAQUnitPainter::kBroadcastMode);
+    EXPECT_TRUE(Painter().DoHandleMessage(off));
+    EXPECT_EQ(Painter().GetActivePainterModes(), 0x30u);
+    record[1] = 4;
+    EXPECT_TRUE(Painter().DoHandleMessage(off));
+    EXPECT_EQ(Painter().GetActivePainterModes(), 0x30u | TVAQUnitPainter::kBroadcastMode);
+
+    // A threaded painter destroyed while its pass runs: the pass posts its end notice, so the join cannot block.
+    auto threaded = std::make_unique<TVAQUnitPainter>(nullptr, true);
+    threaded->resize(400, 200);
+    threaded->SetDataBase(hw->Database());
+    threaded->SetPartView(nullptr, Part(), true, {0, 0}, 0.5, 1);
+    threaded->show();
+    for (int i = 0; i < 20; ++i) {
+        threaded->SetPartView(nullptr, Part(), true, {0, 0}, 0.3 + 0.01 * i, 1);
+        QCoreApplication::processEvents();
+    }
+    threaded.reset();
+    QCoreApplication::processEvents();
 }
 
 } // namespace unitpaintertests

@@ -353,6 +353,36 @@ TEST_F(UnitPainterTest, TheRenderPassClearsRegistersActionsAndPaintToCanKeepTheT
         EXPECT_FALSE(cmd.Pen || cmd.Brush);
 }
 
+TEST_F(UnitPainterTest, AGroupThatThrowsIsLoggedAndTheNextIsDrawn) {
+    struct TThrowingFaces : IVAQKeyFaceDrawer {
+        void DrawKeyFace(QPainter&, const TKeyDrawInfo&, QPointF, const TKeyFaceOptions&) override {
+            throw std::runtime_error("face broken");
+        }
+    } faces;
+    IVAQKeyFaceDrawer* before = SetKeyFaceDrawer(&faces);
+    Import();
+    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+    // A second unit group after the first (which holds the card's key) with a rectangle of its own.
+    const TUnitItemAddr second(5, 0);
+    Painter().Store().SetUnitGroup(UnitItemKey(second), nullptr);
+    TPaintCmd rect;
+    rect.SetCmdType(2);
+    rect.X1 = 1800;
+    rect.X2 = 200;
+    rect.Y2 = 100;
+    rect.BColor = 0xFFFF00FF;
+    rect.UnitAddr = second;
+    Painter().Store().StorePaintCmd(UnitItemKey(second), rect, false);
+    const size_t passes = Passes();
+    Painter().show();
+    WaitPassAfter(passes);
+    EXPECT_FALSE(
+        log->With(u"PaintCmdList(FPC, 0, 0, SI->second.ElemID.Ident, &OutputPlus) - exception: face broken").empty());
+    const QImage shown = Painter().grab().toImage();
+    EXPECT_EQ(At(shown, 1900, 50), 0xFFFF00FFu);
+    SetKeyFaceDrawer(before);
+}
+
 TEST_F(UnitPainterTest, GroupFormattersApplyAfterARebuild) {
     Import();
     Painter().SetPartView(nullptr, Part(), true, {0, 0}, 0.5, 1);

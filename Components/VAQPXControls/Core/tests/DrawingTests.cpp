@@ -62,8 +62,9 @@ TEST_F(DrawingTest, SensShowsOnlyInAMarkedState) {
         cmd.Flags = c.flags;
         Draw(cmd, c.flags); // the caller's states come with the state word
         EXPECT_EQ(Count("FillRect"), c.shown ? 1u : 0u) << std::hex << c.flags;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(canvas.Of("DrawRect")[0]->Pen.Color >> 24, 0x80u);
+        }
     }
 }
 

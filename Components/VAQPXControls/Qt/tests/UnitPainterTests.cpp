@@ -234,7 +234,7 @@ TEST_F(UnitPainterTest, TheBuilderDrawsTheCardInItsSlotAndTheControls) {
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ(rects[1]->X1, 1200);
     EXPECT_EQ(rects[1]->Y1, 100);
-    EXPECT_EQ(rects[1]->EmbedAddr.PortOrItem, 10);
+    EXPECT_EQ(int{rects[1]->EmbedAddr.PortOrItem}, 10);
     EXPECT_EQ(OfKind(1).size(), 1u);
     EXPECT_EQ(OfKind(16).size(), 2u); // the unit's XLR3 and the card's
     EXPECT_EQ(OfKind(11).size(), 1u);
@@ -288,10 +288,10 @@ TEST_F(UnitPainterTest, SelectedIDKeepsThePortOfControlsOnly) {
     Import();
     Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
     Painter().SetSelectedCmd(OfKind(9)[0]);
-    EXPECT_EQ(Painter().GetSelectedID().PortOrItem, 0);
+    EXPECT_EQ(int{Painter().GetSelectedID().PortOrItem}, 0);
     Painter().SetSelectedCmd(OfKind(11)[0]);
-    EXPECT_EQ(Painter().GetSelectedID().PortOrItem, OfKind(11)[0]->PortInfo.PortOrItem);
-    EXPECT_NE(OfKind(11)[0]->PortInfo.PortOrItem, 0);
+    EXPECT_EQ(int{Painter().GetSelectedID().PortOrItem}, int{OfKind(11)[0]->PortInfo.PortOrItem});
+    EXPECT_NE(int{OfKind(11)[0]->PortInfo.PortOrItem}, 0);
 }
 
 TEST_F(UnitPainterTest, EndDeleteUnitRebuildsOnceUnlessUpdateViewRanAndAlwaysLetsGo) {

@@ -4,22 +4,21 @@
 
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPCanvas.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPListContext.h"
+#include "VAQPXLogic/Framework/ActionMgr.h"
 
 #include <cstdint>
 
 namespace Pxd_ns {
 
-// Cell action types, as the program prints them.
-enum : int32_t {
-    caUndefined = 0,
-    caClick = 1,
-    caDblClick = 2,
-    caDragOver = 3,
-    caRClick = 4,
-    caMove = 5,
-    caUp = 6,
-    caDown = 7,
-};
+// Cell action types: the pointer action kinds of the drawn controls.
+using EC_ns::caClick;
+using EC_ns::caDblClick;
+using EC_ns::caDown;
+using EC_ns::caDragOver;
+using EC_ns::caMove;
+using EC_ns::caRClick;
+using EC_ns::caUndefined;
+using EC_ns::caUp;
 
 // A clickable area of the last render pass: client pixels, the command and what a click on it does.
 struct TUPCellAction {

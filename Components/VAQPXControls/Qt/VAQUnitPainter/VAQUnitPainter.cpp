@@ -18,9 +18,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -531,7 +531,8 @@ void TVAQUnitPainter::RequestTFTViewCaching(ITFTView* View) {
     if (View == nullptr || FTFTFailed.count(View) != 0 || !FTFTPending.insert(View).second)
         return;
     ++FTFTRequests;
-    QTimer::singleShot(0, this, [this] { MakeTFTPictures(); });
+    QMetaObject::invokeMethod(
+        this, [this] { MakeTFTPictures(); }, Qt::QueuedConnection);
 }
 
 Hwinfo_ns::THWPictureRef TVAQUnitPainter::TFTPicture(ITFTView* View) {

@@ -437,15 +437,21 @@ TEST_F(UnitPainterTest, ATFTViewIsCachedOnTheMainThreadWithAPlaceholderUntilThen
     image = Paint();
     EXPECT_EQ(At(image, 200, 200), 0xFF123456u);
 
-    // A view too large to cache stays a placeholder, asked for once.
-    TFakeView huge;
+    // Views too large or empty to cache stay placeholders, each asked for once.
+    TFakeView huge, empty;
     huge.Width = huge.Height = 100000;
-    tft.Resolved.TFTView = &huge;
-    Painter().Store().StorePaintCmd(UnitItemKey(tft.UnitAddr), tft, true);
+    empty.Width = empty.Height = 0;
+    for (TFakeView* view : {&huge, &empty}) {
+        tft.Resolved.TFTView = view;
+        Painter().Store().StorePaintCmd(UnitItemKey(tft.UnitAddr), tft, true);
+    }
     Paint();
-    qttest::ProcessUntil([&] { return Painter().TFTRequests() == 2u; });
+    EXPECT_EQ(Painter().TFTRequests(), 3u);
     QCoreApplication::processEvents();
+    Paint();
+    EXPECT_EQ(Painter().TFTRequests(), 3u);
     EXPECT_EQ(Painter().TFTPicture(&huge), nullptr);
+    EXPECT_EQ(Painter().TFTPicture(&empty), nullptr);
     SetTFTViewDrawer(before);
 }
 
@@ -504,6 +510,27 @@ TEST_F(UnitPainterTest, ConditionsAndBadViewsBuildWithoutHarm) {
     EXPECT_EQ(std::count(lefts.begin(), lefts.end(), 6.0f), 1);
     EXPECT_EQ(std::count(lefts.begin(), lefts.end(), -100000.0f), 1);
     Paint();
+}
+
+TEST_F(UnitPainterTest, ACorruptPictureAndACombinationOfAMissingPartDrawWhatTheyCan) {
+    Import("0x80000000", "", {{"bad.png", std::string(64, 'x')}});
+    Hwinfo_ns::IHWInfo* combination = Hwinfo_ns::THWInfoDBQueries(hw->Database()).FindSubPartByPort(Part(), 10, ~0u);
+    ASSERT_NE(combination, nullptr);
+    combination->GetPropertyManagerIntf()->SetPropValue(u"TypeID", int32_t{99});
+    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+    Paint();
+    EXPECT_EQ(OfKind(16).size(), 1u); // no card: the slot stays a place of its own
+    EXPECT_EQ(OfKind(1).size(), 1u);
+
+    // The view's drawing becomes the one picture record, whose file is no picture.
+    ASSERT_NE(ImportImage(uR"(<DRAW Type="23" X1="10" Y1="10" X2="400" Y2="200" text="bad.png" PortID="30"/>)"),
+              nullptr);
+    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+    ASSERT_EQ(OfKind(23).size(), 1u);
+    Paint();
+    Paint();
+    EXPECT_EQ(log->With(u"DrawWMF/Image - failed to draw image! ret(18)").size(), 1u);
+    EXPECT_EQ(OfKind(23)[0]->Bitmap, nullptr);
 }
 
 TEST_F(UnitPainterTest, APartThatEmbedsItselfIsCutAtTheDepthLimit) {

@@ -234,10 +234,15 @@ void TVAQUnitPainter::UpdateView() {
 
 void TVAQUnitPainter::BeginDeleteUnit() {
     FLock.LockExclusive("TVAQUnitPainter::BeginDeleteUnit");
+    ++FDeleteBrackets;
     FUpdatePending = true;
 }
 
 void TVAQUnitPainter::EndDeleteUnit() {
+    // An end without a begin holds nothing to let go.
+    if (FDeleteBrackets == 0)
+        return;
+    --FDeleteBrackets;
     // The bracket's hold ends on every path, also when the rebuild throws.
     struct TRelease {
         Vaqutil_ns::TVAQSyncObject& Lock;

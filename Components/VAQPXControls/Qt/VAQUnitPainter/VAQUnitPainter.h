@@ -139,6 +139,8 @@ private:
     bool FTransparentMode = false;
     bool FCacheWMFBitmaps = true;
     bool FUpdatePending = false;
+    // Open deletion brackets (each holds the lock once); changed only under the lock.
+    int32_t FDeleteBrackets = 0;
     bool FRegisterAction = false;
     bool FDispatchRegistered = false;
     QString FFontFamily = QStringLiteral("DejaVu Sans");

@@ -305,6 +305,8 @@ TEST_F(UnitPainterTest, EndDeleteUnitRebuildsOnceUnlessUpdateViewRanAndAlwaysLet
     Painter().UpdateView();
     Painter().EndDeleteUnit();
     EXPECT_EQ(Painter().Rebuilds(), before + 2);
+    Painter().EndDeleteUnit(); // without a bracket: nothing
+    EXPECT_EQ(Painter().Rebuilds(), before + 2);
 
     try {
         TUPDeleteUnitBracket bracket(Painter());

@@ -512,6 +512,18 @@ TEST_F(UnitPainterTest, ConditionsAndBadViewsBuildWithoutHarm) {
     EXPECT_EQ(std::count(lefts.begin(), lefts.end(), 6.0f), 1);
     EXPECT_EQ(std::count(lefts.begin(), lefts.end(), -100000.0f), 1);
     Paint();
+    // Bounding boxes of 0 and 2^31 units.
+    Hwinfo_ns::IHWInfo* view = UPPartView(hw->Database(), Part(), 1);
+    ASSERT_NE(view, nullptr);
+    for (uint32_t width : {0u, 0x80000000u}) {
+        view->GetPropertyManagerIntf()->SetPropValue(u"BBoxWidth", width);
+        Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+        QImage image(800, 400, QImage::Format_ARGB32);
+        QPainter p(&image);
+        QRect diagram;
+        Painter().PaintTo(p, 0, 0, &diagram);
+        EXPECT_EQ(diagram.height(), static_cast<int>(std::lround(1000 * Painter().GetScreenScale())));
+    }
 }
 
 TEST_F(UnitPainterTest, ACorruptPictureAndACombinationOfAMissingPartDrawWhatTheyCan) {

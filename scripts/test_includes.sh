@@ -49,6 +49,7 @@ Components/Controls/Core: VAQPXLogic/Framework
 Components/Controls/Qt: Components/Controls/Core
 VAQPXLogic/PX: Components/Controls/Qt
 Components/VAQPXControls/Core: VAQPXLogic/PX
+Components/VAQPXControls/Qt: Components/VAQPXControls/Core
 Plexor: VAQPXLogic/PX
 '
 

@@ -14,7 +14,9 @@ TPaintCmd* TPaintCmdStorage::StorePaintCmd(uint32_t Key, const TPaintCmd& Cmd, b
     const uint32_t ItemKey = UnitItemKey(Stored->PortInfo);
     TPaintCmdsGroup& KeyGroup = GetOrAddGroup(FKeyGroups, Key);
     KeyGroup.Cmds.push_back(Stored);
-    GetOrAddGroup(FUnitGroups, UnitItemKey(Stored->UnitAddr)).Cmds.push_back(Stored);
+    TPaintCmdsGroup& UnitGroup = GetOrAddGroup(FUnitGroups, UnitItemKey(Stored->UnitAddr));
+    UnitGroup.Cmds.push_back(Stored);
+    UnitGroup.Sorted = false; // a render pass sorts it by paint order again
     if (Key != ItemKey)
         KeyGroup.Items.insert(ItemKey);
     if (Indexed) {

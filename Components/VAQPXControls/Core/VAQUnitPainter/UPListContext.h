@@ -19,7 +19,20 @@ class IHWInfo;
 
 namespace Pxd_ns {
 
+class ITFTView;
+
 struct TUPCellAction;
+
+// The painter's cache of TFT view pictures as a render pass sees it: the picture made for a view, or none yet, in
+// which case the pass asks for one (made later on the main thread).
+class IUPTFTCache {
+public:
+    virtual Hwinfo_ns::THWPictureRef CachedTFTPicture(ITFTView* View) = 0;
+    virtual void RequestTFTViewCaching(ITFTView* View) = 0;
+
+protected:
+    ~IUPTFTCache() = default;
+};
 
 // Change bits of a list context (ChangeFlags).
 enum : uint32_t {
@@ -76,6 +89,12 @@ struct TPaintCmdListContext {
     // The pass's own copy of the painter's table: changes of the painter's table do not reach a pass in progress.
     TUPCmdFormatters Formatters;
     uint32_t ActiveModes = 0;
+    // What the drawing needs of the painter besides: the least half-height of a connector's strip, the screen scale,
+    // whether authorised keys are shown, and the TFT picture cache.
+    int32_t ConSensOffset = 0;
+    float ScreenScale = 1;
+    bool ShowAuthorisedKeys = false;
+    IUPTFTCache* TFTCache = nullptr;
 };
 
 } // namespace Pxd_ns

@@ -181,6 +181,7 @@ TPaintCmd& TPaintCmd::operator=(const TPaintCmd& Other) {
     LinkedNode = Other.LinkedNode;
     BuilderWord1 = Other.BuilderWord1;
     BuilderWord2 = Other.BuilderWord2;
+    Resolved = Other.Resolved;
     return *this;
 }
 

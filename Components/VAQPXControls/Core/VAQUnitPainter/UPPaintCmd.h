@@ -21,6 +21,8 @@ class THWKeyInfo;
 
 namespace Pxd_ns {
 
+class ITFTView;
+
 class TUPCmdFormatters;
 
 // Drawing kinds (the hardware "Command" values) that the painter treats on its own.
@@ -96,6 +98,22 @@ struct TUPBrush {
     float Angle = 0;     // the gradient's direction in degrees
     Platform::TRect Box; // the gradient's rectangle
     int32_t HatchStyle = 0;
+    bool AngleScaled = false; // the gradient's angle follows the box's aspect
+    bool SigmaBell = false;   // the gradient's colours blend as a bell (focus 0.5, scale 0.5)
+};
+
+// What the part-view builder resolves of the project for a command on the main thread, so that a render pass reads no
+// project object: the text with its variables expanded, the key object's state, the TFT view of an embedded unit.
+struct TUPResolved {
+    bool HasText = false;
+    UnicodeString Text;
+    bool HasKeyObject = false;
+    bool KeyNoActions = false; // the key object's first flag bit: the face registers no action
+    bool KeyAuthorised = false;
+    bool TFTUnitFound = false;
+    ITFTView* TFTView = nullptr; // not owned
+    // A value outside the drawing's tables or a picture that could not be drawn was logged (once per command).
+    bool RangeLogged = false;
 };
 
 // One drawing instruction. A plain value: copies never share or copy the caches (pen, brush, picture).
@@ -189,6 +207,7 @@ public:
     // The two words the part-view builder fills from its context.
     uint32_t BuilderWord1 = 0;
     uint32_t BuilderWord2 = 0;
+    TUPResolved Resolved;
     // How often SetCaches ran on this command (not copied).
     uint32_t CacheBuilds = 0;
     // A number of this object for log lines that name it (not copied).

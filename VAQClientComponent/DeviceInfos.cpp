@@ -252,6 +252,11 @@ bool TVAQNet_DeviceInfos::QueryDevices_StopCycle(bool Forced) {
     return true;
 }
 
+bool TVAQNet_DeviceInfos::IsQueryRunning() const {
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    return FRunningBundle != 0;
+}
+
 void TVAQNet_DeviceInfos::ReleaseBundle() {
     uint32_t Bundle = 0;
     {

@@ -83,6 +83,8 @@ public:
     // One request fewer; the running job still ends and is announced, no job follows. Answers the count left.
     int32_t QueryDevices_StopCycleAsync();
     int32_t GetRequestCount() const noexcept { return FRequestCount.load(); }
+    // Whether a query job's bundle is recorded (from its start until the tick that announces it).
+    bool IsQueryRunning() const;
     // The job's work: the user-added devices, the mDNS answers merged in, the user-added devices read over HTTP(S).
     // Answers the number of records.
     int32_t QueryDevices(int32_t Flags, TDeviceInfoMap& Result);

@@ -90,7 +90,7 @@ TEST_F(DiscoveryTest, FailedReadsAreCountedAndBoundedInTimeAndSize) {
         EXPECT_EQ(Info.GetHttpErrorCount(), ++Count) << Failure;
     }
     EXPECT_TRUE(Info.IsHttpErrorLimitReached());
-    const std::u16string Url = u"http://127.0.0.23:" + U(std::to_string(Fake.Port())) + u"/state/devicecfginfo.json";
+    const std::u16string Url = u"http://127.0.0.23:" + Utf(std::to_string(Fake.Port())) + u"/state/devicecfginfo.json";
     EXPECT_EQ(Log.With(u"Faild to read Data from device! URL(" + Url +
                        u") Err-Code/Msg(GeneralFailure/HTTP 404 Not Found) Err-CountHttp(1)")
                   .size(),

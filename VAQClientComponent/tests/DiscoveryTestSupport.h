@@ -20,7 +20,7 @@ using vaqtest::THttpTestReply;
 using vaqtest::THttpTestRequest;
 using vaqtest::TLoopbackHttpServer;
 
-inline UnicodeString U(const std::string& Text) {
+inline UnicodeString Utf(const std::string& Text) {
     return UnicodeString::FromUtf8(Text);
 }
 
@@ -29,7 +29,7 @@ inline TVAQDeviceInfo UserDevice(const std::string& Address, int32_t Kind, int32
     TVAQDeviceInfo Info;
     Info.SetUserAdded(true);
     Info.SetConnectionKind(2);
-    Info.SetIPAddress(U(Address));
+    Info.SetIPAddress(Utf(Address));
     Info.SetService(Kind, Port, true);
     return Info;
 }

@@ -26,6 +26,8 @@ namespace {
 
 constexpr UINT_PTR kTickTimer = 1;
 constexpr int32_t kConnectionKindMDNS = 5;
+// The longest part of a device's own error text that goes into a message.
+constexpr size_t MaxDeviceErrorText = 256;
 
 // The device-communication messages that dialogs show by id.
 const Vaqinfo_ns::TVAQMessageRow kMessages[] = {
@@ -490,7 +492,9 @@ uint32_t TVAQNet_DeviceInfos::Request(const UnicodeString& Url, const std::strin
     const uint32_t Status = Response->GetResCode();
     if (Status < 200 || Status > 299) {
         Reply.ErrorText = Platform::Format(u"HTTP %u %s", Status, Response->GetResText());
-        const UnicodeString DeviceError = ReadErrorMember(PostBody != nullptr ? Reply.Bytes : Reply.Text.ToUtf8());
+        UnicodeString DeviceError = ReadErrorMember(PostBody != nullptr ? Reply.Bytes : Reply.Text.ToUtf8());
+        if (DeviceError.size() > MaxDeviceErrorText)
+            DeviceError = DeviceError.substr(0, MaxDeviceErrorText) + u"...";
         if (!DeviceError.empty())
             Reply.ErrorText += u": " + DeviceError;
         return Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace DeviceInfosTests {
@@ -270,6 +271,19 @@ TEST_F(DiscoveryTest, UserAddedListIsSavedAtEachChangeAndAnnounced) {
     Restarted->GetUseraddedDeviceInfos(Listed);
     EXPECT_EQ(Listed.size(), 1u);
     EXPECT_EQ(Listed.at(u"127.0.0.31").GetHttpErrorCount(), 0u);
+}
+
+// The request's message is sent synchronously: from a worker it could wait for a main thread that waits for it.
+TEST(DiscoveryAppClient, RegistersOnTheMainThreadOnly) {
+    vaqtest::TLogCapture Log(0x102);
+    TVAQNet_DeviceInfosAppClient Client;
+    bool Registered = true;
+    std::thread([&] { Registered = Client.Register(); }).join();
+    EXPECT_FALSE(Registered);
+    EXPECT_EQ(Log.With(u"TVAQNet_DeviceInfosAppClient::Register - refused outside the main thread").size(), 1u);
+    EXPECT_TRUE(Client.Register());
+    Client.Unregister();
+    EXPECT_FALSE(Client.IsRegistered());
 }
 
 } // namespace DeviceInfosTests

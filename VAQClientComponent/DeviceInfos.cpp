@@ -711,6 +711,8 @@ UnicodeString TVAQNet_DeviceInfos::GetDeviceProxy(const UnicodeString& Host) con
 
 void TVAQNet_DeviceInfos::SetRequestLimits(const Vaqsvc_web::TVAQHttpLimits& Limits) {
     FLimits = Limits;
+    // A device that redirects does not get the login body sent on to another address.
+    FLimits.NoRedirects = true;
 }
 
 void TVAQNet_DeviceInfos::SetTickInterval(uint32_t Ms) {

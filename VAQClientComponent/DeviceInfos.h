@@ -197,7 +197,7 @@ private:
     HWND FWindow = 0;
     bool FTimerOn = false;
     uint32_t FTickMs = 500;
-    Vaqsvc_web::TVAQHttpLimits FLimits{DeviceConnectTimeoutMs, DeviceTotalTimeoutMs, DeviceMaxBodyBytes};
+    Vaqsvc_web::TVAQHttpLimits FLimits{DeviceConnectTimeoutMs, DeviceTotalTimeoutMs, DeviceMaxBodyBytes, true};
     TMDNSQuery FMDNSQuery;
     Vaqutil_ns::TProcessStarter FUrlOpener;
 };

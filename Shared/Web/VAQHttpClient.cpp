@@ -668,7 +668,7 @@ private:
         ok = ok && curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https") == CURLE_OK;
-        ok = ok && curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, limits_.NoRedirects ? 0L : 1L) == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects)) == CURLE_OK;
         ok = ok && SetTimes(e);
         ok = ok && SetResolve(r);

@@ -45,6 +45,8 @@ struct TVAQHttpLimits {
     uint32_t ConnectTimeoutMs = 0;
     uint32_t TotalTimeoutMs = 0;
     uint64_t MaxResponseBytes = 0;
+    // A redirect is not followed: its answer is the request's answer.
+    bool NoRedirects = false;
 };
 
 class IVAQHTTPClient;

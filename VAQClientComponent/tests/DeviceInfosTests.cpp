@@ -169,6 +169,18 @@ TEST_F(DiscoveryTest, LoginSendsTheBodyAndReadsTheReplyWithoutLoggingSecrets) {
     ASSERT_TRUE(Discovery->SetDeviceProxy(u"127.0.0.26", u"127.0.0.9", true));
     EXPECT_TRUE(Discovery->AuthenticateUser(u"127.0.0.26", u"admin", u"pw", Info));
     EXPECT_EQ(Proxy.Requests().size(), 1u);
+
+    // A redirect is an answer, not a way for the password to another address.
+    TLoopbackHttpServer Elsewhere(false, "127.0.0.27");
+    Elsewhere.Handle("/action/authenticate", [&](const THttpTestRequest&) { return Answers[0]; });
+    Fake.Handle("/action/authenticate", [&](const THttpTestRequest&) {
+        return THttpTestReply::Make(307, "Temporary Redirect", "", "text/plain",
+                                    "Location: " + Elsewhere.Url("/action/authenticate") + "\r\n");
+    });
+    EXPECT_FALSE(Discovery->AuthenticateUser(u"127.0.0.24", u"admin", u"pw", Info));
+    EXPECT_EQ(Info.GetStatus(), asRequestFailed);
+    EXPECT_EQ(Info.GetErrorText(), u"HTTP 307 Temporary Redirect");
+    EXPECT_TRUE(Elsewhere.Requests().empty());
 }
 
 TEST_F(DiscoveryTest, LoginPassesOnlyAVerifiedOrTrustedCertificate) {

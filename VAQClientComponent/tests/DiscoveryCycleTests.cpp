@@ -331,13 +331,16 @@ TEST_F(DiscoveryCycle, FailuresNeverStopDiscovery) {
     TVAQNet_DeviceInfos NoWeb(nullptr, nullptr, nullptr);
     EXPECT_FALSE(NoWeb.IsWebServiceAvailable());
     EXPECT_EQ(NoWeb.GetWebServiceStatusText(), u"VAQ Web-Service not available");
+    // A thousand responders in one query.
     NoWeb.SetMDNSQuery([](const UnicodeString&, TMDNSReqResInfo& Results) {
-        Results.Results[u"a"] = Responder("10.9.0.2", "dev1.local", 80);
-        return 1;
+        for (int I = 0; I < 1000; ++I)
+            Results.Results[Utf(std::to_string(I))] =
+                Responder("10.8." + std::to_string(I / 256) + "." + std::to_string(I % 256), "dev.local", 80);
+        return 1000;
     });
     ASSERT_TRUE(NoWeb.SetUserAddedDeviceInfo(UserDevice("127.0.0.45", dsHttp, 1)));
     TDeviceInfoMap Result;
-    EXPECT_EQ(NoWeb.QueryDevices(dqHttp | dqHttps, Result), 2);
+    EXPECT_EQ(NoWeb.QueryDevices(dqHttp | dqHttps, Result), 1001);
     EXPECT_EQ(Result.at(u"127.0.0.45").GetHttpErrorCount(), 0u);
 }
 

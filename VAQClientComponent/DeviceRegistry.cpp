@@ -16,8 +16,8 @@ namespace {
 
 constexpr char16_t LoadName[] = u"TVAQNet_DeviceInfos::RegLoad_UserAddedDeviceInfos";
 constexpr char16_t SaveName[] = u"TVAQNet_DeviceInfos::RegSave_UserAddedDeviceInfos";
-// A save looks for stale device keys up to this number (the store cannot list keys).
-constexpr size_t StaleKeyProbe = 1024;
+// A save looks for stale device keys below this number (the store cannot list keys; each look checks the file).
+constexpr size_t StaleKeyProbe = 2 * MaxUserAddedDevices;
 
 // Paths from the root, whatever key is current.
 UnicodeString DeviceKey(size_t Number) {

@@ -26,7 +26,7 @@ inline constexpr char16_t UserAddedDevicesKey[] = u"Software\\VAQ\\NetDeviceInfo
 // read as missing. An unreadable store changes nothing (a line).
 void RegLoad_UserAddedDeviceInfos(TUserAddedDeviceMap& Map);
 // Writes the map's records in key order (at most MaxUserAddedDevices, numbered from 0), each with the connection kind
-// of an address added by the user, and erases every other stored device key (numbers up to 1023) and service key.
+// of an address added by the user, and erases every other stored device key (numbers below 200) and service key.
 // Values that already hold what they should are not written again. A store that cannot be written is logged.
 void RegSave_UserAddedDeviceInfos(const TUserAddedDeviceMap& Map);
 

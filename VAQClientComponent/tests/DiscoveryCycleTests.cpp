@@ -301,6 +301,8 @@ TEST_F(DiscoveryCycle, ActionsWhileAJobRunsReachItsResult) {
     ASSERT_TRUE(Cycles(1));
     EXPECT_FALSE(Discovery->GetDeviceInfo(u"10.1.1.2", Info));
     EXPECT_FALSE(Discovery->GetDeviceInfo(u"10.1.1.1", Info));
+    // The job the last tick started asks this test's gate: it ends before the gate goes.
+    Discovery->QueryDevices_StopCycle(true);
 }
 
 TEST_F(DiscoveryCycle, FailuresNeverStopDiscovery) {
@@ -382,6 +384,7 @@ TEST_F(DiscoveryCycle, DevicesThatFailAreSkippedUntilEnabledAgain) {
     ASSERT_TRUE(Discovery->EnableUserAddedDeviceScan(Listed.at(u"127.0.0.53")));
     ASSERT_TRUE(Cycles(2));
     EXPECT_GE(Answering[3]->Requests().size(), 4u);
+    Discovery->QueryDevices_StopCycle(true);
 }
 
 } // namespace DiscoveryCycleTests

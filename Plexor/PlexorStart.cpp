@@ -3,6 +3,7 @@
 #include "PlexorStart.h"
 
 #include "PX5App.h"
+#include "PXDeviceDiscovery.h"
 #include "PlexorPorts.h"
 
 #include "HWDB/Core/HWFiles.h"
@@ -172,6 +173,8 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         TPX5App App(std::move(AppParts), std::move(Registrations));
         // The windows hear of the process's key-function catalogue, which is cleared before a project changes.
         App.SetKeyFunctionCatalogue(&GetProcessKeyFunctionCatalogue());
+        // Device discovery is made on the first window's request and found by the device dialogs.
+        InstallDeviceDiscovery(App);
         // The hardware database: the file "HWInfo.vhi" of the data folder when there is one, else the one
         // the program carries; there are no XML definitions to read without the window.
         App.SetHWDBStartOption(Hwinfo_ns::hisXML, false);
@@ -201,6 +204,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         if (Hooks.BeforeShutdown)
             Hooks.BeforeShutdown(App);
         App.ShutDown();
+        UninstallDeviceDiscovery(App);
         if (Hooks.TerminalMessages)
             Vaqinfo_ns::SetMsgFormHost(nullptr);
     }

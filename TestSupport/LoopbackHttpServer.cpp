@@ -1,5 +1,5 @@
-// Test support: the loopback HTTP(S) server: sockets on 127.0.0.1, a self-signed certificate through OpenSSL, one
-// connection at a time.
+// Test support: the loopback HTTP(S) server: sockets on an address of 127.0.0.0/8, a self-signed certificate through
+// OpenSSL, one connection at a time.
 #include "TestSupport/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
@@ -54,12 +54,26 @@ struct TLoopbackHttpServer::TTls {
     }
 };
 
-TLoopbackHttpServer::TLoopbackHttpServer(bool tls) : tlsOn_(tls) {
+TLoopbackHttpServer::TLoopbackHttpServer(bool tls) : TLoopbackHttpServer(tls, "127.0.0.1") {}
+
+TLoopbackHttpServer::TLoopbackHttpServer(bool tls, const std::string& address, const std::string& certificateHost,
+                                         const std::string& keyPem)
+    : tlsOn_(tls), address_(address) {
+    in_addr bindAddress{};
+    if (::inet_pton(AF_INET, address.c_str(), &bindAddress) != 1 || (ntohl(bindAddress.s_addr) >> 24) != 127)
+        throw std::runtime_error("test server: not a loopback address: " + address);
     // A client that hangs up while TLS data is written must not end the test program.
     ::signal(SIGPIPE, SIG_IGN);
     if (tls) {
         tls_ = std::make_unique<TTls>();
-        EVP_PKEY* key = EVP_EC_gen("P-256");
+        EVP_PKEY* key = nullptr;
+        if (keyPem.empty()) {
+            key = EVP_EC_gen("P-256");
+        } else {
+            BIO* in = BIO_new_mem_buf(keyPem.data(), static_cast<int>(keyPem.size()));
+            key = PEM_read_bio_PrivateKey(in, nullptr, nullptr, nullptr);
+            BIO_free(in);
+        }
         X509* cert = X509_new();
         if (!key || !cert)
             throw std::runtime_error("test server: no key or certificate");
@@ -70,13 +84,16 @@ TLoopbackHttpServer::TLoopbackHttpServer(bool tls) : tlsOn_(tls) {
         X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                                   -1, 0);
+        const std::string commonName = certificateHost.empty() ? address : certificateHost;
+        const std::string altNames =
+            (certificateHost.empty() ? std::string() : "DNS:" + certificateHost + ",") + "IP:" + address;
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()),
+                                   -1, -1, 0);
         X509_set_issuer_name(cert, name);
         X509V3_CTX ctx;
         X509V3_set_ctx_nodb(&ctx);
         X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-        for (auto [nid, value] : {std::pair<int, const char*>{NID_subject_alt_name, "IP:127.0.0.1"},
+        for (auto [nid, value] : {std::pair<int, const char*>{NID_subject_alt_name, altNames.c_str()},
                                   {NID_basic_constraints, "critical,CA:TRUE"},
                                   {NID_subject_key_identifier, "hash"}}) {
             X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
@@ -92,6 +109,12 @@ TLoopbackHttpServer::TLoopbackHttpServer(bool tls) : tlsOn_(tls) {
         const long length = BIO_get_mem_data(bio, &data);
         certPem_.assign(data, static_cast<size_t>(length));
         BIO_free(bio);
+        bio = BIO_new(BIO_s_mem());
+        PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+        data = nullptr;
+        const long keyLength = BIO_get_mem_data(bio, &data);
+        keyPem_.assign(data, static_cast<size_t>(keyLength));
+        BIO_free(bio);
         tls_->Context = SSL_CTX_new(TLS_server_method());
         SSL_CTX_use_certificate(tls_->Context, cert);
         SSL_CTX_use_PrivateKey(tls_->Context, key);
@@ -101,17 +124,18 @@ TLoopbackHttpServer::TLoopbackHttpServer(bool tls) : tlsOn_(tls) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0)
         throw std::runtime_error("test server: no socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 16) != 0) {
+    sockaddr_in socketAddress{};
+    socketAddress.sin_family = AF_INET;
+    socketAddress.sin_addr = bindAddress;
+    socketAddress.sin_port = 0;
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&socketAddress), sizeof socketAddress) != 0 ||
+        ::listen(listenFd_, 16) != 0) {
         ::close(listenFd_);
-        throw std::runtime_error("test server: cannot listen on 127.0.0.1");
+        throw std::runtime_error("test server: cannot listen on " + address_);
     }
-    socklen_t size = sizeof address;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    socklen_t size = sizeof socketAddress;
+    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&socketAddress), &size);
+    port_ = ntohs(socketAddress.sin_port);
     thread_ = std::thread([this] { Serve(); });
 }
 
@@ -132,7 +156,7 @@ void TLoopbackHttpServer::Handle(const std::string& path, THttpTestHandler handl
 }
 
 std::string TLoopbackHttpServer::Url(const std::string& path) const {
-    return std::string(tlsOn_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+    return std::string(tlsOn_ ? "https" : "http") + "://" + address_ + ":" + std::to_string(port_) + path;
 }
 
 std::u16string TLoopbackHttpServer::Url16(const std::string& path) const {

@@ -140,6 +140,55 @@ bool ApplyDeviceCfgInfo(TVAQDeviceInfo& Info, std::string_view Text) {
     return true;
 }
 
+UnicodeString ReadErrorMember(std::string_view Text) {
+    Json::Value Root;
+    std::string Errors;
+    UnicodeString Error;
+    if (!Text.empty() && ParseDocument(Text, Root, Errors))
+        TextOf(Member(Root, "Error"), Error);
+    return Error;
+}
+
+bool CheckJsonDocument(std::string_view Text) {
+    Json::Value Root;
+    std::string Errors;
+    if (Text.empty())
+        Errors = "empty document";
+    if (Text.empty() || !ParseDocument(Text, Root, Errors)) {
+        VAQLog(0x102, u"Parse error for DeviceInfo-Json, streamlen(%u), err-msg(%s)", unsigned(Text.size()),
+               MessageText(Errors));
+        return false;
+    }
+    return true;
+}
+
+bool ApplyMdnsTxt(TVAQDeviceInfo& Info, const std::map<UnicodeString, UnicodeString>& Txt) {
+    uint32_t Index = 0;
+    for (const auto& [Key, Value] : Txt) {
+        const std::string Text = (Key == u"DATA" ? Value : Key).ToUtf8();
+        Json::Value Root;
+        std::string Errors;
+        if (!ParseDocument(Text, Root, Errors) || !Root.isObject()) {
+            VAQLog(0x102, u"%s IP(%s) - JSON parse failed for key-%u-(%s)",
+                   u"TVAQNet_DeviceInfos::SetMdnsJsonTXT_ToDeviceInfo", Info.GetIPAddress(), Index, Key);
+            ++Index;
+            continue;
+        }
+        TakeInt(Root, "TYP", Info, &TVAQDeviceInfo::SetDeviceType);
+        TakeInt(Root, "PID", Info, &TVAQDeviceInfo::SetProjectID);
+        TakeInt(Root, "DID", Info, &TVAQDeviceInfo::SetDeviceID);
+        TakeText(Root, "S_HWN", Info, &TVAQDeviceInfo::SetHardwareName);
+        TakeText(Root, "S_FWV", Info, &TVAQDeviceInfo::SetFirmwareVersionText);
+        TakeText(Root, "S_DCN", Info, &TVAQDeviceInfo::SetDeviceName);
+        TakeText(Root, "S_SN", Info, &TVAQDeviceInfo::SetSerialNumber);
+        const Json::Value& Cts = Member(Root, "CTS");
+        if (Cts.isConvertibleTo(Json::intValue))
+            Info.SetTSConfig(Cts.asInt());
+        return true;
+    }
+    return false;
+}
+
 std::string BuildLoginBody(const UnicodeString& UserName, const UnicodeString& Password, int32_t TokenReleaseTime) {
     std::string Body = "{  \"Header\" : { \"FctID\" : 1}, \"Body\" : { \"UserName\" : ";
     AppendJsonString(Body, UserName.ToUtf8());

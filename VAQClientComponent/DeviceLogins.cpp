@@ -38,6 +38,18 @@ bool TVAQNet_AuthInfo::SetSslVerifyOn(bool Value) {
     return SetIfChanged(FSslVerifyOn, Value);
 }
 
+bool TVAQNet_AuthInfo::SetPeerCertificate(const std::string& Value) {
+    return SetIfChanged(FPeerCertificate, Value);
+}
+
+bool TVAQNet_AuthInfo::SetPeerFingerprint(const std::string& Value) {
+    return SetIfChanged(FPeerFingerprint, Value);
+}
+
+bool TVAQNet_AuthInfo::SetTrustedKey(const std::string& Value) {
+    return SetIfChanged(FTrustedKey, Value);
+}
+
 bool IsDottedIPv4(const UnicodeString& Text) {
     uint32_t Address = 0;
     return Text.size() <= 15 && Vaqutil_ns::StrToIP4(Text, Address) && Vaqutil_ns::IP4ToStr(Address) == Text;
@@ -103,6 +115,7 @@ bool TVAQHostLogins::GetAuthInfo(const UnicodeString& Host, TVAQNet_AuthInfo& In
         return false;
     Info = List.front();
     Info.SetSslVerifyOn(Found->second.SslVerifyOn);
+    Info.SetTrustedKey(Found->second.TrustedKey);
     return true;
 }
 
@@ -155,6 +168,15 @@ void TVAQHostLogins::StoreAuthInfo(const UnicodeString& Host, const TVAQNet_Auth
     else
         *Login = Info;
     Login->SetLoginTime(Tick);
+}
+
+void TVAQHostLogins::TrustHostCertificate(const UnicodeString& Host, const std::string& Pem) {
+    FHosts[Host].TrustedKey = Pem;
+}
+
+std::string TVAQHostLogins::GetTrustedKey(const UnicodeString& Host) const {
+    const auto Found = FHosts.find(Host);
+    return Found == FHosts.end() ? std::string() : Found->second.TrustedKey;
 }
 
 } // namespace VaqNetDevice_ns

@@ -8,6 +8,7 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <string>
 
 namespace VaqNetDevice_ns {
 
@@ -40,6 +41,14 @@ public:
     bool SetStatus(int32_t Value);
     bool GetSslVerifyOn() const noexcept { return FSslVerifyOn; }
     bool SetSslVerifyOn(bool Value);
+    // The certificate (PEM) a device presented when its check failed, and its SHA-256 fingerprint ("AB:CD:...").
+    const std::string& GetPeerCertificate() const noexcept { return FPeerCertificate; }
+    bool SetPeerCertificate(const std::string& Value);
+    const std::string& GetPeerFingerprint() const noexcept { return FPeerFingerprint; }
+    bool SetPeerFingerprint(const std::string& Value);
+    // The certificate (PEM) the user trusts for the host: requests with this login pass only with its key.
+    const std::string& GetTrustedKey() const noexcept { return FTrustedKey; }
+    bool SetTrustedKey(const std::string& Value);
 
 private:
     UnicodeString FToken;
@@ -50,6 +59,9 @@ private:
     UnicodeString FErrorText;
     int32_t FStatus = asNone;
     bool FSslVerifyOn = true;
+    std::string FPeerCertificate;
+    std::string FPeerFingerprint;
+    std::string FTrustedKey;
 };
 
 // Matches the login records of one user name (exact comparison).
@@ -63,17 +75,22 @@ struct FindAuthInfoUser {
 struct TVAQHostAuthInfo {
     TVAQHostAuthInfo() = default;
     TVAQHostAuthInfo(const TVAQHostAuthInfo& Other)
-        : AuthInfos(Other.AuthInfos), CurrentUser(Other.CurrentUser), SslVerifyOn(Other.SslVerifyOn) {}
+        : AuthInfos(Other.AuthInfos),
+          CurrentUser(Other.CurrentUser),
+          SslVerifyOn(Other.SslVerifyOn),
+          TrustedKey(Other.TrustedKey) {}
     TVAQHostAuthInfo& operator=(const TVAQHostAuthInfo& Other) {
         AuthInfos = Other.AuthInfos;
         CurrentUser = Other.CurrentUser;
         SslVerifyOn = Other.SslVerifyOn;
+        TrustedKey = Other.TrustedKey;
         return *this;
     }
     std::deque<TVAQNet_AuthInfo> AuthInfos; // one per user name
     UnicodeString CurrentUser;
     UnicodeString Proxy; // when set, requests to the host go to this address
     bool SslVerifyOn = true;
+    std::string TrustedKey; // the certificate (PEM) the user trusts for the host, for the run
 };
 
 // True for a dotted IPv4 address "a.b.c.d" and nothing after it.
@@ -91,7 +108,7 @@ public:
     // Sorts the host's logins newest first. With a user name appends that user's login to List (false when there is
     // none); without one replaces List with all of them. False for a host without logins.
     bool GetAuthInfos(const UnicodeString& Host, std::list<TVAQNet_AuthInfo>& List, const UnicodeString& UserName);
-    // The login of the host's current user, with the host's certificate flag.
+    // The login of the host's current user, with the host's certificate flag and trusted key.
     bool GetAuthInfo(const UnicodeString& Host, TVAQNet_AuthInfo& Info);
     // Makes a user with a stored login the host's current user.
     bool SetCurrentUser(const UnicodeString& Host, const UnicodeString& UserName);
@@ -103,6 +120,9 @@ public:
     // Keeps a successful login: the host's certificate flag follows the record, the record replaces the login of
     // the same user name or is appended, and its login time becomes Tick.
     void StoreAuthInfo(const UnicodeString& Host, const TVAQNet_AuthInfo& Info, uint32_t Tick);
+    // Trusts the certificate's key for the host (the entry is created when missing); empty forgets it.
+    void TrustHostCertificate(const UnicodeString& Host, const std::string& Pem);
+    std::string GetTrustedKey(const UnicodeString& Host) const;
 
 private:
     std::map<UnicodeString, TVAQHostAuthInfo> FHosts;

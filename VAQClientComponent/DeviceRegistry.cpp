@@ -1,5 +1,5 @@
 // Loading and saving the user-added devices: every value checked for its type, addresses and ports checked for
-// their range, and a save that first erases all stored devices so no stale key stays behind.
+// their range, and a save that writes only what changed and erases the keys no longer used.
 #include "VAQClientComponent/DeviceRegistry.h"
 
 #include "Platform/Format.h"
@@ -7,6 +7,7 @@
 #include "VAQClientComponent/DeviceLogins.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <algorithm>
 #include <string>
 
 namespace VaqNetDevice_ns {
@@ -15,6 +16,8 @@ namespace {
 
 constexpr char16_t LoadName[] = u"TVAQNet_DeviceInfos::RegLoad_UserAddedDeviceInfos";
 constexpr char16_t SaveName[] = u"TVAQNet_DeviceInfos::RegSave_UserAddedDeviceInfos";
+// A save looks for stale device keys below this number (the store cannot list keys; each look checks the file).
+constexpr size_t StaleKeyProbe = 2 * MaxUserAddedDevices;
 
 // Paths from the root, whatever key is current.
 UnicodeString DeviceKey(size_t Number) {
@@ -85,8 +88,15 @@ void RegSave_UserAddedDeviceInfos(const TUserAddedDeviceMap& Map) {
     try {
         Platform::TRegistry Registry(Platform::TRegAccess::Full);
         Registry.SetRootKey(Platform::TRegRoot::CurrentUser);
-        // Erasing the parent takes every numbered key with it, also ones beyond the last number read.
-        Registry.DeleteKey(u"\\" + UnicodeString(UserAddedDevicesKey));
+        // Each key is written in place: a value that holds what it should is not written again (every change
+        // rewrites the whole settings file). Keys the list no longer uses are erased afterwards, or, when they
+        // are many, all keys are erased first in one change.
+        const size_t Kept = std::min(Map.size(), MaxUserAddedDevices);
+        size_t StaleKeys = 0;
+        for (size_t Stale = Kept; Stale < StaleKeyProbe; ++Stale)
+            StaleKeys += Registry.KeyExists(DeviceKey(Stale)) ? 1 : 0;
+        if (StaleKeys > Kept)
+            Registry.DeleteKey(u"\\" + UnicodeString(UserAddedDevicesKey));
         size_t Number = 0;
         for (const auto& [Address, Info] : Map) {
             if (Number == MaxUserAddedDevices) {
@@ -115,8 +125,15 @@ void RegSave_UserAddedDeviceInfos(const TUserAddedDeviceMap& Map) {
                 Registry.WriteInteger(u"Port", Services[Service].Port);
                 Registry.CloseKey();
             }
+            for (size_t Service = Services.size(); Service < MaxStoredServices; ++Service)
+                if (Registry.KeyExists(ServiceKey(Number, Service)))
+                    Registry.DeleteKey(ServiceKey(Number, Service));
             ++Number;
         }
+        // Also numbers beyond the ones read, as a longer list of another run left them.
+        for (size_t Stale = Number; Stale < StaleKeyProbe; ++Stale)
+            if (Registry.KeyExists(DeviceKey(Stale)))
+                Registry.DeleteKey(DeviceKey(Stale));
     } catch (const Platform::ERegistryException& Error) {
         VAQLog(0x102, u"%s - settings not written: %s", SaveName, UnicodeString::FromUtf8(Error.what()));
     }

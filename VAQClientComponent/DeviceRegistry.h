@@ -25,8 +25,9 @@ inline constexpr char16_t UserAddedDevicesKey[] = u"Software\\VAQ\\NetDeviceInfo
 // a dotted IPv4 "Address" and services with a port outside 1-65535 are skipped with a line; values of another type
 // read as missing. An unreadable store changes nothing (a line).
 void RegLoad_UserAddedDeviceInfos(TUserAddedDeviceMap& Map);
-// Erases every stored device, then writes the map's records in key order (at most MaxUserAddedDevices, numbered
-// from 0), each with the connection kind of an address added by the user. A store that cannot be written is logged.
+// Writes the map's records in key order (at most MaxUserAddedDevices, numbered from 0), each with the connection kind
+// of an address added by the user, and erases every other stored device key (numbers below 200) and service key.
+// Values that already hold what they should are not written again. A store that cannot be written is logged.
 void RegSave_UserAddedDeviceInfos(const TUserAddedDeviceMap& Map);
 
 } // namespace VaqNetDevice_ns

@@ -1,10 +1,12 @@
 // Fuzz target of the devices' JSON documents. The first byte picks the reader: the state summary read into a device
-// record, an item path through a versions document, or a login reply read into a login record; the rest is the
-// bytes. Each gives a record or a status, never a crash or an escaping exception, and reads the same twice.
+// record, an item path through a versions document, a login reply read into a login record, or mDNS TXT entries
+// (lines "key=value") applied to a record; the rest is the bytes. Each gives a record, a status or a logged skip,
+// never a crash or an escaping exception, and reads the same twice.
 #include "VAQClientComponent/DeviceDocuments.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         return 0;
     const std::string Bytes(reinterpret_cast<const char*>(Data) + 1, Size - 1);
     try {
-        switch (Data[0] % 3) {
+        switch (Data[0] % 4) {
         case 0: {
             TVAQDeviceInfo First, Second;
             const bool Read = ApplyDeviceCfgInfo(First, Bytes);
@@ -32,6 +34,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             Info.SetVersionsDocument(Newline == std::string::npos ? std::string() : Bytes.substr(Newline + 1));
             if (Info.GetVersionsItemValue(UnicodeString::FromAnsi(Path)) !=
                 Info.GetVersionsItemValue(UnicodeString::FromAnsi(Path)))
+                std::abort();
+            break;
+        }
+        case 3: {
+            // One entry per line: the key up to the first '=', the value after it.
+            std::map<UnicodeString, UnicodeString> Txt;
+            size_t Start = 0;
+            while (Start < Bytes.size()) {
+                size_t End = Bytes.find('\n', Start);
+                if (End == std::string::npos)
+                    End = Bytes.size();
+                const std::string Line = Bytes.substr(Start, End - Start);
+                const size_t Equal = Line.find('=');
+                Txt[UnicodeString::FromAnsi(Line.substr(0, Equal))] =
+                    Equal == std::string::npos ? UnicodeString() : UnicodeString::FromAnsi(Line.substr(Equal + 1));
+                Start = End + 1;
+            }
+            TVAQDeviceInfo First, Second;
+            if (ApplyMdnsTxt(First, Txt) != ApplyMdnsTxt(Second, Txt) ||
+                First.GetDeviceType() != Second.GetDeviceType() || First.GetTSConfig() != Second.GetTSConfig() ||
+                First.GetProjectID() != Second.GetProjectID())
                 std::abort();
             break;
         }

@@ -107,6 +107,8 @@ tsan_filter+=':*CANStream*'
 # The device links.
 tsan_filter+=':*DeviceConnection*'
 tsan_programs+=(VAQClientComponent)
+# Device discovery: the cycle's timer, job, lock and copies.
+tsan_filter+=':*DiscoveryCycle*'
 # The unit painter's store under the painter's lock.
 tsan_filter+=':*CmdStorageLock*'
 tsan_programs+=(VAQPXControlsCore)

@@ -2,7 +2,9 @@
 // messages, what it dispatches to the windows, its answers and its editor-container provider.
 #include "Plexor/ECContainerPX5.h"
 #include "Plexor/PX5App.h"
+#include "Plexor/PXDeviceDiscovery.h"
 #include "Plexor/PlexorPorts.h"
+#include "VAQClientComponent/DeviceInfos.h"
 
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "Shared/Services/PX5AppMessages.h"
@@ -693,6 +695,36 @@ TEST_F(PX5AppTest, TheProcessKeyFunctionCatalogueSendsItsCodesToTheWindows) {
     app->ShutDown();
     ClearModelPorts();
     EXPECT_EQ(Pxd_ns::GetKeyFunctionCatalogue(), nullptr);
+}
+
+// The program's discovery is the client component's object: made once on the first request, counted by the
+// requests, announced to the registered windows, stopped and gone at shutdown.
+TEST_F(PX5AppTest, DiscoveryOfTheProgramIsTheDeviceInfosObject) {
+    auto app = Start();
+    InstallDeviceDiscovery(*app);
+    TRecorder window;
+    ASSERT_TRUE(app->SetMessageDispatching(VAQ_WM_PX5APP_DEVICES_CHANGED, window.Handle(), true, false));
+    Send(*app, VAQ_WM_PX5APP_DISCOVERY, 1, 0);
+    Send(*app, VAQ_WM_PX5APP_DISCOVERY, 1, 0);
+    VaqNetDevice_ns::TVAQNet_DeviceInfos* devices = VaqNetDevice_ns::NetDeviceInfos(false);
+    ASSERT_NE(devices, nullptr);
+    EXPECT_EQ(devices->GetRequestCount(), 2);
+    Send(*app, VAQ_WM_PX5APP_DISCOVERY, 0, 0);
+    EXPECT_EQ(devices->GetRequestCount(), 1);
+    EXPECT_EQ(VaqNetDevice_ns::NetDeviceInfos(true), devices);
+    EXPECT_EQ(devices->GetRequestCount(), 2);
+
+    VaqNetDevice_ns::TVAQDeviceInfo added;
+    added.SetUserAdded(true);
+    added.SetIPAddress(u"10.0.0.9");
+    ASSERT_TRUE(devices->SetUserAddedDeviceInfo(added));
+    ASSERT_EQ(window.seen.size(), 1u);
+    EXPECT_EQ(window.seen[0].w, reinterpret_cast<WPARAM>(app->GetDeviceInfos(false)));
+
+    app->ShutDown();
+    EXPECT_EQ(VaqNetDevice_ns::NetDeviceInfos(true), nullptr);
+    UninstallDeviceDiscovery(*app);
+    EXPECT_EQ(VaqNetDevice_ns::NetDeviceInfos(true), nullptr);
 }
 
 } // namespace

@@ -191,6 +191,14 @@ std::string PublicKeyPin(const std::string& pem) {
     return "sha256//" + std::string(reinterpret_cast<const char*>(base64));
 }
 
+// The certificate of a PEM text, or null.
+std::unique_ptr<X509, decltype(&X509_free)> ReadCertificate(const std::string& pem) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
+    if (!bio)
+        return {nullptr, &X509_free};
+    return {PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), &X509_free};
+}
+
 bool IsTlsError(CURLcode code) {
     switch (code) {
     case CURLE_SSL_CONNECT_ERROR:
@@ -219,6 +227,7 @@ struct TRequest {
     CURL* Easy = nullptr;
     curl_mime* Mime = nullptr;
     curl_slist* Headers = nullptr;
+    curl_slist* Resolve = nullptr;
     std::string Body;
     std::string ContentType;
     IVAQHTTPClientListener* Listener = nullptr;
@@ -247,6 +256,8 @@ struct TRequest {
             curl.mime_free(Mime);
         if (Headers)
             curl.slist_free_all(Headers);
+        if (Resolve)
+            curl.slist_free_all(Resolve);
     }
 
     std::string HeaderText() const {
@@ -501,6 +512,69 @@ public:
         return VAQHTTP_SUCCESS;
     }
 
+    uint32_t SetResolveEntries(const std::vector<std::string>& entries) override {
+        for (const std::string& entry : entries)
+            if (entry.empty() || entry.find_first_of(" \t\r\n,") != std::string::npos)
+                return VAQHTTP_INVALID_PARAMETER;
+        resolve_ = entries;
+        return VAQHTTP_SUCCESS;
+    }
+
+    uint32_t SetTrustedDeviceKey(const char* pem) override {
+        if (pem == nullptr || *pem == '\0') {
+            trustedPin_.clear();
+            return VAQHTTP_SUCCESS;
+        }
+        std::string key = PublicKeyPin(pem);
+        if (key.empty())
+            return VAQHTTP_INVALID_PARAMETER;
+        trustedPin_ = std::move(key);
+        return VAQHTTP_SUCCESS;
+    }
+
+    uint32_t GetPeerCertificate(const char16_t* url16, std::string& pem) override {
+        pem.clear();
+        if (url16 == nullptr)
+            return VAQHTTP_INVALID_PARAMETER;
+        const std::string url = Platform::Utf16ToUtf8(url16);
+        if (!StartsWithNoCase(url, "https://"))
+            return VAQHTTP_INVALID_PARAMETER;
+        InitCurlOnce();
+        TRequest r;
+        if (!curlInitOk || !(r.Easy = curl.easy_init()))
+            return VAQHTTP_GENERAL_FAILURE;
+        CURL* e = r.Easy;
+        const std::string noProxy = NoProxyList();
+        // Only the handshake: the connection ends once the certificate is there, no request is sent.
+        bool ok = curl.easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_ERRORBUFFER, r.ErrorBuffer) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_CERTINFO, 1L) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str()) == CURLE_OK;
+        ok = ok && SetTimes(e);
+        ok = ok && SetResolve(r);
+        if (!ok)
+            return VAQHTTP_GENERAL_FAILURE;
+        const CURLcode result = curl.easy_perform(e);
+        if (result != CURLE_OK)
+            return IsTlsError(result) ? VAQHTTP_SSL_ERROR : VAQHTTP_GENERAL_FAILURE;
+        curl_certinfo* info = nullptr;
+        if (curl.easy_getinfo(e, CURLINFO_CERTINFO, &info) != CURLE_OK || info == nullptr || info->num_of_certs < 1)
+            return VAQHTTP_GENERAL_FAILURE;
+        for (curl_slist* item = info->certinfo[0]; item != nullptr; item = item->next)
+            if (std::strncmp(item->data, "Cert:", 5) == 0)
+                pem = item->data + 5;
+        if (!ReadCertificate(pem)) {
+            pem.clear();
+            return VAQHTTP_GENERAL_FAILURE;
+        }
+        return VAQHTTP_SUCCESS;
+    }
+
     void ReportProgress(TRequest& r, uint32_t position) {
         if (r.Listener && position > r.LastProgress) {
             r.LastProgress = position;
@@ -529,6 +603,23 @@ private:
             }
         }
         return list;
+    }
+
+    bool SetTimes(CURL* e) const {
+        const uint32_t connectMs = limits_.ConnectTimeoutMs ? limits_.ConnectTimeoutMs : kHttpConnectTimeoutMs;
+        const uint32_t totalMs = limits_.TotalTimeoutMs ? limits_.TotalTimeoutMs : kHttpTotalTimeoutMs;
+        return curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs)) == CURLE_OK &&
+               curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs)) == CURLE_OK;
+    }
+
+    bool SetResolve(TRequest& r) const {
+        for (const std::string& entry : resolve_) {
+            curl_slist* list = curl.slist_append(r.Resolve, entry.c_str());
+            if (list == nullptr)
+                return false;
+            r.Resolve = list;
+        }
+        return r.Resolve == nullptr || curl.easy_setopt(r.Easy, CURLOPT_RESOLVE, r.Resolve) == CURLE_OK;
     }
 
     template <class Prepare>
@@ -572,17 +663,15 @@ private:
             listener->QuerySslVerifyOn(&verify);
         CURL* e = r.Easy;
         const std::string noProxy = NoProxyList();
-        const uint32_t connectMs = limits_.ConnectTimeoutMs ? limits_.ConnectTimeoutMs : kHttpConnectTimeoutMs;
-        const uint32_t totalMs = limits_.TotalTimeoutMs ? limits_.TotalTimeoutMs : kHttpTotalTimeoutMs;
         bool ok = curl.easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_ERRORBUFFER, r.ErrorBuffer) == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https") == CURLE_OK;
-        ok = ok && curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+        ok = ok && curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, limits_.NoRedirects ? 0L : 1L) == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects)) == CURLE_OK;
-        ok = ok && curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs)) == CURLE_OK;
-        ok = ok && curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs)) == CURLE_OK;
+        ok = ok && SetTimes(e);
+        ok = ok && SetResolve(r);
         ok = ok && curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.MaxBytes)) == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str()) == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK;
@@ -592,9 +681,17 @@ private:
         ok = ok && curl.easy_setopt(e, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Progress) == CURLE_OK;
         ok = ok && curl.easy_setopt(e, CURLOPT_XFERINFODATA, &r) == CURLE_OK;
-        ok = ok && curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L) == CURLE_OK;
-        ok = ok && curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L) == CURLE_OK;
-        if (ok && verify && !pem_.empty()) {
+        if (!trustedPin_.empty()) {
+            // A device's own key, trusted by the user: that key alone passes, whatever signed it and for whatever
+            // name it was made.
+            ok = ok && curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L) == CURLE_OK;
+            ok = ok && curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L) == CURLE_OK;
+            ok = ok && curl.easy_setopt(e, CURLOPT_PINNEDPUBLICKEY, trustedPin_.c_str()) == CURLE_OK;
+        } else {
+            ok = ok && curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L) == CURLE_OK;
+            ok = ok && curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L) == CURLE_OK;
+        }
+        if (ok && verify && trustedPin_.empty() && !pem_.empty()) {
             curl_blob blob{const_cast<char*>(pem_.data()), pem_.size(), CURL_BLOB_COPY};
             ok = curl.easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK &&
                  curl.easy_setopt(e, CURLOPT_CAPATH, nullptr) == CURLE_OK &&
@@ -642,6 +739,8 @@ private:
     bool verify_ = true;
     std::string pem_;
     std::string pin_;
+    std::string trustedPin_;
+    std::vector<std::string> resolve_;
     TVAQHttpLimits limits_;
 };
 
@@ -671,6 +770,25 @@ IVAQHTTPClient* CreateVAQHTTPClient() {
 
 TVAQHTTPClientFactory SetVAQHTTPClientFactory(TVAQHTTPClientFactory factory) noexcept {
     return clientFactory.exchange(factory);
+}
+
+std::string CertificateFingerprint(const std::string& pem) {
+    const auto cert = ReadCertificate(pem);
+    if (!cert)
+        return {};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (X509_digest(cert.get(), EVP_sha256(), digest, &length) != 1)
+        return {};
+    static const char hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        if (i > 0)
+            text += ':';
+        text += hex[digest[i] >> 4];
+        text += hex[digest[i] & 0xF];
+    }
+    return text;
 }
 
 std::u16string HttpUrlHost(std::u16string_view url) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vaqsvc_web {
 
@@ -44,6 +45,8 @@ struct TVAQHttpLimits {
     uint32_t ConnectTimeoutMs = 0;
     uint32_t TotalTimeoutMs = 0;
     uint64_t MaxResponseBytes = 0;
+    // A redirect is not followed: its answer is the request's answer.
+    bool NoRedirects = false;
 };
 
 class IVAQHTTPClient;
@@ -96,6 +99,23 @@ public:
     // them; the request then holds no content. 101 for an unknown handle.
     virtual uint32_t TakeContent(uint32_t request, std::string& content) = 0;
 
+    // Host names that the following requests reach at a fixed address, as "host:port:address" items; the
+    // certificate check still sees the host name. None: the system's resolver.
+    virtual uint32_t SetResolveEntries(const std::vector<std::string>& entries) {
+        return entries.empty() ? VAQHTTP_SUCCESS : VAQHTTP_INVALID_PARAMETER;
+    }
+    // The following requests pass only when the server presents the public key of this certificate (PEM);
+    // neither its chain nor the host name is checked. Null or empty returns to the normal checks.
+    virtual uint32_t SetTrustedDeviceKey(const char* pem) {
+        return pem == nullptr || *pem == '\0' ? VAQHTTP_SUCCESS : VAQHTTP_INVALID_PARAMETER;
+    }
+    // The certificate (PEM) that an https URL's server presents: a handshake with the check off and no HTTP
+    // request. Uses the resolve entries and limits set before.
+    virtual uint32_t GetPeerCertificate(const char16_t* url, std::string& pem) {
+        pem.clear();
+        return VAQHTTP_NOT_READY;
+    }
+
 protected:
     ~IVAQHTTPClient() = default;
 };
@@ -105,6 +125,10 @@ IVAQHTTPClient* CreateVAQHTTPClient();
 using TVAQHTTPClientFactory = IVAQHTTPClient* (*)();
 // Null restores the libcurl client. Answers the factory that was set before.
 TVAQHTTPClientFactory SetVAQHTTPClientFactory(TVAQHTTPClientFactory factory) noexcept;
+
+// The SHA-256 fingerprint of a certificate (PEM) as upper-case hex pairs joined by ":"; empty when the text holds
+// no certificate.
+std::string CertificateFingerprint(const std::string& pem);
 
 // The host part of a URL (no user part, no port), lower case; empty when there is none.
 std::u16string HttpUrlHost(std::u16string_view url);

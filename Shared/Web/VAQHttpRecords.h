@@ -231,6 +231,10 @@ public:
     // The certificate (PEM) that alone is trusted, empty for the system's trust store.
     virtual std::string GetPinnedCertificate() = 0;
     virtual Vaqsvc_web::TVAQHttpLimits GetLimits() = 0;
+    // "host:port:address" items: host names reached at fixed addresses (none: the system's resolver).
+    virtual std::vector<std::string> GetResolveEntries() { return {}; }
+    // The certificate (PEM) whose public key alone is trusted, chain and host name unchecked; empty for none.
+    virtual std::string GetTrustedDeviceKey() { return {}; }
     // The finished request's record, handed over once the request is done with it: the caller may
     // take its values (the body without a copy). A caller that only reads JSON gets it as JSON.
     virtual void TakeRecord(TVAQHttpRequestData& finished) { FromJSON(finished.ToJSON()); }
@@ -263,6 +267,8 @@ public:
     void TakeRecord(TVAQHttpRequestData& finished) override;
     std::string GetPinnedCertificate() override { return pinnedCertificate_; }
     Vaqsvc_web::TVAQHttpLimits GetLimits() override { return limits_; }
+    std::vector<std::string> GetResolveEntries() override { return resolveEntries_; }
+    std::string GetTrustedDeviceKey() override { return trustedDeviceKey_; }
 
     // Progress, on the main thread only.
     void OnProgress(Vaqsvc_web::IVAQHTTPClient* sender, uint32_t position) override;
@@ -274,12 +280,16 @@ public:
 
     void SetPinnedCertificate(std::string pem) { pinnedCertificate_ = std::move(pem); }
     void SetLimits(const Vaqsvc_web::TVAQHttpLimits& limits) { limits_ = limits; }
+    void SetResolveEntries(std::vector<std::string> entries) { resolveEntries_ = std::move(entries); }
+    void SetTrustedDeviceKey(std::string pem) { trustedDeviceKey_ = std::move(pem); }
     bool IsProgressRunning() const noexcept { return callerData_.Task.Started(); }
 
 private:
     TVAQHttpRequestCallerBaseData callerData_;
     std::string pinnedCertificate_;
     Vaqsvc_web::TVAQHttpLimits limits_;
+    std::vector<std::string> resolveEntries_;
+    std::string trustedDeviceKey_;
 };
 
 } // namespace http_ns

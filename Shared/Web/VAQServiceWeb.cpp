@@ -86,6 +86,14 @@ TVAQHttpLimits TVAQHTTPLoadProgress::GetLimits() {
     return userCaller_ ? userCaller_->GetLimits() : TVAQHttpLimits();
 }
 
+std::vector<std::string> TVAQHTTPLoadProgress::GetResolveEntries() {
+    return userCaller_ ? userCaller_->GetResolveEntries() : std::vector<std::string>();
+}
+
+std::string TVAQHTTPLoadProgress::GetTrustedDeviceKey() {
+    return userCaller_ ? userCaller_->GetTrustedDeviceKey() : std::string();
+}
+
 // ---- TVAQHttpRespone ----
 
 TVAQHttpRespone::TVAQHttpRespone(TVAQHttpRequest* request) : request_(request) {}
@@ -218,6 +226,12 @@ TVAQHttpRequest::TVAQHttpRequest(IVAQHttRequestCB* caller)
         const std::string pem = caller_->GetPinnedCertificate();
         if (!pem.empty() && client_->SetPinnedCertificate(pem.c_str()) != VAQHTTP_SUCCESS)
             caller_->Log(u"VAQHttpRequest", kLogHttpWarn, u"The pinned certificate could not be read");
+        const std::string key = caller_->GetTrustedDeviceKey();
+        if (!key.empty() && client_->SetTrustedDeviceKey(key.c_str()) != VAQHTTP_SUCCESS)
+            caller_->Log(u"VAQHttpRequest", kLogHttpWarn, u"The trusted device key could not be read");
+        const std::vector<std::string> resolve = caller_->GetResolveEntries();
+        if (!resolve.empty() && client_->SetResolveEntries(resolve) != VAQHTTP_SUCCESS)
+            caller_->Log(u"VAQHttpRequest", kLogHttpWarn, u"The resolve entries could not be set");
         const TVAQHttpLimits limits = caller_->GetLimits();
         client_->SetLimits(limits);
         dataCap_ = (limits.MaxResponseBytes ? limits.MaxResponseBytes : kHttpMaxResponseBytes) + kHeaderRoom;

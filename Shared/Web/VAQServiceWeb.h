@@ -90,6 +90,8 @@ public:
     void TakeRecord(http_ns::TVAQHttpRequestData& finished) override;
     std::string GetPinnedCertificate() override;
     TVAQHttpLimits GetLimits() override;
+    std::vector<std::string> GetResolveEntries() override;
+    std::string GetTrustedDeviceKey() override;
 
 private:
     TVAQServiceWeb* service_;

@@ -1,6 +1,8 @@
 // Tests of the multicast DNS client: the query's bytes, query ids, answers parsed with their bounds (names, pointers,
 // TXT strings, short records), the local addresses taken, and whole cycles against a fake responder on loopback
-// (the unicast stand-in for the multicast group): stored answers, foreign and chatty senders, silence and the cap.
+// (the unicast stand-in for the multicast group): stored answers, foreign and chatty senders, silence and the cap;
+// and the discovery's cycle merging what the client gathered.
+#include "DiscoveryTestSupport.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/NetNamespace.h"
 #include "TestSupport/TestWatchdog.h"
@@ -449,6 +451,27 @@ TEST(MDNSCycle, AnswersAreStoredPerResponder) {
     EXPECT_EQ(Log.With(u"- UNEXPECTED EntryType(3)").size(), 3u);
     EXPECT_EQ(Log.With(u"TVAQmDNS::OnRcv_other - RecordType(99) NOT HANDLED").size(), 1u);
     EXPECT_EQ(Log.With(u"TVAQmDNS::Query - Opened 1 socket for mDNS query").size(), 1u);
+}
+
+using DiscoveryTestSupport::DiscoveryTest;
+
+TEST_F(DiscoveryTest, QueryMergesTheAnswersTheClientGathered) {
+    vaqtest::TWatchdog Watchdog;
+    TFakeResponder Responder;
+    TLoopbackClient Client(Responder.Socket.Port());
+    Responder.Start([&](uint16_t ID) {
+        return std::vector<std::pair<int, Bytes>>{{0, Response(ID, DeviceAnswers({127, 0, 0, 3}))}};
+    });
+    TVAQNet_DeviceInfos Discovery(nullptr, nullptr, nullptr);
+    TDeviceInfoMap Result;
+    ASSERT_EQ(Discovery.QueryDevices(dqHttp, Result), 1);
+    const TVAQDeviceInfo& Info = Result.at(u"127.0.0.3");
+    EXPECT_EQ(Info.GetConnectionKind(), 5);
+    EXPECT_EQ(Info.GetHostName(), u"dev1.local");
+    EXPECT_EQ(Info.GetServices(), (std::vector<TVAQDeviceServiceInfo>{{dsHttp, 80}}));
+    EXPECT_EQ(Info.GetDeviceType(), 20);
+    EXPECT_EQ(Info.GetProjectIDText(), u"ABCD");
+    EXPECT_EQ(Info.GetTSConfig(), 7);
 }
 
 // A 9000-byte answer: one record of zeros (type 0, nothing stored), the rest padding.

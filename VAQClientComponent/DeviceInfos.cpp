@@ -1,0 +1,778 @@
+// The device discovery object: the cycle's timer, job and merge, the copies under the lock, the devices' HTTP(S)
+// reads and login with their limits, resolve entries and trusted keys, the user-added devices and the stored logins.
+#include "VAQClientComponent/DeviceInfos.h"
+
+#include "Platform/DateTime.h"
+#include "Platform/Encoding.h"
+#include "Platform/Format.h"
+#include "Platform/Threads.h"
+#include "Shared/Services/VAQApp.h"
+#include "Shared/Services/VAQServiceThreads.h"
+#include "Shared/Web/VAQServiceWeb.h"
+#include "VAQClientComponent/DeviceDocuments.h"
+#include "VAQClientComponent/DeviceRegistry.h"
+#include "VAQClientComponent/DeviceUrls.h"
+#include "VAQClientComponent/MDNS.h"
+#include "VAQUtil/VAQFunctionProf.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace VaqNetDevice_ns {
+
+namespace {
+
+constexpr UINT_PTR kTickTimer = 1;
+constexpr int32_t kConnectionKindMDNS = 5;
+// The longest part of a device's own error text that goes into a message.
+constexpr size_t MaxDeviceErrorText = 256;
+
+// The device-communication messages that dialogs show by id.
+const Vaqinfo_ns::TVAQMessageRow kMessages[] = {
+    {0xA1010001,
+     u"VAQCS program could not be started or initialized: ACCESS DENIED.\nPlease refer to the VAQ manual and contact "
+     u"your system administrator to check your user rights on this work station!\n\nConnections to audio devices are "
+     u"not possible."},
+    {0xA1010003,
+     u"The VAQCS program is not responding!\n\nCommunication with VAQ devices is not possible without the "
+     u"Communication Server. Please save your data and restart this application in order to start the server again."},
+    {0xA1010002, u"Couldn't connect to remote VAQCS instance."},
+    {0x81010004, u"The VAQCS program on this system was successfully updated."},
+    {0xA1010005,
+     u"VAQCS program could not be installed or initialized.\nPlease refer to the VAQ manual and contact your system "
+     u"administrator to check your user rights on this workstation!\n\nConnections to audio devices are not "
+     u"possible."},
+    {0xA1010006,
+     u"On your system a VAQCS instance is running, \nwhich is older than expected by this application. \n\n"
+     u"Connections to audio devices are not possible.\n\nPlease close all VAQ programs and the server in the system "
+     u"tray bar. \nThen start this application again in order to install\nthe latest VAQCS program version."},
+    {0xA1010008, u"Server update failed. COM interface could not be initialized."},
+    {0xA1010007,
+     u"On your system a VAQCS program is installed,\nwhich is older than expected by this application. \nUpdating the "
+     u"VAQCS program failed.\n\nConnections to audio devices are not possible.\n\nPlease refer to the VAQ manual and "
+     u"contact your system administrator \nto check your user rights on this workstation."},
+    {0xA1010009,
+     u"VAQCS program could not be installed.\nPossible cause: no write access to server directory %s.\nConnections "
+     u"to audio devices are not possible.\n"},
+    {0xA101000A,
+     u"VAQCS program could not be installed.\nPossible cause: You are not allowed to create the server executable "
+     u"file.\n\nConnections to audio devices are not possible.\n"},
+    {0xA101000B, u"Device doesn't respond. \n\nCheck the connection and device status, then try again."},
+    {0xA101000C, u"Data transfer interrupted. \n\nCheck the connection and device status, then try again."},
+    {0xA101000D, u"File transfer end not reached. \n\nCheck the connection and device status, then try again."},
+    {0xA101000E, u"Checksum not correct.\n\nTry again. If the problem persists, check the connection cables."},
+    {0xA101000F,
+     u"File transferred, but no status received from flash burn operation.\n\nCheck the connection and device "
+     u"status, then try again."},
+    {0x21010010,
+     u"VAQCS program on this system was successfully updated.\n\nPlease restart the application to use the new VAQCS "
+     u"program."},
+    {0xA1010011, u"An general error occured. Please try again later."},
+    {0xA1010012,
+     u"Could not update to new VAQCS, found a runnig instance!\n\nPlease stop all running instances of VAQCS.exe "
+     u"before try update again."},
+    {0xA1010014, u"Authentication failed!\n%s"},
+    {0xA1010015,
+     u"Certificate Error!\nThe device presented a certificate that could not be verified.\nSHA-256 fingerprint:\n%s"
+     u"\n\nDo you want to trust this certificate for this device and retry?"},
+    {0xA1010016, u"Config Download Failed!\n%s"},
+    {0xA1010017, u"Device NOT available on network!"},
+    {0xA1010018,
+     u"Communication with device failed.\n\nCheck the network connections,\ntry to restart the application."},
+    {0xA1010019, u"Error: %s"},
+};
+
+std::once_flag messagesRegistered;
+
+std::mutex accessorLock;
+std::function<TVAQNet_DeviceInfos*(bool)> accessor;
+
+uint32_t TickCount() {
+    return uint32_t(Platform::GetTickCount64());
+}
+
+// The port a URL names for a service of the record (the scheme's default when it has none).
+uint32_t ServicePort(const TVAQDeviceInfo& Info, bool Https) {
+    TVAQDeviceServiceInfo Service;
+    if (Info.FindService(Https ? dsHttps : dsHttp, &Service) && Service.Port > 0 && Service.Port <= 65535)
+        return uint32_t(Service.Port);
+    return Https ? 443 : 80;
+}
+
+// "host:port:address": a device known by a host name is reached at its recorded address, without a resolver.
+std::string ResolveEntry(const UnicodeString& Host, uint32_t Port, const UnicodeString& Address) {
+    if (Host.empty() || Host == Address || IsDottedIPv4(Host) || !IsDeviceHostName(Host) || !IsDottedIPv4(Address))
+        return {};
+    return Host.ToUtf8() + ":" + std::to_string(Port) + ":" + Address.ToUtf8();
+}
+
+void Wipe(std::string& Text) {
+    std::fill(Text.begin(), Text.end(), '\0');
+    Text.clear();
+}
+
+void Wipe(UnicodeString& Text) {
+    for (size_t I = 0; I < Text.size(); ++I)
+        Text[I] = u'\0';
+    Text = UnicodeString();
+}
+
+UnicodeString WhatText(const std::exception& Error) {
+    return UnicodeString::FromUtf8(Error.what());
+}
+
+} // namespace
+
+// What one device request gave.
+struct TVAQNet_DeviceInfos::TReply {
+    UnicodeString Text; // the content of a GET
+    std::string Bytes;  // the content of a POST
+    UnicodeString ErrorText;
+    int32_t ContentLength = 0;
+};
+
+// The query job: one cycle's work on a worker; it always ends by storing a result.
+class TVAQNet_DeviceInfos::TQueryDevices final : public Vaqsvc_threads::IThreadedJob {
+public:
+    TQueryDevices(TVAQNet_DeviceInfos* Owner, int32_t Flags, uint32_t Bundle)
+        : FOwner(Owner), FFlags(Flags), FBundle(Bundle) {}
+
+    void DoTheWork() override {
+        try {
+            FOwner->QueryDevices(FFlags, FResult);
+        } catch (const std::exception& Error) {
+            Failed(WhatText(Error));
+        } catch (...) {
+            Failed(u"unknown exception");
+        }
+        try {
+            FOwner->StoreJobResult(FBundle, FResult);
+        } catch (const std::exception& Error) {
+            VAQLog(0x102, u"%s - query job failed: %s", u"TVAQNet_DeviceInfos::SetDeviceInfos", WhatText(Error));
+        }
+    }
+    void Free() override { delete this; }
+    bool AutoFree() override { return true; }
+    AnsiString GetName() override { return AnsiString("TQueryDevices"); }
+
+private:
+    // The cycle goes on with the devices found before.
+    void Failed(const UnicodeString& Text) {
+        VAQLog(0x102, u"%s - query job failed: %s", u"TVAQNet_DeviceInfos::QueryDevices", Text);
+        try {
+            FOwner->GetDeviceInfos(FResult);
+        } catch (...) {
+            FResult.clear();
+        }
+    }
+
+    TVAQNet_DeviceInfos* FOwner;
+    int32_t FFlags;
+    uint32_t FBundle;
+    TDeviceInfoMap FResult;
+};
+
+TVAQNet_DeviceInfos::TVAQNet_DeviceInfos(Vaqapp::IVAQApp* App, Vaqsvc_threads::IVAQServiceThreads* Threads,
+                                         Vaqsvc_web::IVAQServiceWeb* Web)
+    : FApp(App), FThreads(Threads), FWeb(Web) {
+    if (FWeb) {
+        UnicodeString Text;
+        FWebAvailable = FWeb->IsHttpsAvailable(Text);
+        FWebStatusText = Text;
+    } else {
+        FWebStatusText = u"VAQ Web-Service not available";
+    }
+    FDeviceTypeFilter[ConfigHttpCategory] = {20, 21, 26, 28};
+    RegLoad_UserAddedDeviceInfos(FUserAddedDevices);
+    std::call_once(messagesRegistered, [] {
+        Vaqinfo_ns::InfoFormatter().RegisterMessages(kMessages, int(sizeof kMessages / sizeof kMessages[0]));
+    });
+    FWindow = AllocateHWnd([this](HWND, UINT Msg, WPARAM WParam, LPARAM) -> LRESULT {
+        if (Msg == WM_TIMER && WParam == kTickTimer)
+            OnTick();
+        return 0;
+    });
+}
+
+TVAQNet_DeviceInfos::~TVAQNet_DeviceInfos() {
+    SetChangeCallback({});
+    QueryDevices_StopCycle(true);
+    {
+        std::lock_guard<std::recursive_mutex> Guard(FLock);
+        RegSave_UserAddedDeviceInfos(FUserAddedDevices);
+    }
+    DeallocateHWnd(FWindow);
+}
+
+void TVAQNet_DeviceInfos::SetChangeCallback(TChangeCallback Callback) {
+    std::lock_guard<std::mutex> Guard(FCallbackLock);
+    FChangeCallback = std::move(Callback);
+}
+
+void TVAQNet_DeviceInfos::CallChangeCallback() {
+    TChangeCallback Callback;
+    {
+        std::lock_guard<std::mutex> Guard(FCallbackLock);
+        Callback = FChangeCallback;
+    }
+    if (Callback)
+        Callback(this);
+}
+
+// ---- the cycle
+
+void TVAQNet_DeviceInfos::QueryDevices_StartCycle() {
+    const int32_t Count = ++FRequestCount;
+    VAQLog(0x8004, u"%s - ReqActiveCycle-count(%i)", u"TVAQNet_DeviceInfos::QueryDevices_StartCycle", Count);
+    if (!FTimerOn) {
+        FTimerOn = SetTimer(FWindow, kTickTimer, FTickMs) != 0;
+    }
+}
+
+int32_t TVAQNet_DeviceInfos::QueryDevices_StopCycleAsync() {
+    const int32_t Count = --FRequestCount;
+    VAQLog(0x8004, u"%s - ReqActiveCycle-count(%i) ", u"TVAQNet_DeviceInfos::QueryDevices_StopCycleAsync", Count);
+    return Count;
+}
+
+bool TVAQNet_DeviceInfos::QueryDevices_StopCycle(bool Forced) {
+    int32_t Count = 0;
+    if (Forced)
+        FRequestCount = 0;
+    else
+        Count = --FRequestCount;
+    VAQLog(0x8004, u"%s - ReqActiveCycle-count(%i) ForcedStop(%s)", u"TVAQNet_DeviceInfos::QueryDevices_StopCycle",
+           Count, Forced ? u"TRUE" : u"FALSE");
+    if (Count != 0 && !Forced)
+        return false;
+    if (FTimerOn)
+        KillTimer(FWindow, kTickTimer);
+    FTimerOn = false;
+    ReleaseBundle();
+    return true;
+}
+
+bool TVAQNet_DeviceInfos::IsQueryRunning() const {
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    return FRunningBundle != 0;
+}
+
+void TVAQNet_DeviceInfos::ReleaseBundle() {
+    uint32_t Bundle = 0;
+    {
+        std::lock_guard<std::recursive_mutex> Guard(FLock);
+        Bundle = FRunningBundle;
+        FRunningBundle = 0;
+        FActions.clear();
+    }
+    if (Bundle == 0 || FThreads == nullptr)
+        return;
+    if (Vaqsvc_threads::IJobQueue* Queue = FThreads->GetJobQueue())
+        Queue->CancelBundle(Bundle, 1, nullptr);
+}
+
+void TVAQNet_DeviceInfos::OnTick() {
+    bool NewResults = false;
+    {
+        std::lock_guard<std::recursive_mutex> Guard(FLock);
+        NewResults = FNewResults;
+        if (NewResults)
+            UpdateManagedUserAddedDevicesFrom(FFoundDevices);
+    }
+    if (NewResults) {
+        CallChangeCallback();
+        ReleaseBundle();
+        std::lock_guard<std::recursive_mutex> Guard(FLock);
+        FNewResults = false;
+    }
+    Vaqsvc_threads::IJobQueue* Queue = FThreads ? FThreads->GetJobQueue() : nullptr;
+    if (Queue == nullptr || FRequestCount.load() <= 0)
+        return;
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    if (FRunningBundle != 0)
+        return;
+    const uint32_t Bundle = Queue->NewBundle();
+    auto* Job = new TQueryDevices(this, dqHttp | dqHttps, Bundle);
+    FRunningBundle = Bundle;
+    if (!Queue->Push(Job, Bundle)) {
+        delete Job;
+        FRunningBundle = 0;
+    }
+}
+
+void TVAQNet_DeviceInfos::StoreJobResult(uint32_t Bundle, TDeviceInfoMap& Result) {
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    if (Bundle != FRunningBundle)
+        return; // the cycle was stopped: nobody waits for this result
+    SetDeviceInfos(Result);
+}
+
+void TVAQNet_DeviceInfos::SetDeviceInfos(TDeviceInfoMap& Result) {
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    while (!FActions.empty()) {
+        ApplyAction(FActions.front(), Result);
+        FActions.pop_front();
+    }
+    FFoundDevices.swap(Result);
+    VAQLog(0x8004, u"%s - Found vaq-devices count(%i)", u"TVAQNet_DeviceInfos::SetDeviceInfos",
+           int32_t(FFoundDevices.size()));
+    FNewResults = true;
+}
+
+bool TVAQNet_DeviceInfos::UpdateManagedUserAddedDevicesFrom(const TDeviceInfoMap& Found) {
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    bool Copied = false;
+    for (auto& [Address, Record] : FUserAddedDevices) {
+        const auto It = Found.find(Address);
+        if (It != Found.end() && It->second.GetUserAdded() && !(It->second == Record)) {
+            Record = It->second;
+            Copied = true;
+        }
+    }
+    return Copied;
+}
+
+int32_t TVAQNet_DeviceInfos::QueryDevices(int32_t Flags, TDeviceInfoMap& Result) {
+    Vaqinfo_ns::TFunctionProf Prof(u"TVAQNet_DeviceInfos::QueryDevices");
+    Vaqinfo_ns::TVAQFI Trace(u"TVAQNet_DeviceInfos::QueryDevices");
+    GetUseraddedDeviceInfos(Result);
+    if (Flags & dqHttps) {
+        MergeQuery(u"_vaq._sub._https._tcp.local.", dsHttps, Result);
+        Prof.AddMark(u"QID = MDNS->Query(L\"_vaq._sub._https._tcp.local.\")");
+    }
+    if (Flags & dqHttp) {
+        MergeQuery(u"_vaq._sub._http._tcp.local.", dsHttp, Result);
+        Prof.AddMark(u"QID = MDNS->Query(L\"_vaq._sub._http._tcp.local.\")");
+        Prof.AddMark(u"Query DeviceConfigInfo-json via http/s");
+        for (auto& [Address, Record] : Result) {
+            if (Record.GetDeviceType() != 0 && !IsDeviceTypeAllowed(Record.GetDeviceType()))
+                continue;
+            if (!Record.GetUserAdded() || Record.IsHttpErrorLimitReached())
+                continue;
+            const bool Https = FWebAvailable && Record.FindService(dsHttps);
+            if (QueryDeviceInfo(Record, Https) == 1)
+                QueryDeviceVersions(Record, Https);
+            Record.UpdateChangeSignature();
+        }
+    }
+    return int32_t(Result.size());
+}
+
+void TVAQNet_DeviceInfos::MergeQuery(const UnicodeString& Service, int32_t ServiceKind, TDeviceInfoMap& Result) {
+    TMDNSReqResInfo Info;
+    int32_t Count = 0;
+    if (FMDNSQuery) {
+        Count = FMDNSQuery(Service, Info);
+    } else {
+        TVAQmDNS& Client = TVAQmDNS::Instance();
+        const uint16_t QueryID = Client.Query(Service);
+        if (QueryID == 0)
+            return;
+        Count = Client.GetQueryResults(QueryID, Info);
+        Client.RemoveQuery(QueryID);
+    }
+    if (Count <= 0)
+        return;
+    for (const auto& [From, Responder] : Info.Results)
+        MergeResponder(Responder, ServiceKind, Result);
+}
+
+void TVAQNet_DeviceInfos::MergeResponder(const TMDNSResData& Responder, int32_t ServiceKind, TDeviceInfoMap& Map) {
+    if (!IsDottedIPv4(Responder.IPv4) || Responder.IPv4 == u"0.0.0.0") {
+        VAQLog(0x103, u"%s - responder host(%s) without a usable IPv4 address(%s) skipped",
+               u"TVAQNet_DeviceInfos::QueryDevices", Responder.HostName, Responder.IPv4);
+        return;
+    }
+    TVAQDeviceInfo& Record = Map[Responder.IPv4];
+    Record.SetConnectionKind(kConnectionKindMDNS);
+    if (Record.GetUserAdded())
+        return;
+    Record.SetIPAddress(Responder.IPv4);
+    // A target that is no host name is not taken: URLs then use the address.
+    if (IsDeviceHostName(Responder.HostName))
+        Record.SetHostName(Responder.HostName);
+    Record.SetService(ServiceKind, Responder.Port, true);
+    ApplyMdnsTxt(Record, Responder.TXT);
+    Record.UpdateChangeSignature();
+}
+
+// ---- copies and questions
+
+int32_t TVAQNet_DeviceInfos::GetDeviceInfos(TDeviceInfoMap& Out) const {
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    Out = FFoundDevices;
+    return int32_t(Out.size());
+}
+
+int32_t TVAQNet_DeviceInfos::GetDeviceInfos(TDeviceInfoMap& Out, const std::set<int32_t>& DeviceTypes) const {
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    for (const auto& [Address, Record] : FFoundDevices)
+        if (DeviceTypes.count(Record.GetDeviceType()) != 0)
+            Out[Address] = Record;
+    return int32_t(Out.size());
+}
+
+int32_t TVAQNet_DeviceInfos::GetUseraddedDeviceInfos(TDeviceInfoMap& Out) const {
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    Out = FUserAddedDevices;
+    return int32_t(Out.size());
+}
+
+bool TVAQNet_DeviceInfos::GetDeviceInfo(int32_t ProjectID, int32_t DeviceID, TVAQDeviceInfo& Info) const {
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    return FindDeviceInfo(FFoundDevices, ProjectID, DeviceID, Info);
+}
+
+bool TVAQNet_DeviceInfos::GetDeviceInfo(const UnicodeString& Name, TVAQDeviceInfo& Info) const {
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    return FindDeviceInfo(FFoundDevices, Name, Info);
+}
+
+UnicodeString TVAQNet_DeviceInfos::GetDeviceHost(const UnicodeString& Key) const {
+    TVAQDeviceInfo Info;
+    return GetDeviceInfo(Key, Info) ? Info.GetHostName() : UnicodeString();
+}
+
+int32_t TVAQNet_DeviceInfos::GetDeviceConfigTime(int32_t ProjectID, int32_t DeviceID) const {
+    TVAQDeviceInfo Info;
+    return GetDeviceInfo(ProjectID, DeviceID, Info) ? Info.GetTSConfig() : 0;
+}
+
+bool TVAQNet_DeviceInfos::IsDeviceTypeAllowed(int32_t DeviceType) const {
+    const auto It = FDeviceTypeFilter.find(ConfigHttpCategory);
+    return It != FDeviceTypeFilter.end() && It->second.count(DeviceType) != 0;
+}
+
+void TVAQNet_DeviceInfos::CacheAction(const TDeviceInfoAction_Data& Action) {
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    ApplyAction(Action, FFoundDevices);
+    if (FRunningBundle != 0)
+        FActions.push_back(Action);
+}
+
+// ---- the devices' HTTP(S) interface
+
+uint32_t TVAQNet_DeviceInfos::Request(const UnicodeString& Url, const std::string& Resolve,
+                                      const UnicodeString* PostBody, bool SslVerifyOn, const std::string& TrustedKey,
+                                      TReply& Reply, const char16_t* Function) {
+    uint32_t Code = Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
+    http_ns::TVAQHttpRequestCallerBase Caller;
+    Caller.SetSslVerifyOn(SslVerifyOn);
+    Caller.SetLimits(FLimits);
+    if (!Resolve.empty())
+        Caller.SetResolveEntries({Resolve});
+    Caller.SetTrustedDeviceKey(TrustedKey);
+    if (PostBody != nullptr) {
+        // An exception of the login's request reaches its caller.
+        Bo_ns::TVAQMemoryStream Stream;
+        Code = FWeb->Post2(Url, &Stream, *PostBody, &Caller);
+        if (Stream.Size() > 0)
+            Reply.Bytes.assign(static_cast<const char*>(Stream.Memory()), size_t(Stream.Size()));
+    } else {
+        try {
+            Code = FWeb->GetText(Url, Reply.Text, &Caller);
+        } catch (const std::exception& Error) {
+            VAQLog(0x101, u"%s - Http-Request failed! URL(%s) Err: %s", Function, Url, WhatText(Error));
+            Code = Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
+        } catch (...) {
+            VAQLog(0x101, u"%s - Http-Request failed! URL(%s)", Function, Url);
+            Code = Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
+        }
+    }
+    const http_ns::TVAQHttpResponseData* Response = Caller.GetRequestData()->GetResponseData();
+    Reply.ContentLength =
+        int32_t(std::clamp<int64_t>(http_ns::DecimalOrZero(Response->GetHeader(u"content-length")), 0, INT32_MAX));
+    if (Code != Vaqsvc_web::VAQHTTP_SUCCESS) {
+        Reply.ErrorText = Response->GetResErrorMsg();
+        return Code;
+    }
+    // Only a 2xx answer is a success; the device's own "Error" text follows the status.
+    const uint32_t Status = Response->GetResCode();
+    if (Status < 200 || Status > 299) {
+        Reply.ErrorText = Platform::Format(u"HTTP %u %s", Status, Response->GetResText());
+        UnicodeString DeviceError = ReadErrorMember(PostBody != nullptr ? Reply.Bytes : Reply.Text.ToUtf8());
+        if (DeviceError.size() > MaxDeviceErrorText)
+            DeviceError = DeviceError.substr(0, MaxDeviceErrorText) + u"...";
+        if (!DeviceError.empty())
+            Reply.ErrorText += u": " + DeviceError;
+        return Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
+    }
+    return Code;
+}
+
+int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https) {
+    if (FWeb == nullptr)
+        return -1;
+    UnicodeString Url;
+    if (!BuildDeviceRequestUrl(Info, Https, u"state/devicecfginfo.json", Url))
+        return -1;
+    TReply Reply;
+    const std::string Resolve =
+        Https ? ResolveEntry(Info.GetHostName(), ServicePort(Info, true), Info.GetIPAddress()) : std::string();
+    const uint32_t Code = Request(Url, Resolve, nullptr, false, {}, Reply, u"TVAQNet_DeviceInfos::QueryDeviceInfo");
+    if (Code != Vaqsvc_web::VAQHTTP_SUCCESS) {
+        Info.SetHttpErrorCount(Info.GetHttpErrorCount() + 1);
+        const UnicodeString Text =
+            Platform::Format(u"Faild to read Data from device! URL(%s) Err-Code/Msg(%s/%s) Err-CountHttp(%u)", Url,
+                             Vaqsvc_web::GetHttpResultName(Code), Reply.ErrorText, Info.GetHttpErrorCount());
+        VAQLog(0x102, u"%s", Text);
+        return -1;
+    }
+    Info.SetHttpErrorCount(0);
+    return ApplyDeviceCfgInfo(Info, Reply.Text.ToUtf8()) ? 1 : -1;
+}
+
+int32_t TVAQNet_DeviceInfos::QueryDeviceVersions(TVAQDeviceInfo& Info, bool Https) {
+    if (FWeb == nullptr)
+        return -1;
+    UnicodeString Url;
+    if (!BuildDeviceRequestUrl(Info, Https, u"state/versions.json", Url))
+        return -1;
+    TReply Reply;
+    const std::string Resolve =
+        Https ? ResolveEntry(Info.GetHostName(), ServicePort(Info, true), Info.GetIPAddress()) : std::string();
+    const uint32_t Code = Request(Url, Resolve, nullptr, false, {}, Reply, u"TVAQNet_DeviceInfos::QueryDeviceVersions");
+    if (Code != Vaqsvc_web::VAQHTTP_SUCCESS) {
+        VAQLog(0x102, u"%s",
+               Platform::Format(u"Faild to read Verisons-Data from device! URL(%s) Err-Code/Msg(%s/%s)", Url,
+                                Vaqsvc_web::GetHttpResultName(Code), Reply.ErrorText));
+        return -1;
+    }
+    std::string Text = Reply.Text.ToUtf8();
+    if (!CheckJsonDocument(Text))
+        return -1;
+    Info.SetVersionsDocument(Text);
+    return 1;
+}
+
+bool TVAQNet_DeviceInfos::AuthenticateUser(const UnicodeString& Host, const UnicodeString& UserName,
+                                           const UnicodeString& Password, TVAQNet_AuthInfo& Info) {
+    if (FWeb == nullptr)
+        return false;
+    TVAQDeviceInfo Device;
+    const bool Found = GetDeviceInfo(Host, Device);
+    const bool Https = Found && Device.FindService(dsHttps) && FWebAvailable;
+    const UnicodeString Proxy = FHostLogins.GetDeviceProxy(Host);
+    const UnicodeString UrlHost = !Proxy.empty() ? Proxy : Https ? Device.GetHostName() : Host;
+    const uint32_t Port = Found ? ServicePort(Device, Https) : (Https ? 443 : 80);
+    UnicodeString Url;
+    if (!Vaqutil_ns::TVaqShellExecute::BuildDeviceUrl(UrlHost, Port == (Https ? 443u : 80u) ? 0 : Port, Https, Url)) {
+        VAQLog(0x102, u"%s - refused host(%s): no address or host name", u"TVAQNet_DeviceInfos::AuthenticateUser",
+               UrlHost);
+        Info.SetErrorText(u"The device's address is not valid.");
+        Info.SetStatus(asRequestFailed);
+        return false;
+    }
+    Url += u"/action/authenticate";
+    const std::string Resolve =
+        Proxy.empty() && Https && Found ? ResolveEntry(UrlHost, Port, Device.GetIPAddress()) : std::string();
+    const int32_t ReleaseTime =
+        FApp != nullptr && FApp->GetVAQMode() >= 1 ? TokenReleaseTimeSpecialMode : TokenReleaseTimeNormal;
+
+    Info.SetErrorText(UnicodeString());
+    Info.SetStatus(asNone);
+    Info.SetPeerCertificate({});
+    Info.SetPeerFingerprint({});
+    std::string BodyBytes = BuildLoginBody(UserName, Password, ReleaseTime);
+    UnicodeString Body = UnicodeString::FromUtf8(BodyBytes);
+    Wipe(BodyBytes);
+    TReply Reply;
+    uint32_t Code = Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
+    try {
+        Code = Request(Url, Resolve, &Body, Info.GetSslVerifyOn(), FHostLogins.GetTrustedKey(Host), Reply,
+                       u"TVAQNet_DeviceInfos::AuthenticateUser");
+    } catch (...) {
+        Wipe(Body);
+        throw;
+    }
+    Wipe(Body);
+
+    if (Code != Vaqsvc_web::VAQHTTP_SUCCESS) {
+        FHostLogins.RemoveAuthInfo(Host, UserName);
+        Info.SetErrorText(Reply.ErrorText);
+        const bool Certificate = Code == Vaqsvc_web::VAQHTTP_SSL_ERROR || Code == 108;
+        Info.SetStatus(Certificate ? asCertificateFailed : asRequestFailed);
+        if (Certificate && Https) {
+            // What the device presented, for the user to judge; fetched by a handshake alone, nothing is sent.
+            if (Vaqsvc_web::IVAQHTTPClient* Client = Vaqsvc_web::CreateVAQHTTPClient()) {
+                Client->SetLimits(FLimits);
+                if (!Resolve.empty())
+                    Client->SetResolveEntries({Resolve});
+                std::string Pem;
+                if (Client->GetPeerCertificate(Url.c_str(), Pem) == Vaqsvc_web::VAQHTTP_SUCCESS) {
+                    Info.SetPeerFingerprint(Vaqsvc_web::CertificateFingerprint(Pem));
+                    Info.SetPeerCertificate(Pem);
+                }
+                Client->Release();
+            }
+        }
+        return false;
+    }
+    const TLoginReply Read = ReadLoginReply(Reply.Bytes, Reply.ContentLength, Info);
+    Wipe(Reply.Bytes);
+    if (Read != TLoginReply::Accepted)
+        return false;
+    FHostLogins.StoreAuthInfo(Host, Info, TickCount());
+    return true;
+}
+
+bool TVAQNet_DeviceInfos::TrustHostCertificate(const UnicodeString& Host, const std::string& Pem) {
+    if (Vaqsvc_web::CertificateFingerprint(Pem).empty())
+        return false;
+    FHostLogins.TrustHostCertificate(Host, Pem);
+    return true;
+}
+
+UnicodeString TVAQNet_DeviceInfos::GetDeviceURL(const TVAQDeviceInfo& Info) const {
+    UnicodeString Url;
+    return VaqNetDevice_ns::GetDeviceURL(Info, Url) ? Url : UnicodeString();
+}
+
+bool TVAQNet_DeviceInfos::OpenDeviceURL(const TVAQDeviceInfo& Info) {
+    const UnicodeString Url = GetDeviceURL(Info);
+    if (Url.empty())
+        return false;
+    auto Shell = Vaqutil_ns::TVaqShellExecute::ForDeviceWebPage(Info.GetHostName(), 0, Info.FindService(dsHttps));
+    if (!Shell)
+        return false;
+    if (FUrlOpener)
+        Shell->Starter = FUrlOpener;
+    const bool Opened = Shell->Call();
+    if (Opened)
+        VAQLog(0x8004, u"Open device URL(%s) succeeded, , ExitCode(%u)", Url, Shell->ProcessExitCode);
+    else
+        VAQLog(0x8003, u"Open device URL(%s) FAILED, ExitCode(%u)", Url, Shell->ProcessExitCode);
+    return Opened;
+}
+
+// ---- user-added devices
+
+bool TVAQNet_DeviceInfos::ChangeUserAdded(const std::function<bool(TDeviceInfoAction_Data& Action)>& Change) {
+    bool Changed = false;
+    {
+        std::lock_guard<std::recursive_mutex> Guard(FLock);
+        TDeviceInfoAction_Data Action;
+        Changed = Change(Action);
+        if (Changed) {
+            CacheAction(Action);
+            RegSave_UserAddedDeviceInfos(FUserAddedDevices);
+        }
+    }
+    if (Changed)
+        CallChangeCallback();
+    return Changed;
+}
+
+bool TVAQNet_DeviceInfos::SetUserAddedDeviceInfo(const TVAQDeviceInfo& Info) {
+    return ChangeUserAdded([&](TDeviceInfoAction_Data& Action) {
+        return SetUserAddedDevice(FUserAddedDevices, Info, Action) == TUserAddedChange::Changed;
+    });
+}
+
+bool TVAQNet_DeviceInfos::EnableUserAddedDeviceScan(const TVAQDeviceInfo& Info) {
+    return ChangeUserAdded(
+        [&](TDeviceInfoAction_Data& Action) { return EnableUserAddedScan(FUserAddedDevices, Info, Action); });
+}
+
+// ---- stored logins
+
+bool TVAQNet_DeviceInfos::GetHostAuthInfo(const UnicodeString& Host, TVAQHostAuthInfo& Info) const {
+    return FHostLogins.GetHostAuthInfo(Host, Info);
+}
+
+bool TVAQNet_DeviceInfos::GetAuthInfos(const UnicodeString& Host, std::list<TVAQNet_AuthInfo>& List,
+                                       const UnicodeString& UserName) {
+    return FHostLogins.GetAuthInfos(Host, List, UserName);
+}
+
+bool TVAQNet_DeviceInfos::GetAuthInfo(const UnicodeString& Host, TVAQNet_AuthInfo& Info) {
+    return FHostLogins.GetAuthInfo(Host, Info);
+}
+
+bool TVAQNet_DeviceInfos::SetCurrentUser(const UnicodeString& Host, const UnicodeString& UserName) {
+    return FHostLogins.SetCurrentUser(Host, UserName);
+}
+
+void TVAQNet_DeviceInfos::RemoveAuthInfo(const UnicodeString& Host, const UnicodeString& UserName) {
+    FHostLogins.RemoveAuthInfo(Host, UserName);
+}
+
+bool TVAQNet_DeviceInfos::SetDeviceProxy(const UnicodeString& Host, const UnicodeString& Proxy, bool Set) {
+    return FHostLogins.SetDeviceProxy(Host, Proxy, Set);
+}
+
+UnicodeString TVAQNet_DeviceInfos::GetDeviceProxy(const UnicodeString& Host) const {
+    return FHostLogins.GetDeviceProxy(Host);
+}
+
+// ---- settings of tests
+
+void TVAQNet_DeviceInfos::SetRequestLimits(const Vaqsvc_web::TVAQHttpLimits& Limits) {
+    FLimits = Limits;
+    // A device that redirects does not get the login body sent on to another address.
+    FLimits.NoRedirects = true;
+}
+
+void TVAQNet_DeviceInfos::SetTickInterval(uint32_t Ms) {
+    FTickMs = std::max<uint32_t>(1, Ms);
+    if (FTimerOn)
+        SetTimer(FWindow, kTickTimer, FTickMs);
+}
+
+void TVAQNet_DeviceInfos::SetMDNSQuery(TMDNSQuery Query) {
+    FMDNSQuery = std::move(Query);
+}
+
+void TVAQNet_DeviceInfos::SetUrlOpener(Vaqutil_ns::TProcessStarter Starter) {
+    FUrlOpener = std::move(Starter);
+}
+
+// ---- a window's request
+
+TVAQNet_DeviceInfosAppClient::~TVAQNet_DeviceInfosAppClient() {
+    Unregister();
+}
+
+bool TVAQNet_DeviceInfosAppClient::Register() {
+    if (FRegistered)
+        return true;
+    // The message is sent synchronously: from a worker it could wait for a main thread that waits for the worker.
+    if (!Platform::IsMainThread()) {
+        VAQLog(0x102, u"%s - refused outside the main thread", u"TVAQNet_DeviceInfosAppClient::Register");
+        return false;
+    }
+    FRegistered = true;
+    if (Vaqapp::IVAQApp* App = Vaqapp::GetHostVAQApp())
+        SendMessage(App->GetHandle(), VAQ_WM_DISCOVERY_CLIENT, 1, 0);
+    return true;
+}
+
+void TVAQNet_DeviceInfosAppClient::Unregister() {
+    if (!FRegistered)
+        return;
+    if (!Platform::IsMainThread()) {
+        VAQLog(0x102, u"%s - refused outside the main thread", u"TVAQNet_DeviceInfosAppClient::Unregister");
+        return;
+    }
+    FRegistered = false;
+    if (Vaqapp::IVAQApp* App = Vaqapp::GetHostVAQApp())
+        SendMessage(App->GetHandle(), VAQ_WM_DISCOVERY_CLIENT, 0, 0);
+}
+
+TVAQNet_DeviceInfos* NetDeviceInfos(bool Start) {
+    std::function<TVAQNet_DeviceInfos*(bool)> Find;
+    {
+        std::lock_guard<std::mutex> Guard(accessorLock);
+        Find = accessor;
+    }
+    return Find ? Find(Start) : nullptr;
+}
+
+void SetNetDeviceInfosAccessor(std::function<TVAQNet_DeviceInfos*(bool Start)> Accessor) {
+    std::lock_guard<std::mutex> Guard(accessorLock);
+    accessor = std::move(Accessor);
+}
+
+} // namespace VaqNetDevice_ns

@@ -53,18 +53,6 @@ int32_t OptionWidth(Vaq_ctrls::TControlOptions* Options, std::u16string_view Nam
 
 } // namespace
 
-Bo_ns::IVAQPropertyManager* FirstSelectedManager(EC_ns::TVAQEditControllerBase* DataSource) {
-    if (!DataSource)
-        return nullptr;
-    Bo_ns::TListObject* entry = DataSource->GetFirstSelectedEntry();
-    if (!entry)
-        return nullptr;
-    if (Bo_ns::IBlockObject* block = EC_ns::TVAQEditControllerBase::ToBlockObject(entry))
-        if (auto* manager = dynamic_cast<Bo_ns::IVAQPropertyManager*>(block))
-            return manager;
-    return dynamic_cast<Bo_ns::IVAQPropertyManager*>(entry->GetEditObject());
-}
-
 void SetFieldColor(QWidget* Field, const Platform::TColor* Color) {
     if (!Field)
         return;

@@ -6,6 +6,7 @@
 #include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
 #include "Components/Controls/Core/BaseControl/VAQInputState.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
 #include "Platform/Graphics.h"
 
 #include <QObject>
@@ -29,9 +30,6 @@ inline constexpr Platform::TColor FieldColorRefused = 0x0000FF;
 // The marker a text field appends when the selected objects hold different texts.
 inline constexpr char16_t NotUniqueMarker[] = u"(Not unique!)";
 
-// The property manager of the data source's first selected entry (its block object, else its edit object); null
-// without one.
-Bo_ns::IVAQPropertyManager* FirstSelectedManager(EC_ns::TVAQEditControllerBase* DataSource);
 // The field's Base colour (null: the window colour of the style).
 void SetFieldColor(QWidget* Field, const Platform::TColor* Color);
 // Colours the field by whether its text converts through the presentation of the first selected object's

@@ -33,11 +33,12 @@ namespace Vaqobjecteditor_ns {
 Bo_ns::IVAQPropertyManager* FirstSelectedManager(EC_ns::TVAQEditControllerBase* DataSource) {
     if (!DataSource)
         return nullptr;
-    const Bo_ns::TListObject* entry = DataSource->GetFirstSelectedEntry();
+    Bo_ns::TListObject* entry = DataSource->GetFirstSelectedEntry();
     if (!entry)
         return nullptr;
     if (Bo_ns::IBlockObject* block = EC_ns::TVAQEditControllerBase::ToBlockObject(entry))
-        return dynamic_cast<Bo_ns::IVAQPropertyManager*>(block);
+        if (auto* manager = dynamic_cast<Bo_ns::IVAQPropertyManager*>(block))
+            return manager;
     return dynamic_cast<Bo_ns::IVAQPropertyManager*>(entry->GetEditObject());
 }
 
@@ -115,14 +116,14 @@ TGUILockScope::~TGUILockScope() {
 
 namespace {
 
-QString ToQ(const UnicodeString& Text) {
+QString FillToQ(const UnicodeString& Text) {
     return QString::fromStdU16String(Text);
 }
 
 // The provider's caption of a text, the text itself when it knows none.
 QString CaptionOf(IVAQEditorContainerProvider* Provider, const UnicodeString& Text) {
     UnicodeString caption = Provider ? Provider->GetCaption(Text, Text) : Text;
-    return ToQ(caption.empty() ? Text : caption);
+    return FillToQ(caption.empty() ? Text : caption);
 }
 
 } // namespace

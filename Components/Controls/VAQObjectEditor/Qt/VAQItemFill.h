@@ -33,7 +33,8 @@ class IVAQTextMeasure;
 
 namespace Vaqobjecteditor_ns {
 
-// The data source's first selected object as a property manager; null without one.
+// The property manager of the data source's first selected entry (its block object, else its edit object); null
+// without one.
 Bo_ns::IVAQPropertyManager* FirstSelectedManager(EC_ns::TVAQEditControllerBase* DataSource);
 
 // The name of a value kind for log lines.

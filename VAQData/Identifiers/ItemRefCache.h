@@ -113,6 +113,15 @@ public:
     TKey GetKey() const noexcept { return FKey; }
     uint64_t GetSequence() const noexcept { return FSequence; }
 
+    // A reference's place in one of its register's lists of references that may wait for a provider (the
+    // reference side only; guarded by the register's lock of those lists).
+    struct TWaitPlace {
+        TIDCacheItem* Prev = nullptr;
+        TIDCacheItem* Next = nullptr;
+        TIDCacheItem** Head = nullptr; // the head of the list it stands in, or null
+    };
+    TWaitPlace WaitPlace;
+
 private:
     Vaqutil_ns::TSRWLock FOwnLock;
     TOtherTable* FOtherTable;

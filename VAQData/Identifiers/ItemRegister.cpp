@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
@@ -360,8 +361,85 @@ struct TItemRegister::TValueIndex {
     }
 };
 
+// The references an arriving provider may have to link, so that it reaches those and not the whole table: single
+// references by scheme and the value they last reported, bit sets by scheme, those made and not yet told of a
+// value ("new"), and those told their number is changing and not yet that it has changed. Each entry of the
+// reference table stands in at most one list, through its wait place. Nothing is kept while the checks are
+// suspended, nor through a rebuild (values may have been read in without a report): the lists are then stale,
+// and the next arriving provider files every entry anew.
+struct TItemRegister::TWaitIndex {
+    struct TKey {
+        const TObjectIDSchema* Schema;
+        uint32_t Value;
+        bool Bits;
+        bool operator==(const TKey&) const = default;
+    };
+    struct THash {
+        size_t operator()(const TKey& Key) const noexcept {
+            return std::hash<const void*>()(Key.Schema) ^ (static_cast<size_t>(Key.Value) * 0x9E3779B97F4A7C15ull) ^
+                   static_cast<size_t>(Key.Bits);
+        }
+    };
+
+    std::unordered_map<TKey, TIIDCacheItem*, THash> Lists;
+    TIIDCacheItem* New = nullptr;
+    TIIDCacheItem* Changing = nullptr;
+    bool Stale = true;
+
+    static void Unlink(TIIDCacheItem& Entry) noexcept {
+        auto& Place = Entry.WaitPlace;
+        if (Place.Head == nullptr)
+            return;
+        if (Place.Prev != nullptr)
+            Place.Prev->WaitPlace.Next = Place.Next;
+        else
+            *Place.Head = Place.Next;
+        if (Place.Next != nullptr)
+            Place.Next->WaitPlace.Prev = Place.Prev;
+        Place = {};
+    }
+    static void LinkTo(TIIDCacheItem*& Head, TIIDCacheItem& Entry) noexcept {
+        Unlink(Entry);
+        Entry.WaitPlace = {nullptr, Head, &Head};
+        if (Head != nullptr)
+            Head->WaitPlace.Prev = &Entry;
+        Head = &Entry;
+    }
+    // Files the entry under what its reference is now: a single reference under its scheme and value, a bit set
+    // under its scheme, anything else (a reference still being made among them) as new.
+    void Place(TIIDCacheItem& Entry) {
+        IItemIDRefBase* Reference = Entry.GetKey();
+        const IVAQItemIDDef* Definition = Reference->GetItemIDDef();
+        const TObjectIDSchema* Schema = Definition != nullptr ? Definition->GetSchema() : nullptr;
+        if (Schema != nullptr && dynamic_cast<IItemID*>(Reference) != nullptr)
+            LinkTo(Lists[{Schema, Reference->GetValue(), false}], Entry);
+        else if (Schema != nullptr && dynamic_cast<IItemIDBits*>(Reference) != nullptr)
+            LinkTo(Lists[{Schema, 0, true}], Entry);
+        else
+            LinkTo(New, Entry);
+    }
+    void Refile(TIIDCache& Table) {
+        Lists.clear();
+        New = Changing = nullptr;
+        for (auto& [Reference, Entry] : Table) {
+            Entry.WaitPlace = {};
+            Place(Entry);
+        }
+        Stale = false;
+    }
+    static void Collect(TIIDCacheItem* Head, std::vector<TIIDCacheItem*>& Out) {
+        for (; Head != nullptr; Head = Head->WaitPlace.Next)
+            Out.push_back(Head);
+    }
+    void Collect(const TKey& Key, std::vector<TIIDCacheItem*>& Out) const {
+        auto Found = Lists.find(Key);
+        if (Found != Lists.end())
+            Collect(Found->second, Out);
+    }
+};
+
 TItemRegister::TItemRegister(IDataJobQueue* Queue, uint32_t Workers)
-    : FIndex(std::make_unique<TValueIndex>(FIDPCache)), FQueue(Queue) {
+    : FIndex(std::make_unique<TValueIndex>(FIDPCache)), FWaiting(std::make_unique<TWaitIndex>()), FQueue(Queue) {
     if (Workers == 0)
         Workers = std::max(1u, std::thread::hardware_concurrency());
     FWorkers = std::min(Workers, 32u);
@@ -783,9 +861,32 @@ void TItemRegister::LinkWaitingReferences(IItemIDProvider* Provider) {
     if (Schema == nullptr)
         return;
     const uint32_t ID = Provider->GetID();
-    // Shared for the whole walk, as for a single resolving step.
+    // Shared for the whole pass, as for a single resolving step.
     ItemRegisterDetail::TTableShared Guard(&FIIDLock, "TItemRegister::LinkWaitingReferences");
-    for (auto& [Reference, Entry] : FIIDCache) {
+    std::vector<TIIDCacheItem*> Candidates;
+    size_t NewFrom = 0, NewTo = 0;
+    {
+        std::lock_guard<std::mutex> Lock(FWaitLock);
+        if (FWaiting->Stale)
+            FWaiting->Refile(FIIDCache);
+        FWaiting->Collect({Schema, ID, false}, Candidates);
+        FWaiting->Collect({Schema, 0, true}, Candidates);
+        FWaiting->Collect(FWaiting->Changing, Candidates);
+        NewFrom = Candidates.size();
+        TWaitIndex::Collect(FWaiting->New, Candidates);
+        NewTo = Candidates.size();
+    }
+    // The new ones are made by now (or still being made on another thread, which leaves them new): filed once
+    // they have been looked at.
+    const std::vector<TIIDCacheItem*> Made(Candidates.begin() + static_cast<std::ptrdiff_t>(NewFrom),
+                                           Candidates.begin() + static_cast<std::ptrdiff_t>(NewTo));
+    // In the table's order, as a walk of the whole table takes them.
+    std::sort(Candidates.begin(), Candidates.end(), [](const TIIDCacheItem* A, const TIIDCacheItem* B) {
+        return std::less<IItemIDRefBase*>()(A->GetKey(), B->GetKey());
+    });
+    for (TIIDCacheItem* Candidate : Candidates) {
+        TIIDCacheItem& Entry = *Candidate;
+        IItemIDRefBase* Reference = Entry.GetKey();
         const IVAQItemIDDef* Definition = Reference->GetItemIDDef();
         if (Definition == nullptr || Definition->GetSchema() != Schema)
             continue;
@@ -800,6 +901,40 @@ void TItemRegister::LinkWaitingReferences(IItemIDProvider* Provider) {
                 continue;
         }
         ResolveEntry(Entry);
+    }
+    if (Made.empty())
+        return;
+    std::lock_guard<std::mutex> Lock(FWaitLock);
+    if (FWaiting->Stale)
+        return;
+    for (TIIDCacheItem* Entry : Made)
+        if (Entry->WaitPlace.Head == &FWaiting->New)
+            FWaiting->Place(*Entry);
+}
+
+void TItemRegister::UpdateWaiting(TIIDCacheItem& Entry, TWaitStep Step) {
+    std::lock_guard<std::mutex> Lock(FWaitLock);
+    TWaitIndex& Waiting = *FWaiting;
+    if (Waiting.Stale)
+        return;
+    // No provider takes references up while the checks are suspended; the rebuild at their end links them.
+    if (IsNoIDCheck()) {
+        Waiting.Stale = true;
+        return;
+    }
+    switch (Step) {
+    case TWaitStep::Registered:
+        TWaitIndex::LinkTo(Waiting.New, Entry);
+        break;
+    case TWaitStep::Unregistered:
+        TWaitIndex::Unlink(Entry);
+        break;
+    case TWaitStep::Changing:
+        TWaitIndex::LinkTo(Waiting.Changing, Entry);
+        break;
+    case TWaitStep::Changed:
+        Waiting.Place(Entry);
+        break;
     }
 }
 
@@ -849,7 +984,10 @@ void TItemRegister::UpdateIIDCacheLock(IItemIDRefBase* Reference, int Operation)
     case icoRegisterReference: {
         {
             Vaqutil_ns::TBAutoLock Guard(&FIIDLock, 1, "TItemRegister::UpdateIIDCacheLock");
-            FIIDCache.try_emplace(Reference, Reference, FNextSequence.fetch_add(1), &FIDPCache, &FIDPLock);
+            auto [Made, Added] =
+                FIIDCache.try_emplace(Reference, Reference, FNextSequence.fetch_add(1), &FIDPCache, &FIDPLock);
+            if (Added)
+                UpdateWaiting(Made->second, TWaitStep::Registered);
         }
         if (LogLevelAtLeast(6))
             VAQLog(kLogDebugHeavy, u"IDPCache register IID %p", Reference);
@@ -860,6 +998,8 @@ void TItemRegister::UpdateIIDCacheLock(IItemIDRefBase* Reference, int Operation)
         {
             Vaqutil_ns::TBAutoLock Guard(&FIIDLock, 1, "TItemRegister::UpdateIIDCacheLock");
             Node = FIIDCache.extract(Reference);
+            if (!Node.empty())
+                UpdateWaiting(Node.mapped(), TWaitStep::Unregistered);
         }
         const bool Removed = !Node.empty();
         if (Removed)
@@ -873,8 +1013,10 @@ void TItemRegister::UpdateIIDCacheLock(IItemIDRefBase* Reference, int Operation)
         // Shared for the whole step, so the entry cannot be taken away meanwhile.
         ItemRegisterDetail::TTableShared Guard(&FIIDLock, "TItemRegister::UpdateIIDCacheLock");
         auto Found = FIIDCache.find(Reference);
-        if (Found != FIIDCache.end())
-            RunStep(Found->second, Operation);
+        if (Found == FIIDCache.end())
+            break;
+        RunStep(Found->second, Operation);
+        UpdateWaiting(Found->second, Operation == icoResetReference ? TWaitStep::Changing : TWaitStep::Changed);
         break;
     }
     default:
@@ -1009,6 +1151,10 @@ void TItemRegister::Rebuild() {
     // Providers and references wait to register or leave until the pass is over.
     Vaqutil_ns::TBAutoLock IDPGuard(&FIDPLock, 0, "TItemRegister::SetNoIDCheck");
     Vaqutil_ns::TBAutoLock IIDGuard(&FIIDLock, 0, "TItemRegister::SetNoIDCheck");
+    {
+        std::lock_guard<std::mutex> Lock(FWaitLock);
+        FWaiting->Stale = true;
+    }
     const size_t Count = FIIDCache.size();
     const UnicodeString ProfName =
         Platform::Format(u"%s - %s", u"TItemRegister::SetNoIDCheck",

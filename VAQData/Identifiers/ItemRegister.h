@@ -34,7 +34,8 @@ namespace Bo_ns {
 //
 // Lock order: IDP or IID lock, schema lock, refresh lock, the index lock (no provider is called
 // while it is held), then the lock of the table by provider (innermost), which the reference cache
-// and the index share: one entry per provider holds the cache's part and the index's record.
+// and the index share: one entry per provider holds the cache's part and the index's record. The
+// lock of the lists of waiting references is taken under the IID lock and takes no other.
 class TItemRegister : public IItemRegister {
 public:
     // The providers of one scheme, in the order they registered.
@@ -95,6 +96,7 @@ public:
 
 private:
     struct TValueIndex;
+    struct TWaitIndex;
     class TIDPUpdate;
     class TIDPFilter;
 
@@ -102,6 +104,9 @@ private:
     void ResolveEntry(TIIDCacheItem& Entry);
     // Links the references to an arriving provider's id that no lookup could link before it came.
     void LinkWaitingReferences(IItemIDProvider* Provider);
+    // What a reference told the register, for the lists of references that may wait for a provider.
+    enum class TWaitStep { Registered, Unregistered, Changing, Changed };
+    void UpdateWaiting(TIIDCacheItem& Entry, TWaitStep Step);
     void Rebuild();
     // Reads every provider's id and brings the index in step (the schema lock held shared by the caller).
     void RefreshIndex(bool Always);
@@ -132,6 +137,10 @@ private:
     Vaqutil_ns::TSRWLock FIndexLock;
     std::unique_ptr<TValueIndex> FIndex;
     std::atomic<bool> FIndexStale{false};
+    // The references that may wait for a provider, by scheme and value (innermost lock; nothing is called under it
+    // but the references' reads of their kind, definition and value).
+    std::mutex FWaitLock;
+    std::unique_ptr<TWaitIndex> FWaiting;
     std::atomic<uint64_t> FIndexWrites{0}; // moves made by reports, so a refresh sees those it may lose
     std::mutex FRefreshLock;               // one refresh at a time
     IDataJobQueue* FQueue;

@@ -128,6 +128,9 @@ struct TKFCatalogue::TLoadInfo {
     int32_t Depth = -1;
     std::set<UnicodeString> VisitedGroups;
     UnicodeString Messages;
+    // The set index each filter text has given in this load: the nodes repeat few texts, each parsed once.
+    std::map<UnicodeString, int32_t> ModuleFilters;
+    std::map<UnicodeString, int32_t> CarrierFilters;
 };
 
 UnicodeString TKFStructInfo::GetLabel() {
@@ -367,18 +370,26 @@ void TKFCatalogue::InitGroup(int32_t Group, int32_t NodeIndex, TLoadInfo& Load) 
     InitFilters(Owner, Properties, Load);
 }
 
-void TKFCatalogue::InitFilters(TKFStructInfo& Node, IVAQPropertyManager* Properties, TLoadInfo&) {
-    Node.ModuleAllowedSet = InitModuleTypeFilter(Properties, u"ModuleAllowed");
-    Node.ModuleDeniedSet = InitModuleTypeFilter(Properties, u"ModuleDenied");
-    Node.ModeFilterSet = InitCarrierTypeFilter(Properties, u"ModeFilter");
+void TKFCatalogue::InitFilters(TKFStructInfo& Node, IVAQPropertyManager* Properties, TLoadInfo& Load) {
+    Node.ModuleAllowedSet = InitModuleTypeFilter(Properties, u"ModuleAllowed", Load);
+    Node.ModuleDeniedSet = InitModuleTypeFilter(Properties, u"ModuleDenied", Load);
+    Node.ModeFilterSet = InitCarrierTypeFilter(Properties, u"ModeFilter", Load);
 }
 
-int32_t TKFCatalogue::InitModuleTypeFilter(IVAQPropertyManager* Properties, const char16_t* Name) {
-    return TypeFilter(TextOf(Properties, Name), u"PartType", FModuleTypeSets, FModuleSetIndex);
+int32_t TKFCatalogue::InitModuleTypeFilter(IVAQPropertyManager* Properties, const char16_t* Name, TLoadInfo& Load) {
+    const UnicodeString Text = TextOf(Properties, Name);
+    auto [Known, Made] = Load.ModuleFilters.try_emplace(Text, -1);
+    if (Made)
+        Known->second = TypeFilter(Text, u"PartType", FModuleTypeSets, FModuleSetIndex);
+    return Known->second;
 }
 
-int32_t TKFCatalogue::InitCarrierTypeFilter(IVAQPropertyManager* Properties, const char16_t* Name) {
-    return TypeFilter(TextOf(Properties, Name), u"KeyCarrierType", FCarrierTypeSets, FCarrierSetIndex);
+int32_t TKFCatalogue::InitCarrierTypeFilter(IVAQPropertyManager* Properties, const char16_t* Name, TLoadInfo& Load) {
+    const UnicodeString Text = TextOf(Properties, Name);
+    auto [Known, Made] = Load.CarrierFilters.try_emplace(Text, -1);
+    if (Made)
+        Known->second = TypeFilter(Text, u"KeyCarrierType", FCarrierTypeSets, FCarrierSetIndex);
+    return Known->second;
 }
 
 // ---- lookups

@@ -185,8 +185,8 @@ private:
     void InitStructureInfo(int32_t ParentIndex, TLoadInfo& Load);
     void InitGroup(int32_t Group, int32_t NodeIndex, TLoadInfo& Load);
     void InitFilters(TKFStructInfo& Node, Bo_ns::IVAQPropertyManager* Properties, TLoadInfo& Load);
-    int32_t InitModuleTypeFilter(Bo_ns::IVAQPropertyManager* Properties, const char16_t* Name);
-    int32_t InitCarrierTypeFilter(Bo_ns::IVAQPropertyManager* Properties, const char16_t* Name);
+    int32_t InitModuleTypeFilter(Bo_ns::IVAQPropertyManager* Properties, const char16_t* Name, TLoadInfo& Load);
+    int32_t InitCarrierTypeFilter(Bo_ns::IVAQPropertyManager* Properties, const char16_t* Name, TLoadInfo& Load);
     // Parses a member list: delimiter ',', the prefix in front of unqualified entries, each entry resolved.
     // The function's first valid node (the one with its own filters), or null.
     const TKFStructInfo* FirstNode(const TKFInfo& Info);

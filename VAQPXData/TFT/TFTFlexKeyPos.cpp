@@ -79,10 +79,13 @@ void TTFTFlexKeyPosInfo::AfterTftElemIDChange(IVAQProperty*, const TVAQPropertyD
     const bool Shared = Control != nullptr && Control->GetElemType() == TFTContainerElemType;
     if (Shared)
         return;
+    // The numbers first: only a position holding the same number is resolved.
     for (uint32_t Index = 0, Count = Infos->Size(); Index < Count; ++Index) {
         auto* Other = dynamic_cast<TTFTFlexKeyPosInfo*>(Infos->GetByIndex(Index));
+        if (Other == nullptr || Other == this || TFTNumber(Other, u"TftElemID", 0) != Value)
+            continue;
         uint32_t OtherValue = 0;
-        if (Other == nullptr || Other == this || NamedElement(*Other, OtherValue) == nullptr || OtherValue != Value)
+        if (NamedElement(*Other, OtherValue) == nullptr || OtherValue != Value)
             continue;
         Other->SetPropValue<uint32_t>(u"TftElemID", Target->GetSchema()->DefaultID);
         Other->SetPropValue<uint32_t>(u"FlexKeySubIdx", NoSubPosition);

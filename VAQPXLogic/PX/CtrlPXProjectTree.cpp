@@ -3,12 +3,14 @@
 
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
+#include "VAQUtil/VAQSync.h"
 
 #include <algorithm>
 #include <iterator>
@@ -61,7 +63,7 @@ bool CountsConsoles(int32_t ActionID) {
 }
 
 IVAQEditObject* EditObjectOf(IBlockObject* Object) {
-    auto* PX = dynamic_cast<IPXObject*>(Object);
+    auto* PX = Object != nullptr ? CachedCast<IPXObject>(Object) : nullptr;
     return PX != nullptr ? PX->AsEditObject() : dynamic_cast<IVAQEditObject*>(Object);
 }
 
@@ -135,16 +137,32 @@ void TCtrlPXProjectTree::FillObjectList(Bo_ns::TObjectsList& List, const TListOb
     }
     if (Level != 1 || Parent == nullptr || ToBlockObject(Parent) != Root)
         return;
-    for (IBaseDevice* Device : GetDevices()) {
-        auto* Block = dynamic_cast<IBlockObject*>(Device);
-        // The row's text is the label read when it is shown (GetCellText).
+    IPXProject* Owner = Project();
+    Bo_ns::IBOBaseVector* All = Owner != nullptr ? Owner->GetAllDeviceList() : nullptr;
+    if (All == nullptr)
+        return;
+    // One pass over the project's list under its lock, each device taken as it stands there. The row's text is the
+    // label read when it is shown (GetCellText).
+    Vaqutil_ns::TBAutoLock Lock(All->GetBlockObject(), 0, "TCtrlPXProjectTree::FillObjectList");
+    for (auto It = All->GetCBegin(), End = All->GetCEnd(); It != End; ++It) {
+        IBlockObject* Block = *It;
+        if (Block == nullptr || CachedCast<IBaseDevice>(Block) == nullptr)
+            continue;
         if (IVAQEditObject* Edit = EditObjectOf(Block))
             List.push_back(TListObject(Edit, Block->GetID()));
     }
 }
 
 bool TCtrlPXProjectTree::HasChildren(const TListObject& Row) {
-    return GetContext() != nullptr && ToBlockObject(&Row) == GetContext();
+    IBlockObject* Root = GetContext();
+    if (Root == nullptr)
+        return false;
+    // Only the project's own row has children: the row of another object is told apart by the address of the whole
+    // object, without a search through its classes.
+    if (IVAQEditObject* Edit = Row.GetEditObject())
+        if (dynamic_cast<void*>(Edit) != dynamic_cast<void*>(Root))
+            return false;
+    return ToBlockObject(&Row) == Root;
 }
 
 IBaseDevice* TCtrlPXProjectTree::GetSelectedDevice() {

@@ -469,6 +469,43 @@ TEST_F(ItemRegister, ChangesOutsideARebuildLinkButStayDirty) {
     EXPECT_EQ(Register.GetCachedProvider(&R), &P6);
 }
 
+// An arriving provider links the unlinked references that hold its id, however they came to hold it, and no others.
+TEST_F(ItemRegister, ArrivingProviderLinksTheReferencesWaitingForItsID) {
+    TItemRegister Register(nullptr, 1);
+    Register.SetNoIDCheck(false);
+    TFakeProvider First(&Scheme, 1, &Register);
+    Register.NotifyProviderChanged(&First); // from here on the register follows each reference as it reports
+    TFakeItemID Made(Register, &Def, 5);    // has not reported a value since it was made
+    TFakeItemID Moved(Register, &Def, 7), Away(Register, &Def, 5), Other(Register, &Def, 6);
+    Moved.SetValue(5, true);
+    Away.SetValue(8, true);
+    auto Gone = std::make_unique<TFakeItemID>(Register, &Def, 4);
+    Gone->SetValue(5, true);
+    Gone.reset(); // left before the provider came
+    TFakeItemIDBits Bits(Register, &BitDef, 1u << 0);
+
+    TFakeProvider P5(&Scheme, 5, &Register);
+    Register.NotifyProviderChanged(&P5);
+    EXPECT_EQ(Register.GetCachedReferences(&P5), (std::vector<IItemIDRefBase*>{&Made, &Moved}));
+    for (TFakeItemID* Unlinked : {&Away, &Other})
+        EXPECT_TRUE(Register.GetCachedProviders(Unlinked).empty());
+    EXPECT_TRUE(Register.GetCachedProviders(&Bits).empty()) << "another scheme";
+
+    // Moving away from a linked id, and a reference made and moved while the checks were suspended.
+    Moved.SetValue(6, true);
+    EXPECT_EQ(Register.GetCachedReferences(&P5), (std::vector<IItemIDRefBase*>{&Made}));
+    Register.SetNoIDCheck(true);
+    TFakeItemID Loaded(Register, &Def, 9);
+    Loaded.SetValue(6, true);
+    Register.SetNoIDCheck(false);
+    TFakeProvider P6(&Scheme, 6, &Register), Group(&BitScheme, 1, &Register);
+    Register.NotifyProviderChanged(&P6);
+    Register.NotifyProviderChanged(&Group);
+    EXPECT_EQ(Register.GetCachedReferences(&P6), (std::vector<IItemIDRefBase*>{&Moved, &Other, &Loaded}));
+    EXPECT_EQ(Register.GetCachedProviders(&Bits), (std::vector<IItemIDProvider*>{&Group}));
+    EXPECT_TRUE(Register.GetCachedProviders(&Away).empty());
+}
+
 TEST_F(ItemRegister, ReferencedValuesAddToOutInNumberOrder) {
     TItemRegister Register(nullptr, 1);
     TFakeProvider First(&BitScheme, 1, &Register), Lonely(&BitScheme, 9);

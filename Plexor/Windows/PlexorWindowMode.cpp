@@ -3,6 +3,7 @@
 #include "PlexorWindowMode.h"
 
 #include "PXFrameHost.h"
+#include "PXHistoryForms.h"
 #include "PXMainForm.h"
 #include "PXTreeFrame.h"
 
@@ -200,6 +201,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 std::fflush(stdout);
                 Form.FinishStart();
                 // The tool windows of the program come after the application started, before the window shows.
+                InstallProjectViewWindows(Form);
                 Form.CreateToolWindows();
                 InstallTreeFrame(Form);
                 FrameHost.RegisterToolTabs(true);

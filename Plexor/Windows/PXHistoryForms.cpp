@@ -284,8 +284,8 @@ void TValidationForm::SetProject(Pxd_ns::IPXProject* Project) {
 }
 
 void TValidationForm::RefreshClick() {
+    // Setting the context, also the same one again, fills the rows anew.
     FController->SetContext(dynamic_cast<Bo_ns::IBlockObject*>(ActiveProject(FContainer)));
-    FController->UpdateObjectsList();
 }
 
 void TValidationForm::ToolButton2Click(bool Down) {

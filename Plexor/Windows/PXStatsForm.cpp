@@ -192,7 +192,8 @@ UnicodeString StatsClipboardText(const std::vector<UnicodeString>& Captions,
                                  const std::vector<std::vector<UnicodeString>>& Rows, bool WithLabels) {
     UnicodeString Text;
     for (size_t C = WithLabels ? 0 : 1; C < Captions.size(); ++C) {
-        Text += Captions[C];
+        // Quoted as a cell is: a caption with ';' would otherwise split the header's columns.
+        Text += DelimitedCell(Captions[C]);
         Text += u';';
     }
     Text += u'\n';

@@ -12,9 +12,11 @@
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
+#include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQSync.h"
@@ -41,6 +43,23 @@ Pxd_ns::IBaseDevice* DeviceAbove(Bo_ns::IBlockObject* Object) {
     for (Bo_ns::IBlockObject* Up = Object; Up != nullptr; Up = Up->GetParent())
         if (auto* Device = dynamic_cast<Pxd_ns::IBaseDevice*>(Up))
             return Device;
+    return nullptr;
+}
+
+// The device's TFT scheme: its child that is one.
+Pxd_ns::ITFTScheme* SchemeOf(Pxd_ns::IBaseDevice* Device) {
+    auto* Block = dynamic_cast<Bo_ns::IBlockObject*>(Device);
+    if (Block == nullptr)
+        return nullptr;
+    Bo_ns::TObjectsList Children;
+    Block->ListChilds(&Children, false, nullptr);
+    for (const Bo_ns::TListObject& Child : Children) {
+        Bo_ns::IBlockObject* Object = Child.IsType(typeid(Bo_ns::IBlockObject))
+                                          ? Child.GetObject<Bo_ns::IBlockObject>()
+                                          : dynamic_cast<Bo_ns::IBlockObject*>(Child.GetEditObject());
+        if (auto* Scheme = dynamic_cast<Pxd_ns::ITFTScheme*>(Object))
+            return Scheme;
+    }
     return nullptr;
 }
 
@@ -145,8 +164,9 @@ TStatsColumn ReadStatsColumn(Pxd_ns::IPXProject* Project, Pxd_ns::IBaseDevice* D
     Column[8] = Logic != nullptr ? SizeOf(Logic->GetLevelDetects()) : 0;
     Column[9] = Logic != nullptr ? SizeOf(Logic->GetLogicDelays()) : 0;
     Column[10] = Logic != nullptr ? SizeOf(Logic->GetScripts()) : 0;
-    // Virtual keys, DSP figures, TFT views and used logic addresses: no interface answers them yet.
-    Column[11] = 0;
+    Pxd_ns::IKeyCarrierCollector* Keys = Device->GetKeyCarrierCollector();
+    Pxd_ns::IKeyCarrier* VirtualKeys = Keys != nullptr ? Keys->AsKeyCarrier() : nullptr;
+    Column[11] = VirtualKeys != nullptr ? VirtualKeys->GetKeyCount() : 0;
     auto* Global = dynamic_cast<Pxd_ns::IGlobalData*>(Project != nullptr ? Project->GetGlobalData() : nullptr);
     int64_t Participants = 0;
     if (Bo_ns::IBOBaseVector* Resources = Global != nullptr ? Global->GetGlobalResources() : nullptr)
@@ -160,11 +180,18 @@ TStatsColumn ReadStatsColumn(Pxd_ns::IPXProject* Project, Pxd_ns::IBaseDevice* D
     if (Talkback != nullptr && Talkback->GetMatrixDevice() == Device)
         Column[13] = Talkback->GetMatrix() != nullptr ? SizeOf(Talkback->GetMatrix()->GetMembers()) : 0;
     Column[14] = Logic != nullptr ? Logic->CountLogicFctSources() : 0;
-    Column[15] = 0;
-    Column[16] = 0;
-    Column[17] = 0;
-    Column[18] = 0;
-    Column[19] = 0;
+    Pxd_ns::IFittingProcessor* DSP = Device->GetDSPFitter();
+    Column[15] = DSP != nullptr ? DSP->GetTotalTicks() : 0;
+    Column[16] = DSP != nullptr ? DSP->GetTotalMemory() : 0;
+    Pxd_ns::ITFTScheme* Scheme = SchemeOf(Device);
+    Bo_ns::IBOBaseVector* Views = Scheme != nullptr ? Scheme->GetViews() : nullptr;
+    Column[17] = SizeOf(Views);
+    Column[18] = Scheme != nullptr ? SizeOf(Scheme->GetContainerTypes()) : 0;
+    int64_t Elements = 0;
+    for (uint32_t I = 0; Views != nullptr && I < Views->Size(); ++I)
+        if (auto* View = dynamic_cast<Pxd_ns::ITFTView*>(Views->GetByIndex(I)))
+            Elements += SizeOf(View->GetControls());
+    Column[19] = Elements;
     int64_t Surround = 0;
     int64_t Typed = 0;
     if (Bo_ns::IBOBaseVector* Sums = Audio != nullptr ? Audio->GetPgmBuses() : nullptr)

@@ -3,6 +3,9 @@
 #include "Plexor/Windows/PXHistoryForms.h"
 #include "Plexor/Windows/PXStatsForm.h"
 
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
+#include "Plexor/Windows/PXFrameHost.h"
+
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
 #include "Platform/Clipboard.h"
 #include "Plexor/PX5App.h"
@@ -315,6 +318,55 @@ TEST_F(ProjectViews, StatisticsTableColumnsAndGuard) {
         Window.SetProject(nullptr);
         EXPECT_EQ(Window.List()->topLevelItemCount(), 26);
     });
+}
+
+TEST_F(ProjectViews, MainWindowCommandsShowTheWindowsAndProjectChangesReachThem) {
+    apptest::TWatchdog Watchdog;
+    vaqtest::TTempDir Settings;
+    setenv("VAQ_SETTINGS_DIR", Settings.path.c_str(), 1);
+    TPXMainForm Form;
+    TPXFrameHost Host(Form);
+    const int Code = mainwindowtest::WithStartedForm(
+        Form,
+        [&](TPX5App& App) {
+            Form.FinishStart();
+            EXPECT_EQ(App.GetStartProjectState(), TStartProject::Opened);
+            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+            EXPECT_NE(Manager->NewDevice(7), nullptr);
+            InstallProjectViewWindows(Form);
+            Form.CreateToolWindows();
+            // The start-up diary window follows the project, unseen.
+            IPXToolWindow* Startup = Form.ToolWindow(HistoryWindowName);
+            EXPECT_NE(Startup, nullptr);
+            EXPECT_EQ(Form.ToolWindow(StatisticsWindowName), nullptr);
+
+            Form.Action(u"ActnStats")->Execute();
+            IPXToolWindow* Stats = Form.ToolWindow(StatisticsWindowName);
+            EXPECT_NE(Stats, nullptr);
+            if (Stats == nullptr)
+                return 1;
+            auto* Table = Stats->Window()->findChild<QTreeWidget*>(QStringLiteral("List"));
+            EXPECT_TRUE(Stats->Window()->isVisible());
+            EXPECT_GT(Table->columnCount(), 1);
+            qttest::SaveScreenshot(*Stats->Window(), QStringLiteral("statistics"));
+
+            Form.Action(u"Action1")->Execute();
+            EXPECT_NE(Form.ToolWindow(ValidationWindowName), nullptr);
+
+            // The sample opened again (the added console not saved): the statistics window is closed and shows
+            // the project's table, which has no console.
+            Messages.Default = 7;
+            Form.DoFileOpen(22, UnicodeString::FromUtf8(PLEXOR_SAMPLE_FILE));
+            EXPECT_FALSE(Stats->Window()->isVisible());
+            EXPECT_EQ(Table->columnCount(), 0);
+            Form.Action(u"ActnStats")->Execute();
+            EXPECT_TRUE(Stats->Window()->isVisible());
+            Stats->Window()->close();
+            return 0;
+        },
+        UnicodeString::FromUtf8(PLEXOR_SAMPLE_FILE));
+    unsetenv("VAQ_SETTINGS_DIR");
+    EXPECT_EQ(Code, 0);
 }
 
 TEST(StatsClipboard, CaptionsLabelsQuotingAndTheLoneEmptyCell) {

@@ -97,12 +97,14 @@ void TEditControllerValidation::FillObjectList(Bo_ns::TObjectsList& List, const 
     if (Level == 0) {
         ++FRebuilds;
         FRows.clear();
+        FRowIndex.clear();
         Count();
         for (size_t G = 0; G < FGroups.size(); ++G) {
             TRow Row;
             Row.Object = std::make_unique<Bo_ns::TVAQEditObjectDummy>(FGroups[G].Name, int32_t(G), -1);
             Row.Group = int32_t(G);
             List.push_back(Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(Row.Object.get()), uint32_t(G)));
+            FRowIndex[Row.Object.get()] = FRows.size();
             FRows.push_back(std::move(Row));
         }
         return;
@@ -111,13 +113,16 @@ void TEditControllerValidation::FillObjectList(Bo_ns::TObjectsList& List, const 
         Parent != nullptr ? RowOf(static_cast<Bo_ns::IVAQEditObject*>(Parent->GetEditObject())) : nullptr;
     if (Level != 1 || Group == nullptr || Group->Entry >= 0)
         return;
-    const std::vector<TCoverageEntry>& Entries = FGroups[size_t(Group->Group)].Entries;
+    // Rows are appended below: the group's row is not used after this.
+    const int32_t GroupIndex = Group->Group;
+    const std::vector<TCoverageEntry>& Entries = FGroups[size_t(GroupIndex)].Entries;
     for (size_t E = 0; E < Entries.size(); ++E) {
         TRow Row;
-        Row.Object = std::make_unique<Bo_ns::TVAQEditObjectDummy>(Entries[E].Name, Group->Group, int32_t(E));
-        Row.Group = Group->Group;
+        Row.Object = std::make_unique<Bo_ns::TVAQEditObjectDummy>(Entries[E].Name, GroupIndex, int32_t(E));
+        Row.Group = GroupIndex;
         Row.Entry = int32_t(E);
         List.push_back(Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(Row.Object.get()), uint32_t(E)));
+        FRowIndex[Row.Object.get()] = FRows.size();
         FRows.push_back(std::move(Row));
     }
 }
@@ -128,10 +133,8 @@ bool TEditControllerValidation::HasChildren(const Bo_ns::TListObject& Row) {
 }
 
 const TEditControllerValidation::TRow* TEditControllerValidation::RowOf(Bo_ns::IVAQEditObject* Object) const {
-    for (const TRow& Row : FRows)
-        if (static_cast<Bo_ns::IVAQEditObject*>(Row.Object.get()) == Object)
-            return &Row;
-    return nullptr;
+    const auto Found = FRowIndex.find(Object);
+    return Found != FRowIndex.end() ? &FRows[Found->second] : nullptr;
 }
 
 UnicodeString TEditControllerValidation::GetCellText(Bo_ns::IVAQEditObject* Object, int32_t Column) {

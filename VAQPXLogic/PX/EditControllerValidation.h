@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Pxd_ns {
@@ -63,6 +64,7 @@ private:
 
     std::vector<TCoverageGroup> FGroups;
     std::vector<TRow> FRows;
+    std::unordered_map<const Bo_ns::IVAQEditObject*, size_t> FRowIndex; // row object -> its place in FRows
     int32_t FRebuilds = 0;
 };
 

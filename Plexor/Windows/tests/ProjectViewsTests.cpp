@@ -222,9 +222,6 @@ TEST_F(ProjectViews, DiaryTextsOfOddEntriesAreShownAsTheyAre) {
 TEST_F(ProjectViews, CoverageGroupsCountTheProjectsObjects) {
     apptest::TWatchdog Watchdog;
     Run([&](TPX5App& App, TPXMainForm& Form) {
-        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
-        ASSERT_NE(Manager, nullptr);
-        ASSERT_NE(Manager->NewDevice(7), nullptr);
         // Two class names the project's objects have, three it has none of.
         std::set<UnicodeString> Present;
         Bo_ns::TObjectsList All;

@@ -6,6 +6,7 @@
 #include "PXHistoryForms.h"
 #include "PXMainForm.h"
 #include "PXTreeFrame.h"
+#include "PXXMLViewForm.h"
 
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/Forms/VAQFormsStart.h"
@@ -202,6 +203,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 Form.FinishStart();
                 // The tool windows of the program come after the application started, before the window shows.
                 InstallProjectViewWindows(Form);
+                InstallXMLView(Form);
                 Form.CreateToolWindows();
                 InstallTreeFrame(Form);
                 FrameHost.RegisterToolTabs(true);

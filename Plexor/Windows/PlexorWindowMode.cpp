@@ -2,6 +2,7 @@
 // and the close request on SIGINT and SIGTERM.
 #include "PlexorWindowMode.h"
 
+#include "PXConfigDialog.h"
 #include "PXFrameHost.h"
 #include "PXHistoryForms.h"
 #include "PXMainForm.h"
@@ -204,6 +205,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 // The tool windows of the program come after the application started, before the window shows.
                 InstallProjectViewWindows(Form);
                 InstallXMLView(Form);
+                InstallConfigDialog(Form);
                 Form.CreateToolWindows();
                 InstallTreeFrame(Form);
                 FrameHost.RegisterToolTabs(true);

@@ -320,8 +320,9 @@ void InstallConfigDialog(TPXMainForm& Form) {
     private:
         TConfigDlg* FDialog;
     };
-    WindowRegistry().Register(OptionsWindowName, [Main](QWidget* Owner) -> std::unique_ptr<IPXToolWindow> {
-        TPX5App* App = Main->App();
+    WindowRegistry().Register(OptionsWindowName, [](QWidget* Owner) -> std::unique_ptr<IPXToolWindow> {
+        auto* Owning = dynamic_cast<TPXMainForm*>(Owner);
+        TPX5App* App = Owning != nullptr ? Owning->App() : nullptr;
         if (App == nullptr || App->GetSettings() == nullptr)
             return nullptr;
         const bool Special = EC_ns::GetECAppHiddenMode() > 0;

@@ -66,6 +66,8 @@ struct ConfigDialog : apptest::TAppFixture {
         Vaqinfo_ns::InfoFormatter().SetMessageDisplay(true);
     }
     void TearDown() override {
+        // The registry is the process's: the next tests find it as it was.
+        WindowRegistry().Unregister(OptionsWindowName);
         Vaqinfo_ns::SetMsgFormHost(nullptr);
         apptest::TAppFixture::TearDown();
     }

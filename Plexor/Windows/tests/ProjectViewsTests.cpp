@@ -48,6 +48,8 @@ struct ProjectViews : apptest::TAppFixture {
         Vaqinfo_ns::InfoFormatter().SetMessageDisplay(true);
     }
     void TearDown() override {
+        // The registry is the process's: the next tests find it as it was.
+        WindowRegistry().Unregister(HistoryWindowName);
         Vaqinfo_ns::SetMsgFormHost(nullptr);
         apptest::TAppFixture::TearDown();
     }

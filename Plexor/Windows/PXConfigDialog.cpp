@@ -4,35 +4,133 @@
 
 #include "PXMainForm.h"
 
+#include "Components/Controls/Core/Forms/FileDialogs.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
+#include "HWDB/Core/HWInfoIntf.h"
+#include "Platform/Format.h"
+#include "Platform/Messages.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PXConfig.h"
+#include "Shared/Services/VAQServiceHWDB.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQLogFolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <unistd.h>
 
 namespace Plexor_ns {
 
 namespace {
 
+// The ids of the message kinds whose text the dialog gives.
+constexpr uint32_t MsgConfirm = 0x60020000;
+constexpr uint32_t MsgWarning = 0x20020000;
 constexpr uint32_t MsgInformation = 0x8002002a;
+constexpr uint32_t MsgError = 0xa0020032;
+constexpr int AnswerYes = 6;
 constexpr int32_t LRUFilesMaxDefault = 20;
+constexpr UINT BusyMessage = 0x52D;
+constexpr UINT ProjectChangeMessage = 0x52F;
+constexpr LRESULT ProjectChangeAnswer = 50;
 
-const Vaqinfo_ns::TVAQMessageRow ConfigMessages[] = {
-    {MsgInformation, u"%s"},
+int Show(uint32_t ID, const UnicodeString& Text, std::u16string_view Buttons) {
+    return Vaqinfo_ns::InfoFormatter().DisplayMessage(ID, Text, Buttons);
+}
+
+UnicodeString SourceText(uint32_t Source) {
+    switch (Source) {
+    case 1:
+        return u"Plexor";
+    case 2:
+        return u"VHI File";
+    case 3:
+        return u"XML Files";
+    case 4:
+        return u"Project";
+    default:
+        return u"(no info)";
+    }
+}
+
+// The hardware database of the "VAQHWDB" service.
+class THWDBDataSets final : public IPXDataSets {
+public:
+    explicit THWDBDataSets(Hwinfo_ns::IHWInfoDB& Database) : FDB(Database) {}
+    std::vector<TPXDataSetRow> List() override {
+        Bo_ns::TObjectsList Entries;
+        FDB.ListDataSets(&Entries);
+        std::vector<TPXDataSetRow> Rows;
+        for (const Bo_ns::TListObject& Entry : Entries) {
+            auto* Root = dynamic_cast<Hwinfo_ns::IHWInfoRoot*>(Entry.GetObject<Bo_ns::IBlockObject>());
+            Hwinfo_ns::THWInfoRootInfo* Info = Root != nullptr ? Root->GetRootInfo() : nullptr;
+            if (Info == nullptr)
+                continue;
+            Rows.push_back({Entry.id, Info->Timestamp, Info->DataSource, Info->Comment.GetText()});
+        }
+        return Rows;
+    }
+    uint32_t ActiveVersion() override { return FDB.GetActiveVersion(); }
+    bool Select(uint32_t Version) override { return FDB.SelectDataSet(Version); }
+    bool Delete(uint32_t Version) override { return FDB.DeleteDataSet(Version); }
+    bool ReImportXML() override { return FDB.ReImportXML(); }
+    std::vector<UnicodeString> Messages() override {
+        Bo_ns::TObjectsList List;
+        FDB.GetMessages(&List);
+        std::vector<UnicodeString> Texts;
+        for (const Bo_ns::TListObject& Entry : List)
+            Texts.push_back(Entry.GetName());
+        return Texts;
+    }
+    bool SaveMessages(const UnicodeString& FileName) override { return FDB.SaveMessages(FileName); }
+    bool WriteHWI(const UnicodeString& FileName) override { return FDB.WriteHWI(FileName, true); }
+
+private:
+    Hwinfo_ns::IHWInfoDB& FDB;
+};
+
+// Brackets a long operation: the busy text and the project change, ended on every path.
+class TReloadBracket {
+public:
+    explicit TReloadBracket(const UnicodeString& Text) : FText(Text) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const HWND App = EC_ns::GetECAppHandle();
+        ::SendMessage(App, BusyMessage, 0x10001, reinterpret_cast<LPARAM>(FText.c_str()));
+        FChange = ::SendMessage(App, ProjectChangeMessage, 1, 0) == ProjectChangeAnswer;
+    }
+    ~TReloadBracket() {
+        const HWND App = EC_ns::GetECAppHandle();
+        ::SendMessage(App, BusyMessage, 0, 0);
+        if (FChange)
+            ::SendMessage(App, ProjectChangeMessage, 3, 0);
+        QApplication::restoreOverrideCursor();
+    }
+    TReloadBracket(const TReloadBracket&) = delete;
+    TReloadBracket& operator=(const TReloadBracket&) = delete;
+
+private:
+    UnicodeString FText;
+    bool FChange = false;
 };
 
 class TConfigStore final : public IPXOptionsStore {
@@ -103,7 +201,6 @@ TConfigDlg::TConfigDlg(QWidget* Owner, std::unique_ptr<IPXOptionsStore> Store, b
     setFixedSize(450, 330);
     if (Owner != nullptr)
         setFont(Owner->font());
-    Vaqinfo_ns::InfoFormatter().RegisterMessages(ConfigMessages, static_cast<int>(std::size(ConfigMessages)));
 
     auto* Layout = new QVBoxLayout(this);
     FPages = Named(new QTabWidget(this), "PageControl1");
@@ -187,25 +284,36 @@ TConfigDlg::TConfigDlg(QWidget* Owner, std::unique_ptr<IPXOptionsStore> Store, b
     FilterLayout->addStretch(1);
     FPages->addTab(Filter, QStringLiteral("Product filter"));
 
-    // Hardware Database (special mode): its buttons; the data sets come with their list.
+    // Hardware Database (special mode): the data sets and their operations.
     FHWDBPage = Named(new QWidget(FPages), "TabHWDB");
     auto* HWDBLayout = new QVBoxLayout(FHWDBPage);
     QGroupBox* Manager = Group("HW Information Manager", FHWDBPage);
-    auto* Activate = Named(new QPushButton(QStringLiteral("Activate"), Manager), "DBBox");
-    auto* Export = Named(new QPushButton(QStringLiteral("Export all to *.vhi"), Manager), "ExportBtn");
-    auto* Delete = Named(new QPushButton(QStringLiteral("Delete"), Manager), "BitBtn2");
-    auto* Reload = Named(new QPushButton(QStringLiteral("ReLoad"), Manager), "BtnReload");
-    Activate->setEnabled(false);
-    Delete->setEnabled(false);
-    Export->setEnabled(false);
-    Reload->setEnabled(false);
-    Add(Manager, Row(Manager, {Activate, Export, Delete, Reload}));
-    HWDBLayout->addWidget(Manager);
-    HWDBLayout->addStretch(1);
+    FDBList = Named(new QTreeWidget(Manager), "VSTDB");
+    FDBList->setRootIsDecorated(false);
+    FDBList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FDBList->setHeaderLabels({QStringLiteral("Version"), QStringLiteral("Created"), QStringLiteral("Description"),
+                              QStringLiteral("Source"), QStringLiteral("Active")});
+    FDBList->setColumnWidth(0, 75);
+    FDBList->setColumnWidth(1, 85);
+    FDBList->setColumnWidth(2, 120);
+    Add(Manager, FDBList);
+    FActivate = Named(new QPushButton(QStringLiteral("Activate"), Manager), "DBBox");
+    FExport = Named(new QPushButton(QStringLiteral("Export all to *.vhi"), Manager), "ExportBtn");
+    FDelete = Named(new QPushButton(QStringLiteral("Delete"), Manager), "BitBtn2");
+    FReload = Named(new QPushButton(QStringLiteral("ReLoad"), Manager), "BtnReload");
+    FReload->setToolTip(QStringLiteral("ReImport Hardware Database from XML sources"));
+    Add(Manager, Row(Manager, {FActivate, FExport, FDelete, FReload}));
+    HWDBLayout->addWidget(Manager, 1);
     if (FSpecial)
         FPages->addTab(FHWDBPage, QStringLiteral("Hardware Database"));
     else
         FHWDBPage->hide();
+    UpdateDataSetButtons();
+    connect(FDBList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateDataSetButtons(); });
+    connect(FActivate, &QPushButton::clicked, this, [this] { DBBoxSelect(); });
+    connect(FDelete, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(FExport, &QPushButton::clicked, this, [this] { ExportBtnClick(); });
+    connect(FReload, &QPushButton::clicked, this, [this] { ActReImportHWDB_XMLExecute(); });
     FPages->setCurrentIndex(0);
 
     auto* Bottom = Named(new QWidget(this), "Panel1");
@@ -259,6 +367,7 @@ void TConfigDlg::FormShow() {
         FItemFilter[Bit]->setChecked((Items & (2 << Bit)) != 0);
     FResetViews = FStore->Get(u"ResetViews", 0) != 0;
     FResetViewsButton->setEnabled(!FResetViews);
+    RefreshDataSets();
 }
 
 void TConfigDlg::FormClose(int Result) {
@@ -299,8 +408,144 @@ void TConfigDlg::Button1Click() {
 void TConfigDlg::BtnResetViewsClick() {
     FResetViews = true;
     FResetViewsButton->setEnabled(false);
-    Vaqinfo_ns::InfoFormatter().ShowMessageID(
-        MsgInformation, u"O", UnicodeString(u"You need to restarted Plexor to\nreset custom settings for all views."));
+    Show(MsgInformation, u"You need to restarted Plexor to\nreset custom settings for all views.", u"O");
+}
+
+void TConfigDlg::SetDataSets(std::unique_ptr<IPXDataSets> DataSets) {
+    FDataSets = std::move(DataSets);
+    RefreshDataSets();
+}
+
+void TConfigDlg::RefreshDataSets() {
+    FDBList->clear();
+    FRows = FDataSets != nullptr ? FDataSets->List() : std::vector<TPXDataSetRow>();
+    const uint32_t Active = FDataSets != nullptr ? FDataSets->ActiveVersion() : 0;
+    for (const TPXDataSetRow& Set : FRows) {
+        const QDateTime Created = QDateTime::fromSecsSinceEpoch(Set.Timestamp);
+        new QTreeWidgetItem(FDBList,
+                            {Vaqforms_ns::ToQString(Platform::Format(u"V%d.%d Rev %d", int32_t(Set.Version >> 24),
+                                                                     int32_t((Set.Version >> 16) & 0xFF),
+                                                                     int32_t(Set.Version & 0xFFFF))),
+                             QLocale().toString(Created, QLocale::ShortFormat), Vaqforms_ns::ToQString(Set.Description),
+                             Vaqforms_ns::ToQString(SourceText(Set.Source)),
+                             Set.Version == Active ? QStringLiteral("Yes") : QString()});
+    }
+    const bool Have = FDataSets != nullptr;
+    FExport->setEnabled(Have);
+    FReload->setEnabled(Have);
+    UpdateDataSetButtons();
+}
+
+bool TConfigDlg::SelectedVersion(uint32_t& Version) const {
+    const QList<QTreeWidgetItem*> Selected = FDBList->selectedItems();
+    const int Index = Selected.isEmpty() ? -1 : FDBList->indexOfTopLevelItem(Selected.front());
+    if (Index < 0 || static_cast<size_t>(Index) >= FRows.size())
+        return false;
+    Version = FRows[size_t(Index)].Version;
+    return true;
+}
+
+void TConfigDlg::UpdateDataSetButtons() {
+    uint32_t Version = 0;
+    const bool On = FDataSets != nullptr && SelectedVersion(Version) && Version != FDataSets->ActiveVersion();
+    FActivate->setEnabled(On);
+    FDelete->setEnabled(On);
+}
+
+void TConfigDlg::DBBoxSelect() {
+    if (FDataSets == nullptr)
+        return;
+    const uint32_t Old = FDataSets->ActiveVersion();
+    uint32_t Version = 0;
+    if (!SelectedVersion(Version)) {
+        RefreshDataSets();
+        return;
+    }
+    if (DeviceCount && DeviceCount() > 0 &&
+        Show(MsgWarning,
+             u"Selecting another HW information base performs currently NO CONSISTENCY CHECKS on existing "
+             u"devices!\n\nDo you want to continue?",
+             u"YN") != AnswerYes)
+        return;
+    FDataSets->Select(Version);
+    if (FDataSets->ActiveVersion() == Version) {
+        if (DataSetChanged)
+            DataSetChanged(Version);
+        Show(MsgInformation, u"HWInfo Dataset was changed.", u"O");
+    } else {
+        FDataSets->Select(Old);
+    }
+    RefreshDataSets();
+}
+
+void TConfigDlg::BitBtn2Click() {
+    uint32_t Version = 0;
+    if (FDataSets == nullptr || !SelectedVersion(Version) || Version == FDataSets->ActiveVersion())
+        return;
+    if (Show(MsgConfirm, u"Do you want to remove the selected data set from the database?", u"YN") != AnswerYes)
+        return;
+    FDataSets->Delete(Version);
+    RefreshDataSets();
+}
+
+void TConfigDlg::ExportBtnClick() {
+    if (FDataSets == nullptr)
+        return;
+    // A file the user names (the dialog asks before one is replaced), written beside it and renamed over it.
+    std::unique_ptr<Vaqforms_ns::IVAQFileDialog> Dialog =
+        Vaqforms_ns::MakeFileDialog(Vaqforms_ns::TFileDialogKind::Save);
+    Dialog->Options = Vaqforms_ns::SaveDialogOptions;
+    Vaqforms_ns::PrepareFileDialog(*Dialog, 9, u"HWInfo.vhi");
+    if (!Dialog->Execute())
+        return;
+    const std::filesystem::path Target(Dialog->FileName.ToUtf8());
+    std::filesystem::path Temporary;
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+        Temporary = Target;
+        Temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
+        std::error_code Status;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(Temporary, Status)))
+            break;
+    }
+    bool Written = FDataSets->WriteHWI(UnicodeString::FromUtf8(Temporary.string()));
+    std::error_code Error;
+    if (Written) {
+        std::filesystem::rename(Temporary, Target, Error);
+        Written = !Error;
+    }
+    if (!Written) {
+        std::filesystem::remove(Temporary, Error);
+        Show(MsgError, u"Failed to write \"" + Dialog->FileName + u"\".", u"O");
+    }
+}
+
+void TConfigDlg::ActReImportHWDB_XMLExecute() {
+    if (FDataSets == nullptr)
+        return;
+    if (Show(MsgConfirm, u"Do you want to import Hardware Database from XML-sources as new active!", u"YN") !=
+        AnswerYes)
+        return;
+    const TReloadBracket Bracket(u"ReLoad Hardware Database");
+    if (FDataSets->ReImportXML()) {
+        if (DataSetChanged)
+            DataSetChanged(FDataSets->ActiveVersion());
+        RefreshDataSets();
+        return;
+    }
+    UnicodeString Joined;
+    for (const UnicodeString& Message : FDataSets->Messages()) {
+        if (!Joined.empty())
+            Joined += u", ";
+        Joined += Message;
+    }
+    const std::filesystem::path Folder(LogFolder.empty() ? Vaqinfo_ns::DefaultLogDirectory() : LogFolder.ToUtf8());
+    const UnicodeString Log = UnicodeString::FromUtf8((Folder / "xml_reimport.log").string());
+    FDataSets->SaveMessages(Log);
+    Show(MsgError,
+         Platform::Format(u"Failed to import Hardware Database from \"%s\"!\nError message/s:\n%s", u"XML sources",
+                          Joined) +
+             u"\n" + Log,
+         u"O");
 }
 
 bool TConfigDlg::ShowPage(int32_t Page) {

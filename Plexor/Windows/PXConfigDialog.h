@@ -8,8 +8,10 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTreeWidget;
 
 namespace Plexor_ns {
 
@@ -32,6 +35,28 @@ public:
     virtual UnicodeString GetBackupDir() = 0;
     virtual void SetBackupDir(const UnicodeString& Folder) = 0;
     virtual bool Save() = 0;
+};
+
+// One data set of the hardware database as the dialog lists it.
+struct TPXDataSetRow {
+    uint32_t Version = 0;
+    uint32_t Timestamp = 0; // the file date, seconds since 1970
+    uint32_t Source = 0;
+    UnicodeString Description;
+};
+
+// The hardware database's data-set operations the dialog uses (the "VAQHWDB" service, or a test's double).
+class IPXDataSets {
+public:
+    virtual ~IPXDataSets() = default;
+    virtual std::vector<TPXDataSetRow> List() = 0;
+    virtual uint32_t ActiveVersion() = 0;
+    virtual bool Select(uint32_t Version) = 0;
+    virtual bool Delete(uint32_t Version) = 0;
+    virtual bool ReImportXML() = 0;
+    virtual std::vector<UnicodeString> Messages() = 0;
+    virtual bool SaveMessages(const UnicodeString& FileName) = 0;
+    virtual bool WriteHWI(const UnicodeString& FileName) = 0;
 };
 
 // The store on the program's configuration object.
@@ -53,7 +78,21 @@ public:
     // Shows the page (0 for one beyond the last) modally; true when closed with OK.
     bool ShowPage(int32_t Page);
 
+    // The data sets of the hardware page (none: its buttons stay off); the devices of the open project, asked
+    // before another data set is activated; the project told of a changed data set.
+    void SetDataSets(std::unique_ptr<IPXDataSets> DataSets);
+    std::function<int32_t()> DeviceCount;
+    std::function<void(uint32_t Version)> DataSetChanged;
+    void RefreshDataSets();
+    void DBBoxSelect();
+    void BitBtn2Click();
+    void ExportBtnClick();
+    void ActReImportHWDB_XMLExecute();
+    // The folder "xml_reimport.log" goes into (the log folder unless a test sets one).
+    UnicodeString LogFolder;
+
     QTabWidget* Pages() const noexcept { return FPages; }
+    QTreeWidget* DataSetList() const noexcept { return FDBList; }
     Vaqdialogs_ns::TBrowseFoldersDialog& Browser() noexcept { return FBrowser; }
 
 protected:
@@ -79,6 +118,16 @@ private:
     QCheckBox* FAutoSelectNext = nullptr;
     QCheckBox* FItemFilter[4] = {};
     QWidget* FHWDBPage = nullptr;
+    QTreeWidget* FDBList = nullptr;
+    QPushButton* FActivate = nullptr;
+    QPushButton* FDelete = nullptr;
+    QPushButton* FExport = nullptr;
+    QPushButton* FReload = nullptr;
+    std::unique_ptr<IPXDataSets> FDataSets;
+    std::vector<TPXDataSetRow> FRows;
+    void UpdateDataSetButtons();
+    // The version of the selected row; false without one.
+    bool SelectedVersion(uint32_t& Version) const;
     Vaqdialogs_ns::TBrowseFoldersDialog FBrowser;
 };
 

@@ -3,11 +3,14 @@
 // "Reset Views" flag, and the main window's options command.
 #include "Plexor/Windows/PXConfigDialog.h"
 
+#include "Components/Controls/Core/Forms/FileDialogs.h"
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,8 +18,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace configdialogtests {
@@ -179,7 +185,14 @@ TEST_F(ConfigDialog, ValuesOfAutoSaveFilterSpinsAndBrowser) {
 TEST_F(ConfigDialog, ResetViewsStaysOffOnceStored) {
     auto Dialog = Make(true);
     EXPECT_FALSE(Child<QCheckBox>(*Dialog, "CBItemFilter4")->isHidden());
-    EXPECT_EQ(Dialog->Pages()->count(), 5);
+    ASSERT_EQ(Dialog->Pages()->count(), 5);
+    // One picture per page in the special mode.
+    const char* Names[] = {"files", "view", "sources", "product-filter", "hardware-database"};
+    for (int Page = 0; Page < 5; ++Page) {
+        Dialog->Pages()->setCurrentIndex(Page);
+        qttest::SaveScreenshot(*Dialog, QStringLiteral("options-%1").arg(QString::fromLatin1(Names[Page])));
+    }
+    Dialog->Pages()->setCurrentIndex(0);
     auto* Button = Child<QPushButton>(*Dialog, "BtnResetViews");
     EXPECT_TRUE(Button->isEnabled());
     Button->click();
@@ -227,6 +240,156 @@ TEST_F(ConfigDialog, TheMainWindowAppliesTheOptionsAfterOKOnly) {
         return 0;
     });
     EXPECT_EQ(Code, 0);
+}
+
+namespace {
+
+struct TDataSetsDouble final : IPXDataSets {
+    std::vector<TPXDataSetRow> Rows;
+    uint32_t Active = 0;
+    bool Refuse = false;
+    bool ImportFails = false;
+    bool ImportThrows = false;
+    std::vector<std::string> Calls;
+    std::filesystem::path Written;
+
+    std::vector<TPXDataSetRow> List() override { return Rows; }
+    uint32_t ActiveVersion() override { return Active; }
+    bool Select(uint32_t Version) override {
+        Calls.push_back("Select " + std::to_string(Version));
+        if (!Refuse || Version == 1)
+            Active = Version;
+        return true;
+    }
+    bool Delete(uint32_t Version) override {
+        Calls.push_back("Delete " + std::to_string(Version));
+        std::erase_if(Rows, [Version](const TPXDataSetRow& R) { return R.Version == Version; });
+        return true;
+    }
+    bool ReImportXML() override {
+        Calls.push_back("ReImportXML");
+        if (ImportThrows)
+            throw std::runtime_error("import broke");
+        return !ImportFails;
+    }
+    std::vector<UnicodeString> Messages() override { return {u"first", u"second"}; }
+    bool SaveMessages(const UnicodeString& FileName) override {
+        Calls.push_back("SaveMessages " + FileName.ToUtf8());
+        return true;
+    }
+    bool WriteHWI(const UnicodeString& FileName) override {
+        Written = FileName.ToUtf8();
+        std::ofstream(Written) << "new";
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(ConfigDialog, DataSetsListedActivatedDeletedExportedAndReloaded) {
+    auto Dialog = Make(true);
+    auto Owned = std::make_unique<TDataSetsDouble>();
+    TDataSetsDouble& Sets = *Owned;
+    Sets.Rows = {{1, 0, 1, u"built in"}, {0x0A020003, 0, 3, UnicodeString(65536, u'x')}, {3, 0, 9, u"other"}};
+    Sets.Active = 1;
+    Dialog->SetDataSets(std::move(Owned));
+    int32_t Devices = 2;
+    std::vector<uint32_t> Told;
+    Dialog->DeviceCount = [&] { return Devices; };
+    Dialog->DataSetChanged = [&](uint32_t Version) { Told.push_back(Version); };
+    QTreeWidget* List = Dialog->DataSetList();
+    ASSERT_EQ(List->topLevelItemCount(), 3);
+    EXPECT_EQ(List->columnWidth(0), 75);
+    EXPECT_EQ(List->topLevelItem(1)->text(0), QStringLiteral("V10.2 Rev 3"));
+    EXPECT_EQ(List->topLevelItem(0)->text(3), QStringLiteral("Plexor"));
+    EXPECT_EQ(List->topLevelItem(1)->text(3), QStringLiteral("XML Files"));
+    EXPECT_EQ(List->topLevelItem(2)->text(3), QStringLiteral("(no info)"));
+    EXPECT_EQ(List->topLevelItem(0)->text(4), QStringLiteral("Yes"));
+    auto* Activate = Child<QPushButton>(*Dialog, "DBBox");
+    auto* Delete = Child<QPushButton>(*Dialog, "BitBtn2");
+    EXPECT_FALSE(Activate->isEnabled());
+    List->topLevelItem(0)->setSelected(true);
+    EXPECT_FALSE(Activate->isEnabled()) << "the active set";
+    List->clearSelection();
+    List->topLevelItem(1)->setSelected(true);
+    EXPECT_TRUE(Activate->isEnabled());
+    EXPECT_TRUE(Delete->isEnabled());
+
+    // Devices: the consistency warning; No changes nothing.
+    Messages.Answers = {{0x20020000, 7}};
+    Activate->click();
+    EXPECT_EQ(Messages.Ids(), std::vector<uint32_t>{0x20020000u});
+    EXPECT_EQ(Sets.Active, 1u);
+    // Refused by the database: the old set active again.
+    Sets.Refuse = true;
+    Messages.Answers = {{0x20020000, 6}};
+    Activate->click();
+    EXPECT_EQ(Sets.Active, 1u);
+    EXPECT_TRUE(Told.empty());
+    // Yes: activated, the project told, the information.
+    Sets.Refuse = false;
+    Messages.Shown.clear();
+    List->topLevelItem(1)->setSelected(true);
+    Activate->click();
+    EXPECT_EQ(Sets.Active, 0x0A020003u);
+    EXPECT_EQ(Told, std::vector<uint32_t>{0x0A020003u});
+    EXPECT_EQ(Messages.Ids(), (std::vector<uint32_t>{0x20020000u, 0x8002002au}));
+    EXPECT_EQ(Messages.Texts.back(), "HWInfo Dataset was changed.");
+    // An empty project: no question.
+    Devices = 0;
+    Messages.Shown.clear();
+    List->topLevelItem(0)->setSelected(true);
+    Activate->click();
+    EXPECT_EQ(Sets.Active, 1u);
+    EXPECT_EQ(Messages.Ids(), std::vector<uint32_t>{0x8002002au});
+
+    // Delete: the question, gone, the list refreshed.
+    List->topLevelItem(2)->setSelected(true);
+    Messages.Answers = {{0x60020000, 6}};
+    Delete->click();
+    EXPECT_EQ(Sets.Calls.back(), "Delete 3");
+    EXPECT_EQ(List->topLevelItemCount(), 2);
+
+    // Export: the save dialog of its kind, the file through a temporary one.
+    vaqtest::TTempDir Dir;
+    const std::filesystem::path Base(Dir.path);
+    const std::filesystem::path Target = Base / "db.vhi";
+    std::ofstream(Target) << "old";
+    auto Script = std::make_shared<Vaqforms_ns::TVAQScriptedFileDialog::TScript>();
+    Script->FileName = UnicodeString::FromUtf8(Target.string());
+    auto Previous = Vaqforms_ns::SetFileDialogFactory([Script](Vaqforms_ns::TFileDialogKind Kind) {
+        return std::make_unique<Vaqforms_ns::TVAQScriptedFileDialog>(Kind, Script);
+    });
+    Child<QPushButton>(*Dialog, "ExportBtn")->click();
+    Vaqforms_ns::SetFileDialogFactory(Previous);
+    ASSERT_EQ(Script->Given.size(), 1u);
+    EXPECT_EQ(Script->Given[0].Kind, Vaqforms_ns::TFileDialogKind::Save);
+    EXPECT_NE(Sets.Written, Target);
+    EXPECT_EQ(Sets.Written.parent_path(), Target.parent_path());
+    std::ifstream In(Target);
+    std::string Content;
+    In >> Content;
+    EXPECT_EQ(Content, "new");
+    EXPECT_FALSE(std::filesystem::exists(Sets.Written));
+
+    // ReLoad: a failure shows the joined messages and the log's path in the log folder; a throw ends the bracket.
+    Dialog->LogFolder = UnicodeString::FromUtf8(Base.string());
+    Sets.ImportFails = true;
+    Messages.Shown.clear();
+    Messages.Answers = {{0x60020000, 6}};
+    Child<QPushButton>(*Dialog, "BtnReload")->click();
+    EXPECT_EQ(Messages.Ids(), (std::vector<uint32_t>{0x60020000u, 0xa0020032u}));
+    EXPECT_NE(Messages.Texts.back().find("first, second"), std::string::npos);
+    EXPECT_NE(Messages.Texts.back().find((Base / "xml_reimport.log").string()), std::string::npos);
+    EXPECT_EQ(Sets.Calls.back(), "SaveMessages " + (Base / "xml_reimport.log").string());
+    Sets.ImportThrows = true;
+    EXPECT_THROW(Dialog->ActReImportHWDB_XMLExecute(), std::runtime_error);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    Sets.ImportThrows = false;
+    Sets.ImportFails = false;
+    Told.clear();
+    Dialog->ActReImportHWDB_XMLExecute();
+    EXPECT_EQ(Told.size(), 1u);
 }
 
 } // namespace configdialogtests

@@ -222,7 +222,8 @@ TConfigDlg::TConfigDlg(QWidget* Owner, std::unique_ptr<IPXOptionsStore> Store, b
     auto* Browse = Named(new QPushButton(QStringLiteral("..."), Save), "Button1");
     Add(Save, new QLabel(QStringLiteral("Path for Backup Files"), Save));
     Add(Save, Row(Save, {FBackupPath, Browse}));
-    FBackupPath->setMinimumWidth(330);
+    FBackupPath->setMinimumWidth(300);
+    Browse->setFixedWidth(30);
     // A stored folder text longer than the edit's default limit comes back whole.
     FBackupPath->setMaxLength(std::numeric_limits<int>::max());
     FilesLayout->addWidget(Save);

@@ -22,12 +22,14 @@
 #include "VAQPXLogic/PX/EditControllerHistoryEdit.h"
 #include "VAQPXLogic/PX/EditControllerValidation.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -348,6 +350,22 @@ TEST_F(ProjectViews, MainWindowCommandsShowTheWindowsAndProjectChangesReachThem)
             EXPECT_TRUE(Stats->Window()->isVisible());
             EXPECT_GT(Table->columnCount(), 1);
             qttest::SaveScreenshot(*Stats->Window(), QStringLiteral("statistics"));
+
+            // "History ..." shows a new diary window modally on the project's diary and frees it.
+            bool Seen = false;
+            bool Freed = false;
+            QTimer::singleShot(0, &Form, [&] {
+                auto* Modal = dynamic_cast<THistoryFrm*>(QApplication::activeModalWidget());
+                Seen = Modal != nullptr && Modal->Controller().GetContext() ==
+                                               static_cast<Bo_ns::IBlockObject*>(ProjectOf(App)->GetHistory());
+                if (Modal == nullptr)
+                    return;
+                QObject::connect(Modal, &QObject::destroyed, [&Freed] { Freed = true; });
+                Modal->CloseActn()->Execute();
+            });
+            Form.Action(u"ActnShowHistory")->Execute();
+            EXPECT_TRUE(Seen);
+            EXPECT_TRUE(Freed);
 
             Form.Action(u"Action1")->Execute();
             EXPECT_NE(Form.ToolWindow(ValidationWindowName), nullptr);

@@ -164,7 +164,8 @@ TEST_F(XMLView, TheCommandKeepsTheStreamPurposeAndAProjectChangeTakesTheObject) 
         dynamic_cast<Pxd_ns::TPXProject*>(App.GetCurrentProject())->SetPropValue(u"Title", Odd);
 
         Form.Action(u"ShowXML")->Execute();
-        auto* View = Form.findChild<TXMLViewFrm*>();
+        // Found by name: without the meta-object macro a typed search would take any dialog.
+        auto* View = dynamic_cast<TXMLViewFrm*>(Form.findChild<QDialog*>(QStringLiteral("XMLViewFrm")));
         ASSERT_NE(View, nullptr);
         EXPECT_EQ(Tree->Sets, 1) << "the written text parses: " << View->StatusText().toStdString();
         EXPECT_TRUE(Tree->Names.contains(QStringLiteral("TPXProject")));
@@ -183,7 +184,7 @@ TEST_F(XMLView, TheCommandKeepsTheStreamPurposeAndAProjectChangeTakesTheObject) 
             return TXMLViewFrm::WriteXml(Object, Text, Error);
         });
         Form.Action(u"ShowXML")->Execute();
-        EXPECT_EQ(Form.findChildren<TXMLViewFrm*>().size(), 1);
+        EXPECT_EQ(Form.findChildren<QDialog*>(QStringLiteral("XMLViewFrm")).size(), 1);
         EXPECT_EQ(Tree->Sets, 2);
         EXPECT_EQ(Writing, 5);
         EXPECT_EQ(Project->GetStreamPurpose(), 3);

@@ -9,7 +9,11 @@
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/VAQTree/VAQTreeVisualizer.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "HWDB/Classes/HWXMLClass.h"
+#include "HWDB/Core/HWInfoIntf.h"
+#include "HWDB/Core/HWInfoObject.h"
 #include "Plexor/PX5App.h"
+#include "Shared/Services/VAQServiceHWDB.h"
 #include "VAQPXData/Project/PXHistory.h"
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
@@ -70,6 +74,22 @@ Bo_ns::IBlockObject* DiaryOf(Pxd_ns::IPXProject* Project) {
 Pxd_ns::IPXProject* ActiveProject(const TVAQECContainerPX5& Container) {
     IVaqPX5App* App = Container.GetApplication();
     return App != nullptr ? App->GetCurrentProject() : nullptr;
+}
+
+// The XML class names of the active data set of the application's hardware database.
+std::vector<UnicodeString> DataSetClassNames() {
+    std::vector<UnicodeString> Names;
+    Vaqapp::IVAQApp* App = EC_ns::GetECApplication();
+    auto* Service = App != nullptr ? dynamic_cast<Vaqsvc_hwdb::IVAQServiceHWDB*>(
+                                         App->QueryService(Vaqsvc_hwdb::IVAQServiceHWDB::GetServiceID(), false))
+                                   : nullptr;
+    Hwinfo_ns::IHWInfoDB* Database = Service != nullptr ? Service->GetHWDB() : nullptr;
+    Hwinfo_ns::IHWInfoRoot* Root = Database != nullptr ? Database->GetActiveDataSet() : nullptr;
+    Hwinfo_ns::THWDBObjectVector* Classes = Root != nullptr ? Root->GetXMLClasses() : nullptr;
+    for (uint32_t I = 0; Classes != nullptr && I < Classes->Size(); ++I)
+        if (auto* Class = dynamic_cast<Hwinfo_ns::TXMLClass*>(Classes->GetByIndex(I)))
+            Names.push_back(Class->GetClassName());
+    return Names;
 }
 
 // A window the main window keeps: it answers the project changes.
@@ -316,6 +336,8 @@ void InstallProjectViewWindows(TPXMainForm& Form) {
     WindowRegistry().Register(HistoryWindowName, [](QWidget* Owner) -> std::unique_ptr<IPXToolWindow> {
         return std::make_unique<TKeptWindow<THistoryFrm>>(new THistoryFrm(Owner));
     });
+    // The coverage's classes: those of the active data set.
+    Pxd_ns::TEditControllerValidation::SetClassLister(&DataSetClassNames);
     TPXMainForm* Main = &Form;
     const auto Current = [Main]() -> Pxd_ns::IPXProject* {
         return Main->App() != nullptr ? Main->App()->GetCurrentProject() : nullptr;

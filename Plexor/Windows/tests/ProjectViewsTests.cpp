@@ -367,8 +367,16 @@ TEST_F(ProjectViews, MainWindowCommandsShowTheWindowsAndProjectChangesReachThem)
             EXPECT_TRUE(Seen);
             EXPECT_TRUE(Freed);
 
+            // The coverage lists the classes of the active data set.
             Form.Action(u"Action1")->Execute();
-            EXPECT_NE(Form.ToolWindow(ValidationWindowName), nullptr);
+            IPXToolWindow* Coverage = Form.ToolWindow(ValidationWindowName);
+            EXPECT_NE(Coverage, nullptr);
+            if (auto* Validation = Coverage != nullptr ? dynamic_cast<TValidationForm*>(Coverage->Window()) : nullptr) {
+                EXPECT_EQ(Validation->Controller().Groups().size(), 3u);
+                if (!Validation->Controller().Groups().empty())
+                    EXPECT_FALSE(Validation->Controller().Groups()[0].Entries.empty());
+                Validation->hide();
+            }
 
             // The sample opened again (the added console not saved): the statistics window is closed and shows
             // the project's table, which has no console.

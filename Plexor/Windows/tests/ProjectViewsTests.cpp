@@ -192,6 +192,14 @@ TEST_F(ProjectViews, DiaryRowsNoteAndSavedEntries) {
         EXPECT_TRUE(Project->GetHistory()->GetUserNote().empty());
         EXPECT_TRUE(Window.Memo()->toPlainText().isEmpty());
 
+        // A window made in a hidden mode lists the hidden entries.
+        ASSERT_TRUE(App.SetVAQMode(1));
+        {
+            THistoryFrm Hidden(&Form);
+            EXPECT_TRUE(Hidden.Controller().GetListHidden());
+        }
+        App.SetVAQMode(0);
+
         // No project clears the context.
         Window.SetProject(nullptr);
         EXPECT_EQ(Controller.GetContext(), nullptr);

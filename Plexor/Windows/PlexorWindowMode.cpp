@@ -2,9 +2,12 @@
 // and the close request on SIGINT and SIGTERM.
 #include "PlexorWindowMode.h"
 
+#include "PXConfigDialog.h"
 #include "PXFrameHost.h"
+#include "PXHistoryForms.h"
 #include "PXMainForm.h"
 #include "PXTreeFrame.h"
+#include "PXXMLViewForm.h"
 
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/Forms/VAQFormsStart.h"
@@ -200,6 +203,9 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 std::fflush(stdout);
                 Form.FinishStart();
                 // The tool windows of the program come after the application started, before the window shows.
+                InstallProjectViewWindows(Form);
+                InstallXMLView(Form);
+                InstallConfigDialog(Form);
                 Form.CreateToolWindows();
                 InstallTreeFrame(Form);
                 FrameHost.RegisterToolTabs(true);

@@ -2,7 +2,9 @@
 #include "VAQPXLogic/PX/PXControllerClasses.h"
 
 #include "VAQPXLogic/PX/CtrlPXProjectTree.h"
+#include "VAQPXLogic/PX/EditControllerHistoryEdit.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
+#include "VAQPXLogic/PX/EditControllerValidation.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
 namespace Pxd_ns {
@@ -18,6 +20,15 @@ void RegisterPXControllerClasses() {
     Factory.RegisterKind(TEditControllerPropMan::Kind,
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerPropMan(Container, Init);
+                         });
+    // The diary and the hardware-database coverage.
+    Factory.RegisterKind(EditControllerHistoryEditKind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerHistoryEdit(Container, Init);
+                         });
+    Factory.RegisterKind(EditControllerValidationKind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerValidation(Container, Init);
                          });
 }
 

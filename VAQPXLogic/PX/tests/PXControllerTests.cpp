@@ -6,8 +6,10 @@
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
+#include "VAQPXLogic/PX/EditControllerHistoryEdit.h"
 #include "VAQPXLogic/PX/EditControllerPXBOBase.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
+#include "VAQPXLogic/PX/EditControllerValidation.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
@@ -204,6 +206,21 @@ TEST_F(PXControllerTest, PropertyManagerControllerSelectsItsContext) {
     controller->SetContext(nullptr);
     EXPECT_EQ(controller->GetObjectCount(), 0);
     EXPECT_TRUE(TPXCtrlFactory::Instance().Destroy(nullptr, controller));
+}
+
+// The diary and coverage controllers, made by the program's factory under their kinds; without context no rows.
+TEST_F(PXControllerTest, DiaryAndCoverageControllersAreMadeByTheirKinds) {
+    RegisterPXControllerClasses();
+    for (const uint32_t Kind : {EditControllerHistoryEditKind, EditControllerValidationKind}) {
+        EC_ns::IVAQEditController* Made = TPXCtrlFactory::Instance().Create(nullptr, Kind, nullptr);
+        ASSERT_NE(Made, nullptr) << std::hex << Kind;
+        EXPECT_EQ(Made->GetKind(), Kind);
+        auto* Controller = dynamic_cast<EC_ns::TVAQEditControllerBase*>(Made);
+        ASSERT_NE(Controller, nullptr);
+        Controller->SetEditMode(cmEdit);
+        EXPECT_EQ(Controller->GetObjectCount(), 0);
+        EXPECT_TRUE(TPXCtrlFactory::Instance().Destroy(nullptr, Made));
+    }
 }
 
 } // namespace pxcontrollertests

@@ -3,6 +3,8 @@
 // reported by name and units.
 #include "VAQPXData/Project/tests/Wizard/WizardConsoleTestSupport.h"
 
+#include "TestSupport/TestWatchdog.h"
+
 #include <filesystem>
 
 namespace wizardconsoletests {
@@ -177,6 +179,102 @@ TEST_F(WizardSample, ASupplyTooSmallForTheModulesIsAnOverloadNamedByItsResource)
     ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
     EXPECT_FALSE(Data->GetPropValue<bool>(u"PowerOverload"));
 }
+
+} // namespace
+} // namespace wizardconsoletests
+
+namespace wizardconsoletests {
+namespace {
+
+// What a variant of the definitions makes the wizard refuse (Never: what no variant refuses).
+enum class TRefusal { NotValid, TenFaders, SixteenFaders, MADI, MultiIO, Nothing, Never };
+struct TVariant {
+    const char* Name;
+    const char* File;
+    const char* From;
+    const char* To;
+    TRefusal Refusal;
+    const char16_t* Logged; // a text of the log, or none
+};
+void PrintTo(const TVariant& Variant, std::ostream* Out) {
+    *Out << Variant.Name;
+}
+
+// A user's variant of the sample definitions: the console is still read, checked and changed; what the variant
+// lacks is refused (a change keeps its value, the check says NOT VALID) and logged, never a crash or a hang.
+class WizardSampleVariant : public WizardSample, public ::testing::WithParamInterface<TVariant> {};
+
+TEST_P(WizardSampleVariant, WhatTheDefinitionsLackIsRefusedAndLogged) {
+    vaqtest::TWatchdog Watchdog;
+    const TVariant& Variant = GetParam();
+    ImportChangedCopy(Variant.File, Variant.From, Variant.To);
+    BuildSample(1, SampleDesk10);
+    vaqtest::TLogCapture Log(0x2006);
+    StartWizard();
+    const bool Valid = Helper->Validate(Data.get());
+    EXPECT_EQ(Log.With(Valid ? u"Wizard: Config is VALID!" : u"Wizard: Config is NOT VALID!").size(), 1u);
+    EXPECT_EQ(Valid, Variant.Refusal != TRefusal::NotValid);
+    struct TChange {
+        const char16_t* Property;
+        TVAQPropertyData Value;
+        TRefusal RefusedBy;
+    };
+    const TChange Changes[] = {
+        {u"FaderCount", TVAQPropertyData(uint32_t{4}), TRefusal::Never},
+        {u"FaderCount", TVAQPropertyData(uint32_t{10}), TRefusal::TenFaders},
+        {u"FaderCount", TVAQPropertyData(uint32_t{16}), TRefusal::SixteenFaders},
+        {u"MultiIOModule_1_Type", TVAQPropertyData(SampleMultiIO), TRefusal::MultiIO},
+        {u"UseMADIModule", TVAQPropertyData(true), TRefusal::MADI},
+    };
+    for (const TChange& Change : Changes) {
+        SCOPED_TRACE(UnicodeString(Change.Property).ToUtf8());
+        const bool Wanted = Variant.Refusal != Change.RefusedBy;
+        if (!Valid)
+            continue;
+        TVAQPropertyData Before;
+        ASSERT_TRUE(Data->GetPropData(Change.Property, Before));
+        const uint32_t Units = Device->GetIOUnitCount();
+        EXPECT_EQ(Data->SetPropData(Change.Property, Change.Value) == prTaken, Wanted);
+        if (!Wanted) {
+            // Refused: the value and the console's units as they were (no unit left unwired).
+            TVAQPropertyData After;
+            ASSERT_TRUE(Data->GetPropData(Change.Property, After));
+            EXPECT_EQ(After.AsString(), Before.AsString());
+            EXPECT_EQ(Device->GetIOUnitCount(), Units);
+        }
+    }
+    // The missing constant is named in the log.
+    if (Variant.Logged != nullptr)
+        EXPECT_FALSE(Log.With(Variant.Logged).empty()) << UnicodeString(Variant.Logged).ToUtf8();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, WizardSampleVariant,
+    ::testing::Values(
+        TVariant{"NoCoreID", "wizard_console.xml", "\"WizMode1_DSPCtrl_ID\"", "\"Gone_DSPCtrl_ID\"", TRefusal::NotValid,
+                 u"no constant WIZARDTYPE.WizMode1_DSPCtrl_ID"},
+        TVariant{"NoDeskID", "wizard_console.xml", "\"WizMode1_Desk_ID\"", "\"Gone_Desk_ID\"", TRefusal::NotValid,
+                 u"no constant WIZARDTYPE.WizMode1_Desk_ID"},
+        TVariant{"NoCentralPort", "wizard_console.xml", "\"WizMode1_ModCentral_Port\"", "\"Gone_ModCentral_Port\"",
+                 TRefusal::NotValid, u"no constant WIZARDTYPE.WizMode1_ModCentral_Port"},
+        TVariant{"NoFaderPort", "wizard_console.xml", "\"WizMode1_ModFader_1_Port\"", "\"Gone_ModFader_1_Port\"",
+                 TRefusal::NotValid, u"no constant WIZARDTYPE.WizMode1_ModFader_1_Port"},
+        TVariant{"NoFaderCount", "wizard_console.xml", "\"WizMode1_ModFader_MAXNUMBER\"", "\"Gone_MAXNUMBER\"",
+                 TRefusal::NotValid, u"no constant WIZARDTYPE.WizMode1_ModFader_MAXNUMBER"},
+        TVariant{"NoPowerID", "wizard_console.xml", "\"WizMode1_PowerSupply_ID\"", "\"Gone_PowerSupply_ID\"",
+                 TRefusal::NotValid, u"no constant WIZARDTYPE.WizMode1_PowerSupply_ID"},
+        TVariant{"NoDeskOfTen", "wizard_console.xml", "\"WizMode1_FaderFrame_10\"", "\"Gone_FaderFrame_10\"",
+                 TRefusal::TenFaders, u"no constant WIZARDTYPE.WizMode1_FaderFrame_10"},
+        TVariant{"FaderPortWithoutInterface", "wizard_console.xml", "Name=\"WizMode1_ModFader_2_Port\" Value=\"12\"",
+                 "Name=\"WizMode1_ModFader_2_Port\" Value=\"99\"", TRefusal::SixteenFaders, nullptr},
+        TVariant{"NoMultiIOPort", "wizard_console.xml", "\"WizMode1_ModIO_1_Port\"", "\"Gone_ModIO_1_Port\"",
+                 TRefusal::MultiIO, u"no constant WIZARDTYPE.WizMode1_ModIO_1_Port"},
+        TVariant{"NoMADIType", "wizard_console.xml", "\"WizMode1_SubMod_MADI\"", "\"Gone_SubMod_MADI\"", TRefusal::MADI,
+                 u"no constant WIZARDTYPE.WizMode1_SubMod_MADI"},
+        TVariant{"NoPreviewRecordZero", "wizard_tft.xml",
+                 "<DEFINE type=\"TFT_PREVIEW_TYPES\" Name=\"Full page\" Value=\"0\"/>", "", TRefusal::Nothing,
+                 nullptr}),
+    [](const ::testing::TestParamInfo<TVariant>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
 } // namespace wizardconsoletests

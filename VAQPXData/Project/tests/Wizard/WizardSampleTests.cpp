@@ -158,8 +158,8 @@ TEST_F(WizardSample, EveryWizardChangeKeepsTheConsoleValidAndFittingAndUndoes) {
     ExpectValidAndFitting();
 }
 
-// A supply that cannot feed both fader modules: the wizard reports the overload and the fitter names the resource
-// with its units.
+// A supply that cannot feed both fader modules: the wizard reports the overload and the fitter names the part and
+// the shortage in the resource's units.
 TEST_F(WizardSample, ASupplyTooSmallForTheModulesIsAnOverloadNamedByItsResource) {
     ImportChangedCopy("wizard_console.xml", "SUPPLY=\"140\"", "SUPPLY=\"80\"");
     BuildSample(2, SampleDesk16);
@@ -169,12 +169,11 @@ TEST_F(WizardSample, ASupplyTooSmallForTheModulesIsAnOverloadNamedByItsResource)
     ASSERT_NE(Fitter, nullptr);
     TObjectsList Results(nullptr, u"WizSampleResults");
     Fitter->ListResultParts(Results);
+    // The shortage names the part and the missing supply in the resource's units.
     bool Named = false;
     for (const TListObject& Result : Results)
-        Named = Named || (Result.name.find(u"E000C") != UnicodeString::npos &&
-                          Result.name.find(u"Wizard Core") != UnicodeString::npos &&
-                          Result.name.find(u" W") != UnicodeString::npos);
-    EXPECT_TRUE(Named) << (Results.empty() ? std::string("no result") : Results[0].name.ToUtf8());
+        Named = Named || (Result.name.rfind(u"E000C Module Wizard ", 0) == 0 && Result.name.ends_with(u" W"));
+    EXPECT_TRUE(Named) << FitTexts();
     // One fader module less fits.
     ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
     EXPECT_FALSE(Data->GetPropValue<bool>(u"PowerOverload"));

@@ -140,8 +140,9 @@ TEST_F(WizardSample, EveryWizardChangeKeepsTheConsoleValidAndFittingAndUndoes) {
     for (const TStep& Step : Steps) {
         SCOPED_TRACE(UnicodeString(Step.Property).ToUtf8() + " = " + Step.Value.AsString().ToUtf8());
         ASSERT_EQ(Data->SetPropData(Step.Property, Step.Value), prTaken);
-        if (Step.Unit != 0)
+        if (Step.Unit != 0) {
             EXPECT_EQ(TypeOfUnit(Step.Unit), Step.Type);
+        }
         ExpectValidAndFitting();
     }
     // One change undone: the console as before it.
@@ -243,8 +244,9 @@ TEST_P(WizardSampleVariant, WhatTheDefinitionsLackIsRefusedAndLogged) {
         }
     }
     // The missing constant is named in the log.
-    if (Variant.Logged != nullptr)
+    if (Variant.Logged != nullptr) {
         EXPECT_FALSE(Log.With(Variant.Logged).empty()) << UnicodeString(Variant.Logged).ToUtf8();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -129,6 +129,10 @@ protected:
         SetHWDBPort(GetProcessHWDBPort());
         PreviousFactory = SetXMLDefinedFactory(&MakeVAQXMLDefined);
         PreviousEngine = SetXMLExpressionEngine(Vaqparser::GetProcessExpressionEngine());
+        MakeProject();
+    }
+    // A new project with the console and its unit 3 (of no part type yet).
+    void MakeProject() {
         Root.reset();
         Root = std::make_unique<TPXProject>(nullptr, 2, nullptr);
         Root->UpdateGlobalIDProviders();
@@ -631,18 +635,7 @@ protected:
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
         ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
         SetHWDBPort(GetProcessHWDBPort());
-        Root = std::make_unique<TPXProject>(nullptr, 2, nullptr);
-        Root->UpdateGlobalIDProviders();
-        Console = AddDevice(13, 5);
-        if (Console->GetTFTSchemeObject() == nullptr)
-            Console->CreateConsoleChildren();
-        Scheme = dynamic_cast<TTFTScheme*>(Console->GetTFTSchemeObject());
-        ASSERT_NE(Scheme, nullptr);
-        ASSERT_NE(Console->AddVirtualMixer(), nullptr);
-        Unit = new TIOUnit(Console->GetIOUnits());
-        Console->GetIOUnits()->InsertElem(InvalidIndex, Unit, false);
-        Unit->SetID(3, sidQuiet);
-        Unit->SetMixerIDRaw(0);
+        MakeProject();
         // A container's id range is made through the broker's item-id provider class, as the program registers it.
         if (!GetClassBroker()->IsRegistered(&ClassID_TItemIDProvider)) {
             RegisterItemIDProviderClass(*GetClassBroker());

@@ -117,6 +117,26 @@ TEST_F(WizardSample, TheSampleConsoleIsValidAndFits) {
     EXPECT_FALSE(Data->GetPropValue<bool>(u"MultiIOModule_2_available"));
 }
 
+// Multi-IO positions 3 and 6 share the ports of fader modules 1 and 2: offered in turn, but not while a fader module
+// takes the port.
+TEST_F(WizardSample, MultiIOPositionsOnFaderPortsAreOfferedOnlyWithoutTheirFaderModule) {
+    BuildSample(2, SampleDesk16);
+    StartWizard();
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(SampleMultiIO)), prTaken);
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"MultiIOModule_2_available"));
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_2_Type", TVAQPropertyData(SampleMultiIO)), prTaken);
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"MultiIOModule_3_available"));
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{4})), prTaken);
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"MultiIOModule_3_available"));
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_3_Type", TVAQPropertyData(SampleMultiIO)), prTaken);
+    IIOUnit* Box = Core->GetConnectedUnit(11);
+    ASSERT_NE(Box, nullptr);
+    EXPECT_EQ(Box->GetPartNumber(), SampleMultiIO);
+    // Without fader modules the console fits (the wizard's check wants at least one module).
+    Device->DoUpdateHWFitting(0);
+    EXPECT_EQ(Device->GetFittingState(), 4) << FitTexts();
+}
+
 // Each change of a wizard setting leaves a valid, fitting console, and undoing it gives back the device's bytes.
 TEST_F(WizardSample, EveryWizardChangeKeepsTheConsoleValidAndFittingAndUndoes) {
     struct TStep {

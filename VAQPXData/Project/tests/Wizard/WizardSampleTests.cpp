@@ -137,7 +137,8 @@ TEST_F(WizardSample, MultiIOPositionsOnFaderPortsAreOfferedOnlyWithoutTheirFader
     EXPECT_EQ(Device->GetFittingState(), 4) << FitTexts();
 }
 
-// Each change of a wizard setting leaves a valid, fitting console, and undoing it gives back the device's bytes.
+// Each change of a wizard setting leaves a valid, fitting console (a module switched on is found again at its port by
+// the next read of the console, so switching it off is taken), and undoing a change gives back the device's bytes.
 TEST_F(WizardSample, EveryWizardChangeKeepsTheConsoleValidAndFittingAndUndoes) {
     struct TStep {
         const char16_t* Property;
@@ -152,6 +153,14 @@ TEST_F(WizardSample, EveryWizardChangeKeepsTheConsoleValidAndFittingAndUndoes) {
         {u"MultiIOModule_1_Type", TVAQPropertyData(uint32_t{0}), 0, 0},
         {u"UseMADIModule", TVAQPropertyData(true), 0, 0},
         {u"UseMADIModule", TVAQPropertyData(false), 0, 0},
+        {u"UseGIGAModule", TVAQPropertyData(true), 0, 0},
+        {u"UseDanteModule", TVAQPropertyData(true), 0, 0},
+        {u"UseAES67Module", TVAQPropertyData(true), 0, 0},
+        {u"EnableEmber", TVAQPropertyData(true), 0, 0},
+        {u"UseGIGAModule", TVAQPropertyData(false), 0, 0},
+        {u"UseDanteModule", TVAQPropertyData(false), 0, 0},
+        {u"UseAES67Module", TVAQPropertyData(false), 0, 0},
+        {u"EnableEmber", TVAQPropertyData(false), 0, 0},
         {u"DSPControllerType", TVAQPropertyData(static_cast<int32_t>(SampleCoreXL)), 1, SampleCoreXL},
         {u"DSPControllerType", TVAQPropertyData(static_cast<int32_t>(SampleCore)), 1, SampleCore},
     };

@@ -408,8 +408,10 @@ TEST_F(SampleImportTest, ViewsActionsAndAssistants) {
     EXPECT_EQ(front->GetPropValue<int32_t>(u"BBoxWidth"), 240);
     EXPECT_EQ(front->GetPropValue<int32_t>(u"BBoxHeight"), 300);
     EXPECT_TRUE(root->GetConfCtrlActions()->HasAction(u"STRIPGAIN"));
-    EXPECT_EQ(root->GetViewAssistants()->Size(), 1u);
+    // The strip assistant and the TFT unit's assistant.
+    EXPECT_EQ(root->GetViewAssistants()->Size(), 2u);
     EXPECT_NE(root->GetViewAssistants()->GetRecord(1), nullptr);
+    EXPECT_NE(root->GetViewAssistants()->GetRecord(2), nullptr);
 }
 
 // The compiled-in image is the sample as imported at build time: without XML and without a

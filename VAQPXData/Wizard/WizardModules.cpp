@@ -250,7 +250,14 @@ bool TWizardsConfigHelper::AddMultiIOBox(TWizardData& Data, uint32_t PartType, u
         if (Unit == nullptr)
             return false;
         RefreshDSPFitting(Device);
-        ConnectAt(Unit, Core, CorePort(Prefix(PropertyMode(Data)) + Platform::Format(u"ModIO_%u", Box)));
+        // A box that cannot be wired at its position (the data names no port there, or one the core lacks) is
+        // no box of the console: it goes again and the change is refused.
+        const uint16_t Port = CorePort(Prefix(PropertyMode(Data)) + Platform::Format(u"ModIO_%u", Box));
+        if (!ConnectAt(Unit, Core, Port)) {
+            VAQLog(LogWarning, u"Wizard: Multi IOBox %u cannot be connected at core port %u.", Box, uint32_t{Port});
+            DeleteUnit(Device, Unit);
+            return false;
+        }
         std::vector<IIOUnit*>& Boxes = Data.GetMultiIOUnits();
         if (Boxes.size() < Box)
             Boxes.resize(Box, nullptr);

@@ -129,6 +129,10 @@ protected:
         SetHWDBPort(GetProcessHWDBPort());
         PreviousFactory = SetXMLDefinedFactory(&MakeVAQXMLDefined);
         PreviousEngine = SetXMLExpressionEngine(Vaqparser::GetProcessExpressionEngine());
+        MakeProject();
+    }
+    // A new project with the console and its unit 3 (of no part type yet).
+    void MakeProject() {
         Root.reset();
         Root = std::make_unique<TPXProject>(nullptr, 2, nullptr);
         Root->UpdateGlobalIDProviders();
@@ -609,4 +613,69 @@ TEST_F(KeyCarrierAssistant, Binary32ThroughXMLAndJSONComesBackByteIdentical) {
 
 } // namespace
 
+} // namespace keycarrierassistanttests
+
+// ---- the TFT unit of the program's own hardware definitions
+
+namespace keycarrierassistanttests {
+namespace {
+
+constexpr uint32_t SampleTFTUnitType = 410;
+constexpr uint32_t SampleAssistantNumber = 2;
+
+// The project of the fixture made again on the sample definitions (data/hwdb), with the unit of the sample's TFT
+// unit type, whose own constant names the assistant.
+class SampleTFTUnit : public KeyCarrierAssistant {
+protected:
+    void SetUp() override {
+        KeyCarrierAssistant::SetUp();
+        Table.Values.erase(u"RESOURCE.DEFAULTASSISTANT");
+        Root.reset();
+        Hardware.reset();
+        Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+        ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+        SetHWDBPort(GetProcessHWDBPort());
+        MakeProject();
+        // A container's id range is made through the broker's item-id provider class, as the program registers it.
+        if (!GetClassBroker()->IsRegistered(&ClassID_TItemIDProvider)) {
+            RegisterItemIDProviderClass(*GetClassBroker());
+            OwnProviderClass = true;
+        }
+    }
+    void TearDown() override {
+        KeyCarrierAssistant::TearDown();
+        if (OwnProviderClass)
+            GetClassBroker()->Unregister(&ClassID_TItemIDProvider);
+    }
+    bool OwnProviderClass = false;
+};
+
+// Typing the unit sets up its default assistant: three pages, each with its container, whose id range is the page
+// view's id times 65536 plus the container element's id, and the two keys of the key elements.
+TEST_F(SampleTFTUnit, TheSampleUnitSetsUpItsAssistantWithContainerRanges) {
+    vaqtest::TWatchdog Watchdog;
+    ASSERT_TRUE(Unit->SetUnitType(SampleTFTUnitType, 0, 0));
+    auto* Assistant = dynamic_cast<TKeyCarrierAssistant*>(Unit->GetKeyCarrier());
+    ASSERT_NE(Assistant, nullptr);
+    EXPECT_EQ(Assistant->GetAssistantID(), SampleAssistantNumber);
+    ASSERT_EQ(Assistant->GetPageCount(), 3u);
+    EXPECT_EQ(Assistant->GetKeyCount(), 2u);
+    EXPECT_EQ(Assistant->GetActiveViewText(), UnicodeString(u"TFT Assistant Inputs"));
+    for (uint32_t Index = 0; Index < 3; ++Index) {
+        SCOPED_TRACE(Index);
+        ITFTView* View = ViewOf(Assistant->PageAt(Index));
+        ASSERT_NE(View, nullptr);
+        EXPECT_EQ(View->GetControls()->Size(), 3u);
+        ITFTControl* Container = View->FindControlByItemID(1);
+        ASSERT_NE(Container, nullptr);
+        ASSERT_TRUE(Values(Container)->HasProperty(u"ContainerIDProvider", false));
+        IVAQClass* Range = Values(Container)->GetPropValue<IVAQClass*>(u"ContainerIDProvider");
+        auto* Provider = Range != nullptr ? dynamic_cast<IItemIDProvider*>(Range) : nullptr;
+        ASSERT_NE(Provider, nullptr);
+        const uint32_t ViewID = View->GetObject()->AsBlockObject()->GetID();
+        EXPECT_EQ(Provider->GetID(), (ViewID << 16) | 1u);
+    }
+}
+
+} // namespace
 } // namespace keycarrierassistanttests

@@ -1,6 +1,7 @@
 // The editor factory's maps (made on first use, main thread only, nothing removed) and the standard kinds.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditInfo.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 
 #include <cstring>
@@ -48,7 +49,12 @@ struct TBuiltKind {
     const TVAQClassDocInfo* (*Doc)();
 };
 
-const TBuiltKind BuiltKinds[] = {{&ClassID_SimpleRO, &CreateEditSimple, &EditSimpleDocInfo}};
+const TBuiltKind BuiltKinds[] = {
+    {&ClassID_SimpleRO, &CreateEditSimple, &EditSimpleDocInfo},
+    // The information editors.
+    {&ClassID_InfoIcon, &CreateEditInfoIcon, &EditInfoIconDocInfo},
+    {&ClassID_InfoText, &CreateEditInfoText, &EditInfoTextDocInfo},
+};
 
 // The standard kinds in registration order.
 constexpr TStandardKind StandardKinds[] = {

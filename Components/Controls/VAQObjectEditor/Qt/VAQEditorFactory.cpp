@@ -2,6 +2,7 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditInfo.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditPictures.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 
 #include <cstring>
@@ -54,6 +55,7 @@ const TBuiltKind BuiltKinds[] = {
     // The information editors.
     {&ClassID_InfoIcon, &CreateEditInfoIcon, &EditInfoIconDocInfo},
     {&ClassID_InfoText, &CreateEditInfoText, &EditInfoTextDocInfo},
+    {&ClassID_PictureView, &CreateEditPictureView, &EditPictureViewDocInfo},
 };
 
 // The standard kinds in registration order.

@@ -1,15 +1,22 @@
-// The information editors: the icon from the program's bitmaps beside its caption (and a missing one), the text from
-// a property of the selected objects or from the text source, and where and how large the text is placed.
+// The information and picture editors: the icon from the program's bitmaps beside its caption (and a missing one),
+// the text from a property or the text source and where it is placed; the guarded picture decoder and its cache, and
+// the picture view of a byte-stream property.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditInfo.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditPictures.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
+#include "VAQData/Core/BBaseContainer.h"
+#include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,13 +26,15 @@ namespace {
 using namespace ectest;
 using namespace Vaqobjecteditor_ns;
 
-// Channels with a text property "Title" (a string value object, as the program's texts are).
+// Channels with a text property "Title" (a string value object, as the program's texts are) and a byte-stream
+// property "Picture".
 class TTitledChannel : public TChannel {
 public:
     explicit TTitledChannel(IBlockObject* Parent) : TChannel(Parent) {
-        TVAQPropertyInfoTypesEx Props[] = {PropHeld(u"Title", ttypText127)};
+        TVAQPropertyInfoTypesEx Props[] = {PropHeld(u"Title", ttypText127), PropObject(u"Picture", &Picture)};
         AddProperties(Props);
     }
+    Bo_ns::TBlockStream Picture{nullptr};
 };
 
 class TTitledVector : public TChannelVector {
@@ -70,7 +79,7 @@ public:
     int32_t EvaluateCondition(Bo_ns::IVAQClass*, const UnicodeString&) override { return 1; }
 };
 
-class InfoEditorsTest : public ControllerTest {
+class InfoAndPictureEditorsTest : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
@@ -110,7 +119,7 @@ protected:
     std::unique_ptr<TTestController> Controller;
 };
 
-TEST_F(InfoEditorsTest, IconShowsTheBitmapWithItsCaptionCentredBeside) {
+TEST_F(InfoAndPictureEditorsTest, IconShowsTheBitmapWithItsCaptionCentredBeside) {
     Select({0});
     std::unique_ptr<TVAQEditorBase> Made(CreateEditor(u"Icon", &Frame, &Host, Controller.get(), u"info"));
     auto* Icon = dynamic_cast<TVAQEdit_InfoIcon*>(Made.get());
@@ -139,7 +148,7 @@ TEST_F(InfoEditorsTest, IconShowsTheBitmapWithItsCaptionCentredBeside) {
     EXPECT_EQ(Unknown.GetPanel()->height(), 10 + 0 + 10);
 }
 
-TEST_F(InfoEditorsTest, TextComesFromThePropertyOrTheTextSource) {
+TEST_F(InfoAndPictureEditorsTest, TextComesFromThePropertyOrTheTextSource) {
     Select({0});
     TVAQEdit_InfoText Title(&Frame, &Host, Controller.get(), u"Title");
     ASSERT_TRUE(Show(Title, Names));
@@ -164,7 +173,7 @@ TEST_F(InfoEditorsTest, TextComesFromThePropertyOrTheTextSource) {
     EXPECT_FALSE(Unbound.IsActivationAllowed(Names));
 }
 
-TEST_F(InfoEditorsTest, TextStartsBesideTheCaptionAndHasItsDefaultSize) {
+TEST_F(InfoAndPictureEditorsTest, TextStartsBesideTheCaptionAndHasItsDefaultSize) {
     Select({0});
     TVAQEdit_InfoText Text(&Frame, &Host, Controller.get(), u"str_hello");
     ASSERT_TRUE(Show(Text, Names));
@@ -180,6 +189,136 @@ TEST_F(InfoEditorsTest, TextStartsBesideTheCaptionAndHasItsDefaultSize) {
     EXPECT_EQ(Text.TextLabel()->height(), 5 * QFontInfo(Text.TextLabel()->font()).pixelSize());
     EXPECT_EQ(Text.GetPanel()->height(), Caption->y() + Text.TextLabel()->height());
     EXPECT_TRUE(Text.TextLabel()->wordWrap());
+}
+
+std::string Encode(const QImage& Image, const char* Format) {
+    QBuffer Buffer;
+    Buffer.open(QIODevice::WriteOnly);
+    Image.save(&Buffer, Format);
+    return Buffer.data().toStdString();
+}
+
+uint32_t Crc32(const std::string& Bytes, size_t From, size_t Count) {
+    uint32_t Crc = 0xFFFFFFFF;
+    for (size_t I = From; I < From + Count; ++I) {
+        Crc ^= static_cast<unsigned char>(Bytes[I]);
+        for (int K = 0; K < 8; ++K)
+            Crc = (Crc >> 1) ^ (0xEDB88320u & (0u - (Crc & 1u)));
+    }
+    return ~Crc;
+}
+
+void PutBE(std::string& Bytes, size_t At, uint32_t Value) {
+    for (int I = 0; I < 4; ++I)
+        Bytes[At + I] = static_cast<char>(Value >> (24 - 8 * I));
+}
+
+QImage Solid(int Width, int Height, QImage::Format Format = QImage::Format_RGB32) {
+    QImage Image(Width, Height, QImage::Format_RGB32);
+    Image.fill(QColor(10, 200, 30));
+    return Image.convertToFormat(Format);
+}
+
+TEST(EditorPictures, DecodesWithinTheLimitsAndRefusesDamage) {
+    const std::string Png = Encode(Solid(20, 10, QImage::Format_Indexed8), "PNG");
+    std::string Huge = Png;
+    // IHDR: width and height at 16 and 20, its CRC over type and data at 29.
+    PutBE(Huge, 16, 100000);
+    PutBE(Huge, 20, 100000);
+    PutBE(Huge, 29, Crc32(Huge, 12, 17));
+    std::string TopDown = Encode(Solid(8, 6), "BMP");
+    const int32_t Negative = -6;
+    std::memcpy(&TopDown[22], &Negative, 4);
+    const std::string Jpeg = Encode(Solid(32, 32), "JPEG");
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Decodes;
+        int32_t Depth;
+    } Cases[] = {
+        {"8-bit PNG", Png, true, 8},
+        {"24-bit BMP upside down", TopDown, true, 24},
+        {"JPEG", Jpeg, true, 24},
+        {"empty", "", false, 0},
+        {"PNG cut", Png.substr(0, Png.size() / 2), false, 0},
+        {"JPEG cut", Jpeg.substr(0, 40), false, 0},
+        {"PNG of 100000 x 100000", Huge, false, 0},
+        {"text", "hello, no picture", false, 0},
+    };
+    for (const auto& Case : Cases) {
+        TEditorPicture Picture;
+        UnicodeString Why;
+        EXPECT_EQ(DecodeEditorPicture(Case.Bytes.data(), Case.Bytes.size(), Picture, &Why), Case.Decodes)
+            << Case.Name << ": " << Why.ToUtf8();
+        EXPECT_EQ(Picture.Image.isNull(), !Case.Decodes) << Case.Name;
+        if (Case.Decodes)
+            EXPECT_EQ(Picture.SourceDepth, Case.Depth) << Case.Name;
+        else
+            EXPECT_FALSE(Why.empty()) << Case.Name;
+    }
+    EXPECT_EQ(PixelFormatName(1), u"Monochrome");
+    EXPECT_EQ(PixelFormatName(15), u"15 bit Depth");
+    EXPECT_EQ(PixelFormatName(48), u"(custom pixel format)");
+}
+
+TEST(EditorPictures, DecodedOncePerStreamAndContents) {
+    ClearEditorPictureCache();
+    Bo_ns::TBlockStream Stream(nullptr);
+    const std::string Png = Encode(Solid(4, 4), "PNG");
+    Stream.GetStream()->WriteBuffer(Png.data(), static_cast<int64_t>(Png.size()));
+    const TEditorPicture* First = CachedEditorPicture(&Stream);
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(CachedEditorPicture(&Stream), First);
+    const std::string Other = Encode(Solid(5, 3), "PNG");
+    Stream.GetStream()->SetSize(0);
+    Stream.GetStream()->WriteBuffer(Other.data(), static_cast<int64_t>(Other.size()));
+    const TEditorPicture* Second = CachedEditorPicture(&Stream);
+    ASSERT_NE(Second, nullptr);
+    EXPECT_EQ(Second->Image.size(), QSize(5, 3));
+    Stream.GetStream()->SetSize(10);
+    EXPECT_EQ(CachedEditorPicture(&Stream), nullptr);
+    ClearEditorPictureCache();
+}
+
+TEST_F(InfoAndPictureEditorsTest, PictureViewFitsThePictureAndNamesItsFormat) {
+    auto* Channel = static_cast<TTitledChannel*>(Root->Vector->GetByIndex(0));
+    const auto Store = [&](const std::string& Bytes) {
+        Channel->Picture.GetStream()->SetSize(0);
+        Channel->Picture.GetStream()->WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+    };
+    Select({0});
+    std::unique_ptr<TVAQEditorBase> Made(CreateEditor(u"PictureView", &Frame, &Host, Controller.get(), u"Picture"));
+    auto* View = dynamic_cast<TVAQEdit_PictureView*>(Made.get());
+    ASSERT_NE(View, nullptr);
+    ASSERT_TRUE(Show(*View, {u"PICTURE"}));
+
+    Store(Encode(Solid(300, 50), "PNG"));
+    View->Update();
+    EXPECT_EQ(View->ImageControl()->size(), QSize(150, 50));
+    EXPECT_TRUE(View->Stretched());
+    EXPECT_EQ(View->ImageControl()->pixmap().size(), QSize(150, 25));
+    EXPECT_EQ(View->InfoLabel()->text().toStdString(), "300 x 50 Pixels, 24 bit Depth");
+
+    Store(Encode(Solid(16, 16, QImage::Format_Indexed8), "PNG"));
+    View->Update();
+    EXPECT_EQ(View->ImageControl()->size(), QSize(16, 16));
+    EXPECT_TRUE(View->Centred());
+    EXPECT_FALSE(View->Stretched());
+    EXPECT_EQ(View->InfoLabel()->text().toStdString(), "16 x 16 Pixels, 8 bit Depth");
+
+    // A property that is no byte stream keeps what is shown; damaged bytes show nothing.
+    View->SetProperty(u"Gain");
+    View->Update();
+    EXPECT_EQ(View->InfoLabel()->text().toStdString(), "16 x 16 Pixels, 8 bit Depth");
+    View->SetProperty(u"Picture");
+    Store("\x89PNG broken");
+    View->Update();
+    EXPECT_TRUE(View->ImageControl()->pixmap().isNull());
+
+    View->BackgroundButton(1)->click();
+    EXPECT_EQ(View->PreviewPanel()->palette().color(QPalette::Window), QColor(0, 0, 0));
+    EXPECT_EQ(View->BackgroundButton(0)->geometry(), QRect(120, 40, 25, 25));
+    EXPECT_EQ(View->PreviewPanel()->geometry(), QRect(150, 40, 150, 50));
 }
 
 } // namespace

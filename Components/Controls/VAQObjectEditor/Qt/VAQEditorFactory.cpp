@@ -2,6 +2,7 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditInfo.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditPageControl.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditPictures.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 
@@ -56,6 +57,7 @@ const TBuiltKind BuiltKinds[] = {
     {&ClassID_InfoIcon, &CreateEditInfoIcon, &EditInfoIconDocInfo},
     {&ClassID_InfoText, &CreateEditInfoText, &EditInfoTextDocInfo},
     {&ClassID_PictureView, &CreateEditPictureView, &EditPictureViewDocInfo},
+    {&ClassID_PageControl, &CreateEditPageControl, &EditPageControlDocInfo},
 };
 
 // The standard kinds in registration order.

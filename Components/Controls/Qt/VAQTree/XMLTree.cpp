@@ -283,29 +283,37 @@ UnicodeString TXMLTree::StripXmlText(const UnicodeString& Text, const std::vecto
     return RemoveDummies(WithDeclaration ? WithoutLeadingDeclaration(Text) : Text, Usable);
 }
 
-std::shared_ptr<Platform::TXmlDocument> TXMLTree::ParseXml(const UnicodeString& NewXml) {
+std::shared_ptr<Platform::TXmlDocument> TXMLTree::ParseXmlText(const UnicodeString& NewXml,
+                                                               const std::vector<UnicodeString>& Prefixes,
+                                                               Platform::TPoint& ErrorPos, int32_t& ErrorCode) {
     if (NewXml.empty())
         return nullptr;
-    const bool Prefixed = !UsablePrefixes(FXmlNamespaces).empty();
-    const UnicodeString Text = Prefixed ? PrepareXmlText(NewXml, FXmlNamespaces) : NewXml;
+    const bool Prefixed = !UsablePrefixes(Prefixes).empty();
+    const UnicodeString Text = Prefixed ? PrepareXmlText(NewXml, Prefixes) : NewXml;
     auto Doc = std::make_shared<Platform::TXmlDocument>();
     Doc->SetKeepAllNodes(true);
     if (!Doc->LoadXml(Text)) {
         const Platform::TXmlParseError& Error = Doc->ParseError();
         // Positions in the caller's text, from 0; the declaration put in front takes one line.
-        FLastParseErrorPos = {std::max(0, Error.LinePos - 1), std::max(0, Error.Line - (Prefixed ? 2 : 1))};
-        FLastParseErrorCode = static_cast<int32_t>(Error.ErrorCode);
+        ErrorPos = {std::max(0, Error.LinePos - 1), std::max(0, Error.Line - (Prefixed ? 2 : 1))};
+        ErrorCode = static_cast<int32_t>(Error.ErrorCode);
         throw Platform::Exception(
             Platform::Format(u"Parse Error: %s(Line: %d, Pos: %d)", Error.Reason, Error.Line, Error.LinePos));
     }
     return Doc;
 }
 
+std::shared_ptr<Platform::TXmlDocument> TXMLTree::ParseXml(const UnicodeString& NewXml) {
+    return ParseXmlText(NewXml, FXmlNamespaces, FLastParseErrorPos, FLastParseErrorCode);
+}
+
+UnicodeString TXMLTree::DocumentXml(const Platform::TXmlDocument& Doc, const std::vector<UnicodeString>& Prefixes) {
+    const UnicodeString Text = Doc.Xml();
+    return UsablePrefixes(Prefixes).empty() ? Text : StripXmlText(Text, Prefixes, true);
+}
+
 UnicodeString TXMLTree::Xml() const {
-    if (FXmlDoc == nullptr)
-        return {};
-    const UnicodeString Text = FXmlDoc->Xml();
-    return UsablePrefixes(FXmlNamespaces).empty() ? Text : StripXmlText(Text, FXmlNamespaces, true);
+    return FXmlDoc == nullptr ? UnicodeString() : DocumentXml(*FXmlDoc, FXmlNamespaces);
 }
 
 void TXMLTree::SetXml(const UnicodeString& Text) {

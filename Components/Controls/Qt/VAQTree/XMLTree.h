@@ -142,6 +142,11 @@ public:
     bool NewNode(TVTNode* Node, int32_t NewNodeType, const UnicodeString& Name, const UnicodeString& Value, bool Before,
                  bool AddBreak, TXmlItem XmlNode = {});
 
+    // ParseXml and reading Xml without a tree: the parse error's position and code go to the references.
+    static std::shared_ptr<Platform::TXmlDocument> ParseXmlText(const UnicodeString& NewXml,
+                                                                const std::vector<UnicodeString>& Prefixes,
+                                                                Platform::TPoint& ErrorPos, int32_t& ErrorCode);
+    static UnicodeString DocumentXml(const Platform::TXmlDocument& Doc, const std::vector<UnicodeString>& Prefixes);
     // The text prepared for parsing: declaration first, a dummy declaration per prefix in the first start tag.
     static UnicodeString PrepareXmlText(const UnicodeString& Text, const std::vector<UnicodeString>& Prefixes);
     // The added declaration and the dummy declarations taken out again.

@@ -24,55 +24,55 @@ using Platform::TXmlNodeType;
 
 namespace {
 
-constexpr std::u16string_view kDeclaration = u"<?xml version=\"1.0\"?>\r\n";
+constexpr std::u16string_view kXmlDeclarationLine = u"<?xml version=\"1.0\"?>\r\n";
 // Expanding every row (a full expand, a reload's restore) stops at this depth: each row keeps its whole path, so a
 // document nested thousands deep would cost time and memory by the square of its depth.
 constexpr uint32_t kMaxAutoExpandDepth = 100;
 
-uint32_t DepthOf(TVTNode* Node) {
+uint32_t XmlRowDepth(TVTNode* Node) {
     uint32_t Depth = 0;
     for (TVTNode* Up = Node; Up != nullptr && Up->Parent() != nullptr; Up = Up->Parent())
         ++Depth;
     return Depth;
 }
 
-UnicodeString Dummy(const UnicodeString& Prefix) {
+UnicodeString DummyDeclaration(const UnicodeString& Prefix) {
     return UnicodeString(u" xmlns:") + Prefix + u"=\"dummy\"";
 }
 
-bool IsNameChar(char16_t C, bool First) {
+bool IsXmlNameChar(char16_t C, bool First) {
     if (C == u'_' || (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z') || C >= 0xC0)
         return C < 0xD800 || C > 0xDFFF;
     return !First && ((C >= u'0' && C <= u'9') || C == u'-' || C == u'.');
 }
 
 // A prefix that can stand in a declaration: an XML name without a colon (anything else would change the markup).
-bool IsUsablePrefix(std::u16string_view Prefix) {
+bool IsUsableXmlPrefix(std::u16string_view Prefix) {
     if (Prefix.empty())
         return false;
     for (size_t I = 0; I < Prefix.size(); ++I)
-        if (!IsNameChar(Prefix[I], I == 0))
+        if (!IsXmlNameChar(Prefix[I], I == 0))
             return false;
     return true;
 }
 
-std::vector<UnicodeString> UsablePrefixes(const std::vector<UnicodeString>& Prefixes) {
+std::vector<UnicodeString> UsableXmlPrefixes(const std::vector<UnicodeString>& Prefixes) {
     std::vector<UnicodeString> Out;
     for (const UnicodeString& Each : Prefixes) {
         UnicodeString Prefix = Each.Trim();
-        if (IsUsablePrefix(Prefix))
+        if (IsUsableXmlPrefix(Prefix))
             Out.push_back(std::move(Prefix));
     }
     return Out;
 }
 
 // Where the first start tag's name ends and where the tag ends ('>' outside quotes); npos when there is none.
-bool FindFirstStartTag(std::u16string_view Text, size_t& NameEnd, size_t& TagEnd) {
+bool FindFirstXmlStartTag(std::u16string_view Text, size_t& NameEnd, size_t& TagEnd) {
     size_t At = 0;
     while ((At = Text.find(u'<', At)) != std::u16string_view::npos) {
-        if (At + 1 < Text.size() && IsNameChar(Text[At + 1], true)) {
+        if (At + 1 < Text.size() && IsXmlNameChar(Text[At + 1], true)) {
             NameEnd = At + 1;
-            while (NameEnd < Text.size() && (IsNameChar(Text[NameEnd], false) || Text[NameEnd] == u':'))
+            while (NameEnd < Text.size() && (IsXmlNameChar(Text[NameEnd], false) || Text[NameEnd] == u':'))
                 ++NameEnd;
             char16_t Quote = 0;
             for (TagEnd = NameEnd; TagEnd < Text.size(); ++TagEnd) {
@@ -100,12 +100,12 @@ bool FindFirstStartTag(std::u16string_view Text, size_t& NameEnd, size_t& TagEnd
     return false;
 }
 
-UnicodeString RemoveDummies(UnicodeString Text, const std::vector<UnicodeString>& Prefixes) {
+UnicodeString RemoveDummyDeclarations(UnicodeString Text, const std::vector<UnicodeString>& Prefixes) {
     size_t NameEnd = 0, TagEnd = 0;
-    if (Prefixes.empty() || !FindFirstStartTag(Text, NameEnd, TagEnd))
+    if (Prefixes.empty() || !FindFirstXmlStartTag(Text, NameEnd, TagEnd))
         return Text;
     for (const UnicodeString& Prefix : Prefixes) {
-        const UnicodeString Declaration = Dummy(Prefix);
+        const UnicodeString Declaration = DummyDeclaration(Prefix);
         size_t At = NameEnd;
         while ((At = Text.find(Declaration, At)) != UnicodeString::npos && At < TagEnd) {
             Text.erase(At, Declaration.size());
@@ -115,7 +115,7 @@ UnicodeString RemoveDummies(UnicodeString Text, const std::vector<UnicodeString>
     return Text;
 }
 
-UnicodeString WithoutLeadingDeclaration(const UnicodeString& Text) {
+UnicodeString WithoutLeadingXmlDeclaration(const UnicodeString& Text) {
     if (!std::u16string_view(Text).starts_with(u"<?xml"))
         return Text;
     const size_t Close = Text.find(u'>');
@@ -128,7 +128,7 @@ UnicodeString WithoutLeadingDeclaration(const UnicodeString& Text) {
     return Text.substr(Rest);
 }
 
-UnicodeString EscapeAttribute(const UnicodeString& Value) {
+UnicodeString EscapeXmlAttribute(const UnicodeString& Value) {
     UnicodeString Out;
     for (char16_t C : Value) {
         switch (C) {
@@ -148,18 +148,18 @@ UnicodeString EscapeAttribute(const UnicodeString& Value) {
     return Out;
 }
 
-UnicodeString AttributeXml(const TXmlAttribute& Attribute) {
-    return Attribute.Name() + u"=\"" + EscapeAttribute(Attribute.Value()) + u"\"";
+UnicodeString XmlAttributeText(const TXmlAttribute& Attribute) {
+    return Attribute.Name() + u"=\"" + EscapeXmlAttribute(Attribute.Value()) + u"\"";
 }
 
-bool HasChildElement(const TXmlNode& Node) {
+bool HasXmlChildElement(const TXmlNode& Node) {
     for (TXmlNode Child : Node.ChildNodes())
         if (Child.NodeType() == TXmlNodeType::Element)
             return true;
     return false;
 }
 
-UnicodeString DomName(const TXmlItem& Item) {
+UnicodeString XmlDomName(const TXmlItem& Item) {
     if (Item.IsAttribute())
         return Item.Attribute.Name();
     switch (Item.Node.NodeType()) {
@@ -178,7 +178,7 @@ UnicodeString DomName(const TXmlItem& Item) {
     }
 }
 
-UnicodeString DomText(const TXmlItem& Item) {
+UnicodeString XmlDomText(const TXmlItem& Item) {
     if (Item.IsAttribute())
         return Item.Attribute.Value();
     switch (Item.Node.NodeType()) {
@@ -190,14 +190,14 @@ UnicodeString DomText(const TXmlItem& Item) {
     }
 }
 
-uint32_t RowSlot(TVTNode* Node) {
+uint32_t XmlRowSlot(TVTNode* Node) {
     uint32_t Value = 0;
     if (Node != nullptr && Node->Data() != nullptr)
         std::memcpy(&Value, Node->Data(), sizeof Value);
     return Value;
 }
 
-void SetRowSlot(TVTNode* Node, uint32_t Value) {
+void SetXmlRowSlot(TVTNode* Node, uint32_t Value) {
     std::memcpy(Node->Data(), &Value, sizeof Value);
 }
 
@@ -265,22 +265,22 @@ void TXMLTree::Clear() {
 }
 
 UnicodeString TXMLTree::PrepareXmlText(const UnicodeString& Text, const std::vector<UnicodeString>& Prefixes) {
-    const std::vector<UnicodeString> Usable = UsablePrefixes(Prefixes);
-    UnicodeString Body = RemoveDummies(WithoutLeadingDeclaration(Text), Usable);
+    const std::vector<UnicodeString> Usable = UsableXmlPrefixes(Prefixes);
+    UnicodeString Body = RemoveDummyDeclarations(WithoutLeadingXmlDeclaration(Text), Usable);
     size_t NameEnd = 0, TagEnd = 0;
-    if (FindFirstStartTag(Body, NameEnd, TagEnd)) {
+    if (FindFirstXmlStartTag(Body, NameEnd, TagEnd)) {
         UnicodeString Added;
         for (const UnicodeString& Prefix : Usable)
-            Added += Dummy(Prefix);
+            Added += DummyDeclaration(Prefix);
         Body.insert(NameEnd, Added);
     }
-    return UnicodeString(kDeclaration) + Body;
+    return UnicodeString(kXmlDeclarationLine) + Body;
 }
 
 UnicodeString TXMLTree::StripXmlText(const UnicodeString& Text, const std::vector<UnicodeString>& Prefixes,
                                      bool WithDeclaration) {
-    const std::vector<UnicodeString> Usable = UsablePrefixes(Prefixes);
-    return RemoveDummies(WithDeclaration ? WithoutLeadingDeclaration(Text) : Text, Usable);
+    const std::vector<UnicodeString> Usable = UsableXmlPrefixes(Prefixes);
+    return RemoveDummyDeclarations(WithDeclaration ? WithoutLeadingXmlDeclaration(Text) : Text, Usable);
 }
 
 std::shared_ptr<Platform::TXmlDocument> TXMLTree::ParseXmlText(const UnicodeString& NewXml,
@@ -288,7 +288,7 @@ std::shared_ptr<Platform::TXmlDocument> TXMLTree::ParseXmlText(const UnicodeStri
                                                                Platform::TPoint& ErrorPos, int32_t& ErrorCode) {
     if (NewXml.empty())
         return nullptr;
-    const bool Prefixed = !UsablePrefixes(Prefixes).empty();
+    const bool Prefixed = !UsableXmlPrefixes(Prefixes).empty();
     const UnicodeString Text = Prefixed ? PrepareXmlText(NewXml, Prefixes) : NewXml;
     auto Doc = std::make_shared<Platform::TXmlDocument>();
     Doc->SetKeepAllNodes(true);
@@ -309,7 +309,7 @@ std::shared_ptr<Platform::TXmlDocument> TXMLTree::ParseXml(const UnicodeString& 
 
 UnicodeString TXMLTree::DocumentXml(const Platform::TXmlDocument& Doc, const std::vector<UnicodeString>& Prefixes) {
     const UnicodeString Text = Doc.Xml();
-    return UsablePrefixes(Prefixes).empty() ? Text : StripXmlText(Text, Prefixes, true);
+    return UsableXmlPrefixes(Prefixes).empty() ? Text : StripXmlText(Text, Prefixes, true);
 }
 
 UnicodeString TXMLTree::Xml() const {
@@ -380,19 +380,19 @@ int32_t TXMLTree::TypeOf(const TXmlItem& Item) {
     case TXmlNodeType::Element:
         if (Item.Node.Parent().NodeType() == TXmlNodeType::Document)
             return xrtTop;
-        return HasChildElement(Item.Node) ? xrtElement : xrtLeafElement;
+        return HasXmlChildElement(Item.Node) ? xrtElement : xrtLeafElement;
     default:
         return xrtOther;
     }
 }
 
 TXmlNodeData* TXMLTree::GetData(TVTNode* Node) {
-    const uint32_t Value = RowSlot(Node);
+    const uint32_t Value = XmlRowSlot(Node);
     return Value == 0 ? nullptr : Slot(Value - 1);
 }
 
 bool TXMLTree::IsDummy(const TXmlAttribute& Attribute) const {
-    if (UsablePrefixes(FXmlNamespaces).empty())
+    if (UsableXmlPrefixes(FXmlNamespaces).empty())
         return false;
     return std::strncmp(Attribute.NameUtf8(), "xmlns:", 6) == 0 && std::strcmp(Attribute.ValueUtf8(), "dummy") == 0;
 }
@@ -471,7 +471,7 @@ void TXMLTree::InitRow(TVTNode* Parent, TVTNode* Node, uint16_t& States) {
     if (Node->Index() >= Siblings.Count)
         return;
     const uint32_t Own = Siblings.First + Node->Index();
-    SetRowSlot(Node, Own + 1);
+    SetXmlRowSlot(Node, Own + 1);
     if (Parent == nullptr && FAutoExpand != aeDisabled)
         States |= nsExpanded;
     const TChildRange Children = AddChildren(Node, FRows[Own].Xml);
@@ -506,14 +506,14 @@ UnicodeString TXMLTree::RowText(TVTNode* Node, int32_t Column) {
     if (Column == MainColumn || Column < 0) {
         if (Data->NodeType == xrtComment)
             return Item.Node.NodeValue().Trim();
-        UnicodeString Text = DomName(Item);
+        UnicodeString Text = XmlDomName(Item);
         const TXmlNodeType Kind = Item.Node.NodeType();
         if (!Item.IsAttribute() && !Node->Has(nsExpanded) &&
             (Kind == TXmlNodeType::Element || Kind == TXmlNodeType::ProcessingInstruction ||
              Kind == TXmlNodeType::Declaration || Kind == TXmlNodeType::Document)) {
             for (TXmlAttribute Attribute = Item.Node.FirstAttribute(); Attribute; Attribute = Attribute.Next())
                 if (!IsDummy(Attribute))
-                    Text += u" " + AttributeXml(Attribute);
+                    Text += u" " + XmlAttributeText(Attribute);
         }
         return Text;
     }
@@ -525,13 +525,13 @@ UnicodeString TXMLTree::RowText(TVTNode* Node, int32_t Column) {
     case xrtAttribute:
     case xrtText:
     case xrtLeafElement:
-        return DomText(Item).Trim();
+        return XmlDomText(Item).Trim();
     default:
         break;
     }
     if (Item.Node.FirstChild().IsNull())
         return {};
-    if (HasChildElement(Item.Node)) {
+    if (HasXmlChildElement(Item.Node)) {
         UnicodeString Joined;
         for (TXmlNode Child : Item.Node.ChildNodes()) {
             if (Child.NodeType() != TXmlNodeType::Text && Child.NodeType() != TXmlNodeType::CData)
@@ -545,14 +545,14 @@ UnicodeString TXMLTree::RowText(TVTNode* Node, int32_t Column) {
         }
         return Joined;
     }
-    return DomText(Item).Trim();
+    return XmlDomText(Item).Trim();
 }
 
 UnicodeString TXMLTree::GetXmlStr(const TXmlItem& XmlNode) const {
     if (!XmlNode)
         return {};
     if (XmlNode.IsAttribute())
-        return AttributeXml(XmlNode.Attribute);
+        return XmlAttributeText(XmlNode.Attribute);
     const UnicodeString Text = XmlNode.Node.Xml();
     return FXmlNamespaces.empty() ? Text : StripXmlText(Text, FXmlNamespaces, false);
 }
@@ -715,7 +715,7 @@ void TXMLTree::FullExpand() {
         const uint32_t Count = Nodes().ChildCount(Row);
         for (uint32_t I = 0; I < Count; ++I) {
             TVTNode* Child = Nodes().Child(Row, I);
-            if (Nodes().HasChildren(Child) && DepthOf(Child) <= kMaxAutoExpandDepth) {
+            if (Nodes().HasChildren(Child) && XmlRowDepth(Child) <= kMaxAutoExpandDepth) {
                 Nodes().SetExpanded(Child, true);
                 Pending.push_back(Child);
             }
@@ -792,7 +792,7 @@ void TXMLTree::ExpandedStateRestore() {
             if (State.FocFound == nullptr && !State.FocPath.empty() && Data->XmlPath == State.FocPath)
                 State.FocFound = Child;
             if (Nodes().HasChildren(Child)) {
-                if (State.List.count(Data->XmlPath) == 0 && DepthOf(Child) <= kMaxAutoExpandDepth)
+                if (State.List.count(Data->XmlPath) == 0 && XmlRowDepth(Child) <= kMaxAutoExpandDepth)
                     Pending.push_back(Child);
                 else
                     Nodes().SetExpanded(Child, false);
@@ -869,7 +869,7 @@ void TXMLTree::NewText(TVTNode* Node, int32_t Column, const UnicodeString& Text)
     if (!DomCell)
         return;
     TXmlItem Item = Data->Xml;
-    if (DomText(Item) != Text) {
+    if (XmlDomText(Item) != Text) {
         if (Item.IsAttribute())
             Item.Attribute.SetValue(Text);
         else

@@ -21,25 +21,25 @@ namespace Vaqobjecteditor_ns {
 
 namespace {
 
-constexpr char16_t OptWidth[] = u"Width";
-constexpr char16_t OptHeight[] = u"Height";
+constexpr char16_t InfoOptWidth[] = u"Width";
+constexpr char16_t InfoOptHeight[] = u"Height";
 
-bool Assigned(const std::vector<UnicodeString>& Names, std::u16string_view Name) {
+bool InfoOptionAssigned(const std::vector<UnicodeString>& Names, std::u16string_view Name) {
     return std::find(Names.begin(), Names.end(), UnicodeString(Name)) != Names.end();
 }
 
-UnicodeString YesNo(bool On) {
+UnicodeString InfoYesNo(bool On) {
     return On ? u"YES" : u"NO";
 }
 
 // Base text + ", GUI-Init(..) Visible(..) Enabled(..)".
-UnicodeString Describe(const UnicodeString& Base, uint32_t Flags, const QWidget* Panel) {
-    return Base + u", GUI-Init(" + YesNo(Flags & edfGUIInit) + u") Visible(" +
-           YesNo(Panel && Panel->isVisibleTo(Panel->parentWidget())) + u") Enabled(" +
-           YesNo(Panel && Panel->isEnabled()) + u")";
+UnicodeString DescribeInfoEditor(const UnicodeString& Base, uint32_t Flags, const QWidget* Panel) {
+    return Base + u", GUI-Init(" + InfoYesNo(Flags & edfGUIInit) + u") Visible(" +
+           InfoYesNo(Panel && Panel->isVisibleTo(Panel->parentWidget())) + u") Enabled(" +
+           InfoYesNo(Panel && Panel->isEnabled()) + u")";
 }
 
-Bo_ns::IBlockObject* FirstObject(EC_ns::TVAQEditControllerBase* DataSource) {
+Bo_ns::IBlockObject* InfoFirstObject(EC_ns::TVAQEditControllerBase* DataSource) {
     return DataSource ? EC_ns::TVAQEditControllerBase::ToBlockObject(DataSource->GetFirstSelectedEntry()) : nullptr;
 }
 
@@ -87,7 +87,7 @@ void TVAQEdit_InfoIcon::DoUpdate() {
     Place();
     TStaticText* Label = GetLabel();
     if (FHeightGiven) {
-        Label->resize(Label->width(), GetControlOptions()->GetPropValue<int32_t>(OptHeight));
+        Label->resize(Label->width(), GetControlOptions()->GetPropValue<int32_t>(InfoOptHeight));
         FImage->resize(FImage->width(), Label->height());
     }
     GetPanel()->resize(GetPanel()->width(), FImage->y() + FImage->height() + 10);
@@ -99,7 +99,7 @@ void TVAQEdit_InfoIcon::DoClear() {
 }
 
 UnicodeString TVAQEdit_InfoIcon::GetDescription() {
-    return Describe(TVAQEditorBase::GetDescription(), FFlags, FPanel);
+    return DescribeInfoEditor(TVAQEditorBase::GetDescription(), FFlags, FPanel);
 }
 
 bool TVAQEdit_InfoIcon::InitFactoryInfo() {
@@ -109,13 +109,13 @@ bool TVAQEdit_InfoIcon::InitFactoryInfo() {
 
 void TVAQEdit_InfoIcon::DeclareOptions() {
     TVAQEditorBase::DeclareOptions();
-    GetControlOptions()->DeclareInt32(OptWidth, 0);
-    GetControlOptions()->DeclareInt32(OptHeight, 0);
+    GetControlOptions()->DeclareInt32(InfoOptWidth, 0);
+    GetControlOptions()->DeclareInt32(InfoOptHeight, 0);
 }
 
 void TVAQEdit_InfoIcon::ReadOptions(const std::vector<UnicodeString>& AssignedNames) {
-    FWidthGiven = Assigned(AssignedNames, OptWidth);
-    FHeightGiven = Assigned(AssignedNames, OptHeight);
+    FWidthGiven = InfoOptionAssigned(AssignedNames, InfoOptWidth);
+    FHeightGiven = InfoOptionAssigned(AssignedNames, InfoOptHeight);
 }
 
 void TVAQEdit_InfoIcon::CalcSize() {
@@ -157,9 +157,9 @@ void TVAQEdit_InfoText::DoUpdate() {
     TStaticText* Caption = GetLabel();
     const int32_t Start =
         Caption->width() > 0 ? std::max(150, Caption->x() + Caption->width() + 20) : static_cast<int32_t>(Caption->x());
-    Bo_ns::IBlockObject* Object = FirstObject(FDataSource);
+    Bo_ns::IBlockObject* Object = InfoFirstObject(FDataSource);
     Vaq_ctrls::TControlOptions* Options = GetControlOptions();
-    const int32_t Width = FWidthGiven ? static_cast<int32_t>(Options->GetPropValue<uint32_t>(OptWidth)) : 250;
+    const int32_t Width = FWidthGiven ? static_cast<int32_t>(Options->GetPropValue<uint32_t>(InfoOptWidth)) : 250;
     int32_t Height = FTextLabel->height();
     auto* Properties = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Object);
     if (!FStringID.empty()) {
@@ -173,7 +173,7 @@ void TVAQEdit_InfoText::DoUpdate() {
                 Text = Value.AsString();
         }
         FTextLabel->setText(Vaqforms_ns::ToQString(Text));
-        Height = FHeightGiven ? static_cast<int32_t>(Options->GetPropValue<uint32_t>(OptHeight))
+        Height = FHeightGiven ? static_cast<int32_t>(Options->GetPropValue<uint32_t>(InfoOptHeight))
                               : 5 * std::abs(QFontInfo(FTextLabel->font()).pixelSize());
     } else if (!FDataProperty.empty() && Properties) {
         const Bo_ns::TVAQPropertyRef Ref = Properties->FindProperty(FDataProperty);
@@ -189,7 +189,7 @@ void TVAQEdit_InfoText::DoUpdate() {
         }
         FTextLabel->setText(Vaqforms_ns::ToQString(Text));
         if (FHeightGiven)
-            Height = static_cast<int32_t>(Options->GetPropValue<uint32_t>(OptHeight));
+            Height = static_cast<int32_t>(Options->GetPropValue<uint32_t>(InfoOptHeight));
     } else {
         GetPanel()->resize(GetPanel()->width(), Caption->y() + FTextLabel->height());
         return;
@@ -206,7 +206,7 @@ void TVAQEdit_InfoText::DoClear() {
 }
 
 UnicodeString TVAQEdit_InfoText::GetDescription() {
-    return Describe(TVAQEditorBase::GetDescription(), FFlags, FPanel);
+    return DescribeInfoEditor(TVAQEditorBase::GetDescription(), FFlags, FPanel);
 }
 
 bool TVAQEdit_InfoText::InitFactoryInfo() {
@@ -216,13 +216,13 @@ bool TVAQEdit_InfoText::InitFactoryInfo() {
 
 void TVAQEdit_InfoText::DeclareOptions() {
     TVAQEditorBase::DeclareOptions();
-    GetControlOptions()->DeclareInt32(OptWidth, 0);
-    GetControlOptions()->DeclareInt32(OptHeight, 0);
+    GetControlOptions()->DeclareInt32(InfoOptWidth, 0);
+    GetControlOptions()->DeclareInt32(InfoOptHeight, 0);
 }
 
 void TVAQEdit_InfoText::ReadOptions(const std::vector<UnicodeString>& AssignedNames) {
-    FWidthGiven = Assigned(AssignedNames, OptWidth);
-    FHeightGiven = Assigned(AssignedNames, OptHeight);
+    FWidthGiven = InfoOptionAssigned(AssignedNames, InfoOptWidth);
+    FHeightGiven = InfoOptionAssigned(AssignedNames, InfoOptHeight);
 }
 
 void TVAQEdit_InfoText::CalcSize() {

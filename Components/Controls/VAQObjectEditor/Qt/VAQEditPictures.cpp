@@ -26,7 +26,7 @@ namespace Vaqobjecteditor_ns {
 
 namespace {
 
-uint32_t ReadLE(const unsigned char* P, int Bytes) {
+uint32_t ReadPictureLE(const unsigned char* P, int Bytes) {
     uint32_t Value = 0;
     for (int I = Bytes - 1; I >= 0; --I)
         Value = (Value << 8) | P[I];
@@ -53,7 +53,7 @@ int32_t SourceDepthOf(const unsigned char* P, size_t Size, const QImage& Image) 
         }
     }
     if (Size >= 30 && P[0] == 'B' && P[1] == 'M')
-        return static_cast<int32_t>(ReadLE(P + 28, 2));
+        return static_cast<int32_t>(ReadPictureLE(P + 28, 2));
     switch (Image.format()) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
@@ -88,21 +88,21 @@ uint64_t ContentHash(const void* Data, size_t Size) {
     return Hash;
 }
 
-using TCacheKey = std::tuple<const void*, int64_t, uint64_t>;
-constexpr size_t kCacheEntries = 32;
+using TPictureCacheKey = std::tuple<const void*, int64_t, uint64_t>;
+constexpr size_t kPictureCacheEntries = 32;
 
-std::map<TCacheKey, std::optional<TEditorPicture>>& PictureCache() {
-    static std::map<TCacheKey, std::optional<TEditorPicture>> Cache;
+std::map<TPictureCacheKey, std::optional<TEditorPicture>>& PictureCache() {
+    static std::map<TPictureCacheKey, std::optional<TEditorPicture>> Cache;
     return Cache;
 }
 
-Bo_ns::IVAQPropertyManager* FirstProperties(EC_ns::TVAQEditControllerBase* DataSource) {
+Bo_ns::IVAQPropertyManager* PictureFirstProperties(EC_ns::TVAQEditControllerBase* DataSource) {
     return DataSource ? dynamic_cast<Bo_ns::IVAQPropertyManager*>(
                             EC_ns::TVAQEditControllerBase::ToBlockObject(DataSource->GetFirstSelectedEntry()))
                       : nullptr;
 }
 
-void SetBackground(QWidget* Widget, QRgb Colour) {
+void SetPreviewBackground(QWidget* Widget, QRgb Colour) {
     QPalette Palette = Widget->palette();
     Palette.setColor(QPalette::Window, QColor(Colour));
     Widget->setPalette(Palette);
@@ -154,11 +154,11 @@ const TEditorPicture* CachedEditorPicture(const Bo_ns::TBlockStream* Stream) {
     if (Bytes == nullptr || Bytes->Size() <= 0)
         return nullptr;
     const auto Size = static_cast<size_t>(Bytes->Size());
-    const TCacheKey Key{Stream, Bytes->Size(), ContentHash(Bytes->Memory(), Size)};
+    const TPictureCacheKey Key{Stream, Bytes->Size(), ContentHash(Bytes->Memory(), Size)};
     auto& Cache = PictureCache();
     auto Found = Cache.find(Key);
     if (Found == Cache.end()) {
-        if (Cache.size() >= kCacheEntries)
+        if (Cache.size() >= kPictureCacheEntries)
             Cache.clear();
         TEditorPicture Picture;
         std::optional<TEditorPicture> Entry;
@@ -228,7 +228,7 @@ void TVAQEdit_PictureView::DoBeginUpdate() {
     FInfoLabel->show();
     FPreviewPanel = new QWidget(Panel);
     FPreviewPanel->setGeometry(150, FInfoLabel->y() + 35, 150, 50);
-    SetBackground(FPreviewPanel, 0x808080);
+    SetPreviewBackground(FPreviewPanel, 0x808080);
     FPreviewPanel->show();
     FImage = new QLabel(FPreviewPanel);
     FImage->setAttribute(Qt::WA_TranslucentBackground);
@@ -238,7 +238,7 @@ void TVAQEdit_PictureView::DoBeginUpdate() {
 }
 
 void TVAQEdit_PictureView::DoUpdate() {
-    Bo_ns::IVAQPropertyManager* Properties = FirstProperties(FDataSource);
+    Bo_ns::IVAQPropertyManager* Properties = PictureFirstProperties(FDataSource);
     if (!FImage || !Properties)
         return;
     const Bo_ns::TVAQPropertyData Value = Properties->ReadPropValue(FProperty, false);
@@ -283,7 +283,7 @@ void TVAQEdit_PictureView::CalcSize() {
 
 void TVAQEdit_PictureView::OnBackgroundClick(QPushButton* Button) {
     if (FPreviewPanel && Button)
-        SetBackground(FPreviewPanel, Button->property("Tag").toUInt());
+        SetPreviewBackground(FPreviewPanel, Button->property("Tag").toUInt());
 }
 
 TVAQEditorBase* CreateEditPictureView(TVAQEditorGUIFrame* Frame, QWidget* Parent,

@@ -3,6 +3,7 @@
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditInfo.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditPageControl.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditPictureSelect.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditPictures.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 
@@ -58,6 +59,7 @@ const TBuiltKind BuiltKinds[] = {
     {&ClassID_InfoText, &CreateEditInfoText, &EditInfoTextDocInfo},
     {&ClassID_PictureView, &CreateEditPictureView, &EditPictureViewDocInfo},
     {&ClassID_PageControl, &CreateEditPageControl, &EditPageControlDocInfo},
+    {&ClassID_PictureSelect, &CreateEditPictureSelect, &EditPictureSelectDocInfo},
 };
 
 // The standard kinds in registration order.

@@ -2,16 +2,22 @@
 // the text from a property or the text source and where it is placed; the guarded picture decoder and its cache, and
 // the picture view of a byte-stream property.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditInfo.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditPictureSelect.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditPictures.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/Core/BBaseContainer.h"
 #include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Identifiers/ItemIDProvider.h"
+#include "VAQPXData/Base/IDSchemes.h"
+#include "VAQPXData/Global/FileDB.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -319,6 +325,84 @@ TEST_F(InfoAndPictureEditorsTest, PictureViewFitsThePictureAndNamesItsFormat) {
     EXPECT_EQ(View->PreviewPanel()->palette().color(QPalette::Window), QColor(0, 0, 0));
     EXPECT_EQ(View->BackgroundButton(0)->geometry(), QRect(120, 40, 25, 25));
     EXPECT_EQ(View->PreviewPanel()->geometry(), QRect(150, 40, 150, 50));
+}
+
+// A stored file: its bytes in a block stream, provided under an item id.
+class TStoredFile : public TBlockObject, public Filedb::IVAQFileDBItem {
+public:
+    TStoredFile() : TBlockObject(nullptr, 0) {}
+    int16_t DoIOObject(TBlockFilter*) override { return 0; }
+    Bo_ns::TBlockStream* GetContentStream() override { return &Stream; }
+    Bo_ns::IItemIDProviding* AsItemIDProviding() override { return nullptr; }
+    Bo_ns::TBlockStream Stream{nullptr};
+};
+
+TEST_F(InfoAndPictureEditorsTest, PictureSelectDrawsItemsWithTheirPicturesOnTheChosenBackground) {
+    Select({0});
+    std::unique_ptr<TVAQEditorBase> Made(CreateEditor(u"PictureSelect", &Frame, &Host, Controller.get(), u"Gain"));
+    auto* Picker = dynamic_cast<TVAQEdit_PictureSelect*>(Made.get());
+    ASSERT_NE(Picker, nullptr);
+    Vaq_ctrls::TControlOptions* Options = Picker->GetControlOptions();
+    Picker->DeclareOptions();
+    Options->SetPropValue(u"PreviewWidth", 32u);
+    Options->SetPropValue(u"PreviewHeight", 16u);
+    Picker->ReadOptions({u"PreviewWidth", u"PreviewHeight"});
+    ASSERT_TRUE(Show(*Picker, Names));
+    EXPECT_TRUE(Picker->FreeBackground());
+    const int TextHeight = QFontMetrics(Picker->Combo()->font()).height();
+    EXPECT_EQ(Picker->ItemHeight(), TextHeight + 16 + 3 * 2);
+    const struct {
+        int Button, Left;
+        QRgb Colour;
+    } Buttons[] = {{0, 120, 0xFFFFFF}, {2, 95, 0x808080}, {1, 70, 0x000000}};
+    for (const auto& B : Buttons) {
+        EXPECT_TRUE(Picker->BackgroundButton(B.Button)->isVisibleTo(Picker->GetPanel()));
+        EXPECT_EQ(Picker->BackgroundButton(B.Button)->geometry(), QRect(B.Left, Picker->Combo()->y(), 25, 25));
+        Picker->BackgroundButton(B.Button)->click();
+        EXPECT_EQ(static_cast<QRgb>(Picker->ImageBackground()), B.Colour);
+    }
+    // On black the texts are white.
+    EXPECT_EQ(Picker->ItemTextColor(), QColor(Qt::white));
+
+    // A file item draws its picture (100 x 50 as 64 x 16) under its text; another item only background and text.
+    TStoredFile File;
+    const std::string Png = Encode(Solid(100, 50), "PNG");
+    File.Stream.GetStream()->WriteBuffer(Png.data(), static_cast<int64_t>(Png.size()));
+    const Bo_ns::TObjectIDSchema* Scheme = Pxd_ns::FindNamedIDScheme(u"FileItem", 130);
+    ASSERT_NE(Scheme, nullptr);
+    Bo_ns::TItemIDProvider Item(&File, nullptr, nullptr, Scheme, nullptr);
+    Bo_ns::TItemIDProvider Plain(Root.get(), nullptr, nullptr, Scheme, nullptr);
+    Picker->AddItem(u"Logo", &Item);
+    Picker->AddItem(u"Plain", &Plain);
+    QImage Canvas(200, 60, QImage::Format_RGB32);
+    QPainter Painter(&Canvas);
+    const QRect Drawn = Picker->OnDrawItem(Painter, 0, QRect(0, 0, 200, Picker->ItemHeight()), false);
+    EXPECT_EQ(Drawn, QRect(2, 2 + TextHeight + 2, 64, 16));
+    EXPECT_EQ(Picker->OnDrawItem(Painter, 1, QRect(0, 0, 200, Picker->ItemHeight()), false), QRect());
+    Painter.end();
+    EXPECT_EQ(QColor(Canvas.pixel(1, 1)), QColor(0, 0, 0));
+
+    // Choosing an entry writes its item through the set-property action.
+    std::vector<std::string> Written;
+    Controller->Handler = [&](int32_t Action, EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled) {
+        if (Action == 58) {
+            Written.push_back(Parameters->GetParameter<UnicodeString>(u"PropertyName").ToUtf8());
+            Handled = true;
+        }
+        return true;
+    };
+    Picker->Combo()->setCurrentIndex(1);
+    EXPECT_EQ(Written, std::vector<std::string>{"Gain"});
+    Controller->Handler = nullptr;
+
+    // "ImgBGColor" assigned: the buttons stay hidden.
+    TVAQEdit_PictureSelect Fixed(&Frame, &Host, Controller.get(), u"Gain");
+    Fixed.DeclareOptions();
+    Fixed.GetControlOptions()->SetPropValue(u"ImgBGColor", 0xFFFFFFu);
+    Fixed.ReadOptions({u"ImgBGColor"});
+    ASSERT_TRUE(Show(Fixed, Names));
+    EXPECT_FALSE(Fixed.BackgroundButton(0)->isVisibleTo(Fixed.GetPanel()));
+    EXPECT_NE(Fixed.ItemTextColor(), QColor(Qt::white));
 }
 
 } // namespace

@@ -289,7 +289,11 @@ std::shared_ptr<Platform::TXmlDocument> TXMLTree::ParseXmlText(const UnicodeStri
     if (NewXml.empty())
         return nullptr;
     const bool Prefixed = !UsableXmlPrefixes(Prefixes).empty();
-    const UnicodeString Text = Prefixed ? PrepareXmlText(NewXml, Prefixes) : NewXml;
+    // The text is prepared (copied) only with prefixes to declare.
+    UnicodeString Prepared;
+    if (Prefixed)
+        Prepared = PrepareXmlText(NewXml, Prefixes);
+    const UnicodeString& Text = Prefixed ? Prepared : NewXml;
     auto Doc = std::make_shared<Platform::TXmlDocument>();
     Doc->SetKeepAllNodes(true);
     if (!Doc->LoadXml(Text)) {

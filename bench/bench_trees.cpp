@@ -137,7 +137,7 @@ void BM_OpenTenMegabyteXmlDocument(benchmark::State& State) {
         [&] { Tree.Clear(); });
     State.counters["top rows"] = static_cast<double>(Rows);
 }
-BENCHMARK(BM_OpenTenMegabyteXmlDocument)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTenMegabyteXmlDocument)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

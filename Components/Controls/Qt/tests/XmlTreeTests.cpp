@@ -299,7 +299,10 @@ TEST_F(TXmlTreeFixture, ReplacingTheDocumentDropsEveryRowFirst) {
     for (TVTNode* Row : Rows()) {
         Tree.CellText(Row, 0);
         Tree.CellText(Row, 1);
-        EXPECT_FALSE(Tree.GetData(Row)->XmlPath.empty());
+        UnicodeString Hint;
+        Tree.OnGetHint(Row, 0, Hint);
+        EXPECT_EQ(Hint, Tree.GetData(Row)->XmlPath);
+        EXPECT_FALSE(Hint.empty());
     }
     EXPECT_EQ(Paths(), (std::vector<UnicodeString>{u"z", u"z/y"}));
     Tree.Clear();

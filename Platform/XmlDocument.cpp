@@ -231,6 +231,15 @@ TXmlAttribute TXmlAttribute::Next() const noexcept {
     return TXmlAttribute(attr_ ? pugi::xml_attribute(attr_).next_attribute().internal_object() : nullptr);
 }
 
+void TXmlAttribute::SetValue(std::u16string_view value) {
+    if (!attr_)
+        throw Exception(u"TXmlAttribute::SetValue called on a null attribute.");
+    CheckText(value);
+    const std::string v = ToUtf8(value);
+    if (!pugi::xml_attribute(attr_).set_value(v.c_str(), v.size()))
+        throw std::bad_alloc();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TXmlNode
 
@@ -259,7 +268,14 @@ TXmlNodeType TXmlNode::NodeType() const noexcept {
 
 UnicodeString TXmlNode::NodeName() const {
     const pugi::xml_node n = Node(node_);
-    return n.type() == pugi::node_element ? FromNodeText(n.name()) : UnicodeString();
+    switch (n.type()) {
+    case pugi::node_element:
+    case pugi::node_pi:
+    case pugi::node_declaration:
+        return FromNodeText(n.name());
+    default:
+        return {};
+    }
 }
 
 UnicodeString TXmlNode::NodeValue() const {
@@ -459,6 +475,12 @@ void TXmlNode::SetText(std::u16string_view text) {
         if (!n.set_value(v.c_str(), v.size()))
             throw std::bad_alloc();
         return;
+    case pugi::node_comment:
+        if (v.find("--") != std::string::npos || (!v.empty() && v.back() == '-'))
+            throw Exception(u"TXmlNode::SetText: a comment cannot hold \"--\" nor end with \"-\".");
+        if (!n.set_value(v.c_str(), v.size()))
+            throw std::bad_alloc();
+        return;
     case pugi::node_element:
         while (pugi::xml_node child = n.first_child())
             n.remove_child(child);
@@ -479,6 +501,70 @@ bool TXmlNode::RemoveChild(TXmlNode child) {
     if (!child.node_ || Node(child.node_).parent() != Node(node_))
         return false;
     return Node(node_).remove_child(Node(child.node_));
+}
+
+TXmlNode TXmlNode::InsertChild(TXmlNodeType type, std::u16string_view text, TXmlNode before) {
+    if (!node_)
+        ThrowNullNode(u"InsertChild");
+    pugi::xml_node n = Node(node_);
+    const bool inDocument = n.type() == pugi::node_document;
+    if (n.type() != pugi::node_element && !inDocument)
+        throw Exception(u"TXmlNode::InsertChild: only an element or the document holds nodes.");
+    if (before.node_ && Node(before.node_).parent() != n)
+        throw Exception(u"TXmlNode::InsertChild: the node to insert before is no child of this node.");
+    pugi::xml_node_type kind;
+    switch (type) {
+    case TXmlNodeType::Element:
+        CheckName(text);
+        if (inDocument && n.find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; }))
+            throw Exception(u"TXmlNode::InsertChild: the document has its document element already.");
+        kind = pugi::node_element;
+        break;
+    case TXmlNodeType::Text:
+        CheckText(text);
+        if (inDocument)
+            throw Exception(u"TXmlNode::InsertChild: the document holds no text.");
+        kind = pugi::node_pcdata;
+        break;
+    case TXmlNodeType::Comment:
+        CheckText(text);
+        if (text.find(u"--") != std::u16string_view::npos || text.ends_with(u'-'))
+            throw Exception(u"TXmlNode::InsertChild: a comment cannot hold \"--\" nor end with \"-\".");
+        kind = pugi::node_comment;
+        break;
+    default:
+        throw Exception(u"TXmlNode::InsertChild: only elements, texts and comments are made.");
+    }
+    pugi::xml_node child = before.node_ ? n.insert_child_before(kind, Node(before.node_)) : n.append_child(kind);
+    if (!child)
+        throw std::bad_alloc();
+    const std::string v = ToUtf8(text);
+    const bool set = kind == pugi::node_element ? child.set_name(v.c_str()) : child.set_value(v.c_str(), v.size());
+    if (!set) {
+        n.remove_child(child);
+        throw std::bad_alloc();
+    }
+    return TXmlNode(child.internal_object());
+}
+
+TXmlNode TXmlNode::SelectSingleNode(std::u16string_view xpath, TXmlAttribute* Attribute) const {
+    if (Attribute != nullptr)
+        *Attribute = {};
+    if (!node_)
+        return {};
+    pugi::xpath_node hit;
+    try {
+        const pugi::xpath_query query(ToUtf8(xpath).c_str());
+        hit = query.evaluate_node(Node(node_));
+    } catch (const pugi::xpath_exception& e) {
+        throw Exception(u"XPath: " + DecodeLenient(e.what()));
+    }
+    if (hit.attribute()) {
+        if (Attribute != nullptr)
+            *Attribute = TXmlAttribute(hit.attribute().internal_object());
+        return TXmlNode(hit.parent().internal_object());
+    }
+    return TXmlNode(hit.node().internal_object());
 }
 
 TXmlNode::TIterator& TXmlNode::TIterator::operator++() noexcept {
@@ -656,7 +742,9 @@ bool TXmlDocument::ParseUtf8(std::string_view utf8, const UnicodeString& url) {
     if (scan.code != TXmlErrorCode::None)
         return Fail(scan.code, utf8, scan.offset, url, scan.detail);
 
-    const unsigned options = keepSpaceText_ ? kParseOptions | pugi::parse_ws_pcdata_single : kParseOptions;
+    unsigned options = keepSpaceText_ ? kParseOptions | pugi::parse_ws_pcdata_single : kParseOptions;
+    if (keepAll_)
+        options = kParseOptions | pugi::parse_full | pugi::parse_ws_pcdata;
     const pugi::xml_parse_result result = doc_->load_buffer(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
     if (result.status != pugi::status_ok) {
         return Fail(FromStatus(result.status), utf8, static_cast<size_t>(std::max<ptrdiff_t>(result.offset, 0)), url);
@@ -667,7 +755,9 @@ bool TXmlDocument::ParseUtf8(std::string_view utf8, const UnicodeString& url) {
     for (pugi::xml_node child = doc_->first_child(); child; child = child.next_sibling()) {
         const size_t at = static_cast<size_t>(std::max<ptrdiff_t>(child.offset_debug(), 0));
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            return Fail(TXmlErrorCode::TextOutsideDocumentElement, utf8, at, url);
+            const std::string_view value = child.value();
+            if (child.type() == pugi::node_cdata || value.find_first_not_of(" \t\r\n") != std::string_view::npos)
+                return Fail(TXmlErrorCode::TextOutsideDocumentElement, utf8, at, url);
         }
         if (child.type() == pugi::node_element && ++elements > 1) {
             // The offset points at the name; the tag starts one before it.

@@ -94,6 +94,10 @@ public:
     const char* ValueUtf8() const noexcept;
     // The next attribute of the same element, or a null attribute.
     TXmlAttribute Next() const noexcept;
+    // Sets the value; it must hold only characters XML allows (else Platform::Exception).
+    void SetValue(std::u16string_view value);
+    // A key that is the same for every handle of one attribute.
+    const void* Key() const noexcept { return attr_; }
 
     bool operator==(const TXmlAttribute&) const = default;
 
@@ -116,7 +120,8 @@ public:
     bool operator==(const TXmlNode&) const = default;
 
     TXmlNodeType NodeType() const noexcept;
-    // The element's tag name; empty for other nodes.
+    // The element's tag name, the target of a processing instruction ("xml" for the declaration);
+    // empty for other nodes.
     UnicodeString NodeName() const;
     // The content of a text, CDATA or comment node; empty for elements and the document.
     UnicodeString NodeValue() const;
@@ -169,10 +174,20 @@ public:
     // Adds a text node as the last child of an element and returns it.
     TXmlNode AddText(std::u16string_view text);
     // Replaces all children of an element by one text node (none for an empty text), or sets the
-    // content of a text or CDATA node.
+    // content of a text, CDATA or comment node.
     void SetText(std::u16string_view text);
     // Removes a child of this node with everything below it; false when it is not a child of this node.
     bool RemoveChild(TXmlNode child);
+    // Creates an element (Text is its name), a text or a comment node (Text is its content) in this
+    // element (or, for an element or comment, the document) before the child Before, or as the last
+    // child when Before is null. A comment may not hold "--" nor end with "-". Throws for anything
+    // else, so that the document stays well-formed.
+    TXmlNode InsertChild(TXmlNodeType type, std::u16string_view text, TXmlNode before);
+    TXmlNode InsertChild(TXmlNodeType type, std::u16string_view text) { return InsertChild(type, text, TXmlNode()); }
+    // The first node the XPath 1.0 query selects with this node as context. An attribute is answered
+    // as its element with *Attribute set (else *Attribute is null). A query that is no XPath
+    // expression throws Platform::Exception.
+    TXmlNode SelectSingleNode(std::u16string_view xpath, TXmlAttribute* Attribute = nullptr) const;
 
     // The children in order, for range-for loops: for (TXmlNode child : node.ChildNodes()).
     class TIterator {
@@ -216,7 +231,7 @@ constexpr uint64_t kMaxXmlFileSize = 256ull << 20;
 // "ISO-8859-1" or "windows-1252". A document type declaration is skipped unread: no DTD is
 // processed, no external entity or DTD is ever fetched, and a reference to any entity but the five
 // predefined ones is an error. Comments, processing instructions and the declaration are not kept;
-// text nodes of white space only are dropped.
+// text nodes of white space only are dropped (SetKeepAllNodes keeps them all).
 //
 // Load operations answer whether the document was read and leave the details in ParseError(); a
 // failed load leaves an empty document. Save operations throw on failure.
@@ -246,6 +261,10 @@ public:
     // Keeps a text of white space only when it is the only child of its element (dropped by
     // default); for the next loads.
     void SetKeepSpaceOnlyText(bool Keep) noexcept { keepSpaceText_ = Keep; }
+    // Keeps every node for the next loads: comments, processing instructions, the declaration, the
+    // document type (kept as its text, still never interpreted) and every text of white space, also
+    // between the top-level nodes.
+    void SetKeepAllNodes(bool Keep) noexcept { keepAll_ = Keep; }
 
     // Removes every node.
     void Clear();
@@ -288,6 +307,7 @@ private:
     std::vector<size_t> lineEnds_;
     UnicodeString url_;
     bool keepSpaceText_ = false;
+    bool keepAll_ = false;
 };
 
 // The reason text of a code, as ParseError().Reason gives it (without details).

@@ -1,10 +1,13 @@
 // Benchmarks of the filterable string tree: filtering 50,000 initialised nodes of three columns by "AB" against a
-// plain loop that upper-cases the same 150,000 texts and searches them (target: within 3x), interleaved; and the time
-// to show the first screen of a lazy tree of 1,000,000 nodes (printed).
+// plain loop that upper-cases the same 150,000 texts and searches them (target: within 3x), interleaved; the time
+// to show the first screen of a lazy tree of 1,000,000 nodes (printed); and opening a 10 MB XML document in the XML
+// tree up to its painted first screen against the XML document's parse of the same text alone (target: within 1.5x).
 #include "Alternate.h"
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "Components/Controls/Qt/VAQTree/XMLTree.h"
 #include "Platform/Threads.h"
+#include "Platform/XmlDocument.h"
 #include "Shared/Services/VAQProgramFacts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -91,6 +94,50 @@ void BM_FirstScreenOfAMillionNodes(benchmark::State& State) {
                 Total / static_cast<double>(State.iterations()) * 1000);
 }
 BENCHMARK(BM_FirstScreenOfAMillionNodes)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A 10 MB document: 20,000 elements of a few attributes, texts and children each, under one document element.
+UnicodeString TenMegabytesOfXml() {
+    std::string Text = "<?xml version=\"1.0\"?>\n<project name=\"bench\">\n";
+    for (int I = 0; Text.size() < 10u * 1024 * 1024; ++I) {
+        const std::string N = std::to_string(I);
+        Text += "  <channel id=\"" + N + "\" kind=\"strip\" label=\"Channel " + N + "\">\n    <!-- channel " + N +
+                " -->\n    <gain unit=\"dB\">-" + std::to_string(I % 90) + "</gain>\n    <route from=\"in" + N +
+                "\" to=\"bus" + std::to_string(I % 16) +
+                "\"/>\n    <note>Some text that describes the channel at length, " + N +
+                ", so that the element is about as large as a real one.</note>\n    <eq><band f=\"100\"/><band "
+                "f=\"1000\"/><band f=\"10000\"/></eq>\n  </channel>\n";
+    }
+    Text += "</project>\n";
+    return UnicodeString::FromUtf8(Text);
+}
+
+// Opening the document in the tree (parse, top rows, painted first screen) against the document's parse alone.
+void BM_OpenTenMegabyteXmlDocument(benchmark::State& State) {
+    const UnicodeString Text = TenMegabytesOfXml();
+    TXMLTree Tree;
+    Tree.SetColumns({{u"Tree", 300}, {u"Value", 300}});
+    Tree.SetValueColumn(1);
+    Tree.resize(600, 600);
+    Tree.show();
+    QApplication::processEvents();
+    size_t Rows = 0;
+    BenchAlternate::Run(
+        State, "open 10 MB XML in the tree, first screen / TXmlDocument parse", Text.size() * 2,
+        [&] {
+            Tree.SetXml(Text);
+            QApplication::processEvents();
+            Tree.viewport()->grab();
+            Rows = Tree.Nodes().ChildCount(Tree.Nodes().Root());
+        },
+        [&] {
+            Platform::TXmlDocument Doc;
+            if (!Doc.LoadXml(Text))
+                State.SkipWithError("the document does not parse");
+        },
+        [&] { Tree.Clear(); });
+    State.counters["top rows"] = static_cast<double>(Rows);
+}
+BENCHMARK(BM_OpenTenMegabyteXmlDocument)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

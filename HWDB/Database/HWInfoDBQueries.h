@@ -140,7 +140,7 @@ public:
     // The class's answer for the frame (its layout hash), 0 without the class.
     uint32_t GetGUIFrame(const UnicodeString& ClassName, const UnicodeString& FrameName) override;
     // The class's label of the frame; the frame name itself without the class.
-    UnicodeString GetGUIFrameLabel(const UnicodeString& ClassName, const UnicodeString& FrameName);
+    UnicodeString GetGUIFrameLabel(const UnicodeString& ClassName, const UnicodeString& FrameName) override;
 
     // ---- configuration control actions of the active data set
     int32_t HasConfigControlAction(IVAQConfigurableControl* Control);

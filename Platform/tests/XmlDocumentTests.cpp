@@ -363,6 +363,40 @@ TEST(XmlDocument, EditsAttributesAndChildren) {
 }
 
 // A document that names a local file as an external entity or DTD is read without that file.
+TEST(XmlDocument, KeepsEveryNodeWhenAskedAndInsertsAndSelectsNodes) {
+    TXmlDocument doc;
+    doc.SetKeepAllNodes(true);
+    ASSERT_TRUE(doc.LoadXml(u"<?xml version=\"1.0\"?>\n<!--c--><?pi d?>\n<a>\n <b k=\"1\"/>\n</a>\n"));
+    EXPECT_EQ(doc.Xml(), u"<?xml version=\"1.0\"?>\n<!--c--><?pi d?>\n<a>\n <b k=\"1\"/>\n</a>\n");
+    EXPECT_EQ(doc.Root().FirstChild().NodeName(), u"xml");
+    // Text outside the document element stays refused unless it is white space.
+    EXPECT_FALSE(doc.LoadXml(u"<a/>x"));
+    EXPECT_EQ(doc.ParseError().ErrorCode, TXmlErrorCode::TextOutsideDocumentElement);
+
+    ASSERT_TRUE(doc.LoadXml(u"<a><b k=\"1\"/><b k=\"2\"/></a>"));
+    TXmlNode a = doc.DocumentElement();
+    TXmlAttribute hit;
+    const TXmlNode owner = doc.Root().SelectSingleNode(u"/a/b[2]/@k", &hit);
+    EXPECT_EQ(owner, a.LastChild());
+    EXPECT_EQ(hit.Value(), u"2");
+    hit.SetValue(u"3");
+    EXPECT_EQ(doc.Root().SelectSingleNode(u"//b[@k='3']"), a.LastChild());
+    EXPECT_TRUE(doc.Root().SelectSingleNode(u"/none").IsNull());
+    EXPECT_THROW(doc.Root().SelectSingleNode(u"/a/["), Exception);
+
+    a.InsertChild(TXmlNodeType::Comment, u"x", a.FirstChild());
+    a.InsertChild(TXmlNodeType::Text, u"t");
+    a.FirstChild().SetText(u"y");
+    EXPECT_EQ(doc.Xml(), u"<a><!--y--><b k=\"1\"/><b k=\"3\"/>t</a>");
+    EXPECT_THROW(a.InsertChild(TXmlNodeType::Comment, u"a--b"), Exception);
+    EXPECT_THROW(a.InsertChild(TXmlNodeType::Comment, u"a-"), Exception);
+    EXPECT_THROW(a.FirstChild().SetText(u"-"), Exception);
+    EXPECT_THROW(a.InsertChild(TXmlNodeType::Element, u"1x"), Exception);
+    EXPECT_THROW(doc.Root().InsertChild(TXmlNodeType::Element, u"second"), Exception);
+    EXPECT_THROW(a.InsertChild(TXmlNodeType::Text, u"t", doc.Root()), Exception);
+    EXPECT_EQ(doc.Xml(), u"<a><!--y--><b k=\"1\"/><b k=\"3\"/>t</a>");
+}
+
 TEST(XmlDocument, NeverReadsExternalEntitiesOrDtds) {
     TTempDir dir;
     const std::string secret = "SECRET-CONTENT-42";

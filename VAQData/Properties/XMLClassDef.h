@@ -150,6 +150,10 @@ public:
     }
     // The id of the class's frame, 0 without the class or the frame.
     virtual uint32_t GetGUIFrame(const UnicodeString& ClassName, const UnicodeString& FrameName) { return 0; }
+    // The class's label of the frame (a tab's caption); the frame name itself when none is known.
+    virtual UnicodeString GetGUIFrameLabel(const UnicodeString& ClassName, const UnicodeString& FrameName) {
+        return FrameName;
+    }
 
 protected:
     ~IVAQXMLDefinitionProvider() = default;

@@ -1,6 +1,10 @@
 // The editor factory's maps (made on first use, main thread only, nothing removed) and the standard kinds.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditInfo.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditPageControl.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditPictureSelect.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditPictures.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 // Text, drop label, time text, pot and up-down.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditLabel.h"
@@ -66,6 +70,12 @@ const TBuiltKind BuiltKinds[] = {
     {&ClassID_TimeStr, &CreateEditTimeStr, &EditTimeStrDocInfo},
     {&ClassID_Pot, &CreateEditPot, &EditPotDocInfo},
     {&ClassID_UpDown, &CreateEditUpDown, &EditUpDownDocInfo},
+    // The information editors.
+    {&ClassID_InfoIcon, &CreateEditInfoIcon, &EditInfoIconDocInfo},
+    {&ClassID_InfoText, &CreateEditInfoText, &EditInfoTextDocInfo},
+    {&ClassID_PictureView, &CreateEditPictureView, &EditPictureViewDocInfo},
+    {&ClassID_PageControl, &CreateEditPageControl, &EditPageControlDocInfo},
+    {&ClassID_PictureSelect, &CreateEditPictureSelect, &EditPictureSelectDocInfo},
 };
 
 // The check-box, bit-field, combo-box, button, colour and radio kinds.

@@ -2,6 +2,7 @@
 // the generic build of the common definitions, the information texts, the master's notifications, the layout
 // propagation of nested containers and the pick highlight.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditGroup.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditPageControl.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
@@ -12,6 +13,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -119,6 +121,11 @@ public:
         frame.Elements.emplace_back(id, std::move(def));
         return result;
     }
+    UnicodeString GetGUIFrameLabel(const UnicodeString& Class, const UnicodeString& Frame) override {
+        const auto found = Labels.find(Key(Class, Frame));
+        return found == Labels.end() ? Frame : found->second;
+    }
+    std::map<std::string, UnicodeString> Labels;
     static std::string Key(const UnicodeString& Class, const UnicodeString& Frame) {
         return Class.UpperCase().ToUtf8() + "/" + Frame.UpperCase().ToUtf8();
     }
@@ -593,6 +600,50 @@ TEST_F(EditorContainerTest, ScrollPositionReentryAndFixedXMLName) {
     // The XML frame's name is fixed.
     EXPECT_FALSE(frame->SetName(u"OTHER"));
     EXPECT_EQ(frame->GetName(), u"EDITORPAGE");
+}
+
+// A page control in a class's frame: one tab per frame of its property text, the first one's editors built in the
+// nested container on its sheet, the other's when its tab is chosen.
+TEST_F(EditorContainerTest, PageControlShowsTheActiveTabsFrameInANestedContainer) {
+    Root->Add(u"A");
+    Provider->Registry.Add(u"A", u"EditorPage", u"PageControl", 7, u"PageA, PageB");
+    Provider->Registry.Add(u"A", u"PageA", u"StringRO", 5, u"Gain");
+    Provider->Registry.Add(u"A", u"PageB", u"StringRO", 6, u"Level");
+    Provider->Registry.Labels[TRegistry::Key(u"A", u"PageB")] = u"Second page";
+    MakeContainer();
+    Container->GetFrameControl()->show();
+    Container->SetActive(true);
+    Select({0});
+    ASSERT_TRUE(Container->IsActive());
+    TVAQEdit_PageControl* Page = nullptr;
+    for (TVAQEditorBase* Child : Container->GetCurrentFrame()->GetRootEditor()->GetChildren())
+        if (auto* Found = dynamic_cast<TVAQEdit_PageControl*>(Child))
+            Page = Found;
+    ASSERT_NE(Page, nullptr);
+    ASSERT_TRUE(Page->IsActive());
+    QTabWidget* Tabs = Page->PageControl();
+    ASSERT_EQ(Tabs->count(), 2);
+    EXPECT_EQ(Tabs->currentIndex(), 0);
+    EXPECT_EQ(Tabs->tabText(0).toStdString(), "PageA");
+    EXPECT_EQ(Tabs->tabText(1).toStdString(), "Second page");
+    EXPECT_EQ(Tabs->widget(1)->objectName().toStdString(), "PageB");
+
+    TVAQEditorContainer* Nested = Page->GetContainer();
+    EXPECT_EQ(Nested->GetOuterContainer(), Container.get());
+    EXPECT_EQ(Nested->GetGUIFrameName(), u"PAGEA");
+    EXPECT_EQ(Nested->GetFrameControl()->parentWidget(), Tabs->widget(0));
+    EXPECT_EQ(ActiveProperties(Nested->GetCurrentFrame()->GetRootEditor()), std::vector<std::string>{"Gain"});
+
+    Container->GetCurrentFrame()->SetCurrentEditor(5);
+    Tabs->setCurrentIndex(1);
+    EXPECT_EQ(Nested->GetGUIFrameName(), u"PAGEB");
+    EXPECT_EQ(Nested->GetFrameControl()->parentWidget(), Tabs->widget(1));
+    EXPECT_EQ(ActiveProperties(Nested->GetCurrentFrame()->GetRootEditor()), std::vector<std::string>{"Level"});
+    EXPECT_EQ(Container->GetCurrentFrame()->GetCurrentEditor(), 0u);
+    Page->CalcSize();
+    EXPECT_EQ(Page->GetWidth(), Nested->GetContentWidth() + 20);
+    EXPECT_EQ(Page->GetHeight(), Nested->GetContentHeight() + 35);
+    EXPECT_GT(Nested->GetContentHeight(), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Platform/Format.h"
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
+#include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQData/Properties/XMLClassDef.h"

@@ -14,9 +14,10 @@ echo "== layout of the C++ files"
 bash scripts/format.sh --check
 
 echo "== Qt includes"
-# Qt is included only on the window layer's Qt side and above it (the program, its later windows, the benchmarks).
+# Qt is included only on the window layer's Qt side and above it (the program, its later windows, the benchmarks,
+# the fuzz target of the editors' picture decoder, which runs on that side).
 qt_includes=$(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' ':!Components/Controls/Qt/' \
-  ':!Components/VAQPXControls/Qt/' ':!Plexor/' ':!bench/' \
+  ':!Components/VAQPXControls/Qt/' ':!Plexor/' ':!bench/' ':!fuzz/fuzz_editorpictures.cpp' \
   ':!Components/Controls/VAQObjectEditor/Qt/' |
   xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Qt[A-Za-z0-9]*/|Q[A-Za-z0-9]+>)' || true)
 if [ -n "$qt_includes" ]; then

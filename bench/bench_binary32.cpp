@@ -330,8 +330,8 @@ void BM_ThreadedVsSingleRead(benchmark::State& state) {
     manager->Free();
 }
 
-BENCHMARK(BM_ReadVsInflate)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
-BENCHMARK(BM_WriteVsDeflate)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+BENCHMARK(BM_ReadVsInflate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_WriteVsDeflate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_ThreadedVsSingleRead)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 
 double MedianOf(std::vector<double> values) {

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -147,6 +148,8 @@ struct TPair {
     // Seconds of CPU time of the calling thread: a load that takes the processor away from the
     // process does not count, so the single-threaded pairs compare steadily on a busy machine.
     double cpuMeasured = 0, cpuBaseline = 0;
+    // Each round's CPU seconds of both sides, for the median of the rounds' ratios.
+    std::vector<double> cpuMeasuredRounds, cpuBaselineRounds;
     std::string loadBefore, loadAfter;
 };
 
@@ -168,22 +171,40 @@ double Seconds(F&& body) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each iteration: Prepare (not timed), the measured operation, then the baseline. The benchmark's
-// own time is the measured operation's.
+// Each iteration: Prepare (not timed), then the measured operation and the baseline, their order
+// swapped every iteration; Finish (not timed) follows the measured operation. The benchmark's own
+// time is the measured operation's.
 template <class M, class B, class P, class Q>
 void Alternate(benchmark::State& state, const std::string& name, M&& measured, B&& baseline, P&& prepare, Q&& finish) {
     TPair pair;
     pair.loadBefore = LoadText();
+    bool measuredFirst = true;
     for (auto _ : state) {
         prepare();
-        const double cpuA = ThreadCpuSeconds();
-        const double a = Seconds(measured);
-        const double cpuB = ThreadCpuSeconds();
-        finish();
-        const double cpuC = ThreadCpuSeconds();
-        const double b = Seconds(baseline);
-        pair.cpuMeasured += cpuB - cpuA;
-        pair.cpuBaseline += ThreadCpuSeconds() - cpuC;
+        double a = 0, b = 0, cpuA = 0, cpuB = 0;
+        auto measuredSide = [&] {
+            const double cpu0 = ThreadCpuSeconds();
+            a = Seconds(measured);
+            cpuA = ThreadCpuSeconds() - cpu0;
+            finish();
+        };
+        auto baselineSide = [&] {
+            const double cpu0 = ThreadCpuSeconds();
+            b = Seconds(baseline);
+            cpuB = ThreadCpuSeconds() - cpu0;
+        };
+        if (measuredFirst) {
+            measuredSide();
+            baselineSide();
+        } else {
+            baselineSide();
+            measuredSide();
+        }
+        measuredFirst = !measuredFirst;
+        pair.cpuMeasured += cpuA;
+        pair.cpuBaseline += cpuB;
+        pair.cpuMeasuredRounds.push_back(cpuA);
+        pair.cpuBaselineRounds.push_back(cpuB);
         pair.measured += a;
         pair.baseline += b;
         if (pair.bestMeasured == 0 || a < pair.bestMeasured)
@@ -309,9 +330,17 @@ void BM_ThreadedVsSingleRead(benchmark::State& state) {
     manager->Free();
 }
 
-BENCHMARK(BM_ReadVsInflate)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
-BENCHMARK(BM_WriteVsDeflate)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+BENCHMARK(BM_ReadVsInflate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_WriteVsDeflate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_ThreadedVsSingleRead)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+
+double MedianOf(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 void Ratio(const char* what, const std::string& name, bool singleThreaded) {
     auto found = Pairs().find(name);
@@ -320,8 +349,15 @@ void Ratio(const char* what, const std::string& name, bool singleThreaded) {
     const TPair& p = found->second;
     std::printf("%-45s %.2fx (shortest iterations %.2fx); %s before, %s after\n", what, p.measured / p.baseline,
                 p.bestMeasured / p.bestBaseline, p.loadBefore.c_str(), p.loadAfter.c_str());
-    if (singleThreaded && p.cpuBaseline > 0)
-        std::printf("%-45s %.2fx in thread CPU time\n", what, p.cpuMeasured / p.cpuBaseline);
+    if (singleThreaded && p.cpuBaseline > 0) {
+        std::vector<double> ratios, measured = p.cpuMeasuredRounds, baseline = p.cpuBaselineRounds;
+        for (size_t i = 0; i < measured.size() && i < baseline.size(); ++i)
+            if (baseline[i] > 0)
+                ratios.push_back(measured[i] / baseline[i]);
+        std::printf("%-45s %.2fx in thread CPU time (sums); median of %zu rounds %.2fx (%.2f ms / %.2f ms)\n", what,
+                    p.cpuMeasured / p.cpuBaseline, ratios.size(), MedianOf(ratios), MedianOf(measured) * 1e3,
+                    MedianOf(baseline) * 1e3);
+    }
 }
 
 } // namespace

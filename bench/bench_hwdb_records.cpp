@@ -1,5 +1,6 @@
 // The hardware record tree: reading a data set of 2,000 parts through binary32 against a generic block tree of the same
 // object count, a cached element query against an unordered_map lookup, and a first query per element.
+#include "Alternate.h"
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Records/HWFctBlock.h"
@@ -61,8 +62,8 @@ void ReadStream(Platform::TMemoryStream& Stream, TRoot& Root) {
     benchmark::DoNotOptimize(Reader.Read(u"BO", &Root, false));
 }
 
-// Reads the data set (timed) and a generic leaf vector of the same object count (summed
-// alongside); "ratio" is data set time over generic time.
+// Reads the data set (timed) and a generic leaf vector of the same object count and bytes, in turn
+// on the CPU clock; "ratio" is the median of the rounds' data set time over generic time.
 void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
     Start();
     THWInfoRoot Source(nullptr);
@@ -85,25 +86,33 @@ void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
     const size_t Wanted = DataSetBytes > EmptyBytes ? (DataSetBytes - EmptyBytes) / BytesPerChar : 0;
     auto GenericStream =
         MakeGeneric(std::min<size_t>(Wanted / Records, 99), Wanted / Records < 99 ? Wanted % Records : 0);
+    // The two reads run in turn in every round, each on the thread's CPU clock, the order swapped
+    // every round; "ratio" is the median of the rounds' data set / generic ratios.
     double DataSetSeconds = 0;
     double GenericSeconds = 0;
+    BenchAlternate::TPair Pair;
+    bool DataSetFirst = true;
     for (auto _ : State) {
-        const auto T0 = std::chrono::steady_clock::now();
-        {
-            THWInfoRoot Copy(nullptr);
-            ReadStream(*DataSet, Copy);
-        }
-        const auto T1 = std::chrono::steady_clock::now();
-        State.PauseTiming();
-        const auto G0 = std::chrono::steady_clock::now();
-        {
-            vaqtest::TLeafVector Copy(nullptr, 1);
-            ReadStream(*GenericStream, Copy);
-        }
-        const auto G1 = std::chrono::steady_clock::now();
-        State.ResumeTiming();
-        DataSetSeconds += std::chrono::duration<double>(T1 - T0).count();
-        GenericSeconds += std::chrono::duration<double>(G1 - G0).count();
+        double A = 0;
+        double C = 0;
+        BenchAlternate::InTurn(
+            DataSetFirst,
+            [&] {
+                A = BenchAlternate::Seconds([&] {
+                    THWInfoRoot Copy(nullptr);
+                    ReadStream(*DataSet, Copy);
+                });
+            },
+            [&] {
+                C = BenchAlternate::Seconds([&] {
+                    vaqtest::TLeafVector Copy(nullptr, 1);
+                    ReadStream(*GenericStream, Copy);
+                });
+            });
+        BenchAlternate::Add(Pair, A, C);
+        State.SetIterationTime(A);
+        DataSetSeconds += A;
+        GenericSeconds += C;
     }
     // After the timing (so the timed reads start as they always did): heap bytes held per record
     // by a read copy of each, and the ratio of one more read of each, made on heap pages that the
@@ -147,10 +156,12 @@ void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
     State.counters["generic_bytes"] = static_cast<double>(GenericStream->Size());
     State.counters["dataset_heap_per_record"] = DataSetHeap / static_cast<double>(Records);
     State.counters["generic_heap_per_record"] = GenericHeap / static_cast<double>(Records);
-    State.counters["ratio"] = GenericSeconds > 0 ? DataSetSeconds / GenericSeconds : 0;
+    State.counters["ratio"] = BenchAlternate::MedianRatio(Pair);
+    State.counters["dataset_ms"] = BenchAlternate::Median(Pair.MeasuredRounds) * 1e3;
+    State.counters["generic_ms"] = BenchAlternate::Median(Pair.BaselineRounds) * 1e3;
     State.counters["load1"] = Load1();
 }
-BENCHMARK(BM_ReadDataSetAgainstGenericTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadDataSetAgainstGenericTree)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 THWPartInfo* QueryPart(THWInfoRoot& Root, uint32_t Blocks, uint32_t Keys) {
     auto* Part = Append<THWPartInfo>(Root.GetParts(), 1);

@@ -1,6 +1,7 @@
 // The logic address space: the load of a project's logic providers (each allocated, then given the base it read,
 // shifted by the import) at 2,000 and 20,000 providers, and the lookup of registered providers by address against
 // std::lower_bound on a sorted vector of the same addresses.
+#include "Alternate.h"
 #include "VAQPXData/Ids/AllocProvider.h"
 #include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -131,31 +133,50 @@ void BM_GetLPIDByAddr(benchmark::State& State) {
     for (size_t Index = 0; Index < 100000; ++Index)
         Queries.push_back(Addresses[(Index * 7919) % Addresses.size()]);
     TLogicProviderIDs* Registry = Device->GetLogicProviderIDs();
-    double Ours = 0;
-    double Theirs = 0;
+    // The two sides run in turn in every round on the thread's CPU clock, the order swapped every
+    // round; the ratio is the median of the rounds' ratios.
+    BenchAlternate::TPair Pair;
+    bool OursFirst = true;
     size_t Found = 0;
     for (auto _ : State) {
-        const auto T0 = Clock::now();
-        for (uint16_t Address : Queries)
-            Found += Registry->GetLPIDByAddr(Address) != nullptr ? 1 : 0;
-        const auto T1 = Clock::now();
-        for (uint16_t Address : Queries)
-            Found += std::lower_bound(Addresses.begin(), Addresses.end(), Address) != Addresses.end() ? 1 : 0;
-        const auto T2 = Clock::now();
-        Ours += Seconds(T0, T1);
-        Theirs += Seconds(T1, T2);
+        double Ours = 0;
+        double Theirs = 0;
+        BenchAlternate::InTurn(
+            OursFirst,
+            [&] {
+                Ours = BenchAlternate::Seconds([&] {
+                    for (uint16_t Address : Queries)
+                        Found += Registry->GetLPIDByAddr(Address) != nullptr ? 1 : 0;
+                });
+            },
+            [&] {
+                Theirs = BenchAlternate::Seconds([&] {
+                    for (uint16_t Address : Queries)
+                        Found +=
+                            std::lower_bound(Addresses.begin(), Addresses.end(), Address) != Addresses.end() ? 1 : 0;
+                });
+            });
+        BenchAlternate::Add(Pair, Ours, Theirs);
+        State.SetIterationTime(Ours);
     }
     benchmark::DoNotOptimize(Found);
     Providers.clear();
     delete Device;
     SetConstantsTable(nullptr);
-    const double Ratio = Theirs > 0 ? Ours / Theirs : 0;
+    const double Ratio = BenchAlternate::MedianRatio(Pair);
     State.counters["ratio_to_lower_bound"] = Ratio;
-    std::printf("GetLPIDByAddr among 2,000 providers: %.1fx std::lower_bound (target: within 4x)\n", Ratio);
+    double Load[1] = {0};
+    if (getloadavg(Load, 1) != 1)
+        Load[0] = -1;
+    std::printf(
+        "GetLPIDByAddr among 2,000 providers: %.2fx std::lower_bound (CPU clock, median of %d rounds, %.3f ms / "
+        "%.3f ms; target: within 4x), load %.2f\n",
+        Ratio, Pair.Rounds, BenchAlternate::Median(Pair.MeasuredRounds) * 1e3,
+        BenchAlternate::Median(Pair.BaselineRounds) * 1e3, Load[0]);
 }
 
 BENCHMARK(BM_LogicLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GetLPIDByAddr)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GetLPIDByAddr)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 } // namespace
 

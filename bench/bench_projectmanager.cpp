@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +122,9 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
            DeflateSeconds = 0;
     long OpenFaults = 0;
     double OpenCpuSeconds = 0, InflateCpuSeconds = 0;
+    // Each round's save and deflate on the process's CPU clock (the save's flush to disk included, which
+    // takes little processor time), for the median of the rounds' ratios.
+    std::vector<double> SaveCpuRounds, DeflateCpuRounds;
     {
         auto Manager = MakeManager(Bench.Folder);
         Manager->NewProject(0);
@@ -128,10 +132,12 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
         for (auto _ : State) {
             // Save.
             gFlushSeconds = 0;
+            const double SC0 = CpuSeconds();
             const auto S0 = Clock::now();
             if (!Manager->SaveProject(Bench.File, false, true, false, nullptr))
                 throw std::runtime_error("save failed");
             const auto S1 = Clock::now();
+            SaveCpuRounds.push_back(CpuSeconds() - SC0);
             FlushSeconds += gFlushSeconds;
             SaveSeconds += Seconds(S0, S1) - gFlushSeconds;
 
@@ -157,11 +163,13 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
             const std::vector<uint8_t>& Bytes = Bench.Content;
             uLongf Bound = compressBound(static_cast<uLong>(Bytes.size()));
             std::vector<uint8_t> Packed(Bound);
+            const double DC0 = CpuSeconds();
             const auto D0 = Clock::now();
             if (compress2(Packed.data(), &Bound, Bytes.data(), static_cast<uLong>(Bytes.size()), 1) != Z_OK)
                 throw std::runtime_error("deflate failed");
             benchmark::DoNotOptimize(Vaqutil_ns::Crc32Buffer(Bytes.data(), Bytes.size()));
             const auto D1 = Clock::now();
+            DeflateCpuRounds.push_back(CpuSeconds() - DC0);
             std::vector<uint8_t> Unpacked(Bytes.size());
             uLongf Length = static_cast<uLongf>(Unpacked.size());
             const double IC0 = CpuSeconds();
@@ -183,6 +191,12 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
     State.counters["open_ratio"] = InflateSeconds > 0 ? OpenSeconds / InflateSeconds : 0;
     State.counters["open_cpu_ratio"] = InflateCpuSeconds > 0 ? OpenCpuSeconds / InflateCpuSeconds : 0;
     State.counters["save_ratio"] = DeflateSeconds > 0 ? SaveSeconds / DeflateSeconds : 0;
+    std::vector<double> SaveCpuRatios;
+    for (size_t I = 0; I < SaveCpuRounds.size() && I < DeflateCpuRounds.size(); ++I)
+        if (DeflateCpuRounds[I] > 0)
+            SaveCpuRatios.push_back(SaveCpuRounds[I] / DeflateCpuRounds[I]);
+    std::sort(SaveCpuRatios.begin(), SaveCpuRatios.end());
+    State.counters["save_cpu_ratio"] = SaveCpuRatios.empty() ? 0 : SaveCpuRatios[SaveCpuRatios.size() / 2];
     State.counters["open_s"] = OpenSeconds / static_cast<double>(State.iterations());
     State.counters["save_s"] = SaveSeconds / static_cast<double>(State.iterations());
     State.counters["begin_s"] = (OpenSeconds - FinishSeconds) / static_cast<double>(State.iterations());
@@ -201,7 +215,7 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
     Pxd_ns::UnregisterProjectClasses();
     Bo_ns::DeinitPropertyInfo();
 }
-BENCHMARK(BM_ProjectOpenAndSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectOpenAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -67,7 +67,7 @@ TIOUnit::TIOUnit(IBlockObject* Parent)
       FSubUnits(this, 5, u"Subunit"),
       FComponents(this, 15, u"Components"),
       FInterfaceNames(this, 13, u"InterfaceNames"),
-      FACIPots(ClassIDOf("TPot"), this, 16, u"ACI", 0) {
+      FACIPots(FPotProviders, this) {
     SetClassInfo(&ClassID_TIOUnit);
     // Key-carrier mode 0: the plain carrier.
     FKeyCarrier = new TKeyCarrierUnit(this);

@@ -9,6 +9,7 @@
 #include "VAQData/Values/IndexedStrings.h"
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Base/PXXMLObject.h"
+#include "VAQPXData/IO/ACIPots.h"
 #include "VAQPXData/Ids/PotProviderID.h"
 #include "VAQPXData/Ids/ProviderIDTables.h"
 #include "VAQPXData/Intf/AudioIntf.h"
@@ -116,6 +117,8 @@ public:
     TPXObjectVec* GetRoutingAddrs() noexcept { return &FRoutingAddrs; }
     TPXObjectVec* GetDisplays() noexcept { return &FDisplays; }
     TPXObjectVec* GetFaderEncoders() noexcept { return &FFaderEncoders; }
+    // The list "ACI": the pots of the unit's pot providers of kind 2, a view that holds none of them.
+    TBOVecWrapACIPots* GetACIPots() noexcept { return &FACIPots; }
     TPXObjectVec* GetGPIs() noexcept { return &FGPIs; }
     TPXObjectVec* GetGPOs() noexcept { return &FGPOs; }
     TPXObjectVec* GetAudioProviders() noexcept { return &FAudioProviders; }
@@ -558,7 +561,7 @@ private:
     uint8_t FInInit = 0;
     uint8_t FKeyCarrierMode = 0;
     TKeyCarrierUnit* FKeyCarrier = nullptr; // owned
-    TPXObjectVec FACIPots;
+    TBOVecWrapACIPots FACIPots;
     // Whether a device's register holds the unit.
     bool FRegistered = false;
     std::map<uint32_t, Hwinfo_ns::IHWInterface*> FInterfaceMap;

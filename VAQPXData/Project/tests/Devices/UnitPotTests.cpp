@@ -3,6 +3,7 @@
 // what is left when the unit goes; a project saved as XML and as JSON keeps every pot number.
 #include "VAQPXData/Project/tests/Devices/ConsoleNetTestSupport.h"
 
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Filters/JSON/JSONFilter.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQPXData/Devices/AudioSection.h"
@@ -22,8 +23,10 @@ using namespace consnettest;
 
 constexpr uint32_t PotCardType = 6501;
 constexpr uint32_t QuietCardType = 6502;
+constexpr uint32_t InterfaceCardType = 6503;
 
-// A card (I/O class 4) with two module pots and a main encoder, and a card without any.
+// A card (I/O class 4) with two module pots and a main encoder, a card without any, and a card whose first and last
+// encoders are of kind 2.
 inline vaqtest::THWDefinitions UnitPotHardware() {
     const std::string Set = R"(<HARDWARE><DEFINES>
     <DEFINE type="PartType" Name="PotCard" Value="6501"/>
@@ -31,6 +34,8 @@ inline vaqtest::THWDefinitions UnitPotHardware() {
     <DEFINE type="UnitClassType" Name="UPClass4" Value="4"/>
     <DEFINE type="EncoderType" Name="UPModule" Value="1"/>
     <DEFINE type="EncoderType" Name="UPMain" Value="20"/>
+    <DEFINE type="PartType" Name="InterfaceCard" Value="6503"/>
+    <DEFINE type="EncoderType" Name="UPInterface" Value="2"/>
   </DEFINES><PARTLIST>
     <PART typeid="6501" name="Pot Card" defaultlabel="PC" class="4"><PARTMODE ID="0" NAME="M" ACTIVEFCTBLOCKS="0"/>
       <FUNCTIONBLOCK ID="0" NAME="B">
@@ -40,6 +45,12 @@ inline vaqtest::THWDefinitions UnitPotHardware() {
       </FUNCTIONBLOCK></PART>
     <PART typeid="6502" name="Quiet Card" defaultlabel="QC" class="4"><PARTMODE ID="0" NAME="M" ACTIVEFCTBLOCKS="0"/>
       <FUNCTIONBLOCK ID="0" NAME="B"/></PART>
+    <PART typeid="6503" name="Interface Card" defaultlabel="IC" class="4"><PARTMODE ID="0" NAME="M" ACTIVEFCTBLOCKS="0"/>
+      <FUNCTIONBLOCK ID="0" NAME="B">
+        <ENCODER EncoderID="1" type="$UPInterface" label="Left"/>
+        <ENCODER EncoderID="2" type="$UPModule" label="Gain"/>
+        <ENCODER EncoderID="3" type="$UPInterface" label="Right"/>
+      </FUNCTIONBLOCK></PART>
   </PARTLIST></HARDWARE>)";
     return {{"master.xml", "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>"},
             {"parts.xml", Set}};
@@ -269,6 +280,175 @@ TEST_F(UnitPots, XMLAndJSONKeepEveryPotNumber) {
             Controls.push_back(Control);
         }
     }
+}
+
+// ---- the list "ACI": the pots of the unit's providers of kind 2
+
+namespace {
+
+// The pot the device holds for the unit's encoder at the offset, made when there is none yet.
+IBlockObject* PotOfEncoder(TIOUnit* Unit, uint32_t Offset) {
+    IPotProviderID* Provider = Unit->GetEncoderPot(Offset);
+    IEncoder* Pot = Provider != nullptr ? Provider->GetOrInsertEncoder(u"", true) : nullptr;
+    return Pot != nullptr ? dynamic_cast<IBlockObject*>(Pot) : nullptr;
+}
+
+} // namespace
+
+TEST_F(UnitPots, TheACIListShowsThePotsOfTheKindTwoProvidersAndHoldsNone) {
+    if (Device->GetAudio() == nullptr)
+        Device->CreateConsoleChildren();
+    TIOUnit* Unit = Add(InterfaceCardType, 5, u"Desk");
+    ASSERT_NE(Unit, nullptr);
+    TBOVecWrapACIPots* View = Unit->GetACIPots();
+    EXPECT_EQ(View->GetID(), 16u);
+    EXPECT_EQ(View->Size(), 0u);
+    EXPECT_EQ(View->GetByIndex(0), nullptr);
+    Repair(Unit);
+    ASSERT_EQ(Unit->GetEncoderAddressCount(), 3u);
+    EXPECT_EQ(View->Size(), 2u);
+    EXPECT_EQ(View->GetByIndex(0), nullptr) << "no pot at the address yet";
+
+    IBlockObject* Left = PotOfEncoder(Unit, 0);
+    IBlockObject* Gain = PotOfEncoder(Unit, 1);
+    IBlockObject* Right = PotOfEncoder(Unit, 2);
+    ASSERT_NE(Left, nullptr);
+    ASSERT_NE(Gain, nullptr);
+    ASSERT_NE(Right, nullptr);
+    struct TCase {
+        const char* Name;
+        IBlockObject* Got;
+        IBlockObject* Expected;
+    };
+    const TCase Cases[] = {
+        {"index 0", View->GetByIndex(0), Left},
+        {"index 1: the next of kind 2", View->GetByIndex(1), Right},
+        {"index past the kind", View->GetByIndex(2), nullptr},
+        {"index past int32", View->GetByIndex(0x80000000u), nullptr},
+        {"typed", (*View)[1] != nullptr ? (*View)[1]->AsBlockObject() : nullptr, Right},
+        {"id: the encoder at the offset, of any kind", View->GetByID(1), Gain},
+        {"id 2", View->GetByID(2), Right},
+        {"id past the encoders", View->GetByID(3), nullptr},
+        {"id past the offsets", View->GetByID(0x10000), nullptr},
+    };
+    for (const TCase& Case : Cases)
+        EXPECT_EQ(Case.Got, Case.Expected) << Case.Name;
+    EXPECT_EQ(View->GetIndexOf(Right), 1);
+    EXPECT_EQ(View->GetIndexOf(Gain), -1);
+    EXPECT_EQ(View->GetIndexByID(0), 0);
+
+    // Nothing goes in or out through the view; the pots stay with the device.
+    IBOBaseVector* Pots = Device->GetDeviceAudio()->GetPots();
+    EXPECT_EQ(View->Add(InvalidIndex), nullptr);
+    View->Delete(Left);
+    View->Delete(0u);
+    View->DeleteByID(2);
+    View->Resize(0);
+    EXPECT_EQ(View->Size(), 2u);
+    EXPECT_EQ(Pots->GetByID(Unit->GetEncoderPot(0)->GetPotAddr()), Left);
+    EXPECT_EQ(View->GetByIndex(1), Right);
+
+    // The unit's encoder update takes providers out and brings them back.
+    Unit->RemoveEncoder(0);
+    EXPECT_EQ(View->Size(), 1u);
+    EXPECT_EQ(View->GetByIndex(0), Right);
+    EXPECT_EQ(View->GetByID(0), nullptr);
+    Unit->UpdateEncoder(Unit->GetPartInfo(), 0, 0);
+    EXPECT_EQ(View->Size(), 2u);
+    EXPECT_EQ(View->GetByIndex(0), Left) << "the device's pot at the address again";
+
+    // The unit goes first: the pots it showed are still the device's.
+    const uint32_t PotCount = Pots->Size();
+    Unit->BeforeDelete();
+    ASSERT_TRUE(Device->DeleteIOUnit(5));
+    EXPECT_EQ(Pots->Size(), PotCount);
+}
+
+// The view stores what an empty list stores: a unit showing pots writes, reads and writes again the same bytes in
+// every format, the read brings no pots into the view, and a stored list read into the view is dropped.
+TEST_F(UnitPots, TheACIListLeavesTheStoredBytesAsTheyWere) {
+    if (Device->GetAudio() == nullptr)
+        Device->CreateConsoleChildren();
+    TIOUnit* Unit = Add(InterfaceCardType, 5, u"Desk");
+    ASSERT_NE(Unit, nullptr);
+    Repair(Unit);
+    IBlockObject* Left = PotOfEncoder(Unit, 0);
+    ASSERT_NE(Left, nullptr);
+    ASSERT_NE(PotOfEncoder(Unit, 2), nullptr);
+    ASSERT_EQ(Unit->GetACIPots()->GetByIndex(0), Left);
+
+    enum class TFormat { Binary32, XML, JSON };
+    auto Write = [](TFormat Format, IBlockObject& Object) {
+        switch (Format) {
+        case TFormat::Binary32:
+            return WriteObject<TBinaryFilter32>(Object);
+        case TFormat::XML:
+            return WriteObject<TXMLFilter>(Object);
+        default:
+            return WriteObject<TJSONFilter>(Object);
+        }
+    };
+    auto Read = [](TFormat Format, IBlockObject& Object, const std::vector<uint8_t>& Image) {
+        switch (Format) {
+        case TFormat::Binary32:
+            return ReadObject<TBinaryFilter32>(Object, Image);
+        case TFormat::XML:
+            return ReadObject<TXMLFilter>(Object, Image);
+        default:
+            return ReadObject<TJSONFilter>(Object, Image);
+        }
+    };
+    uint32_t UnitID = 5;
+    for (TFormat Format : {TFormat::Binary32, TFormat::XML, TFormat::JSON}) {
+        SCOPED_TRACE(static_cast<int>(Format));
+        const std::vector<uint8_t> Image = Write(Format, *Unit);
+        if (Format != TFormat::Binary32) {
+            const std::string Text(Image.begin(), Image.end());
+            EXPECT_EQ(Text.find("ACI"), std::string::npos);
+        }
+        Unit->BeforeDelete();
+        ASSERT_TRUE(Device->DeleteIOUnit(UnitID));
+        auto* Back = dynamic_cast<TIOUnit*>(Device->GetIOUnits()->Add(InvalidIndex));
+        ASSERT_NE(Back, nullptr);
+        ASSERT_LT(Read(Format, *Back, Image), bfrFirstError);
+        EXPECT_EQ(Back->GetACIPots()->Size(), 0u) << "providers come with the encoder repair, not from the stream";
+        Repair(Back);
+        EXPECT_EQ(Back->GetACIPots()->Size(), 2u);
+        EXPECT_EQ(Back->GetACIPots()->GetByIndex(0), Left);
+        EXPECT_EQ(Write(Format, *Back), Image);
+        Unit = Back;
+        UnitID = Back->GetID();
+    }
+
+    // A stored list of one pot, read into the view: the pot is dropped, the view still shows the providers'.
+    TPXObjectVec Stored(FindPXClassID("TPot"), Device, 16, u"ACI", 0);
+    const std::vector<uint8_t> EmptyImage = WriteObject<TBinaryFilter32>(Stored);
+    ASSERT_NE(Stored.Add(InvalidIndex), nullptr);
+    const std::vector<uint8_t> StoredImage = WriteObject<TBinaryFilter32>(Stored);
+    ASSERT_NE(StoredImage, EmptyImage);
+    ASSERT_LT(ReadObject<TBinaryFilter32>(*Unit->GetACIPots(), StoredImage), bfrFirstError);
+    EXPECT_EQ(Unit->GetACIPots()->Size(), 2u);
+    EXPECT_EQ(Unit->GetACIPots()->GetByIndex(0), Left);
+    EXPECT_EQ(WriteObject<TBinaryFilter32>(*Unit->GetACIPots()), EmptyImage);
+}
+
+TEST_F(UnitPots, TheACIListFollowsAnUndoneEncoderChange) {
+    if (Device->GetAudio() == nullptr)
+        Device->CreateConsoleChildren();
+    TIOUnit* Unit = Add(InterfaceCardType, 5, u"Desk");
+    ASSERT_NE(Unit, nullptr);
+    Repair(Unit);
+    TBOVecWrapACIPots* View = Unit->GetACIPots();
+    IUndoManager* Undo = Root->GetUndoManager();
+    Undo->BeginEdit();
+    IBlockObject* Right = PotOfEncoder(Unit, 2);
+    Undo->EndEdit(u"Insert Pot");
+    ASSERT_NE(Right, nullptr);
+    ASSERT_EQ(View->GetByIndex(1), Right);
+    ASSERT_TRUE(Undo->Undo());
+    EXPECT_EQ(View->Size(), 2u);
+    EXPECT_EQ(View->GetByIndex(1), nullptr) << "the pot the undo took away is not shown";
+    EXPECT_EQ(View->GetByID(2), nullptr);
 }
 
 } // namespace unitpottests

@@ -12,8 +12,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace VaqNetDevice_ns {
 
@@ -30,12 +31,11 @@ public:
     void ProcessItem(Vaqnetlib_ns::TVAQNetBufferItem* Item) override {
         if (Item == nullptr || FOwner == nullptr)
             return;
-        auto Block = std::make_unique<VAQCANBlock>();
+        VAQCANBlock Block;
         const int64_t Size = std::min<int64_t>(Item->Data.Size(), int64_t(sizeof(Vaqcslib_ns::TVAQCANBlock)));
-        Item->Data.SetPosition(0);
         if (Size > 0)
-            Item->Data.ReadBuffer(static_cast<Vaqcslib_ns::TVAQCANBlock*>(Block.get()), Size);
-        FOwner->Handle_OnCB(std::move(Block));
+            std::memcpy(static_cast<Vaqcslib_ns::TVAQCANBlock*>(&Block), Item->Data.Memory(), size_t(Size));
+        FOwner->Handle_OnCB(Block);
     }
 
 protected:
@@ -70,6 +70,45 @@ bool ParseDottedIP4(const UnicodeString& Host, uint32_t& Address) {
     return Vaqutil_ns::StrToIP4(std::u16string_view(Host), Address);
 }
 
+// The received blocks, oldest first, in a ring that grows by doubling up to the hard limit: storing and reading a
+// block copies it and allocates nothing once the ring has grown.
+class TBlockRing {
+public:
+    size_t Size() const noexcept { return FCount; }
+    bool Empty() const noexcept { return FCount == 0; }
+    VAQCANBlock& Front() noexcept { return FSlots[FHead]; }
+    void PopFront() noexcept {
+        FHead = (FHead + 1) & (FSlots.size() - 1);
+        --FCount;
+    }
+    // The ring must not be at its capacity of TVaqNetDeviceConnection::HardLimit.
+    void PushBack(const VAQCANBlock& Block) {
+        if (FCount == FSlots.size())
+            Grow();
+        FSlots[(FHead + FCount) & (FSlots.size() - 1)] = Block;
+        ++FCount;
+    }
+    void Clear() {
+        FSlots = {};
+        FHead = FCount = 0;
+    }
+
+private:
+    void Grow() {
+        std::vector<VAQCANBlock> Larger(FSlots.empty() ? 64 : FSlots.size() * 2);
+        for (size_t i = 0; i < FCount; ++i)
+            Larger[i] = FSlots[(FHead + i) & (FSlots.size() - 1)];
+        FSlots = std::move(Larger);
+        FHead = 0;
+    }
+
+    std::vector<VAQCANBlock> FSlots; // a power of two in length
+    size_t FHead = 0;
+    size_t FCount = 0;
+};
+static_assert((TVaqNetDeviceConnection::HardLimit & (TVaqNetDeviceConnection::HardLimit - 1)) == 0,
+              "the ring grows by doubling to the hard limit");
+
 } // namespace
 
 struct TVaqNetDeviceConnectionData {
@@ -83,9 +122,10 @@ struct TVaqNetDeviceConnectionData {
     std::unique_ptr<Vaqnetlib_ns::TVAQCommTCP> Comm;
     std::unique_ptr<TVAQDeviceProtoHandler> Handler;
     mutable std::mutex Lock; // guards the list and the counts below
-    std::deque<std::unique_ptr<VAQCANBlock>> Blocks;
-    size_t Unnotified = 0;    // blocks stored since the main-thread call last took the count
-    bool CallPending = false; // one main-thread call is queued
+    TBlockRing Blocks;
+    std::atomic<size_t> Held{0}; // Blocks.Size(), for the main thread's look without the lock
+    size_t Unnotified = 0;       // blocks stored since the main-thread call last took the count
+    bool CallPending = false;    // one main-thread call is queued
     uint32_t DeviceID;
     // The open jobs: the queue (given, or the threads service's, held while the connection lives) and the bundle.
     Vaqsvc_threads::IJobQueue* Queue = nullptr;
@@ -109,7 +149,8 @@ TVaqNetDeviceConnection::~TVaqNetDeviceConnection() {
     Platform::RemoveQueuedCalls(this);
     {
         std::lock_guard<std::mutex> Guard(FData->Lock);
-        FData->Blocks.clear();
+        FData->Blocks.Clear();
+        FData->Held.store(0);
     }
     FData->Handler.reset();
     FData->Comm.reset();
@@ -188,44 +229,46 @@ bool TVaqNetDeviceConnection::Send(const VAQCANBlock& Block) {
 }
 
 bool TVaqNetDeviceConnection::ReadMessage(VAQCANBlock& Block) {
-    std::unique_ptr<VAQCANBlock> Oldest;
-    {
-        std::lock_guard<std::mutex> Guard(FData->Lock);
-        if (FData->Blocks.empty())
-            return false;
-        Oldest = std::move(FData->Blocks.front());
-        FData->Blocks.pop_front();
-    }
-    Block = *Oldest;
+    std::lock_guard<std::mutex> Guard(FData->Lock);
+    if (FData->Blocks.Empty())
+        return false;
+    Block = FData->Blocks.Front();
+    FData->Blocks.PopFront();
+    FData->Held.store(FData->Blocks.Size(), std::memory_order_relaxed);
     return true;
 }
 
 size_t TVaqNetDeviceConnection::GetMessageCount() const {
     std::lock_guard<std::mutex> Guard(FData->Lock);
-    return FData->Blocks.size();
+    return FData->Blocks.Size();
 }
 
 bool TVaqNetDeviceConnection::Handle_OnCB(std::unique_ptr<VAQCANBlock> Block) {
-    if (!Block)
-        return false;
-    std::unique_ptr<VAQCANBlock> Dropped;
+    return Block && Handle_OnCB(*Block);
+}
+
+bool TVaqNetDeviceConnection::Handle_OnCB(const VAQCANBlock& Block) {
+    VAQCANBlock Dropped;
+    bool HasDropped = false;
     bool Queue = false;
     {
         std::lock_guard<std::mutex> Guard(FData->Lock);
-        if (FData->Blocks.size() >= HardLimit) {
-            Dropped = std::move(FData->Blocks.front());
-            FData->Blocks.pop_front();
+        if (FData->Blocks.Size() >= HardLimit) {
+            Dropped = FData->Blocks.Front();
+            FData->Blocks.PopFront();
+            HasDropped = true;
         }
-        FData->Blocks.push_back(std::move(Block));
+        FData->Blocks.PushBack(Block);
+        FData->Held.store(FData->Blocks.Size(), std::memory_order_relaxed);
         FData->Unnotified = std::min(FData->Unnotified + 1, HardLimit);
         if (!FData->CallPending) {
             FData->CallPending = true;
             Queue = true;
         }
     }
-    if (Dropped)
+    if (HasDropped)
         VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)",
-               u"TVaqNetDeviceConnection::Handle_OnCB", Vaqcslib_ns::CANBlockToText(*Dropped));
+               u"TVaqNetDeviceConnection::Handle_OnCB", Vaqcslib_ns::CANBlockToText(Dropped));
     if (Queue)
         Platform::QueueToMainThread([this] { NotifyNewMessage(); }, this);
     return true;
@@ -242,17 +285,24 @@ void TVaqNetDeviceConnection::NotifyNewMessage() {
     for (size_t i = 0; i < Count; ++i) {
         if (OnNewMessage)
             OnNewMessage(this);
-        std::unique_ptr<VAQCANBlock> Removed;
+        // The count read without the lock is the one a locked look would have had a moment earlier; a block
+        // stored since is trimmed at the next step.
+        if (FData->Held.load(std::memory_order_relaxed) <= MessageLimit)
+            continue;
+        VAQCANBlock Removed;
+        bool HasRemoved = false;
         {
             std::lock_guard<std::mutex> Guard(FData->Lock);
-            if (FData->Blocks.size() > MessageLimit) {
-                Removed = std::move(FData->Blocks.front());
-                FData->Blocks.pop_front();
+            if (FData->Blocks.Size() > MessageLimit) {
+                Removed = FData->Blocks.Front();
+                FData->Blocks.PopFront();
+                FData->Held.store(FData->Blocks.Size(), std::memory_order_relaxed);
+                HasRemoved = true;
             }
         }
-        if (Removed && OnNewMessage)
+        if (HasRemoved && OnNewMessage)
             VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)",
-                   u"TVaqNetDeviceConnection::NotifyNewMessage", Vaqcslib_ns::CANBlockToText(*Removed));
+                   u"TVaqNetDeviceConnection::NotifyNewMessage", Vaqcslib_ns::CANBlockToText(Removed));
     }
 }
 

@@ -56,6 +56,8 @@ public:
     size_t GetMessageCount() const;
     // Stores a received block (processing thread); false for none.
     bool Handle_OnCB(std::unique_ptr<Vaqcslib_ns::VAQCANBlock> Block);
+    // The same for a block the caller keeps: it is copied into the list.
+    bool Handle_OnCB(const Vaqcslib_ns::VAQCANBlock& Block);
     // The connect time-out of Open (tests shorten it).
     void SetConnectTimeout(uint32_t Milliseconds) noexcept;
 

@@ -75,18 +75,20 @@ bool PutName(std::vector<uint8_t>& Out, const std::string& Name, std::string& Re
 }
 
 // Reads a name at Pos: labels and pointers, each checked against the datagram. The position after the name in
-// place (behind its first pointer) goes to After. False for a broken name.
+// place (behind its first pointer) goes to After. False for a broken name. Labels are kept while the name is below
+// 256 bytes (the last one whole), gathered on the stack and handed over in one copy.
 bool ReadName(const uint8_t* Bytes, size_t Size, size_t Pos, std::string& Name, size_t& After) {
-    Name.clear();
+    char Text[TMDNSLimits::Name + TMDNSLimits::LabelBytes + 1];
+    size_t Used = 0;
     size_t Labels = 0, Hops = 0;
     bool Jumped = false;
     for (;;) {
         if (Pos >= Size)
-            return false;
+            break;
         const uint8_t Length = Bytes[Pos];
         if (Length >= 0xC0) {
             if (Pos + 2 > Size || ++Hops > TMDNSLimits::PointerHops)
-                return false;
+                break;
             if (!Jumped)
                 After = Pos + 2;
             Jumped = true;
@@ -94,20 +96,24 @@ bool ReadName(const uint8_t* Bytes, size_t Size, size_t Pos, std::string& Name, 
             continue;
         }
         if (Length >= 0x40)
-            return false;
+            break;
         if (Length == 0) {
             if (!Jumped)
                 After = Pos + 1;
+            Name.assign(Text, Used);
             return true;
         }
         if (Pos + 1 + Length > Size || ++Labels > TMDNSLimits::Labels)
-            return false;
-        if (Name.size() < TMDNSLimits::Name) {
-            Name.append(reinterpret_cast<const char*>(Bytes + Pos + 1), Length);
-            Name.push_back('.');
+            break;
+        if (Used < TMDNSLimits::Name) {
+            std::memcpy(Text + Used, Bytes + Pos + 1, Length);
+            Used += Length;
+            Text[Used++] = '.';
         }
         Pos += 1 + Length;
     }
+    Name.clear();
+    return false;
 }
 
 // A decoded name as the handlers take it: cut to 256 bytes, empty when not UTF-8.
@@ -125,6 +131,23 @@ void NameAt(const uint8_t* Bytes, size_t Size, size_t Pos, std::string& Name) {
         FinishName(Name);
     else
         Name.clear();
+}
+
+// Four address bytes as dotted decimal text.
+void PutDottedIP4(const uint8_t* Data, std::string& Text) {
+    char Out[16];
+    size_t Used = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            Out[Used++] = '.';
+        const unsigned Value = Data[i];
+        if (Value >= 100)
+            Out[Used++] = char('0' + Value / 100);
+        if (Value >= 10)
+            Out[Used++] = char('0' + Value / 10 % 10);
+        Out[Used++] = char('0' + Value % 10);
+    }
+    Text.assign(Out, Used);
 }
 
 void ReadTxt(const uint8_t* Data, size_t Length, TMDNSRecord& Record, TMDNSParseSink& Sink) {
@@ -256,8 +279,23 @@ void ParseMDNSDatagram(const uint8_t* Bytes, size_t Size, uint16_t WireID, TMDNS
         return;
     const uint16_t Questions = GetU16(Bytes + 4);
     const uint16_t Counts[3] = {GetU16(Bytes + 6), GetU16(Bytes + 8), GetU16(Bytes + 10)};
+    // The record and name buffers are kept for the thread's next datagram, so that a parse allocates nothing once
+    // they have grown; a parse started from inside a sink's call uses its own.
+    struct TScratch {
+        std::string Name;
+        TMDNSRecord Record;
+        bool InUse = false;
+    };
+    thread_local TScratch Kept;
+    TScratch Own;
+    TScratch& Scratch = Kept.InUse ? Own : Kept;
+    Scratch.InUse = true;
+    struct TRelease {
+        TScratch& Scratch;
+        ~TRelease() { Scratch.InUse = false; }
+    } Release{Scratch};
     size_t Pos = 12;
-    std::string Name;
+    std::string& Name = Scratch.Name;
     for (uint16_t q = 0; q < Questions; ++q) {
         size_t After = 0;
         if (!ReadName(Bytes, Size, Pos, Name, After) || After + 4 > Size) {
@@ -266,7 +304,7 @@ void ParseMDNSDatagram(const uint8_t* Bytes, size_t Size, uint16_t WireID, TMDNS
         }
         Pos = After + 4;
     }
-    TMDNSRecord Record;
+    TMDNSRecord& Record = Scratch.Record;
     for (uint16_t Section = 0; Section < 3; ++Section) {
         for (uint16_t r = 0; r < Counts[Section]; ++r) {
             size_t After = 0;
@@ -296,11 +334,7 @@ void ParseMDNSDatagram(const uint8_t* Bytes, size_t Size, uint16_t WireID, TMDNS
             switch (Record.Type) {
             case mdnsTypeA:
                 if (Length == 4) {
-                    for (int i = 0; i < 4; ++i) {
-                        if (i > 0)
-                            Record.IPv4.push_back('.');
-                        Record.IPv4 += std::to_string(Data[i]);
-                    }
+                    PutDottedIP4(Data, Record.IPv4);
                 } else {
                     Sink.Refused("A data not 4 bytes");
                     Record.IPv4 = "0.0.0.0";

@@ -20,6 +20,8 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace DeviceConnectionTests {
@@ -214,6 +216,33 @@ TEST(DeviceConnection, StalledMainThreadCannotGrowTheList) {
     ASSERT_TRUE(Link.Connection.ReadMessage(B));
     EXPECT_EQ((B.Data[0] << 8) | B.Data[1], Count - 1024);
     EXPECT_EQ(Log.With(u"NotifyNewMessage - Buffer-LIMIT reached").size(), 0u);
+}
+
+// The list keeps its order when it grows while its oldest block sits behind its newest in storage.
+TEST(DeviceConnection, ListKeepsOrderWhileItGrowsWrapped) {
+    TVaqNetDeviceConnection Connection(1);
+    int Next = 0, Expected = 0;
+    const auto Store = [&](int N) {
+        for (int i = 0; i < N; ++i, ++Next) {
+            VAQCANBlock B;
+            B.Data[0] = uint8_t(Next >> 8);
+            B.Data[1] = uint8_t(Next);
+            ASSERT_TRUE(Connection.Handle_OnCB(B));
+        }
+    };
+    const auto Read = [&](int N) {
+        VAQCANBlock B;
+        for (int i = 0; i < N; ++i, ++Expected) {
+            ASSERT_TRUE(Connection.ReadMessage(B));
+            ASSERT_EQ((B.Data[0] << 8) | B.Data[1], Expected);
+        }
+    };
+    for (const auto& [In, Out] : {std::pair{50, 40}, std::pair{100, 60}, std::pair{300, 350}}) {
+        Store(In);
+        Read(Out);
+    }
+    EXPECT_EQ(Connection.GetMessageCount(), 0u);
+    EXPECT_FALSE(Connection.Handle_OnCB(std::unique_ptr<VAQCANBlock>()));
 }
 
 TEST(DeviceConnection, DestroyedWithACallPendingRunsNothing) {

@@ -4,7 +4,9 @@
 // with the main window's progress callback against the same open with an empty callback (target: within 1.05x), and
 // the start to the shown main window with the sample against the headless start with it (printed); a cached frame
 // shown again against its own switching calls (target: within 1.2x), and 10,000 modification notices giving one
-// message.
+// message. The XML view's refresh of the large project (its write, the mark dropped, the text handed to a tree that
+// parses it with pugixml) against writing with the XML filter and parsing the same text with pugixml (target: within
+// 1.3x).
 #include "Alternate.h"
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
@@ -17,18 +19,23 @@
 #ifdef BENCH_MAIN_WINDOW
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "LargeProject.h"
+#include "Platform/Streams.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorPorts.h"
 #include "Plexor/PlexorStart.h"
 #include "Plexor/Windows/PXFrameHost.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXTreeFrame.h"
+#include "Plexor/Windows/PXXMLViewForm.h"
 #include "VAQData/Core/VAQClassInfo.h"
+#include "VAQData/Filters/StreamHeader.h"
+#include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
 #include "VAQPXLogic/PX/CtrlPXProjectTree.h"
 #include <QStandardItemModel>
+#include <pugixml.hpp>
 #endif
 
 #include <QAction>
@@ -412,6 +419,62 @@ void BM_ProjectTreeRefill(benchmark::State& State) {
         false, Hooks);
 }
 BENCHMARK(BM_ProjectTreeRefill)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A tree for the XML view that parses the text it is given with pugixml.
+struct TParsingTree final : Plexor_ns::IXMLViewTree {
+    QWidget Area;
+    pugi::xml_document Document;
+    QWidget* Widget() override { return &Area; }
+    void SetXml(const UnicodeString& Text) override {
+        if (!Document.load_buffer(Text.data(), Text.size() * sizeof(char16_t), pugi::parse_default,
+                                  pugi::encoding_utf16_le))
+            throw std::runtime_error("the view's text does not parse");
+    }
+    void ClearXmlNamespaces() override {}
+    void* FirstSelectedNode() override { return nullptr; }
+    UnicodeString GetXmlStr(void*) override { return {}; }
+};
+
+void BM_XMLViewRefreshOfTheLargeProject(benchmark::State& State) {
+    BenchProject::RegisterClasses();
+    const fs::path File = RunFolder() / "large.vp10";
+    if (!fs::exists(File))
+        BenchProject::Generate(File, 1);
+    Plexor_ns::SetModelPorts();
+    {
+        auto Manager = BenchProject::MakeManager();
+        if (!Manager->BeginOpenProject(UnicodeString::FromUtf8(File.string()),
+                                       [](Bo_ns::TBlockFilter*, int64_t, int64_t) {}))
+            throw std::runtime_error("open: " + Manager->GetLastError().ToUtf8());
+        Manager->FinishOpenProject(0);
+        Bo_ns::IBlockObject* Root = Manager->GetActiveProject()->AsBO();
+        Plexor_ns::TXMLViewFrm::SetTreeMaker([](QWidget*) { return std::make_unique<TParsingTree>(); });
+        {
+            Plexor_ns::TXMLViewFrm View;
+            View.SetObject(Root);
+            pugi::xml_document Plain;
+            size_t Bytes = 0;
+            BenchAlternate::Run(
+                State, "XML view refresh / XML filter write and pugixml parse", [&] { View.RefreshXMLExecute(); },
+                [&] {
+                    Platform::TMemoryStream Stream;
+                    Bo_ns::TXMLFilter Filter(&Stream, 8, &Bo_ns::ProjectFileVersion);
+                    Filter.SetLenientText(true);
+                    Filter.Write(u"TPXProject", Root);
+                    Bytes = static_cast<size_t>(Stream.Size());
+                    if (!Plain.load_buffer(Stream.Memory(), Bytes))
+                        throw std::runtime_error("the filter's text does not parse");
+                });
+            State.counters["text MB"] = static_cast<double>(Bytes) / 1e6;
+            if (!View.StatusText().startsWith(QStringLiteral("Ready")))
+                State.SkipWithError("the refresh failed");
+        }
+        Plexor_ns::TXMLViewFrm::SetTreeMaker(nullptr);
+        Manager->CloseProjects();
+    }
+    Plexor_ns::ClearModelPorts();
+}
+BENCHMARK(BM_XMLViewRefreshOfTheLargeProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #endif
 

@@ -6,6 +6,7 @@
 
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
+#include "Components/Controls/Qt/VAQTree/XMLTree.h"
 #include "Platform/Clipboard.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -20,6 +21,7 @@
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -57,7 +59,40 @@ public:
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
+// The XML tree behind the view's four operations. The tree widget belongs to its Qt parent.
+class TXMLViewTree final : public IXMLViewTree {
+public:
+    explicit TXMLViewTree(QWidget* Parent) : FTree(new Vaqtree_ns::TXMLTree(Parent)) {
+        FTree->SetColumns({{u"Tree", 300}, {u"Value", 384}});
+        FTree->SetValueColumn(1);
+        FTree->setHeaderHidden(false);
+        FTree->header()->setStretchLastSection(true);
+        FTree->header()->setSectionsMovable(true);
+        FTree->Color = 0xFFFFFF;
+        FTree->SetGridMode(Vaqtree_ns::gmBands);
+        FTree->UseTextNodes = false;
+        FTree->HideDocumentElement = false;
+        FTree->SetFilterStartDelay(500);
+        if (Parent != nullptr)
+            FTree->header()->setFont(Parent->font());
+    }
+    QWidget* Widget() override { return FTree; }
+    void SetXml(const UnicodeString& Text) override { FTree->SetXml(Text); }
+    void ClearXmlNamespaces() override { FTree->XmlNamespaces().clear(); }
+    void* FirstSelectedNode() override { return FTree->GetFirstSelected(); }
+    UnicodeString GetXmlStr(void* Node) override {
+        return FTree->GetNodeXmlStr(static_cast<Vaqtree_ns::TVTNode*>(Node));
+    }
+
+private:
+    QPointer<Vaqtree_ns::TXMLTree> FTree;
+};
+
 } // namespace
+
+std::unique_ptr<IXMLViewTree> MakeXMLViewTree(QWidget* Parent) {
+    return std::make_unique<TXMLViewTree>(Parent);
+}
 
 TXMLViewFrm::TXMLViewFrm(QWidget* Owner) : QDialog(Owner) {
     setObjectName(QStringLiteral("XMLViewFrm"));
@@ -96,8 +131,7 @@ TXMLViewFrm::TXMLViewFrm(QWidget* Owner) : QDialog(Owner) {
     QAction* Button = Bar->addAction(QString());
     Button->setObjectName(QStringLiteral("ToolButton1"));
     PanelLayout->addWidget(Bar);
-    if (TreeMaker())
-        FTree = TreeMaker()(Panel);
+    FTree = TreeMaker() ? TreeMaker()(Panel) : MakeXMLViewTree(Panel);
     if (FTree != nullptr) {
         FTree->Widget()->setObjectName(QStringLiteral("Tree"));
         FTree->Widget()->setContextMenuPolicy(Qt::CustomContextMenu);

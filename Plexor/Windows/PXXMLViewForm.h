@@ -1,5 +1,5 @@
 // TXMLViewFrm: the XML view of the project: the object tree written as XML into a tree with a value column, its
-// refresh and the copy of a selected element. The XML tree comes in through IXMLViewTree.
+// refresh and the copy of a selected element. The view reaches its XML tree through IXMLViewTree.
 #pragma once
 
 #include "Plexor/PXConfig.h"
@@ -39,7 +39,7 @@ public:
 
 class TXMLViewFrm : public QDialog, public IPXPlacedForm {
 public:
-    // Makes the view's tree (with the view as parent); empty or null: the view has no tree.
+    // Makes the view's tree (with the view as parent); empty or null: the program's XML tree (MakeXMLViewTree).
     using TTreeMaker = std::function<std::unique_ptr<IXMLViewTree>(QWidget* Parent)>;
     // Writes the object as XML text (UTF-16, without the byte-order mark); answers the filter's result code and,
     // for an error, the worst message's text.
@@ -48,7 +48,7 @@ public:
     explicit TXMLViewFrm(QWidget* Owner = nullptr);
     ~TXMLViewFrm() override;
 
-    // The tree of every view made after the call (the XML tree's part sets it).
+    // The tree of every view made after the call (tests give a double).
     static void SetTreeMaker(TTreeMaker Maker);
 
     // The object shown; the view does not own it.
@@ -80,6 +80,10 @@ private:
     Platform::TCustomAction* FCopy = nullptr;
     TXmlWriter FWriter;
 };
+
+// The program's XML tree for the view: columns "Tree" (300) and "Value" (384, the value column, taking the rest of
+// the width), white, grid lines and bands, text nodes not made rows, the document element shown.
+std::unique_ptr<IXMLViewTree> MakeXMLViewTree(QWidget* Parent);
 
 // Binds "XML View": the view made once (owner: the main window), given the active project's root, shown and
 // refreshed (the project's stream purpose 5 for the refresh, set back after), restored from minimised; a project

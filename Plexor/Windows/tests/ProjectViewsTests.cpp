@@ -8,6 +8,7 @@
 
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
 #include "Platform/Clipboard.h"
+#include "Platform/Messages.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
@@ -21,6 +22,7 @@
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/PX/EditControllerHistoryEdit.h"
 #include "VAQPXLogic/PX/EditControllerValidation.h"
+#include "VAQUtil/VAQSync.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +35,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace projectviewstests {
 
@@ -326,6 +330,47 @@ TEST_F(ProjectViews, StatisticsTableColumnsAndGuard) {
         // No project keeps the table.
         Window.SetProject(nullptr);
         EXPECT_EQ(Window.List()->topLevelItemCount(), 26);
+    });
+}
+
+// A worker that adds a mixer under the root's exclusive lock, started while the table is read: it waits for the
+// rebuild to end, so the table shows the list as it was; the sanitizer sees any read outside the lock.
+TEST_F(ProjectViews, StatisticsThreadsRebuildHoldsTheRootLock) {
+    apptest::TWatchdog Watchdog;
+    Run([&](TPX5App& App, TPXMainForm& Form) {
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        Pxd_ns::IBaseDevice* Console = Manager->NewDevice(7);
+        ASSERT_NE(Console, nullptr);
+        auto* Root = dynamic_cast<Vaqutil_ns::IVAQSyncObject*>(App.GetCurrentProject());
+        ASSERT_NE(Root, nullptr);
+        const int Before = int(Console->GetVirtualMixerCount());
+        TTickStatsFrm Window(&Form);
+        std::atomic<bool> Added{false};
+        std::atomic<bool> Done{false};
+        std::atomic<bool> Started{false};
+        std::thread Worker;
+        Window.SetColumnReader([&](Pxd_ns::IPXProject* P, Pxd_ns::IBaseDevice* D, Pxd_ns::IVirtualMixer* M, bool F) {
+            if (!Started.exchange(true))
+                Worker = std::thread([&] {
+                    Root->LockExclusive("worker");
+                    Added = Console->AddVirtualMixer() != nullptr;
+                    Root->UnlockExclusive();
+                    Done = true;
+                });
+            return ReadStatsColumn(P, D, M, F);
+        });
+        Window.SetProject(App.GetCurrentProject());
+        ASSERT_TRUE(Worker.joinable());
+        // The change tells the main thread by a sent message: it is served while the worker is waited for.
+        while (!Done)
+            Platform::ProcessSentMessages();
+        Worker.join();
+        ASSERT_TRUE(Added);
+        EXPECT_EQ(Window.List()->columnCount(), 1 + std::max(1, Before));
+        for (int Column = 1; Before > 0 && Column <= Before; ++Column)
+            EXPECT_NE(Window.List()->headerItem()->text(Column), QStringLiteral("(no mixer)"));
+        Window.SetProject(App.GetCurrentProject());
+        EXPECT_EQ(Window.List()->columnCount(), 1 + Before + 1);
     });
 }
 

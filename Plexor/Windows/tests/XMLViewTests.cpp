@@ -1,9 +1,11 @@
-// Tests of the XML view on a started application with a double of its XML tree: the refresh and its status, the
-// kept tree after a failed write, the copy of the selected element, the object let go at a project change and the
-// project's stream purpose around the main window's command.
+// Tests of the XML view on a started application: with a double of its XML tree the refresh and its status, the kept
+// tree after a failed write, the copy of the selected element, the object let go at a project change and the
+// project's stream purpose around the main window's command; with the program's XML tree the sample shown and copied.
 #include "Plexor/Windows/PXXMLViewForm.h"
 
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
+#include "Components/Controls/Qt/VAQTree/XMLTree.h"
 #include "Platform/Clipboard.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXFrameHost.h"
@@ -84,6 +86,16 @@ struct XMLView : apptest::TAppFixture {
         EXPECT_EQ(Code, 0);
     }
 };
+
+// The start elements of a text; -1 when it is no well-formed XML.
+int Elements(const UnicodeString& Text) {
+    QXmlStreamReader Reader(QString::fromUtf16(Text.data(), static_cast<qsizetype>(Text.size())));
+    int Count = 0;
+    while (!Reader.atEnd())
+        if (Reader.readNext() == QXmlStreamReader::StartElement)
+            ++Count;
+    return Reader.hasError() ? -1 : Count;
+}
 
 Bo_ns::IBlockObject* Root(TPX5App& App) {
     return dynamic_cast<Bo_ns::IBlockObject*>(App.GetCurrentProject());
@@ -190,6 +202,61 @@ TEST_F(XMLView, TheCommandKeepsTheStreamPurposeAndAProjectChangeTakesTheObject) 
         EXPECT_EQ(Project->GetStreamPurpose(), 3);
         View->hide();
     });
+}
+
+TEST_F(XMLView, TheProgramsTreeShowsTheSampleAndCopiesAnElement) {
+    apptest::TWatchdog Watchdog;
+    TXMLViewFrm::SetTreeMaker(nullptr);
+    TPXMainForm Form;
+    TPXFrameHost Host(Form);
+    const int Code = mainwindowtest::WithStartedForm(
+        Form,
+        [&](TPX5App&) {
+            InstallXMLView(Form);
+            Form.Action(u"ShowXML")->Execute();
+            auto* View = dynamic_cast<TXMLViewFrm*>(Form.findChild<QDialog*>(QStringLiteral("XMLViewFrm")));
+            auto* Tree = View != nullptr ? View->findChild<Vaqtree_ns::TXMLTree*>(QStringLiteral("Tree")) : nullptr;
+            EXPECT_NE(Tree, nullptr);
+            if (Tree == nullptr)
+                return 1;
+            EXPECT_TRUE(View->StatusText().startsWith(QStringLiteral("Ready (~ "))) << View->StatusText().toStdString();
+            // The file's envelope holds the project's element.
+            EXPECT_NE(Tree->FindNode(u"/*/TPXProject", true, true), nullptr);
+            Vaqtree_ns::TVTNode* Document = Tree->FindNode(u"/*", true, true);
+            Vaqtree_ns::TVTNode* Leaf = Tree->FindNode(u"(//TPXProject//*[not(*)])[1]", true, true);
+            EXPECT_NE(Document, nullptr);
+            EXPECT_NE(Leaf, nullptr);
+            if (Document == nullptr || Leaf == nullptr)
+                return 1;
+            qttest::SaveScreenshot(*View, QStringLiteral("xml-view"));
+
+            // Nothing selected: no copy.
+            Tree->clearSelection();
+            Vaqforms_ns::WindowActionBinding().UpdateActionsNow();
+            EXPECT_FALSE(View->ActCopyClipboard()->Enabled);
+
+            // A leaf: that element alone.
+            Tree->SetSelected(Leaf, true);
+            Vaqforms_ns::WindowActionBinding().UpdateActionsNow();
+            EXPECT_TRUE(View->ActCopyClipboard()->Enabled);
+            View->ActCopyClipboard()->Execute();
+            const UnicodeString LeafText = Platform::GetClipboardText();
+            EXPECT_EQ(Elements(LeafText), 1) << LeafText.ToUtf8();
+            EXPECT_EQ(LeafText.find(u"TPXProject"), UnicodeString::npos) << LeafText.ToUtf8();
+
+            // The document element: all of it.
+            Tree->SetSelected(Leaf, false);
+            Tree->SetSelected(Document, true);
+            View->ActCopyClipboard()->Execute();
+            const UnicodeString All = Platform::GetClipboardText();
+            EXPECT_NE(All.find(u"<TPXProject"), UnicodeString::npos);
+            EXPECT_EQ(Elements(All), Elements(Tree->Xml()));
+            EXPECT_GT(Elements(All), 1);
+            View->hide();
+            return 0;
+        },
+        UnicodeString::FromUtf8(PLEXOR_SAMPLE_FILE));
+    EXPECT_EQ(Code, 0);
 }
 
 } // namespace xmlviewtests

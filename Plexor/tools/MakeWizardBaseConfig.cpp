@@ -92,7 +92,7 @@ bool BuildConsole(TBaseDevice& Device) {
     return Connected;
 }
 
-int Run(const std::string& Definitions, const std::string& Output) {
+int Run(const std::string& Definitions, const std::string& Output, const std::string& Private) {
     Bo_ns::InitVAQData();
     Bo_ns::InitPropertyInfo();
     Hwinfo_ns::RegisterHWInfoTypes();
@@ -148,8 +148,20 @@ int Run(const std::string& Definitions, const std::string& Output) {
     // The edit steps carry the wall-clock time: the file records none of them, so equal definitions give equal bytes.
     if (Bo_ns::IUndoManager* Undo = Root->GetProjectUndoManager())
         Undo->DeleteHistory();
-    if (!Manager.DoSaveBaseConfig(UnicodeString::FromUtf8(Output), true, true, false, nullptr)) {
-        std::fprintf(stderr, "%s could not be written: %s\n", Output.c_str(), Manager.GetLastError().ToUtf8().c_str());
+    // Saved in the run's private folder (the save leaves its lock and backup folder there), then put in place by a
+    // rename, which replaces a link at the target instead of writing through it.
+    const std::string Saved = Private + "/WizardBaseConfig.vp9";
+    if (!Manager.DoSaveBaseConfig(UnicodeString::FromUtf8(Saved), true, true, false, nullptr)) {
+        std::fprintf(stderr, "the base configuration could not be written: %s\n",
+                     Manager.GetLastError().ToUtf8().c_str());
+        return 1;
+    }
+    const std::string Part = Output + ".part";
+    std::error_code Error;
+    std::filesystem::remove(Part, Error);
+    if (!std::filesystem::copy_file(Saved, Part, Error) || (std::filesystem::rename(Part, Output, Error), Error)) {
+        std::fprintf(stderr, "%s could not be written: %s\n", Output.c_str(), Error.message().c_str());
+        std::filesystem::remove(Part, Error);
         return 1;
     }
     return 0;
@@ -169,7 +181,7 @@ int main(int argc, char** argv) {
     ::setenv("VAQ_DATA_DIR", Pattern, 1);
     int Result = 1;
     try {
-        Result = Run(argv[1], argv[2]);
+        Result = Run(argv[1], argv[2], Pattern);
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "make_wizard_baseconfig: %s\n", Error.what());
     }

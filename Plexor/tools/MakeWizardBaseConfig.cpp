@@ -11,11 +11,14 @@
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Global/PXModelClock.h"
 #include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXManagedRoot.h"
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXData/TFT/TFTControl.h"
 #include "VAQPXData/Wizard/WizardData.h"
 #include "VAQUtil/VAQVersionData.h"
 
@@ -35,6 +38,68 @@ int32_t Const(TBaseDevice&, const char16_t* Name) {
     if (Value == 0)
         std::fprintf(stderr, "the definitions lack the wizard constant %s\n", UnicodeString(Name).ToUtf8().c_str());
     return Value;
+}
+
+// The TFT element types the pages use.
+constexpr uint16_t LabelElement = 1;
+constexpr uint16_t ButtonElement = 2;
+constexpr uint16_t MeterElement = 4;
+constexpr uint16_t ContainerElement = 28;
+
+// A control of the element type at the id on the view.
+TTFTControl* AddControl(ITFTView& View, uint16_t Type, uint32_t ID, int32_t Left) {
+    auto* Control = dynamic_cast<TTFTControl*>(View.AddControl(Type, Platform::TRect{Left, 0, Left + 60, 40}, -1));
+    if (Control == nullptr)
+        return nullptr;
+    Control->SetElemType(Type);
+    Control->SetID(ID, Bo_ns::sidQuiet);
+    return Control;
+}
+
+// The console's TFT pages at the ids the definitions' lists name: the main views (a state label and a meter), the
+// on-air view with its two buttons, and the central and fader modules' views, each with its upper container, which
+// the units show by default.
+bool BuildViews(TBaseDevice& Device, TIOUnit* Central, TIOUnit* Fader1, TIOUnit* Fader2) {
+    auto* Scheme = dynamic_cast<ITFTScheme*>(Device.GetTFTSchemeObject());
+    if (Scheme == nullptr) {
+        std::fprintf(stderr, "the device has no TFT scheme\n");
+        return false;
+    }
+    auto AddView = [&](uint32_t ID) -> ITFTView* {
+        ITFTView* View = Scheme->AddView();
+        if (auto* Object = dynamic_cast<Bo_ns::TBlockObject*>(View))
+            Object->SetID(ID, Bo_ns::sidQuiet);
+        return View;
+    };
+    bool Made = true;
+    for (uint32_t ID : {1u, 2u}) {
+        ITFTView* Main = AddView(ID);
+        Made = Made && Main != nullptr && AddControl(*Main, LabelElement, 1, 0) != nullptr &&
+               AddControl(*Main, MeterElement, 2, 60) != nullptr;
+    }
+    ITFTView* OnAir = AddView(3);
+    for (uint32_t Index = 0; Made && OnAir != nullptr && Index < 2; ++Index) {
+        TTFTControl* Button = AddControl(*OnAir, ButtonElement, 1 + Index, static_cast<int32_t>(60 * Index));
+        IKey* Key = Button != nullptr ? Button->GetKey() : nullptr;
+        Made = Key != nullptr;
+        if (Made) {
+            Key->AddColor();
+            Key->AsPXObject()->AsPropertyManager()->SetPropValue(u"Label",
+                                                                 UnicodeString(Index == 0 ? u"ON AIR" : u"OFF AIR"));
+        }
+    }
+    Made = Made && OnAir != nullptr;
+    const uint32_t UpperContainer =
+        static_cast<uint32_t>(TWizardData::WizardConstant(u"WIZARD_UPPER_CONTAINER_CENTRAL"));
+    for (auto [ID, Unit] : {std::pair{10u, Central}, std::pair{11u, Fader1}, std::pair{12u, Fader2}}) {
+        ITFTView* View = AddView(ID);
+        Made = Made && View != nullptr && AddControl(*View, ContainerElement, UpperContainer, 0) != nullptr &&
+               Unit->GetUnitPXObject()->AsPropertyManager()->SetPropData(u"DefaultView", Bo_ns::TVAQPropertyData(ID)) ==
+                   Bo_ns::prTaken;
+    }
+    if (!Made)
+        std::fprintf(stderr, "the console's TFT pages could not be made\n");
+    return Made;
 }
 
 // The console of mode 1: core, console unit, the 16-fader desk, central module, two fader modules and the power
@@ -87,9 +152,11 @@ bool BuildConsole(TBaseDevice& Device) {
                                 static_cast<uint16_t>(PowerID + Index), 0, 0, nullptr, nullptr, nullptr));
         Connected = Power != nullptr && Power->ConnectPort(1, Core, static_cast<uint16_t>(PowerPort + Index), false);
     }
-    if (!Connected)
+    if (!Connected) {
         std::fprintf(stderr, "a unit of the console could not be connected\n");
-    return Connected;
+        return false;
+    }
+    return BuildViews(Device, Central, Fader1, Fader2);
 }
 
 int Run(const std::string& Definitions, const std::string& Output, const std::string& Private) {

@@ -808,6 +808,10 @@ TEST_F(DeviceOps, TheCarriedWizardConsoleComesUpValidAndFitting) {
     EXPECT_TRUE(Helper->UpdatePreConfig(Device->GetPropValue<uint32_t>(u"WizardsConfigVersion")));
     TWizardsConfigHelper::SetInstalledVersionReader(nullptr);
     EXPECT_EQ(Helper->InitWizardGlobalConfig(), 1);
+    // Its TFT pages: the main views, the on-air view, and the modules' views with their upper containers.
+    for (uint32_t View : {1u, 2u, 3u, 10u, 11u, 12u})
+        EXPECT_NE(Device->GetTFTView(View), nullptr) << View;
+    EXPECT_NE(Data.GetMainView(), nullptr);
     {
         vaqtest::TLogCapture Log(0x2005);
         EXPECT_TRUE(Helper->Validate(&Data));

@@ -785,6 +785,7 @@ TEST_F(DeviceOps, TheCarriedWizardConsoleComesUpValidAndFitting) {
     Inst_ns::TVAQInstaller Carried(nullptr);
     ASSERT_TRUE(Carried.Init(nullptr, nullptr));
     Manager->SetInstaller(&Carried);
+    Manager->SetTFTControlMaker([] { return MakeTFTDeviceTransfer(); });
     uint32_t Version = 0;
     ASSERT_TRUE(Carried.GetItemVersion(107, Version));
     EXPECT_EQ(Version, 1u);

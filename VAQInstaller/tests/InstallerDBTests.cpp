@@ -313,7 +313,13 @@ TEST_F(InstallerDBTest, BuiltInContainerCarriesTheDescription) {
     TVAQInstallerDB db;
     db.Load();
     EXPECT_EQ(db.DataSet()->GetDescription(), u"Supportfiles installed with VAQ Installer TestApplication");
-    EXPECT_EQ(db.DataSet()->GetFiles()->Size(), 0u);
+    // It carries the wizard console's base configuration, at the configuration version the console holds.
+    EXPECT_EQ(db.DataSet()->GetFiles()->Size(), 1u);
+    TVAQInstallItem* wizard = db.DataSet()->FindItem(107);
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->GetVersion(), 1u);
+    ASSERT_NE(wizard->GetFileData(), nullptr);
+    EXPECT_GT(wizard->GetFileData()->Size(), 0);
     // A test container replaces it.
     const std::vector<uint8_t> bytes = KnownContainer();
     const TCarriedContainer test{bytes.data(), bytes.size()};

@@ -202,6 +202,8 @@ bool TPXBaseConfigs::Run(TLoad& Load) {
             TargetProject->RunAfterLoadProcs(LoadStageFinalize);
         }
         Success = true;
+        // The views' carrier holds data owned by the temporary project's device: it goes before that project.
+        Views.reset();
         End();
         return Success;
     } catch (...) {

@@ -25,6 +25,8 @@
 #include "VAQPXData/Project/ProjectDSPReport.h"
 #include "VAQPXData/TFT/TFTExportData.h"
 #include "VAQPXData/TFT/TFTScheme.h"
+#include "VAQPXData/Wizard/WizardData.h"
+#include "VAQPXData/Wizard/WizardsConfigHelper.h"
 #include "VAQUtil/VAQStringIniFile.h"
 
 #include <sys/stat.h>
@@ -774,6 +776,51 @@ TEST_F(DeviceOps, CategoriesComeOnlyIntoAProjectWithoutAndOnlyWithADoneCopy) {
     ASSERT_NE(Categories()->Add(InvalidIndex), nullptr);
     ASSERT_TRUE(Manager->LoadBaseConfig(64, Target, nullptr, 100));
     EXPECT_EQ(Categories()->Size(), 1u);
+    ExpectSettled();
+}
+
+// The wizard console as the program carries it: the device kind of mode 1 loads the carried base configuration into
+// a console that is valid for the wizard and fits, and whose configuration version the carried item accepts.
+TEST_F(DeviceOps, TheCarriedWizardConsoleComesUpValidAndFitting) {
+    Inst_ns::TVAQInstaller Carried(nullptr);
+    ASSERT_TRUE(Carried.Init(nullptr, nullptr));
+    Manager->SetInstaller(&Carried);
+    Manager->SetTFTControlMaker([] { return MakeTFTDeviceTransfer(); });
+    uint32_t Version = 0;
+    ASSERT_TRUE(Carried.GetItemVersion(107, Version));
+    EXPECT_EQ(Version, 1u);
+
+    TBaseDevice* Device = AsDevice(Manager->NewDevice(107));
+    ASSERT_NE(Device, nullptr);
+    EXPECT_EQ(Device->GetPropValue<uint32_t>(u"WizMode"), 1u);
+    EXPECT_EQ(Device->GetPropValue<uint32_t>(u"WizardsConfigVersion"), Version);
+    EXPECT_EQ(Device->GetPropText(u"ProjectID", nullptr, u""), Root()->GetPropText(u"ProjectID", nullptr, u""));
+    EXPECT_GE(Device->GetIOUnitCount(), 8u);
+    EXPECT_EQ(Device->GetVirtualMixerCount(), 1u);
+
+    TWizardData Data(Device);
+    Data.Reset();
+    std::unique_ptr<TWizardsConfigHelper> Helper(CreateWizardsConfigHelper(&Data, Device));
+    ASSERT_NE(Helper, nullptr);
+    TWizardsConfigHelper::SetInstalledVersionReader([&Carried] {
+        uint32_t Installed = 0;
+        return Carried.GetItemVersion(107, Installed) ? Installed : 0u;
+    });
+    EXPECT_TRUE(Helper->UpdatePreConfig(Device->GetPropValue<uint32_t>(u"WizardsConfigVersion")));
+    TWizardsConfigHelper::SetInstalledVersionReader(nullptr);
+    EXPECT_EQ(Helper->InitWizardGlobalConfig(), 1);
+    // Its TFT pages: the main views, the on-air view, and the modules' views with their upper containers.
+    for (uint32_t View : {1u, 2u, 3u, 10u, 11u, 12u})
+        EXPECT_NE(Device->GetTFTView(View), nullptr) << View;
+    EXPECT_NE(Data.GetMainView(), nullptr);
+    {
+        vaqtest::TLogCapture Log(0x2005);
+        EXPECT_TRUE(Helper->Validate(&Data));
+        EXPECT_EQ(Log.With(u"Wizard: Config is VALID!").size(), 1u);
+    }
+    Device->DoUpdateHWFitting(0);
+    EXPECT_EQ(Device->GetFittingState(), 4);
+    EXPECT_FALSE(Data.GetPropValue<bool>(u"PowerOverload"));
     ExpectSettled();
 }
 

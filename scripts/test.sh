@@ -113,8 +113,6 @@ tsan_filter+=':*DiscoveryCycle*'
 # The unit painter's store under the painter's lock.
 tsan_filter+=':*CmdStorageLock*'
 tsan_programs+=(VAQPXControlsCore)
-# The statistics window's rebuild under the project's shared lock against a worker (PlexorWindows is not built here).
-tsan_filter+=':*StatisticsThreads*'
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 900 \

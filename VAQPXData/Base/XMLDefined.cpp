@@ -607,9 +607,37 @@ void TVAQXMLDefined::RunHook(IVAQProperty* Property, int32_t Event, const Unicod
         VAQLog(LogHeavy, u"XMLDEFINED no expression engine; '%s' is not run", Expression);
 }
 
+bool TVAQXMLDefined::NamedInCondition(const UnicodeString& Name) const {
+    if (Name.empty())
+        return true;
+    const auto IsNameChar = [](char16_t C) {
+        return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || (C >= u'0' && C <= u'9') || C == u'_';
+    };
+    const std::u16string_view Wanted(Name);
+    for (const auto& [Number, Group] : FData->GetDefGroups())
+        for (const auto& Def : Group->Definitions) {
+            if (Def->ConditionEmpty != 0)
+                continue;
+            const std::u16string_view Text(Def->Condition);
+            for (size_t At = 0; At + Wanted.size() <= Text.size(); ++At) {
+                const size_t End = At + Wanted.size();
+                if ((At == 0 || !IsNameChar(Text[At - 1])) && (End == Text.size() || !IsNameChar(Text[End])) &&
+                    Platform::SameTextInvariant(Text.substr(At, Wanted.size()), Wanted))
+                    return true;
+            }
+        }
+    return false;
+}
+
 void TVAQXMLDefined::OnClassPropertyChanged(IVAQProperty* Property) {
     const uint16_t Flags = Property != nullptr ? Property->GetPropFlags() : 0;
     if (FData->FoundOnLoad && (Flags & (xpfClassProperty | xpfStorageHost)) == 0)
+        return;
+    // Outside a load the property set is built afresh only when the change can alter it: the property selects the
+    // class, holds bit fields, or is named in a condition, or a rebuild is still due.
+    if (!FData->Loading && !FData->RebuildPending && Property != nullptr &&
+        (Flags & (xpfClassProperty | xpfStorageHost)) == 0 && FApplied == FData->GetDefGroups() &&
+        !NamedInCondition(Property->GetDescription().GetName()))
         return;
     ResetValidity();
     // While a stream is read the walk over the groups rebuilds once the group is read.

@@ -144,6 +144,8 @@ private:
     int32_t ReadVector(Bo_ns::TBlockFilter* Filter, const Bo_ns::TXMLPropGroup& Group);
     int32_t ReadBlock(Bo_ns::TBlockFilter* Filter, const Bo_ns::TXMLPropGroup& Group, bool Flag);
     void OnClassPropertyChanged(Bo_ns::IVAQProperty* Property);
+    // Whether a condition of the class names the property (a whole name, any case); true for an empty name.
+    bool NamedInCondition(const UnicodeString& Name) const;
     // Whether the property is the owner's class selector; the owner's class switch, then the property's change hook.
     bool IsClassSelector(Bo_ns::IVAQProperty* Property);
     void SwitchClassBySelector(Bo_ns::IVAQProperty* Property);

@@ -250,6 +250,36 @@ TEST_F(TXMLDefinedTest, AnInvalidPropertyStaysUnbuiltUntilTheSetsAreCleared) {
     EXPECT_TRUE(frozen.HasProperty(u"LEVEL", false));
 }
 
+TEST_F(TXMLDefinedTest, OnlyAChangeThatCanAlterThePropertySetRebuildsIt) {
+    TRegistry registry;
+    DefineSample(registry);
+    TOwner owner(&registry);
+    owner.part->SetXMLClass(u"CLASS_TEST");
+    ASSERT_FALSE(owner.HasProperty(u"LEVEL", false));
+    // A property no condition names and that selects nothing: no rebuild, the id sets stay.
+    const int before = owner.evaluations;
+    owner.SetPropValue(u"GAIN", uint32_t{9});
+    EXPECT_EQ(owner.evaluations, before);
+    EXPECT_TRUE(owner.part->GetData()->IsInvalid(1301));
+    EXPECT_TRUE(owner.part->GetData()->IsValid(1300));
+    // Without the class flag, a property a condition names still rebuilds on its change, and back again.
+    owner.FindProperty(u"MODE", false)->SetPropFlags(0);
+    owner.SetPropValue(u"MODE", uint32_t{1});
+    EXPECT_TRUE(owner.HasProperty(u"LEVEL", false));
+    EXPECT_TRUE(owner.part->GetData()->IsValid(1301));
+    owner.SetPropValue(u"MODE", uint32_t{0});
+    EXPECT_FALSE(owner.HasProperty(u"LEVEL", false));
+    // A change of a storage host rebuilds too, and so does any change while a rebuild is still due.
+    const int named = owner.evaluations;
+    owner.SetPropValue(u"HOST", uint32_t{0x1F});
+    EXPECT_GT(owner.evaluations, named);
+    owner.part->GetData()->RebuildPending = true;
+    const int hosted = owner.evaluations;
+    owner.SetPropValue(u"GAIN", uint32_t{10});
+    EXPECT_GT(owner.evaluations, hosted);
+    EXPECT_FALSE(owner.part->GetData()->RebuildPending);
+}
+
 TEST_F(TXMLDefinedTest, VectorGroupsAreFilledGrownAndShrunk) {
     TRegistry registry;
     DefineSample(registry);

@@ -4,8 +4,9 @@
 # process, shuffled) and the fuzz corpora, then the threaded tests (locks, log engine, tracing,
 # dispatcher, jobs, application, block objects, unique names, class broker, identifiers, undo, data-objects provider, binary32 reading, validation pass, hardware database,
 # project model, properties, DSP data, render thread, executor, action areas) under ThreadSanitizer.
-# The sanitizer build also checks the benchmarks' sources with the compiler (no code made, nothing linked
-# or run) and builds the fuzz targets' corpus runners; the program alone is built by scripts/run.sh.
+# The sanitizer build also builds the fuzz targets' corpus runners; the program alone is built by scripts/run.sh,
+# the benchmarks by their own build (README, Benchmarks): checking their sources here cost a tenth of the
+# sanitizer build, which two cores cannot spare.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -78,8 +79,7 @@ count_tests() { # build dir
 echo "== address and undefined-behaviour sanitizers: every test"
 # CTest runs each test program once, all its tests in one process in a shuffled order (cmake/run_gtest.sh; a
 # developer's build repeats them twice, which the sanitizer run leaves out for time), and every fuzz corpus.
-configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined -DVAQ_TEST_REPEAT=1 -DVAQ_BUILD_BENCH=ON \
-  -DVAQ_BENCH_COMPILE_ONLY=ON
+configure "$build_root/asan" -DVAQ_SANITIZE=address,undefined -DVAQ_TEST_REPEAT=1
 cmake --build "$build_root/asan" -j "$jobs"
 ctest --test-dir "$build_root/asan" -j "$jobs" --output-on-failure --timeout 900
 count_tests "$build_root/asan"

@@ -4,6 +4,7 @@
 
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditPictures.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/Core/BBaseContainer.h"
 #include "VAQData/Core/BlockObject.h"
@@ -40,10 +41,6 @@ bool IsLightBackground(Platform::TColor Color) {
 QColor SelectQtColor(Platform::TColor Color) {
     const uint32_t Rgb = Platform::ColorToRGB(Color);
     return QColor(Rgb & 0xFF, (Rgb >> 8) & 0xFF, (Rgb >> 16) & 0xFF);
-}
-
-bool SelectOptionAssigned(const std::vector<UnicodeString>& Names, std::u16string_view Name) {
-    return std::find(Names.begin(), Names.end(), UnicodeString(Name)) != Names.end();
 }
 
 // The picture of the stored file an item provides, or null.
@@ -234,19 +231,19 @@ void TVAQEdit_PictureSelect::DeclareOptions() {
 
 void TVAQEdit_PictureSelect::ReadOptions(const std::vector<UnicodeString>& AssignedNames) {
     Vaq_ctrls::TControlOptions* Options = GetControlOptions();
-    if (SelectOptionAssigned(AssignedNames, u"PreviewWidth"))
+    if (IsOptionAssigned(AssignedNames, u"PreviewWidth"))
         if (const uint32_t Value = Options->GetPropValue<uint32_t>(u"PreviewWidth"))
             FPreviewWidth = Value;
-    if (SelectOptionAssigned(AssignedNames, u"PreviewHeight"))
+    if (IsOptionAssigned(AssignedNames, u"PreviewHeight"))
         if (const uint32_t Value = Options->GetPropValue<uint32_t>(u"PreviewHeight"))
             FPreviewHeight = Value;
-    if (SelectOptionAssigned(AssignedNames, u"ShowText"))
+    if (IsOptionAssigned(AssignedNames, u"ShowText"))
         FShowText = Options->GetPropValue<uint8_t>(u"ShowText") != 0;
-    if (SelectOptionAssigned(AssignedNames, u"Margins"))
+    if (IsOptionAssigned(AssignedNames, u"Margins"))
         FItemMargin = Options->GetPropValue<int32_t>(u"Margins");
-    if (SelectOptionAssigned(AssignedNames, Vaq_ctrls::OptLabelSize))
+    if (IsOptionAssigned(AssignedNames, Vaq_ctrls::OptLabelSize))
         FLabelSize = static_cast<int32_t>(Options->GetPropValue<uint32_t>(Vaq_ctrls::OptLabelSize));
-    FFreeBackground = !SelectOptionAssigned(AssignedNames, u"ImgBGColor");
+    FFreeBackground = !IsOptionAssigned(AssignedNames, u"ImgBGColor");
     if (!FFreeBackground)
         FImageBackground = static_cast<Platform::TColor>(Options->GetPropValue<uint32_t>(u"ImgBGColor"));
 }

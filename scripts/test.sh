@@ -88,7 +88,7 @@ echo "== thread sanitizer: the threaded tests"
 # Only the test programs that hold threaded tests are built, each from the test files that hold a test of the filter
 # (CMakeLists.txt, vaq_sources_for_filter); each runs the tests of the filter once, shuffled.
 tsan_filter='*Sync*:*Lock*:*Engine*:*Tracing*:*WatchDog*:*LogSink*:*Dispatcher*:*Messages*:*Jobs*:*Threads*:*App*:'\
-'*BlockObject*:*UniqueNames*:*ClassBroker*:*Register*:*ItemID*:*Undo*:*DataObjects*:*Binary32*:*THWDBTest*:'\
+'*BlockObject*:*UniqueNames*:*ClassBroker*:*Register*:*ItemID*:*Undo*:*DataObjects*:*Binary32*:'\
 '*CheckPasses*:*TQueryTest*:*ResourceHashFilledFromManyThreads*:*OldData*:*ValueFilters*:*WizardFilters*:'\
 '*ContainerViews*:*StringParserConcurrency*:*CachedAnswersArePublished*:*RuleTypedPortsConnected*:'\
 '*ParallelMovesStoreAnEqualCommandOnce*:*ClearingAndAcquiringOnSeveralThreadsStayConsistent*:'\

@@ -211,6 +211,26 @@ TEST_F(TXmlTreeFixture, EachRowShowsThePictureOfItsNodeType) {
     EXPECT_TRUE(Tree.model()->data(Tree.IndexOf(RowOf(u"r/e"), 0), Qt::DecorationRole).isNull());
 }
 
+TEST_F(TXmlTreeFixture, CommentRowsAreDrawnInItalic) {
+    // A comment and two elements that all read "abc", on one background: the two elements' texts look alike, the
+    // comment's does not.
+    Tree.SetXml(u"<r><!--abc--><abc/><abc/></r>");
+    Tree.OnGetBackColorSimple = [](TXMLTree*, TVTNode*, int32_t, Platform::TColor& Colour) { Colour = 0xFFFFFF; };
+    Tree.FullExpand();
+    Tree.show();
+    QApplication::processEvents();
+    const QImage Shot = Tree.viewport()->grab().toImage();
+    const auto TextOf = [&](TVTNode* Row) {
+        const QRect Cell = Tree.CellRect(Row, 0);
+        return Shot.copy(QRect(Cell.left() + Tree.iconSize().width() + 8, Cell.top(), 40, Cell.height()));
+    };
+    const std::vector<TVTNode*> All = Rows(false);
+    ASSERT_EQ(All.size(), 4u);
+    ASSERT_EQ(Tree.GetData(All[1])->NodeType, xrtComment);
+    EXPECT_EQ(TextOf(All[2]), TextOf(All[3]));
+    EXPECT_NE(TextOf(All[1]), TextOf(All[2]));
+}
+
 TEST_F(TXmlTreeFixture, UndeclaredPrefixesParseAndLeaveNoTrace) {
     const UnicodeString Text = u"<vaq:a vaq:k=\"1\"><vaq:b/></vaq:a>";
     Tree.XmlNamespaces() = {u" vaq "};

@@ -841,6 +841,23 @@ std::vector<UnicodeString> TRegistry::GetValueNames() const {
     return names;
 }
 
+std::vector<UnicodeString> TRegistry::GetKeyNames() const {
+    std::vector<UnicodeString> names;
+    if (!open_)
+        return names;
+    std::lock_guard<std::mutex> guard(StoreLock());
+    const std::shared_ptr<const TDocument> doc = Load(RegistryRootFile(root_));
+    // Keys sort by path, so the current key's sub keys follow it; a sub key may be known only from a deeper key.
+    for (auto it = doc->store.lower_bound(path_); it != doc->store.end() && Within(it->first, path_); ++it) {
+        if (it->first.size() == path_.size())
+            continue;
+        const UnicodeString& name = it->first[path_.size()];
+        if (names.empty() || CompareTextInvariant(names.back(), name) != 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
 TRegDataType TRegistry::GetDataType(std::u16string_view name) const {
     const auto found = values_.find(name);
     if (found == values_.end())

@@ -80,6 +80,9 @@ public:
     // Values of the current key (as of its opening or the last change through this object).
     bool ValueExists(std::u16string_view name) const;
     std::vector<UnicodeString> GetValueNames() const;
+    // The names of the current key's sub keys as the store holds them now, in stored casing; none without a
+    // current key.
+    std::vector<UnicodeString> GetKeyNames() const;
     TRegDataType GetDataType(std::u16string_view name) const;
     // A string or expandable string value; a missing value reads as the empty text. Any other
     // type raises ERegistryException.

@@ -1,6 +1,7 @@
 // The program's settings in the settings store.
 #include "PXConfig.h"
 
+#include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "Platform/Registry.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
@@ -305,6 +306,42 @@ bool TPXConfig::RestoreHeaderLayout(std::u16string_view Section, UnicodeString& 
         }
     });
     return Found;
+}
+
+bool TPXConfig::ClearViewSettings() {
+    FResetViews = 0;
+    if (!ReadKey(UnicodeString(kPXConfigKey), [](Platform::TRegistry&) {}))
+        return true; // nothing stored
+    return ChangeKey(UnicodeString(kPXConfigKey), [&](Platform::TRegistry& Store) {
+        // Control layouts: the four values of a section in the program's key.
+        for (const UnicodeString& Name : Store.GetValueNames()) {
+            const std::u16string_view Text(Name);
+            if (Text.size() > 2 && Text[Text.size() - 2] == u'.' &&
+                std::u16string_view(u"LWTH").find(Text.back()) != std::u16string_view::npos)
+                Store.DeleteValue(Name);
+        }
+        // Header layouts, and the keys of window placements (only placement values, no keys below).
+        for (const UnicodeString& Key : Store.GetKeyNames()) {
+            if (Platform::CompareTextInvariant(Key, u"Headers") == 0) {
+                Store.DeleteKey(Key);
+                continue;
+            }
+            if (Platform::CompareTextInvariant(Key, u"LRUFiles") == 0)
+                continue;
+            bool Placement = false;
+            const bool Read = ReadKey(KeyBelow(Key), [&](Platform::TRegistry& Form) {
+                const std::vector<UnicodeString> Values = Form.GetValueNames();
+                Placement = !Values.empty() && Form.GetKeyNames().empty() &&
+                            std::all_of(Values.begin(), Values.end(), [](const UnicodeString& Value) {
+                                return Value == u"Left" || Value == u"Top" || Value == u"Right" || Value == u"Bottom" ||
+                                       Value == u"State";
+                            });
+            });
+            if (Read && Placement)
+                Store.DeleteKey(Key);
+        }
+        Store.WriteInteger(u"ResetViews", 0);
+    });
 }
 
 } // namespace Plexor_ns

@@ -84,6 +84,9 @@ public:
     bool RestoreControlLayout(std::u16string_view Section, TPXControlLayout& Layout);
     void SaveHeaderLayout(std::u16string_view Section, const UnicodeString& Layout);
     bool RestoreHeaderLayout(std::u16string_view Section, UnicodeString& Layout);
+    // Removes every stored window placement, header layout and control layout and clears "ResetViews" (in the
+    // store too); the other settings and the recent files stay. False when the store could not be changed.
+    bool ClearViewSettings();
 
 private:
     void AfterItemFilter(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,

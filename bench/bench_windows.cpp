@@ -6,7 +6,9 @@
 // shown again against its own switching calls (target: within 1.2x), and 10,000 modification notices giving one
 // message. The XML view's refresh of the large project (its write, the mark dropped, the text handed to a tree that
 // parses it with pugixml) against writing with the XML filter and parsing the same text with pugixml (target: within
-// 1.3x).
+// 1.3x). The statistics table of 20 consoles with 3 mixers each against the same reads into a plain table (target:
+// within 1.3x), and the diary window showing 10,000 entries against a QStandardItemModel of the same texts shown
+// (target: within 2x).
 #include "Alternate.h"
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
@@ -18,13 +20,16 @@
 
 #ifdef BENCH_MAIN_WINDOW
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
+#include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "LargeProject.h"
 #include "Platform/Streams.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorPorts.h"
 #include "Plexor/PlexorStart.h"
 #include "Plexor/Windows/PXFrameHost.h"
+#include "Plexor/Windows/PXHistoryForms.h"
 #include "Plexor/Windows/PXMainForm.h"
+#include "Plexor/Windows/PXStatsForm.h"
 #include "Plexor/Windows/PXTreeFrame.h"
 #include "Plexor/Windows/PXXMLViewForm.h"
 #include "VAQData/Core/VAQClassInfo.h"
@@ -32,9 +37,15 @@
 #include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Project/PXHistory.h"
+#include "VAQPXData/Project/PXProject.h"
 #include "VAQPXData/Project/PXProjectClassIDs.h"
 #include "VAQPXLogic/PX/CtrlPXProjectTree.h"
+#include "VAQPXLogic/PX/EditControllerHistoryEdit.h"
 #include <QStandardItemModel>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <array>
 #include <pugixml.hpp>
 #endif
 
@@ -48,6 +59,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -112,6 +124,17 @@ BENCHMARK(BM_IdlePassOverSixtyActions)->Iterations(2000)->UseManualTime()->Unit(
 #ifdef BENCH_MAIN_WINDOW
 
 namespace fs = std::filesystem;
+
+// Runs the step on the application started with the project (a new one for an empty name) and the main window's
+// first steps; the window lets go of the application before it shuts down.
+void WithStartedWindow(Plexor_ns::TPXMainForm& Form, const UnicodeString& Project,
+                       const std::function<int(Plexor_ns::TPX5App&)>& Step) {
+    Plexor_ns::TApplicationHooks Hooks;
+    Hooks.TerminalMessages = false;
+    Hooks.BeforeStart = [&Form](Plexor_ns::TPX5App& App) { Form.StartPlexor(App); };
+    Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
+    Plexor_ns::WithApplication(Project, Step, false, Hooks);
+}
 
 // A folder of the run's own for the settings, the data and the generated project.
 const fs::path& RunFolder() {
@@ -327,28 +350,21 @@ void BM_FileOpenOfTheLargeProject(benchmark::State& State) {
         BenchProject::Generate(File, 1);
     const UnicodeString Name = UnicodeString::FromUtf8(File.string());
     Plexor_ns::TPXMainForm Form;
-    Plexor_ns::TApplicationHooks Hooks;
-    Hooks.TerminalMessages = false;
-    Hooks.BeforeStart = [&Form](Plexor_ns::TPX5App& App) { Form.StartPlexor(App); };
-    Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
-    Plexor_ns::WithApplication(
-        UnicodeString(),
-        [&](Plexor_ns::TPX5App& App) {
-            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
-            if (Manager == nullptr)
-                return 1;
-            const int32_t Mode = static_cast<int32_t>(App.GetVAQMode());
-            BenchAlternate::Run(
-                State, "open through the window / begin and finish", [&] { Form.DoFileOpen(22, Name); },
-                [&] {
-                    if (Manager->BeginOpenProject(Name, [](Bo_ns::TBlockFilter*, int64_t, int64_t) {}))
-                        Manager->FinishOpenProject(Mode);
-                    else
-                        Manager->DiscardOpenProject();
-                });
-            return 0;
-        },
-        false, Hooks);
+    WithStartedWindow(Form, UnicodeString(), [&](Plexor_ns::TPX5App& App) {
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        if (Manager == nullptr)
+            return 1;
+        const int32_t Mode = static_cast<int32_t>(App.GetVAQMode());
+        BenchAlternate::Run(
+            State, "open through the window / begin and finish", [&] { Form.DoFileOpen(22, Name); },
+            [&] {
+                if (Manager->BeginOpenProject(Name, [](Bo_ns::TBlockFilter*, int64_t, int64_t) {}))
+                    Manager->FinishOpenProject(Mode);
+                else
+                    Manager->DiscardOpenProject();
+            });
+        return 0;
+    });
 }
 BENCHMARK(BM_FileOpenOfTheLargeProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -359,23 +375,16 @@ void BM_FileSaveOfTheLargeProject(benchmark::State& State) {
         BenchProject::Generate(File, 1);
     const UnicodeString Name = UnicodeString::FromUtf8(File.string());
     Plexor_ns::TPXMainForm Form;
-    Plexor_ns::TApplicationHooks Hooks;
-    Hooks.TerminalMessages = false;
-    Hooks.BeforeStart = [&Form](Plexor_ns::TPX5App& App) { Form.StartPlexor(App); };
-    Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
-    Plexor_ns::WithApplication(
-        Name,
-        [&](Plexor_ns::TPX5App& App) {
-            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
-            if (Manager == nullptr)
-                return 1;
-            BenchAlternate::Run(
-                State, "save through the window (with its analysis) / the manager's save",
-                [&] { Form.DoFileSave(Manager->GetProjectFileKind(), false, false); },
-                [&] { Manager->SaveProject(Name, false, false, true, {}); });
-            return 0;
-        },
-        false, Hooks);
+    WithStartedWindow(Form, Name, [&](Plexor_ns::TPX5App& App) {
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        if (Manager == nullptr)
+            return 1;
+        BenchAlternate::Run(
+            State, "save through the window (with its analysis) / the manager's save",
+            [&] { Form.DoFileSave(Manager->GetProjectFileKind(), false, false); },
+            [&] { Manager->SaveProject(Name, false, false, true, {}); });
+        return 0;
+    });
 }
 BENCHMARK(BM_FileSaveOfTheLargeProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -384,39 +393,32 @@ BENCHMARK(BM_FileSaveOfTheLargeProject)->Iterations(5)->UseManualTime()->Unit(be
 void BM_ProjectTreeRefill(benchmark::State& State) {
     RunFolder();
     Plexor_ns::TPXMainForm Form;
-    Plexor_ns::TApplicationHooks Hooks;
-    Hooks.TerminalMessages = false;
-    Hooks.BeforeStart = [&Form](Plexor_ns::TPX5App& App) { Form.StartPlexor(App); };
-    Hooks.BeforeShutdown = [&Form](Plexor_ns::TPX5App&) { Form.CleanUp(); };
-    Plexor_ns::WithApplication(
-        UnicodeString(),
-        [&](Plexor_ns::TPX5App& App) {
-            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
-            if (Manager == nullptr)
-                return 1;
-            Plexor_ns::TPXTreeFrame* Frame = Plexor_ns::InstallTreeFrame(Form);
-            for (int I = 0; I < 250; ++I)
-                Manager->NewDevice(6);
-            Frame->Controller().UpdateObjectsList();
-            std::vector<QString> Names;
-            for (Pxd_ns::IBaseDevice* Device : Frame->Controller().GetDevices())
-                Names.push_back(Vaqforms_ns::ToQString(
-                    Frame->Controller().GetCellText(dynamic_cast<Pxd_ns::IPXObject*>(Device)->AsEditObject(), 0)));
-            if (std::getenv("BENCH_TREE_DETACHED"))
-                Frame->Controller().SetViewControl(nullptr);
-            BenchAlternate::Run(
-                State, "project tree of 250 devices refilled / item model filled",
-                [&] { Frame->Controller().UpdateObjectsList(); },
-                [&] {
-                    QStandardItemModel Model;
-                    auto* Root = new QStandardItem(QStringLiteral("Project"));
-                    Model.appendRow(Root);
-                    for (const QString& Name : Names)
-                        Root->appendRow(new QStandardItem(Name));
-                });
-            return 0;
-        },
-        false, Hooks);
+    WithStartedWindow(Form, UnicodeString(), [&](Plexor_ns::TPX5App& App) {
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        if (Manager == nullptr)
+            return 1;
+        Plexor_ns::TPXTreeFrame* Frame = Plexor_ns::InstallTreeFrame(Form);
+        for (int I = 0; I < 250; ++I)
+            Manager->NewDevice(6);
+        Frame->Controller().UpdateObjectsList();
+        std::vector<QString> Names;
+        for (Pxd_ns::IBaseDevice* Device : Frame->Controller().GetDevices())
+            Names.push_back(Vaqforms_ns::ToQString(
+                Frame->Controller().GetCellText(dynamic_cast<Pxd_ns::IPXObject*>(Device)->AsEditObject(), 0)));
+        if (std::getenv("BENCH_TREE_DETACHED"))
+            Frame->Controller().SetViewControl(nullptr);
+        BenchAlternate::Run(
+            State, "project tree of 250 devices refilled / item model filled",
+            [&] { Frame->Controller().UpdateObjectsList(); },
+            [&] {
+                QStandardItemModel Model;
+                auto* Root = new QStandardItem(QStringLiteral("Project"));
+                Model.appendRow(Root);
+                for (const QString& Name : Names)
+                    Root->appendRow(new QStandardItem(Name));
+            });
+        return 0;
+    });
 }
 BENCHMARK(BM_ProjectTreeRefill)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -475,6 +477,106 @@ void BM_XMLViewRefreshOfTheLargeProject(benchmark::State& State) {
     Plexor_ns::ClearModelPorts();
 }
 BENCHMARK(BM_XMLViewRefreshOfTheLargeProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The statistics window's table of 20 consoles with 3 mixers each built from the project (under its lock, into the
+// window's list), against reading the same columns through the same interfaces into a plain table of numbers.
+void BM_StatisticsOfTwentyConsoles(benchmark::State& State) {
+    RunFolder();
+    Plexor_ns::TPXMainForm Form;
+    WithStartedWindow(Form, UnicodeString(), [&](Plexor_ns::TPX5App& App) {
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        Pxd_ns::IPXProject* Project = App.GetCurrentProject();
+        if (Manager == nullptr || Project == nullptr)
+            return 1;
+        std::vector<Pxd_ns::IBaseDevice*> Consoles;
+        for (int I = 0; I < 20; ++I) {
+            Pxd_ns::IBaseDevice* Console = Manager->NewDevice(7);
+            if (Console == nullptr)
+                throw std::runtime_error("no console");
+            while (Console->GetVirtualMixerCount() < 3)
+                if (Console->AddVirtualMixer() == nullptr)
+                    throw std::runtime_error("no mixer");
+            Consoles.push_back(Console);
+        }
+        Plexor_ns::TTickStatsFrm Window(&Form);
+        Window.show();
+        QApplication::processEvents();
+        std::vector<Plexor_ns::TStatsColumn> Table;
+        BenchAlternate::Run(
+            State, "statistics of 20 consoles x 3 mixers / the same reads into a plain table",
+            [&] { Window.SetProject(Project); },
+            [&] {
+                Table.clear();
+                for (Pxd_ns::IBaseDevice* Console : Consoles)
+                    for (uint32_t M = 0; M < Console->GetVirtualMixerCount(); ++M)
+                        Table.push_back(Plexor_ns::ReadStatsColumn(
+                            Project, Console, Console->GetVirtualMixerAt(static_cast<uint8_t>(M)), M == 0));
+                benchmark::DoNotOptimize(Table.data());
+            });
+        if (Window.List()->columnCount() != 1 + 60 || Table.size() != 60)
+            State.SkipWithError("the table is not 20 x 3 columns");
+        return 0;
+    });
+}
+BENCHMARK(BM_StatisticsOfTwentyConsoles)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The diary window showing a diary of 10,000 entries (its context set, its rows listed, the first screen painted),
+// against a QStandardItemModel of the same texts shown in a tree view of the same size.
+void BM_DiaryOfTenThousandEntries(benchmark::State& State) {
+    RunFolder();
+    Plexor_ns::TPXMainForm Form;
+    WithStartedWindow(Form, UnicodeString(), [&](Plexor_ns::TPX5App& App) {
+        auto* Project = dynamic_cast<Pxd_ns::TPXProject*>(App.GetCurrentProject());
+        if (Project == nullptr)
+            return 1;
+        // The entries as a project read from its file holds them (adding each as an undo step copies the diary).
+        for (int I = 0; I < 10000; ++I)
+            if (Pxd_ns::THistoryItem* Item = Project->GetHistory()->AddEntry()) {
+                Item->SetPropValue(u"PXVersion", Pxd_ns::PXProgramVersion());
+                Item->SetPropValue(u"Message", UnicodeString::FromUtf8("Diary entry number " + std::to_string(I) +
+                                                                       " of the benchmark's project"));
+            }
+        Plexor_ns::THistoryFrm Window(&Form);
+        Window.show();
+        QApplication::processEvents();
+        Pxd_ns::TEditControllerHistoryEdit& Controller = Window.Controller();
+        std::vector<std::array<QString, 4>> Texts(static_cast<size_t>(Controller.GetObjectCount()));
+        for (size_t Row = 0; Row < Texts.size(); ++Row)
+            for (int Column = 0; Column < 4; ++Column)
+                Texts[Row][static_cast<size_t>(Column)] = Vaqforms_ns::ToQString(
+                    Controller.GetCellText(Controller.GetObjectAt(static_cast<int32_t>(Row)), Column));
+        QTreeView View;
+        View.setRootIsDecorated(false);
+        View.setUniformRowHeights(true);
+        View.resize(Window.Tree()->size());
+        View.show();
+        BenchAlternate::Run(
+            State, "diary of 10,000 entries shown / QStandardItemModel of the same texts shown", 0,
+            [&] {
+                Window.SetProject(Project);
+                benchmark::DoNotOptimize(Window.Tree()->viewport()->grab());
+            },
+            [&] {
+                QStandardItemModel Model(0, 4);
+                Model.setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("User"),
+                                                 QStringLiteral("Version"), QStringLiteral("Message")});
+                for (const std::array<QString, 4>& Row : Texts) {
+                    QList<QStandardItem*> Items;
+                    for (const QString& Text : Row)
+                        Items.append(new QStandardItem(Text));
+                    Model.appendRow(Items);
+                }
+                View.setModel(&Model);
+                benchmark::DoNotOptimize(View.viewport()->grab());
+                View.setModel(nullptr);
+            },
+            [&] { Window.SetProject(nullptr); });
+        if (Controller.GetObjectCount() < 10000 || Texts.size() < 10000)
+            State.SkipWithError("the diary does not list 10,000 entries");
+        return 0;
+    });
+}
+BENCHMARK(BM_DiaryOfTenThousandEntries)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #endif
 

@@ -155,6 +155,22 @@ TEST_F(TRegistryFixture, KeysIgnoreCaseValuesDoNot) {
     EXPECT_TRUE(reg.KeyExists(u"\\SOFTWARE\\VAQ"));
 }
 
+TEST_F(TRegistryFixture, KeyNamesAreTheDirectSubKeysAsStoredNow) {
+    TRegistry reg;
+    EXPECT_TRUE(reg.GetKeyNames().empty()); // no current key
+    ASSERT_TRUE(reg.OpenKey(u"\\Software\\VAQ\\Prog\\beta\\Deep", true));
+    ASSERT_TRUE(reg.OpenKey(u"\\Software\\VAQ\\Prog\\Alpha", true));
+    ASSERT_TRUE(reg.OpenKey(u"\\Software\\VAQ\\Progs", true)); // a sibling sharing the name's start
+    ASSERT_TRUE(reg.OpenKey(u"\\SOFTWARE\\vaq\\prog", false));
+    EXPECT_EQ(reg.GetKeyNames(), (std::vector<UnicodeString>{u"Alpha", u"beta"}));
+    // Another access object's change is seen without opening the key again.
+    TRegistry other;
+    ASSERT_TRUE(other.DeleteKey(u"\\Software\\VAQ\\Prog\\Alpha"));
+    EXPECT_EQ(reg.GetKeyNames(), std::vector<UnicodeString>{u"beta"});
+    ASSERT_TRUE(reg.OpenKey(u"beta\\Deep", false));
+    EXPECT_TRUE(reg.GetKeyNames().empty());
+}
+
 TEST_F(TRegistryFixture, TextFormIsSortedAndEscaped) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(u"B", true));

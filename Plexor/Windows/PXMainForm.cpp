@@ -393,6 +393,10 @@ void TPXMainForm::StartPlexor(TPX5App& App) {
 }
 
 void TPXMainForm::HandleStartup() {
+    // A reset of the views asked for in the options takes effect now, before any window reads its layout.
+    if (TPXConfig* Settings = FApp != nullptr ? FApp->GetSettings() : nullptr;
+        Settings != nullptr && Settings->GetSettings(u"ResetViews", 0) != 0)
+        Settings->ClearViewSettings();
     if (FApp != nullptr)
         FApp->RegisterFrameInfo(DevicesFrameKey, nullptr, UnicodeString());
     FScale = FScreens->PixelsPerInch() / 96.0;

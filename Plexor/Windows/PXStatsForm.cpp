@@ -28,6 +28,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <vector>
+
 namespace Plexor_ns {
 
 namespace {
@@ -287,6 +290,12 @@ TTickStatsFrm::TTickStatsFrm(QWidget* Owner) : QDialog(Owner) {
     connect(Close, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
+struct TTickStatsFrm::TBuild {
+    std::unique_ptr<QTreeWidgetItem> Header = std::make_unique<QTreeWidgetItem>();
+    std::vector<std::unique_ptr<QTreeWidgetItem>> Rows;
+    int Columns = 0;
+};
+
 void TTickStatsFrm::SetProject(Pxd_ns::IPXProject* Project) {
     FProject = Project;
     if (Project == nullptr)
@@ -297,6 +306,9 @@ void TTickStatsFrm::SetProject(Pxd_ns::IPXProject* Project) {
     FList->setUpdatesEnabled(false);
     FList->clear();
     FList->setColumnCount(0);
+    // The columns are made on rows the list does not hold yet, and handed to it together.
+    TBuild Build;
+    FBuild = &Build;
     Bo_ns::IBOBaseVector* Devices = Project->GetAllDeviceList();
     for (uint32_t I = 0; Devices != nullptr && I < Devices->Size(); ++I) {
         auto* Device = dynamic_cast<Pxd_ns::IBaseDevice*>(Devices->GetByIndex(I));
@@ -310,32 +322,57 @@ void TTickStatsFrm::SetProject(Pxd_ns::IPXProject* Project) {
             VAQLog(0x103, u"TTickStatsFrm::SetProject - %s", Guard.Message());
         }
     }
+    FBuild = nullptr;
+    if (Build.Columns > 0) {
+        FList->setHeaderItem(Build.Header.release());
+        FList->setColumnCount(Build.Columns);
+        FList->setColumnWidth(0, 150);
+        for (int Column = 1; Column < Build.Columns; ++Column)
+            FList->setColumnWidth(Column, 80);
+        QList<QTreeWidgetItem*> Rows;
+        for (std::unique_ptr<QTreeWidgetItem>& Row : Build.Rows)
+            Rows.append(Row.release());
+        FList->addTopLevelItems(Rows);
+    }
     FList->setUpdatesEnabled(true);
 }
 
 void TTickStatsFrm::InsertDevice(Pxd_ns::IBaseDevice* Device) {
-    if (FList->columnCount() == 0) {
-        FList->setColumnCount(1);
-        FList->headerItem()->setText(0, QString());
-        FList->setColumnWidth(0, 150);
-        for (const char16_t* Label : StatsRowLabels())
-            new QTreeWidgetItem(FList, QStringList(Vaqforms_ns::ToQString(Label)));
+    QTreeWidgetItem* Header = FBuild != nullptr ? FBuild->Header.get() : FList->headerItem();
+    const auto Row = [this](int Index) {
+        return FBuild != nullptr ? FBuild->Rows[size_t(Index)].get() : FList->topLevelItem(Index);
+    };
+    // A new column: counted before its values are read, so that it stays when a read fails.
+    const auto AddColumn = [this](int Width) {
+        const int Column = FBuild != nullptr ? FBuild->Columns++ : FList->columnCount();
+        if (FBuild == nullptr) {
+            FList->setColumnCount(Column + 1);
+            FList->setColumnWidth(Column, Width);
+        }
+        return Column;
+    };
+    if ((FBuild != nullptr ? FBuild->Columns : FList->columnCount()) == 0) {
+        Header->setText(AddColumn(150), QString());
+        for (const char16_t* Label : StatsRowLabels()) {
+            if (FBuild != nullptr)
+                FBuild->Rows.push_back(std::make_unique<QTreeWidgetItem>(QStringList(Vaqforms_ns::ToQString(Label))));
+            else
+                new QTreeWidgetItem(FList, QStringList(Vaqforms_ns::ToQString(Label)));
+        }
     }
     const uint32_t Mixers = Device->GetVirtualMixerCount();
     const uint32_t Columns = Mixers > 0 ? Mixers : 1;
     for (uint32_t M = 0; M < Columns; ++M) {
-        const int Column = FList->columnCount();
-        FList->setColumnCount(Column + 1);
-        FList->setColumnWidth(Column, 80);
+        const int Column = AddColumn(80);
         Pxd_ns::IVirtualMixer* Mixer = Device->GetVirtualMixerAt(static_cast<uint8_t>(M));
-        FList->headerItem()->setText(Column, Mixer != nullptr ? Vaqforms_ns::ToQString(Mixer->GetMixerName())
-                                                              : QStringLiteral("(no mixer)"));
+        Header->setText(Column, Mixer != nullptr ? Vaqforms_ns::ToQString(Mixer->GetMixerName())
+                                                 : QStringLiteral("(no mixer)"));
         const TStatsColumn Values =
             FReader ? FReader(FProject, Device, Mixer, M == 0) : ReadStatsColumn(FProject, Device, Mixer, M == 0);
-        for (int Row = 0; Row < StatsRowCount; ++Row)
-            if (Values[size_t(Row)].has_value())
-                FList->topLevelItem(Row)->setText(Column, Vaqforms_ns::ToQString(Platform::Format(
-                                                              u"%d", static_cast<int32_t>(*Values[size_t(Row)]))));
+        for (int Index = 0; Index < StatsRowCount; ++Index)
+            if (Values[size_t(Index)].has_value())
+                Row(Index)->setText(Column, Vaqforms_ns::ToQString(
+                                                Platform::Format(u"%d", static_cast<int32_t>(*Values[size_t(Index)]))));
     }
 }
 

@@ -61,7 +61,11 @@ public:
     UnicodeString ClipboardText() const;
 
 private:
+    // A table being built away from the list (every cell set on a shown list makes the view measure its row again).
+    struct TBuild;
+
     QTreeWidget* FList = nullptr;
+    TBuild* FBuild = nullptr;
     QCheckBox* FCheck = nullptr;
     Pxd_ns::IPXProject* FProject = nullptr;
     TColumnReader FReader;

@@ -200,6 +200,49 @@ TEST_F(PXConfigTest, PlacementsAndLayoutsAreKeptUnderTheirNames) {
     EXPECT_EQ(header, u"120,80,40");
 }
 
+TEST_F(PXConfigTest, ClearingTheViewSettingsRemovesOnlyPlacementsAndLayouts) {
+    TPXConfig config;
+    EXPECT_TRUE(config.ClearViewSettings()); // nothing stored yet: nothing to do
+    TForm form;
+    form.placement = {10, 20, 300, 400, 2};
+    config.SaveFormPlacement(form);
+    config.SaveHeaderLayout(u"Tree", u"1,2,3");
+    config.SaveControlLayout(u"Frame.Split", {5, 6, 7, 8});
+    config.SetSettings(u"ResetViews", 1);
+    config.SetSettings(u"LRUFileCount", 3);
+    config.AddRecentFile(u"/a.vp9");
+    ASSERT_TRUE(config.Save());
+    // What others keep in the key: a value whose name only looks like a layout's, the log settings, and a key
+    // that holds more than a placement.
+    Store(Key(), [](Platform::TRegistry& r) {
+        r.WriteInteger(u"debuglevel", 7);
+        r.WriteString(u"Name.Layout", u"x");
+    });
+    Store(Key(u"Devices"), [](Platform::TRegistry& r) {
+        r.WriteInteger(u"Left", 1);
+        r.WriteString(u"Host", u"a");
+    });
+
+    EXPECT_TRUE(config.ClearViewSettings());
+    EXPECT_EQ(config.GetSettings(u"ResetViews", 1), 0);
+    TPXConfig again;
+    again.Load();
+    EXPECT_EQ(again.GetSettings(u"ResetViews", 1), 0);
+    EXPECT_EQ(again.GetRecentFiles(), std::vector<UnicodeString>{u"/a.vp9"});
+    form.placement = {};
+    again.RestoreFormPlacement(form, 100, 50, 1, 2);
+    EXPECT_EQ(form.placement, (TPXFormPlacement{1, 2, 101, 52, 0}));
+    UnicodeString header;
+    TPXControlLayout layout;
+    EXPECT_FALSE(again.RestoreHeaderLayout(u"Tree", header));
+    EXPECT_FALSE(again.RestoreControlLayout(u"Frame.Split", layout));
+    Platform::TRegistry registry(Platform::TRegAccess::Read);
+    ASSERT_TRUE(registry.OpenKeyReadOnly(Key()));
+    EXPECT_EQ(registry.ReadInteger(u"debuglevel"), 7);
+    EXPECT_EQ(registry.ReadString(u"Name.Layout"), u"x");
+    EXPECT_EQ(registry.GetKeyNames(), (std::vector<UnicodeString>{u"Devices", u"LRUFiles"}));
+}
+
 TEST_F(PXConfigTest, ASettingsFileThatDoesNotParseLeavesTheDefaults) {
     const std::string file = Platform::RegistryRootFile(Platform::TRegRoot::CurrentUser);
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());

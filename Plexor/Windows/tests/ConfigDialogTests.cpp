@@ -4,11 +4,15 @@
 #include "Plexor/Windows/PXConfigDialog.h"
 
 #include "Components/Controls/Core/Forms/FileDialogs.h"
+#include "Components/Controls/Core/Forms/Screens.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
+#include "Platform/Registry.h"
 #include "Plexor/PX5App.h"
+#include "Plexor/PXConfig.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -240,6 +244,66 @@ TEST_F(ConfigDialog, TheMainWindowAppliesTheOptionsAfterOKOnly) {
         return 0;
     });
     EXPECT_EQ(Code, 0);
+}
+
+// "Reset Views" through the program's settings store: after OK and a restart the main window comes up at its default
+// place and the layouts are gone, while the other settings and the recent files stay.
+TEST_F(ConfigDialog, ResetViewsTakesEffectAtTheNextStart) {
+    apptest::TWatchdog Watchdog;
+    Vaqforms_ns::TVAQFakeScreens One({{0, 0, 1920, 1080}});
+    const QRect Default(410, 165, 1100, 750);
+    // The run before: the window's place and the layouts stored, the reset asked for in the dialog.
+    {
+        Bo_ns::InitPropertyInfo();
+        {
+            TPXConfig Settings;
+            Settings.Load();
+            TPXMainForm Form;
+            Form.SetScreens(&One);
+            Form.SetPlacement({200, 120, 1200, 920, 0});
+            Settings.SaveFormPlacement(Form);
+            Settings.SaveHeaderLayout(u"TreeFrame.Tree", u"1,200;2,80");
+            Settings.SaveControlLayout(u"TreeFrame.Splitter", {120, 400, 0, 0});
+            Settings.SetSettings(u"BackupLevels", 3);
+            Settings.SetSettings(u"LRUFileCount", 5);
+            Settings.AddRecentFile(u"/projects/a.vp9");
+            // Read back as a start reads it: the test would pass on a store that kept nothing.
+            Form.SetPlacement({});
+            Settings.RestoreFormPlacement(Form, 1100, 750, 410, 165);
+            EXPECT_EQ(Form.geometry(), QRect(200, 120, 1000, 800));
+            TConfigDlg Dialog(nullptr, ConfigOptionsStore(Settings), false);
+            Dialog.FormShow();
+            Child<QPushButton>(Dialog, "BtnResetViews")->click();
+            Dialog.FormClose(QDialog::Accepted);
+            EXPECT_EQ(Settings.GetSettings(u"ResetViews", 0), 1);
+            // Nothing is removed in this run.
+            UnicodeString Header;
+            EXPECT_TRUE(Settings.RestoreHeaderLayout(u"TreeFrame.Tree", Header));
+        }
+        Bo_ns::DeinitPropertyInfo();
+    }
+
+    TPXMainForm Form;
+    Form.SetScreens(&One);
+    const int Code = mainwindowtest::WithStartedForm(Form, [&](TPX5App& App) {
+        Form.FinishStart();
+        TPXConfig& Settings = *App.GetSettings();
+        Form.FormShow();
+        EXPECT_EQ(Form.geometry(), Default);
+        UnicodeString Header;
+        TPXControlLayout Layout;
+        EXPECT_FALSE(Settings.RestoreHeaderLayout(u"TreeFrame.Tree", Header));
+        EXPECT_FALSE(Settings.RestoreControlLayout(u"TreeFrame.Splitter", Layout));
+        EXPECT_EQ(Settings.GetSettings(u"ResetViews", 1), 0);
+        EXPECT_EQ(Settings.GetSettings(u"BackupLevels", 0), 3);
+        EXPECT_EQ(Settings.GetRecentFiles(), std::vector<UnicodeString>{u"/projects/a.vp9"});
+        return 0;
+    });
+    EXPECT_EQ(Code, 0);
+    // The flag is cleared in the store too, so the start after this one resets nothing.
+    Platform::TRegistry Store(Platform::TRegAccess::Read);
+    ASSERT_TRUE(Store.OpenKeyReadOnly(UnicodeString(kPXConfigKey)));
+    EXPECT_EQ(Store.ReadInteger(u"ResetViews"), 0);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -93,6 +94,8 @@ public:
             const UnicodeString Text = FNodes.Text(Node, CellColumn(Index.column()));
             return Vaqforms_ns::ToQString(std::u16string_view(Text).substr(0, ShownTextLimit));
         }
+        case Qt::DecorationRole:
+            return CellIcon(Node, CellColumn(Index.column()));
         case Qt::ToolTipRole:
             if (FTree.OnGetHint) {
                 UnicodeString Hint;
@@ -151,8 +154,33 @@ public:
             Done ? endRemoveRows() : beginRemoveRows(ParentIndex, From, To);
     }
     void Reset(bool Done) { Done ? endResetModel() : beginResetModel(); }
+    void PicturesChanged() {
+        if (rowCount({}) > 0)
+            emit dataChanged(index(0, 0, {}), index(rowCount({}) - 1, columnCount({}) - 1, {}), {Qt::DecorationRole});
+    }
 
 private:
+    // The cell's pictures from the get-image event: the usual one and the selected row's.
+    QVariant CellIcon(TVTNode* Node, int32_t Column) const {
+        if (!FTree.OnGetImageIndex || FTree.FImages.empty())
+            return {};
+        const auto Picture = [&](TVTImageKind Kind) -> const QPixmap* {
+            int32_t At = -1;
+            FTree.OnGetImageIndex(Node, Kind, Column, At);
+            return At >= 0 && static_cast<size_t>(At) < FTree.FImages.size() ? &FTree.FImages[static_cast<size_t>(At)]
+                                                                             : nullptr;
+        };
+        const QPixmap* Normal = Picture(TVTImageKind::Normal);
+        const QPixmap* Selected = Picture(TVTImageKind::Selected);
+        if (Normal == nullptr && Selected == nullptr)
+            return {};
+        // A selected row shows its picture as given, not tinted by the style.
+        QIcon Icon;
+        Icon.addPixmap(Normal != nullptr ? *Normal : *Selected, QIcon::Normal);
+        Icon.addPixmap(Selected != nullptr ? *Selected : *Normal, QIcon::Selected);
+        return Icon;
+    }
+
     TVAQStringTree& FTree;
     TVTNodeStore& FNodes;
 };
@@ -203,6 +231,13 @@ void TVAQStringTree::SetColumns(const std::vector<TVTColumn>& Columns) {
     for (size_t I = 0; I < FColumns.size(); ++I)
         setColumnWidth(static_cast<int>(I), FColumns[I].Width);
     SyncRows();
+}
+
+void TVAQStringTree::SetImages(std::vector<QPixmap> Images) {
+    FImages = std::move(Images);
+    if (!FImages.empty() && !FImages.front().isNull())
+        setIconSize(FImages.front().deviceIndependentSize().toSize());
+    FModel->PicturesChanged();
 }
 
 void TVAQStringTree::SetFullRowSelect(bool On) {

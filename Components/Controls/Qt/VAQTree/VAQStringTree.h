@@ -6,6 +6,7 @@
 #include "Components/Controls/Core/VAQTree/VTNodeStore.h"
 #include "Platform/Messages.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QTreeView>
@@ -39,6 +40,9 @@ public:
     virtual ~IVAQEditLink() = default;
 };
 
+// Which picture of a cell the get-image event is asked for: the usual one, or the one of a selected row.
+enum class TVTImageKind { Normal, Selected };
+
 struct TVTColumn {
     UnicodeString Text;
     int Width = 100;
@@ -65,9 +69,14 @@ public:
     int BottomSpace() const noexcept { return FBottomSpace; }
     // Rows of differing heights (asked through OnGetRowHeight); off by default.
     void SetVariableRowHeights(bool On) { setUniformRowHeights(!On); }
+    // The tree's pictures, which OnGetImageIndex names by index; the first one's size is the cells' picture size.
+    void SetImages(std::vector<QPixmap> Images);
+    const std::vector<QPixmap>& Images() const noexcept { return FImages; }
 
     // ---- events
     std::function<void(TVTNode* Node, int32_t Column, UnicodeString& Hint)> OnGetHint;
+    // The picture of a cell: an index into Images (-1, the default, or out of range: none).
+    std::function<void(TVTNode* Node, TVTImageKind Kind, int32_t Column, int32_t& ImageIndex)> OnGetImageIndex;
     std::function<void(TVTNode* Node, int32_t& Height)> OnGetRowHeight;
     // The check box of a node: -1 none, else Qt's check state.
     std::function<int32_t(TVTNode* Node)> OnGetCheckState;
@@ -144,6 +153,7 @@ private:
     TVTNodeStore FNodes;
     std::unique_ptr<TModel> FModel;
     std::vector<TVTColumn> FColumns;
+    std::vector<QPixmap> FImages;
     bool FFullRowSelect = false;
     int FBottomSpace = 0;
     bool FSyncing = false;

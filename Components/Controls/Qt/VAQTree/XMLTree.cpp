@@ -2,6 +2,7 @@
 #include "Components/Controls/Qt/VAQTree/XMLTree.h"
 
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
+#include "Components/Controls/Qt/VAQResourceBitmap.h"
 #include "Components/Controls/Qt/VAQTree/VTEditors.h"
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
@@ -220,6 +221,17 @@ TXMLTree::TXMLTree(QWidget* Parent) : TVTFilterableStringTree(Parent, sizeof(uin
         if (Column == MainColumn || Column < 0)
             if (const TXmlNodeData* Data = GetData(Node))
                 Hint = Data->XmlPath;
+    };
+    // One picture per node type, the type being the index; a row shows it in its main column.
+    std::vector<QPixmap> Pictures;
+    for (const char16_t* Name : {u"XMLNODE_OTHER", u"XMLNODE_TOP", u"XMLNODE_COMMENT", u"XMLNODE_TEXT",
+                                 u"XMLNODE_ATTRIBUTE", u"XMLNODE_LEAF", u"XMLNODE_ELEMENT"})
+        Pictures.push_back(Vaqforms_ns::VAQResourceBitmap(Name));
+    SetImages(std::move(Pictures));
+    OnGetImageIndex = [this](TVTNode* Node, TVTImageKind, int32_t Column, int32_t& ImageIndex) {
+        if (Column == MainColumn || Column < 0)
+            if (const TXmlNodeData* Data = GetData(Node))
+                ImageIndex = Data->NodeType;
     };
     OnCreateEditor = [this](TVTNode* Node, int32_t Column) -> std::shared_ptr<IVAQEditLink> {
         if (!CanEdit(Node, Column))

@@ -1,14 +1,17 @@
 // The XML tree: row paths and finding, cell texts, colours and bands, undeclared prefixes, parse errors and their
 // positions, the expanded state across a reload, editing in place, new nodes, and hostile texts.
+#include "Components/Controls/Qt/VAQResourceBitmap.h"
 #include "Components/Controls/Qt/VAQTree/XMLTree.h"
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
 #include "TestSupport/TestWatchdog.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,6 +163,72 @@ TEST_F(TXmlTreeFixture, ColoursByNodeTypeAndBands) {
     Tree.SetGridMode(gmNormal);
     EXPECT_TRUE(Tree.HorizontalGridLines() && Tree.VerticalGridLines());
     EXPECT_FALSE(Tree.BandLines());
+}
+
+TEST_F(TXmlTreeFixture, EachRowShowsThePictureOfItsNodeType) {
+    const char16_t* const Names[] = {u"XMLNODE_OTHER",     u"XMLNODE_TOP",  u"XMLNODE_COMMENT", u"XMLNODE_TEXT",
+                                     u"XMLNODE_ATTRIBUTE", u"XMLNODE_LEAF", u"XMLNODE_ELEMENT"};
+    ASSERT_EQ(Tree.Images().size(), std::size(Names));
+    for (const QPixmap& Picture : Tree.Images())
+        EXPECT_EQ(Picture.size(), QSize(16, 16));
+    const auto Argb = [](const QPixmap& Picture) { return Picture.toImage().convertToFormat(QImage::Format_ARGB32); };
+
+    Tree.UseTextNodes = true;
+    Tree.SetXml(u"<?pi x?><!--c--><r a=\"1\"><e><f>t</f></e></r>");
+    std::set<int32_t> Seen;
+    for (TVTNode* Row : Rows()) {
+        const int32_t Type = Tree.GetData(Row)->NodeType;
+        Seen.insert(Type);
+        const QIcon Icon = Tree.model()->data(Tree.IndexOf(Row, 0), Qt::DecorationRole).value<QIcon>();
+        ASSERT_FALSE(Icon.isNull()) << Type;
+        const QImage Expected = Argb(Vaqforms_ns::VAQResourceBitmap(Names[Type]));
+        EXPECT_EQ(Argb(Icon.pixmap(16, 16)), Expected) << Type;
+        // A selected row keeps its picture as drawn.
+        EXPECT_EQ(Argb(Icon.pixmap(QSize(16, 16), QIcon::Selected)), Expected) << Type;
+        EXPECT_TRUE(Tree.model()->data(Tree.IndexOf(Row, 1), Qt::DecorationRole).isNull());
+    }
+    EXPECT_EQ(Seen, (std::set<int32_t>{xrtTop, xrtComment, xrtText, xrtAttribute, xrtLeafElement, xrtElement}));
+
+    // On screen: the attribute's orange picture is drawn in its row, selected or not, and in no element's row.
+    Tree.show();
+    QApplication::processEvents();
+    const auto ShowsOrange = [this](TVTNode* Row) {
+        const QImage Shot = Tree.viewport()->grab().toImage();
+        const QRect Cell = Tree.CellRect(Row, 0).intersected(Shot.rect());
+        for (int Y = Cell.top(); Y <= Cell.bottom(); ++Y)
+            for (int X = Cell.left(); X <= Cell.right(); ++X)
+                if (QColor(Shot.pixel(X, Y)) == QColor(224, 128, 0))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(ShowsOrange(RowOf(u"r/@a")));
+    EXPECT_FALSE(ShowsOrange(RowOf(u"r/e")));
+    Tree.SetFocusedNode(RowOf(u"r/@a"));
+    Tree.SetSelected(RowOf(u"r/@a"), true);
+    EXPECT_TRUE(ShowsOrange(RowOf(u"r/@a")));
+    // A type beyond the pictures shows none.
+    Tree.GetData(RowOf(u"r/e"))->NodeType = 7;
+    EXPECT_TRUE(Tree.model()->data(Tree.IndexOf(RowOf(u"r/e"), 0), Qt::DecorationRole).isNull());
+}
+
+TEST_F(TXmlTreeFixture, CommentRowsAreDrawnInItalic) {
+    // A comment and two elements that all read "abc", on one background: the two elements' texts look alike, the
+    // comment's does not.
+    Tree.SetXml(u"<r><!--abc--><abc/><abc/></r>");
+    Tree.OnGetBackColorSimple = [](TXMLTree*, TVTNode*, int32_t, Platform::TColor& Colour) { Colour = 0xFFFFFF; };
+    Tree.FullExpand();
+    Tree.show();
+    QApplication::processEvents();
+    const QImage Shot = Tree.viewport()->grab().toImage();
+    const auto TextOf = [&](TVTNode* Row) {
+        const QRect Cell = Tree.CellRect(Row, 0);
+        return Shot.copy(QRect(Cell.left() + Tree.iconSize().width() + 8, Cell.top(), 40, Cell.height()));
+    };
+    const std::vector<TVTNode*> All = Rows(false);
+    ASSERT_EQ(All.size(), 4u);
+    ASSERT_EQ(Tree.GetData(All[1])->NodeType, xrtComment);
+    EXPECT_EQ(TextOf(All[2]), TextOf(All[3]));
+    EXPECT_NE(TextOf(All[1]), TextOf(All[2]));
 }
 
 TEST_F(TXmlTreeFixture, UndeclaredPrefixesParseAndLeaveNoTrace) {

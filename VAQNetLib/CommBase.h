@@ -155,6 +155,7 @@ private:
     int FSendEvent = -1;
     int FStopEvent = -1;
     int FProcessEvent = -1;
+    int FReadEvent = -1; // the handler takes up the bytes it held back
     std::unique_ptr<TVAQNetThread> FSocketThread;
     std::unique_ptr<TVAQNetProcessThread> FProcessThread;
     std::atomic<TVAQProtocolBase*> FHandler{nullptr};

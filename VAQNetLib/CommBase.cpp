@@ -45,6 +45,10 @@ void Drain(int EventFd) {
     }
 }
 
+// The socket object whose readiness events the calling network thread is handling: its processing thread is
+// signalled once they are handled, when the object's lock is free for it.
+thread_local TVAQCommBase* CommBaseInEvents = nullptr;
+
 int64_t NowMs() {
     return Vaqinfo_ns::InfoFormatter().GetTimeStamp();
 }
@@ -112,6 +116,15 @@ void TVAQNetThread::Execute() {
                 CancelPending();
                 break;
             }
+            CommBaseInEvents = FCommBase;
+            struct TSignalAfter {
+                TVAQCommBase* Comm;
+                ~TSignalAfter() {
+                    CommBaseInEvents = nullptr;
+                    if (Comm->FProcessDeferred.exchange(false))
+                        Signal(Comm->FProcessEvent);
+                }
+            } SignalAfter{FCommBase};
             for (int i = 0; i < Count; ++i) {
                 switch (Events[i].data.u64 & 0xFF) {
                 case evStop:
@@ -600,6 +613,10 @@ void TVAQCommBase::DoOnCanRead() {
 }
 
 void TVAQCommBase::SignalProcessing() {
+    if (CommBaseInEvents == this) {
+        FProcessDeferred.store(true);
+        return;
+    }
     Signal(FProcessEvent);
 }
 
@@ -665,7 +682,15 @@ void TVAQCommBase::DoOnProcess() {
         TVAQProtocolBase* Handler;
         std::vector<TVAQNetBufferItem*>& Items;
         size_t Next = 0;
+        bool Handed = false;
         ~TBatch() {
+            if (Handed) {
+                try {
+                    Handler->ProcessItemsDone();
+                } catch (...) {
+                    VAQLog(0x8002, u"%s - ProcessItemsDone failed", Handler->GetName());
+                }
+            }
             Handler->ReturnItems(Items.data(), std::min(Next, Items.size()));
             if (Next < Items.size())
                 Handler->RequeueBufferItems(nqReceive, Items.data() + Next, Items.size() - Next);
@@ -675,12 +700,15 @@ void TVAQCommBase::DoOnProcess() {
     while (Handler->PopBufferItems(nqReceive, Batch.Items)) {
         while (Batch.Next < Batch.Items.size()) {
             TVAQNetBufferItem* Item = Batch.Items[Batch.Next++];
+            Batch.Handed = true;
             if (FState.Active.Get() != 0)
                 Handler->ProcessItem(Item);
             else
                 VAQLog(0x8003, u"%s(0x%08x) - COM NOT active After GetBufferItem! Proto(%s) Infos(%s)",
                        u"TVAQCommBase::DoOnProcess", Ptr32(this), Handler->GetName(), GetInfoText());
         }
+        Handler->ProcessItemsDone();
+        Batch.Handed = false;
         Handler->ReturnItems(Batch.Items.data(), Batch.Items.size());
         Batch.Items.clear();
         Batch.Next = 0;

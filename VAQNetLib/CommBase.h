@@ -169,6 +169,7 @@ private:
     std::atomic<bool> FWantWrite{false};
     std::atomic<int64_t> FLastRestart{0};
     std::atomic<uint64_t> FNetWakeUps{0};
+    std::atomic<bool> FProcessDeferred{false}; // signalled inside the network thread's events, sent after them
     std::mutex FCloseLock;
     std::condition_variable FCloseWait;
     TVAQProtoRaw FDefaultHandler;

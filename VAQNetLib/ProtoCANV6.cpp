@@ -20,6 +20,12 @@ TVAQProtoCANV6::TVAQProtoCANV6(TVAQCommBase* Comm)
     FLocalPortDefault = 2008;
 }
 
+TVAQProtoCANV6::~TVAQProtoCANV6() {
+    DropRead();
+    ReturnItems(FSpare.data(), FSpare.size());
+    FSpare.clear();
+}
+
 bool TVAQProtoCANV6::SendBlock(const void* Block) {
     if (Block == nullptr)
         return false;
@@ -71,7 +77,15 @@ bool TVAQProtoCANV6::FeedRead() {
     FAssembler.Feed(FReadBuffer.data() + FReadFrom, Take, [&](const uint8_t* Bytes, size_t Size) {
         if (Stamp == 0)
             Stamp = Vaqinfo_ns::InfoFormatter().GetRawTimeStamp();
-        FBlocks.push_back(TakeItem(Stamp));
+        if (FSpare.empty())
+            TakePooledItems(FSpare, 64);
+        if (FSpare.empty()) {
+            FBlocks.push_back(TakeItem(Stamp));
+        } else {
+            FBlocks.push_back(FSpare.back());
+            FSpare.pop_back();
+            FBlocks.back()->Renew(Stamp);
+        }
         FBlocks.back()->Data.WriteBuffer(Bytes, int64_t(Size));
     });
     FReadFrom += Take;

@@ -19,6 +19,7 @@ public:
     static constexpr size_t MinFrameSize = TCANFrameAssembler::SyncSize + TCANFrameAssembler::HeadSize;
 
     explicit TVAQProtoCANV6(TVAQCommBase* Comm);
+    ~TVAQProtoCANV6() override;
     UnicodeString GetName() override { return u"VAQProto_CANV6"; }
     uint32_t GetSyncWord() override { return TCANFrameAssembler::SyncWord; }
     // Sends the first n + 6 bytes of a CAN block record (n, header byte, id already in network order, data); the
@@ -58,6 +59,7 @@ private:
     size_t FReadFrom = 0;
     size_t FReadTo = 0;
     std::vector<TVAQNetBufferItem*> FBlocks; // assembled by the current feed, not queued yet
+    std::vector<TVAQNetBufferItem*> FSpare;  // taken from the pool in one go, for the next blocks
     std::atomic<size_t> FHeldBytes{0};
     std::atomic<size_t> FHeldInput{0};
     std::atomic<bool> FInFrame{false};

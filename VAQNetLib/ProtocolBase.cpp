@@ -209,6 +209,14 @@ TVAQNetBufferItem* TVAQProtocolBase::TakeItem(int64_t Stamp) {
     return Item.release();
 }
 
+void TVAQProtocolBase::TakePooledItems(std::vector<TVAQNetBufferItem*>& Items, size_t Count) {
+    std::lock_guard<std::mutex> Guard(FPoolLock);
+    for (; Count > 0 && !FPool.empty(); --Count) {
+        Items.push_back(FPool.back().release());
+        FPool.pop_back();
+    }
+}
+
 void TVAQProtocolBase::ReturnItem(TVAQNetBufferItem* Item) noexcept {
     ReturnItems(&Item, 1);
 }

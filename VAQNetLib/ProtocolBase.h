@@ -71,8 +71,8 @@ public:
     // WaitSendComplete(0) waits this long.
     static constexpr uint32_t DefaultSendWaitMs = 10000;
     // Items kept for reuse at most, and the largest stream an item keeps its memory for.
-    static constexpr size_t MaxPooledItems = 256;
-    static constexpr size_t MaxPooledStreamBytes = 4096;
+    static constexpr size_t MaxPooledItems = MaxQueueItems;
+    static constexpr size_t MaxPooledStreamBytes = 512;
 
     explicit TVAQProtocolBase(TVAQCommBase* Comm);
     virtual ~TVAQProtocolBase();
@@ -112,6 +112,8 @@ public:
     // Whether the handler holds received bytes it could not hand on yet (the receive queue was full); the
     // processing thread asks after emptying the queue and has the socket thread take them up.
     virtual bool HoldsInput() { return false; }
+    // Called on the processing thread once the items it took in one go were handed to ProcessItem.
+    virtual void ProcessItemsDone() {}
 
     // Queue 0 (receive) or 1 (send), each at most 1024 items. With a null item a new one is made and handed back.
     bool AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item);
@@ -132,6 +134,8 @@ public:
     // The item pool: an empty item from the pool or new, stamped now (or with the stamp given); items go back from
     // any thread and are freed beyond the pool's bound.
     TVAQNetBufferItem* TakeItem(int64_t Stamp = 0);
+    // Moves at most Count pooled items, as they were returned, to the end of Items (the caller renews each).
+    void TakePooledItems(std::vector<TVAQNetBufferItem*>& Items, size_t Count);
     void ReturnItem(TVAQNetBufferItem* Item) noexcept;
     void ReturnItems(TVAQNetBufferItem* const* Items, size_t Count) noexcept;
     size_t GetPooledItemCount();

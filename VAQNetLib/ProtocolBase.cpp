@@ -103,45 +103,32 @@ bool TVAQProtocolBase::AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item) {
 }
 
 bool TVAQProtocolBase::AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item, size_t& CountAfter) {
-    std::mutex* Lock = nullptr;
-    auto* Queue = QueueOf(Index, Lock);
-    if (Queue == nullptr)
-        return false;
-    std::unique_lock<std::mutex> Guard(*Lock);
-    if (Queue->size() >= MaxQueueItems) {
-        Guard.unlock();
-        TVAQCommBase* Comm = GetComm();
-        VAQLog(0x8002, u"%s - Buffer %d: Creating entry failed (Size limit(%i)), infos: %s", ClassName(), Index,
-               int(MaxQueueItems), Comm != nullptr ? Comm->GetInfoText() : UnicodeString(u"NULL"));
-        return false;
-    }
-    if (Item == nullptr)
+    // An item made here goes back to the pool when the queue refuses it.
+    const bool Made = Item == nullptr;
+    if (Made)
         Item = TakeItem();
-    int32_t Pending = 0;
-    if (Index == nqSend)
-        Pending = FPendingSendCount.fetch_add(1) + 1;
-    Queue->emplace_back(Item);
-    const size_t Count = Queue->size();
-    CountAfter = Count;
-    // The lines are written after the queue's lock is released.
-    Guard.unlock();
-    if (Index == nqSend && Pending % 10 == 0)
-        VAQLog(0x8003, u"%s - OVL+Buffer-items(%u) raising", ClassName(), unsigned(Pending));
-    if (Count % 50 == 0)
-        VAQLog(0x8003, u"%s - Buffer(%i)-items(%u) raising", ClassName(), Index, unsigned(Count));
-    return true;
+    if (AddItems(Index, &Item, 1, CountAfter))
+        return true;
+    if (Made) {
+        ReturnItem(Item);
+        Item = nullptr;
+    }
+    return false;
 }
 
 bool TVAQProtocolBase::AddBufferItems(int32_t Index, std::vector<TVAQNetBufferItem*>& Items) {
+    size_t CountAfter = 0;
+    return AddItems(Index, Items.data(), Items.size(), CountAfter);
+}
+
+bool TVAQProtocolBase::AddItems(int32_t Index, TVAQNetBufferItem* const* Items, size_t Count, size_t& CountAfter) {
     std::mutex* Lock = nullptr;
     auto* Queue = QueueOf(Index, Lock);
     if (Queue == nullptr)
         return false;
-    if (Items.empty())
-        return true;
     std::unique_lock<std::mutex> Guard(*Lock);
     const size_t Before = Queue->size();
-    if (Before + Items.size() > MaxQueueItems) {
+    if (Before + Count > MaxQueueItems) {
         Guard.unlock();
         TVAQCommBase* Comm = GetComm();
         VAQLog(0x8002, u"%s - Buffer %d: Creating entry failed (Size limit(%i)), infos: %s", ClassName(), Index,
@@ -150,16 +137,17 @@ bool TVAQProtocolBase::AddBufferItems(int32_t Index, std::vector<TVAQNetBufferIt
     }
     int32_t Pending = 0;
     if (Index == nqSend)
-        Pending = FPendingSendCount.fetch_add(int32_t(Items.size())) + int32_t(Items.size());
-    for (TVAQNetBufferItem* Item : Items)
-        Queue->emplace_back(Item);
-    const size_t Count = Queue->size();
+        Pending = FPendingSendCount.fetch_add(int32_t(Count)) + int32_t(Count);
+    for (size_t i = 0; i < Count; ++i)
+        Queue->emplace_back(Items[i]);
+    CountAfter = Queue->size();
+    // The lines are written after the queue's lock is released: one at every tenth pending send and every fiftieth
+    // queued item the add passed.
     Guard.unlock();
-    // The lines the items added one by one would have written.
     if (Index == nqSend)
-        for (int32_t Mark = (Pending - int32_t(Items.size())) / 10 * 10 + 10; Mark <= Pending; Mark += 10)
+        for (int32_t Mark = (Pending - int32_t(Count)) / 10 * 10 + 10; Mark <= Pending; Mark += 10)
             VAQLog(0x8003, u"%s - OVL+Buffer-items(%u) raising", ClassName(), unsigned(Mark));
-    for (size_t Mark = Before / 50 * 50 + 50; Mark <= Count; Mark += 50)
+    for (size_t Mark = Before / 50 * 50 + 50; Mark <= CountAfter; Mark += 50)
         VAQLog(0x8003, u"%s - Buffer(%i)-items(%u) raising", ClassName(), Index, unsigned(Mark));
     return true;
 }

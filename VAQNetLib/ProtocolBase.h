@@ -164,6 +164,8 @@ protected:
 
 private:
     std::deque<std::unique_ptr<TVAQNetBufferItem>>* QueueOf(int32_t Index, std::mutex*& Lock);
+    // Adds the items in their order, all or none, with the lines of the queue's growth.
+    bool AddItems(int32_t Index, TVAQNetBufferItem* const* Items, size_t Count, size_t& CountAfter);
     // The send loop of a stream socket: gathering writes of whole queued items.
     int32_t SendStreamItems(int Socket, TVAQCommBase* Comm, bool Verbose);
     // What a failed write leaves: nsrMoreLater when the socket's buffer is full, else nsrFailed with the first queued

@@ -22,27 +22,21 @@ using Vaqcslib_ns::VAQCANBlock;
 
 namespace {
 
-// The CAN-block handler of a device connection: each received frame becomes a block for the connection.
+// The CAN-block handler of a device connection: each received frame becomes a block for the connection; the owner's
+// main-thread call is queued once the items taken in one go are stored.
 class TVAQDeviceProtoHandler : public Vaqnetlib_ns::TVAQProtoCANV6 {
 public:
-    TVAQDeviceProtoHandler(TVaqNetDeviceConnection* Owner, Vaqnetlib_ns::TVAQCommBase* Comm)
-        : TVAQProtoCANV6(Comm), FOwner(Owner) {}
+    TVAQDeviceProtoHandler(TVaqNetDeviceConnectionData* Data, Vaqnetlib_ns::TVAQCommBase* Comm)
+        : TVAQProtoCANV6(Comm), FData(Data) {}
 
-    void ProcessItem(Vaqnetlib_ns::TVAQNetBufferItem* Item) override {
-        if (Item == nullptr || FOwner == nullptr)
-            return;
-        VAQCANBlock Block;
-        const int64_t Size = std::min<int64_t>(Item->Data.Size(), int64_t(sizeof(Vaqcslib_ns::TVAQCANBlock)));
-        if (Size > 0)
-            std::memcpy(static_cast<Vaqcslib_ns::TVAQCANBlock*>(&Block), Item->Data.Memory(), size_t(Size));
-        FOwner->Handle_OnCB(Block);
-    }
+    void ProcessItem(Vaqnetlib_ns::TVAQNetBufferItem* Item) override;
+    void ProcessItemsDone() override;
 
 protected:
     const char16_t* ClassName() const override { return u"VaqNetDevice_ns::TVAQDeviceProtoHandler"; }
 
 private:
-    TVaqNetDeviceConnection* FOwner;
+    TVaqNetDeviceConnectionData* FData;
 };
 
 // Open on a worker of the threads service.
@@ -81,12 +75,12 @@ public:
         FHead = (FHead + 1) & (FSlots.size() - 1);
         --FCount;
     }
-    // The ring must not be at its capacity of TVaqNetDeviceConnection::HardLimit.
-    void PushBack(const VAQCANBlock& Block) {
+    // The new last slot, to be filled; the ring must not be at its capacity of TVaqNetDeviceConnection::HardLimit.
+    VAQCANBlock& PushBack() {
         if (FCount == FSlots.size())
             Grow();
-        FSlots[(FHead + FCount) & (FSlots.size() - 1)] = Block;
         ++FCount;
+        return FSlots[(FHead + FCount - 1) & (FSlots.size() - 1)];
     }
     void Clear() {
         FSlots = {};
@@ -112,12 +106,20 @@ static_assert((TVaqNetDeviceConnection::HardLimit & (TVaqNetDeviceConnection::Ha
 } // namespace
 
 struct TVaqNetDeviceConnectionData {
-    TVaqNetDeviceConnectionData(TVaqNetDeviceConnection* Owner, uint32_t ID)
-        : Comm(std::make_unique<Vaqnetlib_ns::TVAQCommTCP>()),
-          Handler(std::make_unique<TVAQDeviceProtoHandler>(Owner, Comm.get())),
+    TVaqNetDeviceConnectionData(TVaqNetDeviceConnection* TheOwner, uint32_t ID)
+        : Owner(TheOwner),
+          Comm(std::make_unique<Vaqnetlib_ns::TVAQCommTCP>()),
+          Handler(std::make_unique<TVAQDeviceProtoHandler>(this, Comm.get())),
           DeviceID(ID) {
         Comm->SetRemotePort(TVaqNetDeviceConnection::DefaultPort);
     }
+
+    // Stores the blocks in their order, dropping the oldest at the hard limit (each with its line), and queues the
+    // owner's main-thread call when none is pending.
+    void Store(const VAQCANBlock* Stored, size_t Count);
+
+    TVaqNetDeviceConnection* Owner;
+    std::vector<VAQCANBlock> Staged; // processing thread: the blocks of the items in hand, stored once they are done
 
     std::unique_ptr<Vaqnetlib_ns::TVAQCommTCP> Comm;
     std::unique_ptr<TVAQDeviceProtoHandler> Handler;
@@ -229,6 +231,9 @@ bool TVaqNetDeviceConnection::Send(const VAQCANBlock& Block) {
 }
 
 bool TVaqNetDeviceConnection::ReadMessage(VAQCANBlock& Block) {
+    // An empty list is seen without the lock: a block stored this moment is read at the next call.
+    if (FData->Held.load(std::memory_order_relaxed) == 0)
+        return false;
     std::lock_guard<std::mutex> Guard(FData->Lock);
     if (FData->Blocks.Empty())
         return false;
@@ -248,30 +253,51 @@ bool TVaqNetDeviceConnection::Handle_OnCB(std::unique_ptr<VAQCANBlock> Block) {
 }
 
 bool TVaqNetDeviceConnection::Handle_OnCB(const VAQCANBlock& Block) {
-    VAQCANBlock Dropped;
-    bool HasDropped = false;
+    FData->Store(&Block, 1);
+    return true;
+}
+
+void TVaqNetDeviceConnectionData::Store(const VAQCANBlock* Stored, size_t Count) {
+    std::vector<VAQCANBlock> Dropped;
     bool Queue = false;
     {
-        std::lock_guard<std::mutex> Guard(FData->Lock);
-        if (FData->Blocks.Size() >= HardLimit) {
-            Dropped = FData->Blocks.Front();
-            FData->Blocks.PopFront();
-            HasDropped = true;
+        std::lock_guard<std::mutex> Guard(Lock);
+        for (size_t i = 0; i < Count; ++i) {
+            if (Blocks.Size() >= TVaqNetDeviceConnection::HardLimit) {
+                Dropped.push_back(Blocks.Front());
+                Blocks.PopFront();
+            }
+            Blocks.PushBack() = Stored[i];
         }
-        FData->Blocks.PushBack(Block);
-        FData->Held.store(FData->Blocks.Size(), std::memory_order_relaxed);
-        FData->Unnotified = std::min(FData->Unnotified + 1, HardLimit);
-        if (!FData->CallPending) {
-            FData->CallPending = true;
+        Held.store(Blocks.Size(), std::memory_order_relaxed);
+        Unnotified = std::min(Unnotified + Count, TVaqNetDeviceConnection::HardLimit);
+        if (!CallPending) {
+            CallPending = true;
             Queue = true;
         }
     }
-    if (HasDropped)
+    for (const VAQCANBlock& Block : Dropped)
         VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)",
-               u"TVaqNetDeviceConnection::Handle_OnCB", Vaqcslib_ns::CANBlockToText(Dropped));
+               u"TVaqNetDeviceConnection::Handle_OnCB", Vaqcslib_ns::CANBlockToText(Block));
     if (Queue)
-        Platform::QueueToMainThread([this] { NotifyNewMessage(); }, this);
-    return true;
+        Platform::QueueToMainThread([Who = Owner] { Who->NotifyNewMessage(); }, Owner);
+}
+
+void TVAQDeviceProtoHandler::ProcessItem(Vaqnetlib_ns::TVAQNetBufferItem* Item) {
+    if (Item == nullptr || FData == nullptr)
+        return;
+    // The block is stored with the others of the items in hand, under one lock and with one main-thread call.
+    VAQCANBlock& Block = FData->Staged.emplace_back();
+    const size_t Size = size_t(std::clamp<int64_t>(Item->Data.Size(), 0, int64_t(sizeof(Vaqcslib_ns::TVAQCANBlock))));
+    if (Size > 0)
+        std::memcpy(static_cast<Vaqcslib_ns::TVAQCANBlock*>(&Block), Item->Data.Memory(), Size);
+}
+
+void TVAQDeviceProtoHandler::ProcessItemsDone() {
+    if (FData == nullptr || FData->Staged.empty())
+        return;
+    FData->Store(FData->Staged.data(), FData->Staged.size());
+    FData->Staged.clear();
 }
 
 void TVaqNetDeviceConnection::NotifyNewMessage() {

@@ -65,6 +65,8 @@ public:
     TConnectionEvent OnNewMessage;
 
 private:
+    friend struct TVaqNetDeviceConnectionData;
+
     // Main thread: the per-block steps for every block stored since the last call.
     void NotifyNewMessage();
 

@@ -9,6 +9,24 @@ namespace VaqNetDevice_ns {
 
 namespace {
 
+// Whether no byte has its high bit set: eight bytes at a time, the last eight read again for the rest.
+bool IsAscii(const uint8_t* P, size_t N) {
+    uint64_t High = 0;
+    uint64_t Word;
+    if (N < 8) {
+        for (size_t At = 0; At < N; ++At)
+            High |= P[At];
+        return (High & 0x80) == 0;
+    }
+    for (size_t At = 0; At + 8 <= N; At += 8) {
+        std::memcpy(&Word, P + At, 8);
+        High |= Word;
+    }
+    std::memcpy(&Word, P + N - 8, 8);
+    High |= Word;
+    return (High & 0x8080808080808080ull) == 0;
+}
+
 void PutU16(std::vector<uint8_t>& Out, uint16_t Value) {
     Out.push_back(uint8_t(Value >> 8));
     Out.push_back(uint8_t(Value));
@@ -100,13 +118,19 @@ bool ReadName(const uint8_t* Bytes, size_t Size, size_t Pos, std::string& Name, 
         if (Length == 0) {
             if (!Jumped)
                 After = Pos + 1;
-            Name.assign(Text, Used);
+            Name.clear();
+            Name.append(Text, Used);
             return true;
         }
         if (Pos + 1 + Length > Size || ++Labels > TMDNSLimits::Labels)
             break;
         if (Used < TMDNSLimits::Name) {
-            std::memcpy(Text + Used, Bytes + Pos + 1, Length);
+            // A copy of fixed size is cheaper than one of the label's length; it is taken where the datagram and
+            // the buffer hold it (the bytes beyond the label are overwritten or left out).
+            if (Pos + 2 + TMDNSLimits::LabelBytes <= Size)
+                std::memcpy(Text + Used, Bytes + Pos + 1, TMDNSLimits::LabelBytes + 1);
+            else
+                std::memcpy(Text + Used, Bytes + Pos + 1, Length);
             Used += Length;
             Text[Used++] = '.';
         }
@@ -151,6 +175,8 @@ void PutDottedIP4(const uint8_t* Data, std::string& Text) {
 }
 
 void ReadTxt(const uint8_t* Data, size_t Length, TMDNSRecord& Record, TMDNSParseSink& Sink) {
+    // Record data all below 0x80 holds plain ASCII strings only: each is valid UTF-8 without its own check.
+    const bool Ascii = IsAscii(Data, Length);
     size_t Pos = 0;
     size_t Strings = 0;
     while (Pos < Length) {
@@ -167,18 +193,26 @@ void ReadTxt(const uint8_t* Data, size_t Length, TMDNSRecord& Record, TMDNSParse
         Pos += N;
         if (Text.empty() || Text[0] == '=')
             continue;
-        const size_t Equals = Text.find('=');
-        const std::string_view Key = Text.substr(0, Equals);
+        // The key runs to the first '=' (or the end) and holds printable ASCII only; one pass finds both.
+        size_t Equals = 0;
         bool Printable = true;
-        for (const char C : Key)
-            Printable = Printable && uint8_t(C) >= 0x20 && uint8_t(C) <= 0x7E;
+        for (; Equals < N; ++Equals) {
+            const uint8_t C = uint8_t(Text[Equals]);
+            if (C == '=')
+                break;
+            if (uint8_t(C - 0x20) > 0x7E - 0x20) {
+                Printable = false;
+                break;
+            }
+        }
         if (!Printable)
             continue;
-        if (!IsValidUtf8(Text)) {
+        const std::string_view Key = Text.substr(0, Equals);
+        if (!Ascii && !IsValidUtf8(Text)) {
             Sink.Refused("TXT string not UTF-8");
             continue;
         }
-        Record.Txt.emplace_back(Key, Equals == std::string_view::npos ? std::string_view() : Text.substr(Equals + 1));
+        Record.Txt.emplace_back(Key, Equals == N ? std::string_view() : Text.substr(Equals + 1));
     }
 }
 
@@ -187,17 +221,8 @@ void ReadTxt(const uint8_t* Data, size_t Length, TMDNSRecord& Record, TMDNSParse
 bool IsValidUtf8(std::string_view Text) {
     const auto* P = reinterpret_cast<const uint8_t*>(Text.data());
     const size_t N = Text.size();
-    // Plain ASCII, the common case, eight bytes at a time.
-    uint64_t High = 0;
-    size_t At = 0;
-    for (; At + 8 <= N; At += 8) {
-        uint64_t Word;
-        std::memcpy(&Word, P + At, 8);
-        High |= Word;
-    }
-    for (; At < N; ++At)
-        High |= P[At];
-    if ((High & 0x8080808080808080ull) == 0)
+    // Plain ASCII, the common case.
+    if (IsAscii(P, N))
         return true;
     for (size_t i = 0; i < N;) {
         const uint8_t C = P[i];

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 namespace Vaqnetlib_ns {
 
@@ -29,6 +30,7 @@ enum : uint64_t {
     evSocket = 1,
     evSend = 2,
     evStop = 3,
+    evRead = 4,
 };
 
 void Signal(int EventFd) {
@@ -42,6 +44,10 @@ void Drain(int EventFd) {
     while (::read(EventFd, &Count, sizeof Count) < 0 && errno == EINTR) {
     }
 }
+
+// The socket object whose readiness events the calling network thread is handling: its processing thread is
+// signalled once they are handled, when the object's lock is free for it.
+thread_local TVAQCommBase* CommBaseInEvents = nullptr;
 
 int64_t NowMs() {
     return Vaqinfo_ns::InfoFormatter().GetTimeStamp();
@@ -110,6 +116,15 @@ void TVAQNetThread::Execute() {
                 CancelPending();
                 break;
             }
+            CommBaseInEvents = FCommBase;
+            struct TSignalAfter {
+                TVAQCommBase* Comm;
+                ~TSignalAfter() {
+                    CommBaseInEvents = nullptr;
+                    if (Comm->FProcessDeferred.exchange(false))
+                        Signal(Comm->FProcessEvent);
+                }
+            } SignalAfter{FCommBase};
             for (int i = 0; i < Count; ++i) {
                 switch (Events[i].data.u64 & 0xFF) {
                 case evStop:
@@ -121,6 +136,12 @@ void TVAQNetThread::Execute() {
                     break;
                 case evSocket:
                     FCommBase->HandleSocketEvents(Events[i].events, uint32_t(Events[i].data.u64 >> 8));
+                    break;
+                case evRead:
+                    // The handler holds bytes the full receive queue could not take: it takes them up now, as if
+                    // the socket were readable.
+                    Drain(FCommBase->FReadEvent);
+                    FCommBase->HandleSocketEvents(EPOLLIN, FCommBase->FGeneration.load());
                     break;
                 default:
                     break;
@@ -174,10 +195,11 @@ TVAQCommBase::TVAQCommBase(uint32_t RemoteAddress, uint16_t RemotePort)
     FSendEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     FStopEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     FProcessEvent = ::eventfd(0, EFD_CLOEXEC);
-    if (FEpoll < 0 || FSendEvent < 0 || FStopEvent < 0 || FProcessEvent < 0) {
+    FReadEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (FEpoll < 0 || FSendEvent < 0 || FStopEvent < 0 || FProcessEvent < 0 || FReadEvent < 0) {
         const int Error = errno;
         ReportSocketError(u"Startup", Error);
-        for (int Fd : {FEpoll, FSendEvent, FStopEvent, FProcessEvent})
+        for (int Fd : {FEpoll, FSendEvent, FStopEvent, FProcessEvent, FReadEvent})
             if (Fd >= 0)
                 ::close(Fd);
         ::DeallocateHWnd(FWindow);
@@ -189,6 +211,8 @@ TVAQCommBase::TVAQCommBase(uint32_t RemoteAddress, uint16_t RemotePort)
     ::epoll_ctl(FEpoll, EPOLL_CTL_ADD, FSendEvent, &Event);
     Event.data.u64 = evStop;
     ::epoll_ctl(FEpoll, EPOLL_CTL_ADD, FStopEvent, &Event);
+    Event.data.u64 = evRead;
+    ::epoll_ctl(FEpoll, EPOLL_CTL_ADD, FReadEvent, &Event);
     SetProtoHandler(&FDefaultHandler);
 }
 
@@ -211,10 +235,10 @@ void TVAQCommBase::Shutdown() {
         VAQLog(0x2005, u"ERROR in Destructor!");
     }
     FDefaultHandler.SetComm(nullptr);
-    for (int Fd : {FEpoll, FSendEvent, FStopEvent, FProcessEvent})
+    for (int Fd : {FEpoll, FSendEvent, FStopEvent, FProcessEvent, FReadEvent})
         if (Fd >= 0)
             ::close(Fd);
-    FEpoll = FSendEvent = FStopEvent = FProcessEvent = -1;
+    FEpoll = FSendEvent = FStopEvent = FProcessEvent = FReadEvent = -1;
 }
 
 LRESULT TVAQCommBase::WndProc(UINT Message, WPARAM WParam, LPARAM LParam) {
@@ -406,6 +430,7 @@ void TVAQCommBase::ExitSocketThread() {
     }
     // A stop or process signal not consumed by the threads must not wake the next ones.
     Drain(FStopEvent);
+    Drain(FReadEvent);
 }
 
 // ---- socket
@@ -588,6 +613,10 @@ void TVAQCommBase::DoOnCanRead() {
 }
 
 void TVAQCommBase::SignalProcessing() {
+    if (CommBaseInEvents == this) {
+        FProcessDeferred.store(true);
+        return;
+    }
     Signal(FProcessEvent);
 }
 
@@ -642,19 +671,51 @@ void TVAQCommBase::DoOnProcess() {
         TVAQCommBase* Comm;
         TVAQProtocolBase* Handler;
         ~TResignal() {
-            if (std::uncaught_exceptions() > 0 && Handler->HasBufferItems(nqReceive))
+            if (std::uncaught_exceptions() > 0 && (Handler->HasBufferItems(nqReceive) || Handler->HoldsInput()))
                 Comm->SignalProcessing();
         }
     } Resignal{this, Handler};
-    TVAQNetBufferItem* Raw = nullptr;
-    while (Handler->PopBufferItem(nqReceive, Raw)) {
-        std::unique_ptr<TVAQNetBufferItem> Item(Raw);
-        if (FState.Active.Get() != 0)
-            Handler->ProcessItem(Item.get());
-        else
-            VAQLog(0x8003, u"%s(0x%08x) - COM NOT active After GetBufferItem! Proto(%s) Infos(%s)",
-                   u"TVAQCommBase::DoOnProcess", Ptr32(this), Handler->GetName(), GetInfoText());
+    // The queued items are taken in one go and handed on in their order; the ones an exception leaves untouched go
+    // back in front of the queue, and the handled ones back to the handler's pool.
+    std::vector<TVAQNetBufferItem*> Items;
+    struct TBatch {
+        TVAQProtocolBase* Handler;
+        std::vector<TVAQNetBufferItem*>& Items;
+        size_t Next = 0;
+        bool Handed = false;
+        ~TBatch() {
+            if (Handed) {
+                try {
+                    Handler->ProcessItemsDone();
+                } catch (...) {
+                    VAQLog(0x8002, u"%s - ProcessItemsDone failed", Handler->GetName());
+                }
+            }
+            Handler->ReturnItems(Items.data(), std::min(Next, Items.size()));
+            if (Next < Items.size())
+                Handler->RequeueBufferItems(nqReceive, Items.data() + Next, Items.size() - Next);
+            Items.clear();
+        }
+    } Batch{Handler, Items};
+    while (Handler->PopBufferItems(nqReceive, Batch.Items)) {
+        while (Batch.Next < Batch.Items.size()) {
+            TVAQNetBufferItem* Item = Batch.Items[Batch.Next++];
+            Batch.Handed = true;
+            if (FState.Active.Get() != 0)
+                Handler->ProcessItem(Item);
+            else
+                VAQLog(0x8003, u"%s(0x%08x) - COM NOT active After GetBufferItem! Proto(%s) Infos(%s)",
+                       u"TVAQCommBase::DoOnProcess", Ptr32(this), Handler->GetName(), GetInfoText());
+        }
+        Handler->ProcessItemsDone();
+        Batch.Handed = false;
+        Handler->ReturnItems(Batch.Items.data(), Batch.Items.size());
+        Batch.Items.clear();
+        Batch.Next = 0;
     }
+    // The queue has room again for what the handler held back.
+    if (Handler->HoldsInput())
+        Signal(FReadEvent);
 }
 
 void TVAQCommBase::DoOnError(int32_t Code) {

@@ -155,6 +155,7 @@ private:
     int FSendEvent = -1;
     int FStopEvent = -1;
     int FProcessEvent = -1;
+    int FReadEvent = -1; // the handler takes up the bytes it held back
     std::unique_ptr<TVAQNetThread> FSocketThread;
     std::unique_ptr<TVAQNetProcessThread> FProcessThread;
     std::atomic<TVAQProtocolBase*> FHandler{nullptr};
@@ -168,6 +169,7 @@ private:
     std::atomic<bool> FWantWrite{false};
     std::atomic<int64_t> FLastRestart{0};
     std::atomic<uint64_t> FNetWakeUps{0};
+    std::atomic<bool> FProcessDeferred{false}; // signalled inside the network thread's events, sent after them
     std::mutex FCloseLock;
     std::condition_variable FCloseWait;
     TVAQProtoRaw FDefaultHandler;

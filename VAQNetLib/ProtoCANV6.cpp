@@ -20,6 +20,12 @@ TVAQProtoCANV6::TVAQProtoCANV6(TVAQCommBase* Comm)
     FLocalPortDefault = 2008;
 }
 
+TVAQProtoCANV6::~TVAQProtoCANV6() {
+    DropRead();
+    ReturnItems(FSpare.data(), FSpare.size());
+    FSpare.clear();
+}
+
 bool TVAQProtoCANV6::SendBlock(const void* Block) {
     if (Block == nullptr)
         return false;
@@ -34,9 +40,11 @@ int32_t TVAQProtoCANV6::DoReceive(int Socket) {
         Result = ReceiveData(Socket);
     } catch (const std::exception& Error) {
         FAssembler.Finish();
+        DropRead();
         Result = DropAfterFailure(Socket, UnicodeString::FromUtf8(Error.what()));
     } catch (...) {
         FAssembler.Finish();
+        DropRead();
         Result = DropAfterFailure(Socket, u"unknown exception");
     }
     Publish();
@@ -46,22 +54,61 @@ int32_t TVAQProtoCANV6::DoReceive(int Socket) {
 void TVAQProtoCANV6::Publish() noexcept {
     FHeldBytes.store(FAssembler.HeldBytes());
     FInFrame.store(FAssembler.InFrame());
+    FHeldInput.store(FReadTo - FReadFrom);
+}
+
+void TVAQProtoCANV6::DropRead() noexcept {
+    ReturnItems(FBlocks.data(), FBlocks.size());
+    FBlocks.clear();
+    FReadFrom = FReadTo = 0;
+}
+
+bool TVAQProtoCANV6::FeedRead() {
+    // Only as many bytes are fed as the receive queue has room for in frames (the shortest is 10 bytes, and one
+    // partial frame may be completed); the rest is held until the processing thread has emptied the queue, so the
+    // device is slowed down by the stream's own flow control and no frame is lost to a full queue.
+    const size_t Waiting = GetBufferCount(nqReceive);
+    const size_t Room = Waiting < MaxQueueItems ? MaxQueueItems - Waiting : 0;
+    if (Room < 2)
+        return false;
+    const size_t Take = std::min(FReadTo - FReadFrom, (Room - 1) * MinFrameSize);
+    // The blocks of one feed arrived with one read: they share its stamp.
+    int64_t Stamp = 0;
+    FAssembler.Feed(FReadBuffer.data() + FReadFrom, Take, [&](const uint8_t* Bytes, size_t Size) {
+        if (Stamp == 0)
+            Stamp = Vaqinfo_ns::InfoFormatter().GetRawTimeStamp();
+        if (FSpare.empty())
+            TakePooledItems(FSpare, 64);
+        if (FSpare.empty()) {
+            FBlocks.push_back(TakeItem(Stamp));
+        } else {
+            FBlocks.push_back(FSpare.back());
+            FSpare.pop_back();
+            FBlocks.back()->Renew(Stamp);
+        }
+        FBlocks.back()->Data.WriteBuffer(Bytes, int64_t(Size));
+    });
+    FReadFrom += Take;
+    if (FReadFrom == FReadTo)
+        FReadFrom = FReadTo = 0;
+    return HandOn();
 }
 
 int32_t TVAQProtoCANV6::ReceiveData(int Socket) {
     size_t Total = 0;
     bool Queued = false;
     int32_t Result = nsIdle;
-    while (Total < MaxReadPerEvent) {
-        // Only as much is read as the receive queue has room for in frames (the shortest is 10 bytes, and one
-        // partial frame may be completed); the rest waits in the socket, so the device is slowed down by the
-        // stream's own flow control and no frame is lost to a full queue.
-        const size_t Waiting = GetBufferCount(nqReceive);
-        const size_t Room = Waiting < MaxQueueItems ? MaxQueueItems - Waiting : 0;
-        if (Room < 2)
+    for (;;) {
+        // Bytes held from an earlier read go first; the socket is read only when they are all fed.
+        if (FReadTo > FReadFrom) {
+            Queued = FeedRead() || Queued;
+            if (FReadTo > FReadFrom)
+                break;
+            continue;
+        }
+        if (Total >= MaxReadPerEvent)
             break;
-        const size_t Want = std::min(FReadBuffer.size(), (Room - 1) * MinFrameSize);
-        const ssize_t Got = ::recv(Socket, FReadBuffer.data(), Want, MSG_DONTWAIT);
+        const ssize_t Got = ::recv(Socket, FReadBuffer.data(), FReadBuffer.size(), MSG_DONTWAIT);
         if (Got < 0 && errno == EINTR)
             continue;
         if (Got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -77,12 +124,11 @@ int32_t TVAQProtoCANV6::ReceiveData(int Socket) {
             SetPeerClosed();
             break;
         }
-        FAssembler.Feed(FReadBuffer.data(), size_t(Got), [&](const uint8_t* Item, size_t Size) {
-            if (HandOn(Item, Size))
-                Queued = true;
-        });
+        FReadFrom = 0;
+        FReadTo = size_t(Got);
         Total += size_t(Got);
-        if (size_t(Got) < Want)
+        Queued = FeedRead() || Queued;
+        if (FReadTo > FReadFrom || size_t(Got) < FReadBuffer.size())
             break;
     }
     if (Queued)
@@ -93,17 +139,24 @@ int32_t TVAQProtoCANV6::ReceiveData(int Socket) {
     return FAssembler.InFrame() ? nsPending : nsIdle;
 }
 
-bool TVAQProtoCANV6::HandOn(const uint8_t* Bytes, size_t Size) {
-    TVAQNetBufferItem* Item = new TVAQNetBufferItem();
-    Item->Data.WriteBuffer(Bytes, int64_t(Size));
+bool TVAQProtoCANV6::HandOn() {
+    if (FBlocks.empty())
+        return false;
     if (TVAQCommBase* Comm = GetComm()) {
-        Item->Peer.sin_addr.s_addr = htonl(Comm->GetRemoteAddress());
-        Item->Peer.sin_port = htons(Comm->GetRemotePort());
+        const uint32_t Address = htonl(Comm->GetRemoteAddress());
+        const uint16_t Port = htons(Comm->GetRemotePort());
+        for (TVAQNetBufferItem* Item : FBlocks) {
+            Item->Peer.sin_addr.s_addr = Address;
+            Item->Peer.sin_port = Port;
+        }
     }
-    if (AddBufferItem(nqReceive, Item))
+    if (AddBufferItems(nqReceive, FBlocks)) {
+        FBlocks.clear();
         return true;
-    VAQLog(0x8002, u"%s(0x%08X)::ReceiveFinish - FAILED, item(0x%08x)", GetName(), Ptr32(this), Ptr32(Item));
-    delete Item;
+    }
+    VAQLog(0x8002, u"%s(0x%08X)::ReceiveFinish - FAILED, item(0x%08x)", GetName(), Ptr32(this), Ptr32(FBlocks[0]));
+    ReturnItems(FBlocks.data(), FBlocks.size());
+    FBlocks.clear();
     return false;
 }
 
@@ -111,6 +164,7 @@ bool TVAQProtoCANV6::Reset() {
     const bool Result = TVAQProtocolBase::Reset();
     std::lock_guard<std::mutex> Guard(FAssemblyLock);
     FAssembler.Finish();
+    DropRead();
     Publish();
     return Result;
 }
@@ -118,6 +172,7 @@ bool TVAQProtoCANV6::Reset() {
 void TVAQProtoCANV6::OnDisconnected() {
     std::lock_guard<std::mutex> Guard(FAssemblyLock);
     FAssembler.Finish();
+    DropRead();
     Publish();
 }
 

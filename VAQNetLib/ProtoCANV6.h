@@ -19,6 +19,7 @@ public:
     static constexpr size_t MinFrameSize = TCANFrameAssembler::SyncSize + TCANFrameAssembler::HeadSize;
 
     explicit TVAQProtoCANV6(TVAQCommBase* Comm);
+    ~TVAQProtoCANV6() override;
     UnicodeString GetName() override { return u"VAQProto_CANV6"; }
     uint32_t GetSyncWord() override { return TCANFrameAssembler::SyncWord; }
     // Sends the first n + 6 bytes of a CAN block record (n, header byte, id already in network order, data); the
@@ -35,20 +36,32 @@ public:
     // "MsgInfo-CANV6: <item>; <id and length of the block behind the sync word>".
     UnicodeString GetItemInfo(TVAQNetBufferItem* Item) override;
     UnicodeString GetReceiveStateText() override;
+    bool HoldsInput() override { return FHeldInput.load() > 0; }
 
 protected:
     const char16_t* ClassName() const override { return u"Vaqnetlib_ns::TVAQProtoCANV6"; }
 
 private:
-    // Queues one assembled block; false (with a line) when the receive queue is full.
-    bool HandOn(const uint8_t* Item, size_t Size);
+    // Feeds the read bytes not fed yet to the assembler, as many as the receive queue has room for in frames, and
+    // queues the blocks they complete in one go; answers whether a block was queued.
+    bool FeedRead();
+    // Queues the blocks assembled by the last feed; false (with a line) when the receive queue is full.
+    bool HandOn();
+    // Forgets the read bytes not fed yet.
+    void DropRead() noexcept;
     // Copies the assembler's state for the texts (under the assembly lock).
     void Publish() noexcept;
 
     std::mutex FAssemblyLock;
     TCANFrameAssembler FAssembler;
+    // The last read: the bytes from FReadFrom to FReadTo are not fed yet (the receive queue was full).
     std::vector<uint8_t> FReadBuffer;
+    size_t FReadFrom = 0;
+    size_t FReadTo = 0;
+    std::vector<TVAQNetBufferItem*> FBlocks; // assembled by the current feed, not queued yet
+    std::vector<TVAQNetBufferItem*> FSpare;  // taken from the pool in one go, for the next blocks
     std::atomic<size_t> FHeldBytes{0};
+    std::atomic<size_t> FHeldInput{0};
     std::atomic<bool> FInFrame{false};
 };
 

@@ -54,6 +54,15 @@ TVAQNetBufferItem::TVAQNetBufferItem() : Created(Vaqinfo_ns::InfoFormatter().Get
     Peer.sin_family = AF_INET;
 }
 
+void TVAQNetBufferItem::Renew(int64_t Stamp) {
+    Data.SetSize(0);
+    Peer = sockaddr_in{};
+    Peer.sin_family = AF_INET;
+    Created = Stamp;
+    SentOffset = 0;
+    InterfaceIndex = 0;
+}
+
 // ---- TVAQProtocolBase
 
 TVAQProtocolBase::TVAQProtocolBase(TVAQCommBase* Comm) : FComm(Comm) {}
@@ -94,33 +103,134 @@ bool TVAQProtocolBase::AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item) {
 }
 
 bool TVAQProtocolBase::AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item, size_t& CountAfter) {
+    // An item made here goes back to the pool when the queue refuses it.
+    const bool Made = Item == nullptr;
+    if (Made)
+        Item = TakeItem();
+    if (AddItems(Index, &Item, 1, CountAfter))
+        return true;
+    if (Made) {
+        ReturnItem(Item);
+        Item = nullptr;
+    }
+    return false;
+}
+
+bool TVAQProtocolBase::AddBufferItems(int32_t Index, std::vector<TVAQNetBufferItem*>& Items) {
+    size_t CountAfter = 0;
+    return AddItems(Index, Items.data(), Items.size(), CountAfter);
+}
+
+bool TVAQProtocolBase::AddItems(int32_t Index, TVAQNetBufferItem* const* Items, size_t Count, size_t& CountAfter) {
     std::mutex* Lock = nullptr;
     auto* Queue = QueueOf(Index, Lock);
     if (Queue == nullptr)
         return false;
     std::unique_lock<std::mutex> Guard(*Lock);
-    if (Queue->size() >= MaxQueueItems) {
+    const size_t Before = Queue->size();
+    if (Before + Count > MaxQueueItems) {
         Guard.unlock();
         TVAQCommBase* Comm = GetComm();
         VAQLog(0x8002, u"%s - Buffer %d: Creating entry failed (Size limit(%i)), infos: %s", ClassName(), Index,
                int(MaxQueueItems), Comm != nullptr ? Comm->GetInfoText() : UnicodeString(u"NULL"));
         return false;
     }
-    if (Item == nullptr)
-        Item = new TVAQNetBufferItem();
     int32_t Pending = 0;
     if (Index == nqSend)
-        Pending = FPendingSendCount.fetch_add(1) + 1;
-    Queue->emplace_back(Item);
-    const size_t Count = Queue->size();
-    CountAfter = Count;
-    // The lines are written after the queue's lock is released.
+        Pending = FPendingSendCount.fetch_add(int32_t(Count)) + int32_t(Count);
+    for (size_t i = 0; i < Count; ++i)
+        Queue->emplace_back(Items[i]);
+    CountAfter = Queue->size();
+    // The lines are written after the queue's lock is released: one at every tenth pending send and every fiftieth
+    // queued item the add passed.
     Guard.unlock();
-    if (Index == nqSend && Pending % 10 == 0)
-        VAQLog(0x8003, u"%s - OVL+Buffer-items(%u) raising", ClassName(), unsigned(Pending));
-    if (Count % 50 == 0)
-        VAQLog(0x8003, u"%s - Buffer(%i)-items(%u) raising", ClassName(), Index, unsigned(Count));
+    if (Index == nqSend)
+        for (int32_t Mark = (Pending - int32_t(Count)) / 10 * 10 + 10; Mark <= Pending; Mark += 10)
+            VAQLog(0x8003, u"%s - OVL+Buffer-items(%u) raising", ClassName(), unsigned(Mark));
+    for (size_t Mark = Before / 50 * 50 + 50; Mark <= CountAfter; Mark += 50)
+        VAQLog(0x8003, u"%s - Buffer(%i)-items(%u) raising", ClassName(), Index, unsigned(Mark));
     return true;
+}
+
+bool TVAQProtocolBase::PopBufferItems(int32_t Index, std::vector<TVAQNetBufferItem*>& Items) {
+    std::mutex* Lock = nullptr;
+    auto* Queue = QueueOf(Index, Lock);
+    if (Queue == nullptr)
+        return false;
+    std::lock_guard<std::mutex> Guard(*Lock);
+    if (Queue->empty())
+        return false;
+    for (auto& Queued : *Queue)
+        Items.push_back(Queued.release());
+    Queue->clear();
+    return true;
+}
+
+void TVAQProtocolBase::RequeueBufferItems(int32_t Index, TVAQNetBufferItem* const* Items, size_t Count) {
+    std::mutex* Lock = nullptr;
+    auto* Queue = QueueOf(Index, Lock);
+    if (Queue == nullptr) {
+        ReturnItems(Items, Count);
+        return;
+    }
+    std::lock_guard<std::mutex> Guard(*Lock);
+    for (size_t i = Count; i > 0; --i)
+        Queue->emplace_front(Items[i - 1]);
+}
+
+TVAQNetBufferItem* TVAQProtocolBase::TakeItem(int64_t Stamp) {
+    std::unique_ptr<TVAQNetBufferItem> Item;
+    {
+        std::lock_guard<std::mutex> Guard(FPoolLock);
+        if (!FPool.empty()) {
+            Item = std::move(FPool.back());
+            FPool.pop_back();
+        }
+    }
+    if (!Item) {
+        Item = std::make_unique<TVAQNetBufferItem>();
+        if (Stamp != 0)
+            Item->Created = Stamp;
+        return Item.release();
+    }
+    Item->Renew(Stamp != 0 ? Stamp : Vaqinfo_ns::InfoFormatter().GetRawTimeStamp());
+    return Item.release();
+}
+
+void TVAQProtocolBase::TakePooledItems(std::vector<TVAQNetBufferItem*>& Items, size_t Count) {
+    std::lock_guard<std::mutex> Guard(FPoolLock);
+    for (; Count > 0 && !FPool.empty(); --Count) {
+        Items.push_back(FPool.back().release());
+        FPool.pop_back();
+    }
+}
+
+void TVAQProtocolBase::ReturnItem(TVAQNetBufferItem* Item) noexcept {
+    ReturnItems(&Item, 1);
+}
+
+void TVAQProtocolBase::ReturnItems(TVAQNetBufferItem* const* Items, size_t Count) noexcept {
+    size_t Kept = 0;
+    {
+        std::lock_guard<std::mutex> Guard(FPoolLock);
+        if (FPool.capacity() < MaxPooledItems)
+            FPool.reserve(MaxPooledItems);
+        for (; Kept < Count && FPool.size() < MaxPooledItems; ++Kept) {
+            if (Items[Kept] == nullptr)
+                continue;
+            // A stream that grew large gives its memory back; the item is kept.
+            if (Items[Kept]->Data.Size() > int64_t(MaxPooledStreamBytes))
+                Items[Kept]->Data.Clear();
+            FPool.emplace_back(Items[Kept]);
+        }
+    }
+    for (size_t i = Kept; i < Count; ++i)
+        delete Items[i];
+}
+
+size_t TVAQProtocolBase::GetPooledItemCount() {
+    std::lock_guard<std::mutex> Guard(FPoolLock);
+    return FPool.size();
 }
 
 bool TVAQProtocolBase::PopBufferItem(int32_t Index, TVAQNetBufferItem*& Item) {
@@ -146,6 +256,8 @@ bool TVAQProtocolBase::ClearBuffer(int32_t Index) {
         std::lock_guard<std::mutex> Guard(*Lock);
         Dropped.swap(*Queue);
     }
+    for (auto& Item : Dropped)
+        ReturnItem(Item.release());
     if (Index == nqSend)
         for (size_t i = 0; i < Dropped.size(); ++i)
             PendingDown();
@@ -209,7 +321,8 @@ int32_t TVAQProtocolBase::DropAfterFailure(int Socket, const UnicodeString& Reas
 }
 
 void TVAQProtocolBase::ReceiveStart() {
-    FCurrent = std::make_unique<TVAQNetBufferItem>();
+    ReturnItem(FCurrent.release());
+    FCurrent.reset(TakeItem());
     FState = nsPending;
 }
 
@@ -221,13 +334,13 @@ void TVAQProtocolBase::ReceiveFinish() {
         Comm->SignalProcessing();
     } else {
         VAQLog(0x8002, u"%s(0x%08X)::ReceiveFinish - FAILED, item(0x%08x)", GetName(), Ptr32(this), Ptr32(Item));
-        FCurrent.reset();
+        ReturnItem(FCurrent.release());
     }
     FState = nsIdle;
 }
 
 void TVAQProtocolBase::ReceiveFailure() {
-    FCurrent.reset();
+    ReturnItem(FCurrent.release());
     FState = nsIdle;
 }
 
@@ -239,10 +352,9 @@ int32_t TVAQProtocolBase::AfterSendError(int Error, TVAQCommBase* Comm) {
     }
     TVAQNetBufferItem* Failed = nullptr;
     PopBufferItem(nqSend, Failed);
-    std::unique_ptr<TVAQNetBufferItem> Owned(Failed);
     VAQLog(0x8002, u"TVAQProtocolBase::SendDataOverlapped - Failed for \n%s: %s", GetItemInfo(Failed),
            SystemErrorText(Error));
-    Owned.reset();
+    ReturnItem(Failed);
     PendingDown();
     if (Comm != nullptr)
         Comm->DoOnError(4);
@@ -351,7 +463,6 @@ int32_t TVAQProtocolBase::SendStreamItems(int Socket, TVAQCommBase* Comm, bool V
 void TVAQProtocolBase::OverlappedIO(int Error, size_t Transferred, TVAQNetBufferItem* Item) {
     if (Item == nullptr)
         return;
-    std::unique_ptr<TVAQNetBufferItem> Owned(Item);
     if (Error != 0) {
         VAQLog(0x8002, u"%s(0x%08x) - error send overlapped, item: %s", GetName(), Ptr32(this), GetItemInfo(Item));
     } else {
@@ -359,7 +470,7 @@ void TVAQProtocolBase::OverlappedIO(int Error, size_t Transferred, TVAQNetBuffer
         if (Vaqinfo_ns::InfoFormatter().GetMessageLevel() >= 6)
             VAQLog(0x8006, u"VAQProto(0x%08x) - Transfered: %d, FLags: %08x", Ptr32(this), int(Transferred), 0u);
     }
-    Owned.reset();
+    ReturnItem(Item);
     PendingDown();
     if (Error != 0) {
         if (TVAQCommBase* Comm = GetComm())
@@ -387,7 +498,7 @@ bool TVAQProtocolBase::Reset() {
     ClearBuffer(nqSend);
     ClearBuffer(nqReceive);
     std::lock_guard<std::recursive_mutex> Guard(FReceiveLock);
-    FCurrent.reset();
+    ReturnItem(FCurrent.release());
     FState = nsIdle;
     return true;
 }

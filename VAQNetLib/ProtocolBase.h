@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Vaqnetlib_ns {
 
@@ -21,6 +22,8 @@ class TVAQCommBase;
 // One message in either direction: the bytes to send or received so far, the peer, the creation stamp.
 struct TVAQNetBufferItem {
     TVAQNetBufferItem();
+    // Empties the item for its next use (the stream keeps its memory) with a new creation stamp.
+    void Renew(int64_t Stamp);
 
     Platform::TMemoryStream Data;
     sockaddr_in Peer{};
@@ -67,6 +70,9 @@ public:
     static constexpr int MaxSendsPerCall = 200;
     // WaitSendComplete(0) waits this long.
     static constexpr uint32_t DefaultSendWaitMs = 10000;
+    // Items kept for reuse at most, and the largest stream an item keeps its memory for.
+    static constexpr size_t MaxPooledItems = MaxQueueItems;
+    static constexpr size_t MaxPooledStreamBytes = 512;
 
     explicit TVAQProtocolBase(TVAQCommBase* Comm);
     virtual ~TVAQProtocolBase();
@@ -103,16 +109,36 @@ public:
     // A send failed: the socket object is closed.
     virtual void SendFailure();
     virtual UnicodeString GetReceiveStateText();
+    // Whether the handler holds received bytes it could not hand on yet (the receive queue was full); the
+    // processing thread asks after emptying the queue and has the socket thread take them up.
+    virtual bool HoldsInput() { return false; }
+    // Called on the processing thread once the items it took in one go were handed to ProcessItem.
+    virtual void ProcessItemsDone() {}
 
     // Queue 0 (receive) or 1 (send), each at most 1024 items. With a null item a new one is made and handed back.
     bool AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item);
     // The same, answering the queue's length after the item was added.
     bool AddBufferItem(int32_t Index, TVAQNetBufferItem*& Item, size_t& CountAfter);
+    // Adds the items in their order; all or none (false, with the line, when they do not fit).
+    bool AddBufferItems(int32_t Index, std::vector<TVAQNetBufferItem*>& Items);
     bool PopBufferItem(int32_t Index, TVAQNetBufferItem*& Item);
+    // Moves every queued item, oldest first, to the end of Items.
+    bool PopBufferItems(int32_t Index, std::vector<TVAQNetBufferItem*>& Items);
+    // Puts items back in front of the queue, in their order (items taken and not handled).
+    void RequeueBufferItems(int32_t Index, TVAQNetBufferItem* const* Items, size_t Count);
     bool ClearBuffer(int32_t Index);
     bool HasBufferItems(int32_t Index);
     size_t GetBufferCount(int32_t Index);
     UnicodeString GetPendingReceiveInfo();
+
+    // The item pool: an empty item from the pool or new, stamped now (or with the stamp given); items go back from
+    // any thread and are freed beyond the pool's bound.
+    TVAQNetBufferItem* TakeItem(int64_t Stamp = 0);
+    // Moves at most Count pooled items, as they were returned, to the end of Items (the caller renews each).
+    void TakePooledItems(std::vector<TVAQNetBufferItem*>& Items, size_t Count);
+    void ReturnItem(TVAQNetBufferItem* Item) noexcept;
+    void ReturnItems(TVAQNetBufferItem* const* Items, size_t Count) noexcept;
+    size_t GetPooledItemCount();
 
     TVAQCommBase* GetComm() const noexcept { return FComm.load(std::memory_order_acquire); }
     void SetComm(TVAQCommBase* Comm) noexcept { FComm.store(Comm, std::memory_order_release); }
@@ -138,6 +164,8 @@ protected:
 
 private:
     std::deque<std::unique_ptr<TVAQNetBufferItem>>* QueueOf(int32_t Index, std::mutex*& Lock);
+    // Adds the items in their order, all or none, with the lines of the queue's growth.
+    bool AddItems(int32_t Index, TVAQNetBufferItem* const* Items, size_t Count, size_t& CountAfter);
     // The send loop of a stream socket: gathering writes of whole queued items.
     int32_t SendStreamItems(int Socket, TVAQCommBase* Comm, bool Verbose);
     // What a failed write leaves: nsrMoreLater when the socket's buffer is full, else nsrFailed with the first queued
@@ -158,6 +186,8 @@ private:
     std::atomic<bool> FPeerClosed{false};
     std::mutex FSendWaitLock;
     std::condition_variable FSendWait;
+    std::mutex FPoolLock;
+    std::vector<std::unique_ptr<TVAQNetBufferItem>> FPool;
 };
 
 // The text of a system error number (strerror_r).

@@ -21,7 +21,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,6 +47,53 @@ double ProcessSeconds() {
     timespec Now{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
     return double(Now.tv_sec) + double(Now.tv_nsec) * 1e-9;
+}
+
+// Each thread's CPU time and wake-ups (voluntary switches) by thread name, from /proc, for the split of a side.
+struct TThreadUse {
+    double Seconds = 0;
+    uint64_t WakeUps = 0;
+};
+using TThreadSplit = std::map<std::string, TThreadUse>;
+
+TThreadSplit ThreadSplit() {
+    TThreadSplit Split;
+    const std::filesystem::path Tasks("/proc/self/task");
+    std::error_code Error;
+    for (const auto& Task : std::filesystem::directory_iterator(Tasks, Error)) {
+        std::string Name;
+        std::ifstream(Task.path() / "comm") >> Name;
+        uint64_t RunNs = 0;
+        std::ifstream(Task.path() / "schedstat") >> RunNs;
+        uint64_t Switches = 0;
+        std::ifstream Status(Task.path() / "status");
+        for (std::string Line; std::getline(Status, Line);)
+            if (Line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                Switches = std::stoull(Line.substr(24));
+        TThreadUse& Use = Split[Name];
+        Use.Seconds += double(RunNs) * 1e-9;
+        Use.WakeUps += Switches;
+    }
+    return Split;
+}
+
+// What each thread name used between two splits, added to Sum.
+void AddSplit(TThreadSplit& Sum, const TThreadSplit& Before, const TThreadSplit& After) {
+    for (const auto& [Name, Use] : After) {
+        const auto Was = Before.find(Name);
+        TThreadUse& Into = Sum[Name];
+        Into.Seconds += Use.Seconds - (Was != Before.end() ? Was->second.Seconds : 0);
+        Into.WakeUps += Use.WakeUps - (Was != Before.end() ? Was->second.WakeUps : 0);
+    }
+}
+
+void PrintSplit(const char* Title, const TThreadSplit& Sum, int Rounds) {
+    std::printf("  %s, per round:", Title);
+    for (const auto& [Name, Use] : Sum)
+        if (Use.Seconds > 1e-4)
+            std::printf(" %s %.1f ms %.0f wake-ups;", Name.c_str(), Use.Seconds * 1e3 / Rounds,
+                        double(Use.WakeUps) / Rounds);
+    std::printf("\n");
 }
 
 template <class F>
@@ -258,13 +309,58 @@ void PacedWrite(int Fd, const Bytes& Framed, TTaken& Taken) {
     }
 }
 
+// The reading end of the plain side takes the options the connection gives its socket (buffers, no-delay), so that
+// both sides read the same bytes through alike sockets; the system's default buffers are measured as well.
+void SetDeviceSocketOptions(int Fd) {
+    const int Buffer = 32768, On = 1;
+    ::setsockopt(Fd, SOL_SOCKET, SO_RCVBUF, &Buffer, sizeof Buffer);
+    ::setsockopt(Fd, SOL_SOCKET, SO_SNDBUF, &Buffer, sizeof Buffer);
+    ::setsockopt(Fd, IPPROTO_TCP, TCP_NODELAY, &On, sizeof On);
+}
+
+// The plain side: a blocking recv loop of the same framed bytes.
+double PlainReceive(const TConfig& Config, bool DeviceOptions, TThreadSplit& Split) {
+    TListener Listener;
+    const int Fd = PlainConnect(Listener.Port);
+    if (DeviceOptions)
+        SetDeviceSocketOptions(Fd);
+    const int Peer = ::accept(Listener.Fd, nullptr, nullptr);
+    TTaken Taken;
+    std::vector<uint8_t> Buffer(ChunkBytes);
+    double WriterSeconds = 0;
+    const TThreadSplit Before = ThreadSplit();
+    TThreadSplit After;
+    const double Seconds = ProcessTime([&] {
+        std::thread Writer(
+            [&] { WriterSeconds = BenchAlternate::Seconds([&] { PacedWrite(Peer, Config.Framed, Taken); }); });
+        size_t Have = 0;
+        while (Have < Config.Framed.size()) {
+            const ssize_t N = ::recv(Fd, Buffer.data(), Buffer.size(), 0);
+            if (N <= 0)
+                break;
+            const size_t Before = Have / FrameBytes;
+            Have += size_t(N);
+            if (Have / FrameBytes > Before)
+                Taken.Add(Have / FrameBytes - Before);
+        }
+        Writer.join();
+        After = ThreadSplit();
+    });
+    AddSplit(Split, Before, After);
+    Split["peer writer"].Seconds += WriterSeconds;
+    ::close(Fd);
+    ::close(Peer);
+    return Seconds;
+}
+
 void BM_ReceiveOnMainThread(benchmark::State& State) {
     const TConfig Config;
-    BenchAlternate::TPair Pair;
+    BenchAlternate::TPair Pair, DefaultPair;
     bool MeasuredFirst = true;
     size_t Lost = 0;
+    TThreadSplit SplitA, SplitC, SplitD;
     for (auto _ : State) {
-        double A = 0, C = 0;
+        double A = 0, C = 0, D = 0;
         BenchAlternate::InTurn(
             MeasuredFirst,
             [&] {
@@ -284,50 +380,45 @@ void BM_ReceiveOnMainThread(benchmark::State& State) {
                     if (N > 0)
                         Taken.Add(N);
                 };
+                double WriterSeconds = 0;
+                const TThreadSplit Before = ThreadSplit();
+                TThreadSplit After;
                 A = ProcessTime([&] {
-                    std::thread Writer([&] { PacedWrite(Peer, Config.Framed, Taken); });
+                    std::thread Writer([&] {
+                        WriterSeconds = BenchAlternate::Seconds([&] { PacedWrite(Peer, Config.Framed, Taken); });
+                    });
                     while (Taken.Get() < BlockCount)
                         if (Platform::WaitMessage(1000))
                             Platform::ProcessMessages();
                         else
                             break;
                     Writer.join();
+                    After = ThreadSplit();
                 });
+                AddSplit(SplitA, Before, After);
+                SplitA["peer writer"].Seconds += WriterSeconds;
                 Lost += Taken.Get() != BlockCount;
                 benchmark::DoNotOptimize(Sum);
                 ::close(Peer);
             },
             [&] {
-                TListener Listener;
-                const int Fd = PlainConnect(Listener.Port);
-                const int Peer = ::accept(Listener.Fd, nullptr, nullptr);
-                TTaken Taken;
-                std::vector<uint8_t> Buffer(ChunkBytes);
-                C = ProcessTime([&] {
-                    std::thread Writer([&] { PacedWrite(Peer, Config.Framed, Taken); });
-                    size_t Have = 0;
-                    while (Have < Config.Framed.size()) {
-                        const ssize_t N = ::recv(Fd, Buffer.data(), Buffer.size(), 0);
-                        if (N <= 0)
-                            break;
-                        const size_t Before = Have / FrameBytes;
-                        Have += size_t(N);
-                        if (Have / FrameBytes > Before)
-                            Taken.Add(Have / FrameBytes - Before);
-                    }
-                    Writer.join();
-                });
-                ::close(Fd);
-                ::close(Peer);
+                C = PlainReceive(Config, true, SplitC);
+                D = PlainReceive(Config, false, SplitD);
             });
         BenchAlternate::Add(Pair, A, C);
+        BenchAlternate::Add(DefaultPair, A, D);
         State.SetIterationTime(A);
     }
     BenchAlternate::Pairs()["16 MiB read on the main thread"] = Pair;
+    BenchAlternate::Pairs()["16 MiB read, plain side default buffers"] = DefaultPair;
     std::printf("  connection to OnNewMessage: %.0f blocks/s, plain recv loop: %.0f blocks/s (CPU)%s\n",
                 double(BlockCount) / BenchAlternate::Median(Pair.MeasuredRounds),
                 double(BlockCount) / BenchAlternate::Median(Pair.BaselineRounds),
                 Lost != 0 ? ", a round lost blocks" : "");
+    const int Rounds = int(Pair.MeasuredRounds.size());
+    PrintSplit("connection", SplitA, Rounds);
+    PrintSplit("plain, same socket options", SplitC, Rounds);
+    PrintSplit("plain, default buffers", SplitD, Rounds);
 }
 BENCHMARK(BM_ReceiveOnMainThread)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

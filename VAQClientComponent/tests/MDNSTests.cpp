@@ -215,6 +215,44 @@ TEST(MDNSParse, TxtStrings) {
     EXPECT_EQ(Past.Reasons, std::vector<std::string>{"TXT string past its record"});
 }
 
+TEST(MDNSParse, TextChecksAtEveryLengthAndPlace) {
+    // A byte that is never UTF-8 at each place of texts of 1 to 20 bytes; the same texts all ASCII, and ending in a
+    // two-byte character.
+    for (size_t Length = 1; Length <= 20; ++Length) {
+        SCOPED_TRACE(Length);
+        const std::string Plain(Length, 'a');
+        EXPECT_TRUE(IsValidUtf8(Plain));
+        for (size_t At = 0; At < Length; ++At) {
+            std::string Bad = Plain;
+            Bad[At] = '\xFF';
+            EXPECT_FALSE(IsValidUtf8(Bad)) << At;
+        }
+        EXPECT_TRUE(IsValidUtf8(Plain + "\xC3\xA9"));
+    }
+    // Labels of every length read at the datagram's end and with more bytes behind them give the same name; one
+    // with a broken character leaves the name empty wherever it lies.
+    for (size_t Length = 1; Length <= 63; ++Length) {
+        SCOPED_TRACE(Length);
+        const std::string Label(Length, char('a' + Length % 26));
+        const Bytes Name = Labels(Label + ".local.");
+        const TCollect AtEnd = Parse(Response(0x1234, {{Labels("o."), mdnsTypePTR, Name}}));
+        const TCollect Inside =
+            Parse(Response(0x1234, {{Labels("o."), mdnsTypePTR, Name}, {Labels("p."), mdnsTypeTXT, Bytes(80, 0)}}));
+        ASSERT_EQ(AtEnd.Records.size(), 1u);
+        ASSERT_EQ(Inside.Records.size(), 2u);
+        EXPECT_EQ(AtEnd.Records[0].Target, Label + ".local.");
+        EXPECT_EQ(Inside.Records[0].Target, Label + ".local.");
+        Bytes Broken = Name;
+        Broken[1 + Length / 2] = 0xFF;
+        EXPECT_EQ(Parse(Response(0x1234, {{Labels("o."), mdnsTypePTR, Broken}})).Records[0].Target, "");
+    }
+    // A TXT string of 130 bytes has a length byte above 0x7F: its record is checked string by string.
+    const std::string Long = "k=" + std::string(128, 'v');
+    const TCollect C = Parse(Response(0x1234, {{Labels("d.local."), mdnsTypeTXT, TXTData({Long, "b=\xC3\x28"})}}));
+    ASSERT_EQ(C.Records.size(), 1u);
+    EXPECT_EQ(C.Txts[0], (TTxt{{"k", std::string(128, 'v')}}));
+}
+
 TEST(MDNSParse, BrokenNamesAndShortData) {
     // Owner at 12 is a pointer to itself; 65 labels; a pointer past the end; a name over 256 bytes.
     Bytes SixtyFive;

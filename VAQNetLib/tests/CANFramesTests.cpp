@@ -11,6 +11,7 @@
 #include <netinet/tcp.h>
 
 #include <cstring>
+#include <thread>
 
 namespace CANFramesTests {
 using namespace Vaqnetlib_ns;
@@ -211,7 +212,8 @@ TEST(CANStream, BurstBeyondTheReceiveQueueLosesNothing) {
     vaqtest::TWatchdog Watchdog;
     TLink Link;
     ASSERT_TRUE(Link.Opened);
-    // More frames in one write than the receive queue holds: the rest waits in the socket, none is dropped.
+    // More frames in one write than the receive queue holds: what it has no room for waits in the handler or the
+    // socket, none is dropped. Then frames of the shortest kind, more than one read takes.
     Bytes Stream;
     for (int i = 0; i < 3000; ++i) {
         const Bytes F = {0x02, 0xA3, 0x57, 0xEF, 0x02, 0x00, 0x40, 0x10, 0x00, 0x00, uint8_t(i >> 8), uint8_t(i)};
@@ -219,10 +221,27 @@ TEST(CANStream, BurstBeyondTheReceiveQueueLosesNothing) {
     }
     Link.Write(Stream);
     ASSERT_TRUE(Link.Handler.WaitItems(3000));
-    const std::vector<Bytes> Items = Link.Handler.Taken();
+    std::vector<Bytes> Items = Link.Handler.Taken();
     ASSERT_EQ(Items.size(), 3000u);
     for (int i = 0; i < 3000; ++i)
         ASSERT_EQ((Items[i][6] << 8) | Items[i][7], i);
+    constexpr int Short = 20000;
+    Stream.clear();
+    for (int i = 0; i < Short; ++i) {
+        const Bytes F = {0x02, 0xA3, 0x57, 0xEF, 0x00, 0x00, 0x40, 0x10, uint8_t(i >> 8), uint8_t(i)};
+        Stream.insert(Stream.end(), F.begin(), F.end());
+    }
+    std::thread Writer([&] { Link.Write(Stream); });
+    ASSERT_TRUE(Link.Handler.WaitItems(3000 + Short));
+    Writer.join();
+    Items = Link.Handler.Taken();
+    ASSERT_EQ(Items.size(), size_t(3000 + Short));
+    for (int i = 0; i < Short; ++i) {
+        ASSERT_EQ(Items[3000 + i].size(), 6u);
+        uint32_t ID = 0;
+        std::memcpy(&ID, Items[3000 + i].data() + 2, 4);
+        ASSERT_EQ(ID, 0x40100000u | uint32_t(i));
+    }
 }
 
 TEST(CANStream, SentBlocksCarryTheSyncWordAndTheWireID) {

@@ -12,6 +12,8 @@
 #include <net/if.h>
 
 #include <chrono>
+#include <thread>
+#include <vector>
 
 namespace SocketsTests {
 using namespace Vaqnetlib_ns;
@@ -81,6 +83,93 @@ TEST(HandlerQueues, SendLoopTakesTwoHundredPerCall) {
     EXPECT_EQ(Handler.DoReceive(Receiver.Fd), nsIdle);
     EXPECT_EQ(Log.With(u"::ReceiveFinish - FAILED, item(").size(), 1u);
     EXPECT_EQ(Handler.GetBufferCount(nqReceive), 1024u);
+}
+
+TEST(HandlerQueues, ItemPoolReusesItemsAndStaysBounded) {
+    vaqtest::TWatchdog Watchdog;
+    TBaseHandler Handler;
+    // A returned item comes back empty, with a new stamp and no peer, offset or interface left.
+    TVAQNetBufferItem* Item = Handler.TakeItem(7);
+    EXPECT_EQ(Item->Created, 7);
+    Item->Data.WriteBuffer("abcd", 4);
+    Item->Peer = nettest::Address(nettest::Loopback, 2009);
+    Item->SentOffset = 3;
+    Item->InterfaceIndex = 2;
+    Handler.ReturnItem(Item);
+    EXPECT_EQ(Handler.GetPooledItemCount(), 1u);
+    TVAQNetBufferItem* Again = Handler.TakeItem();
+    EXPECT_EQ(Again, Item);
+    EXPECT_EQ(Again->Data.Size(), 0);
+    EXPECT_EQ(Again->Data.Position(), 0);
+    EXPECT_EQ(Again->Peer.sin_family, AF_INET);
+    EXPECT_EQ(Again->Peer.sin_addr.s_addr, 0u);
+    EXPECT_EQ(Again->Peer.sin_port, 0u);
+    EXPECT_EQ(Again->SentOffset, 0u);
+    EXPECT_EQ(Again->InterfaceIndex, 0u);
+    EXPECT_NE(Again->Created, 7);
+    // A large stream is emptied before its item is kept.
+    Again->Data.SetSize(int64_t(TVAQProtocolBase::MaxPooledStreamBytes) + 1);
+    Handler.ReturnItem(Again);
+    Again = Handler.TakeItem();
+    EXPECT_EQ(Again->Data.Size(), 0);
+
+    // Items returned from several threads at once: the pool keeps its bound and frees the rest (checked for
+    // leaks and races by the sanitizer runs); queued items dropped by a clear go back too.
+    std::vector<TVAQNetBufferItem*> Taken;
+    for (size_t i = 0; i < TVAQProtocolBase::MaxPooledItems + 300; ++i)
+        Taken.push_back(Handler.TakeItem());
+    Taken.push_back(Again);
+    std::vector<std::thread> Returners;
+    for (size_t t = 0; t < 4; ++t)
+        Returners.emplace_back([&, t] {
+            for (size_t i = t; i < Taken.size(); i += 4)
+                Handler.ReturnItem(Taken[i]);
+        });
+    for (std::thread& T : Returners)
+        T.join();
+    EXPECT_EQ(Handler.GetPooledItemCount(), TVAQProtocolBase::MaxPooledItems);
+    std::vector<TVAQNetBufferItem*> Queued;
+    for (int i = 0; i < 3; ++i)
+        Queued.push_back(Handler.TakeItem());
+    ASSERT_TRUE(Handler.AddBufferItems(nqReceive, Queued));
+    EXPECT_EQ(Handler.GetBufferCount(nqReceive), 3u);
+    EXPECT_EQ(Handler.GetPooledItemCount(), TVAQProtocolBase::MaxPooledItems - 3);
+    Handler.ClearBuffer(nqReceive);
+    EXPECT_EQ(Handler.GetPooledItemCount(), TVAQProtocolBase::MaxPooledItems);
+}
+
+TEST(HandlerQueues, BatchesKeepOrderAndTheLimit) {
+    vaqtest::TLogCapture Log(0x8006);
+    TBaseHandler Handler;
+    std::vector<TVAQNetBufferItem*> Items;
+    for (int i = 0; i < 60; ++i) {
+        Items.push_back(Handler.TakeItem());
+        Items.back()->SentOffset = size_t(i);
+    }
+    ASSERT_TRUE(Handler.AddBufferItems(nqReceive, Items));
+    // The lines the single adds write: at 50 items.
+    EXPECT_EQ(Log.With(u"Buffer(0)-items(50) raising").size(), 1u);
+    // Too many for the room left: none is added.
+    std::vector<TVAQNetBufferItem*> TooMany;
+    for (size_t i = 0; i + 59 < TVAQProtocolBase::MaxQueueItems; ++i)
+        TooMany.push_back(Handler.TakeItem());
+    EXPECT_FALSE(Handler.AddBufferItems(nqReceive, TooMany));
+    EXPECT_EQ(Handler.GetBufferCount(nqReceive), 60u);
+    Handler.ReturnItems(TooMany.data(), TooMany.size());
+    // Taken in one go, the first two put back in front: the order is kept.
+    std::vector<TVAQNetBufferItem*> Out;
+    ASSERT_TRUE(Handler.PopBufferItems(nqReceive, Out));
+    ASSERT_EQ(Out.size(), 60u);
+    EXPECT_FALSE(Handler.PopBufferItems(nqReceive, Out));
+    Handler.RequeueBufferItems(nqReceive, Out.data(), 2);
+    Handler.ReturnItems(Out.data() + 2, Out.size() - 2);
+    TVAQNetBufferItem* First = nullptr;
+    ASSERT_TRUE(Handler.PopBufferItem(nqReceive, First));
+    EXPECT_EQ(First->SentOffset, 0u);
+    Handler.ReturnItem(First);
+    ASSERT_TRUE(Handler.PopBufferItem(nqReceive, First));
+    EXPECT_EQ(First->SentOffset, 1u);
+    Handler.ReturnItem(First);
 }
 
 TEST(UDPSocket, OpenSendReceiveAndBadDatagrams) {

@@ -86,14 +86,20 @@ void TPXMainForm::FileExportDoubleLogicsExecute() {
         ShowExportMessage(0, u"Everything is ok. All LogicIDs are unique.", u"O");
         return;
     }
-    // The list is handed to the desktop's opener as its one argument, never through a shell.
+    OpenInViewer(FileName);
+}
+
+bool TPXMainForm::OpenInViewer(const UnicodeString& FileName) {
+    // The file is handed to the desktop's opener as its one argument, never through a shell.
     Vaqutil_ns::TVaqShellExecute Viewer(u"open", UnicodeString::FromUtf8(Vaqutil_ns::TVaqShellExecute::kUrlOpener),
                                         {FileName});
     Viewer.UseShellExecuteEx = false;
     if (FViewerStarter)
         Viewer.Starter = FViewerStarter;
-    if (!Viewer.Call())
-        ShowExportMessage(MsgExportRefused, Platform::Format(u"Could not open \"%s\"", FileName), u"O");
+    if (Viewer.Call())
+        return true;
+    ShowExportMessage(MsgExportRefused, Platform::Format(u"Could not open \"%s\"", FileName), u"O");
+    return false;
 }
 
 } // namespace Plexor_ns

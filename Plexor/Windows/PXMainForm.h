@@ -316,6 +316,8 @@ public:
     void ExportAsJSONExecute();
     // The device's list of non-unique logic ids, de-duplicated when asked, shown in the desktop's viewer.
     void FileExportDoubleLogicsExecute();
+    // Opens the file in the desktop's viewer; a start that failed is said.
+    bool OpenInViewer(const UnicodeString& FileName);
     // How the viewer of the list is started; tests put their own here.
     void SetViewerStarter(Vaqutil_ns::TProcessStarter Starter) { FViewerStarter = std::move(Starter); }
 

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -555,6 +556,15 @@ TEST_F(MainMenu, ExportsWriteBesideTheProjectAndSayFailures) {
         const std::vector<std::string> Texts = TakeTexts();
         ASSERT_EQ(Texts.size(), 4u);
         EXPECT_EQ(Texts[1], "Everything is ok. All LogicIDs are unique.");
+        // A list found goes to the desktop's opener as one argument, whatever its name holds; a failed start is said.
+        const std::string Odd = (Dir() / "a b;$(x)\"'.txt").string();
+        EXPECT_TRUE(Form.OpenInViewer(UnicodeString::FromUtf8(Odd)));
+        ASSERT_EQ(Started.size(), 1u);
+        EXPECT_EQ(Started[0], (std::vector<std::string>{"/usr/bin/xdg-open", Odd}));
+        Form.SetViewerStarter([](const std::vector<std::string>&, const std::string&, uint32_t&) { return ENOENT; });
+        EXPECT_FALSE(Form.OpenInViewer(UnicodeString::FromUtf8(Odd)));
+        EXPECT_EQ(Messages.Ids(), (std::vector<uint32_t>{0xa0020032}));
+        EXPECT_EQ(TakeTexts(), (std::vector<std::string>{"Could not open \"" + Odd + "\""}));
     });
 }
 

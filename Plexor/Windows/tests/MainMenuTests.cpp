@@ -13,6 +13,7 @@
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "TestSupport/FitConsoleDoubles.h"
+#include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -524,6 +525,13 @@ TEST_F(MainMenu, ExportsWriteBesideTheProjectAndSayFailures) {
         EXPECT_EQ(Dialog->Given[0].Kind, Vaqforms_ns::TFileDialogKind::Save);
         for (const char* File : {"na.vp10", "didadiruze.vp10", "nb.vp10"})
             EXPECT_FALSE(FileBytes(Dir() / File).empty()) << File;
+        // A label with '/' and ".." is suggested as one name.
+        Bo_ns::IVAQEditObject* Edit = dynamic_cast<Pxd_ns::IPXObject*>(Device)->AsEditObject();
+        ASSERT_TRUE(Edit->SetLabel(u"../a/b"));
+        Dialog->Confirm = false;
+        Form.Action(u"FileExportNBConfig")->Execute();
+        const std::string Suggested = Utf8(Dialog->Given.back().FileName);
+        EXPECT_EQ(Suggested.find('/'), std::string::npos) << Suggested;
         Export(u"FileExportNAConfig", Dir() / "missing" / "na.vp10");
         EXPECT_EQ(Messages.Ids().back(), 0xa1020009u);
         TakeTexts();

@@ -38,6 +38,7 @@ namespace {
 constexpr uint32_t AppLogError = Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_ERROR;
 constexpr uint32_t AppLogWarning = Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_WARN;
 constexpr uint32_t AppLogInfo = Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_INFO;
+constexpr uint32_t AppLogDebug = Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_DEBUG;
 
 bool IsID(const Bo_ns::TVAQClassID* ID, const Bo_ns::TVAQClassID* Own) {
     return ID != nullptr && Bo_ns::IsSameClassID(*ID, *Own);
@@ -217,6 +218,8 @@ void TPX5App::OnProjectChange(int32_t Code) {
         FCatalogue->ClearKeyFunctionsConfig();
     if (Code != Pxd_ns::pceActiveReleasing)
         return;
+    if (FOnProjectReleasing)
+        FOnProjectReleasing();
     // The tree goes away next: nothing may keep pointing into it.
     if (EC_ns::TVAQEditClipboard* Clipboard = EC_ns::GetEditClipboard(false))
         Clipboard->Clear();
@@ -294,6 +297,12 @@ EC_ns::IVAQEditController* TPX5App::GetControllerContainer(uint32_t Kind) {
         if (Controller->GetKind() == Kind)
             return Controller;
     return nullptr;
+}
+
+void TPX5App::OnUndoChange(Bo_ns::IUndoManager* Source, uint16_t Kind) {
+    FLastUndoKind = Kind;
+    VAQLog(AppLogDebug, u"TPX5App::OnUndoChange - undo manager %p, kind %u", static_cast<const void*>(Source),
+           static_cast<uint32_t>(Kind));
 }
 
 bool TPX5App::IsDSPUpdateFittingAction(uint32_t UniqueActionID, void*) {

@@ -17,6 +17,10 @@
 #include <set>
 #include <vector>
 
+namespace Bo_ns {
+class IUndoManager;
+}
+
 namespace Plexor_ns {
 
 // The registrations of later parts of the program that the application runs while it starts, in
@@ -136,6 +140,12 @@ public:
     const std::vector<EC_ns::IVAQEditController*>& GetRegisteredControllers() const noexcept { return FControllers; }
     // How many project changes are running (nested begins not yet ended).
     int32_t GetProjectChangeDepth() const noexcept { return FProjectChanges; }
+    // The main window's undo-state handler passes every notice of the active project's undo manager with a kind
+    // other than 0 on: the last kind is kept and logged.
+    void OnUndoChange(Bo_ns::IUndoManager* Source, uint16_t Kind);
+    uint16_t GetLastUndoKind() const noexcept { return FLastUndoKind; }
+    // Told when the active project is about to go (before its objects and its undo manager are freed).
+    void SetOnProjectReleasing(std::function<void()> Handler) { FOnProjectReleasing = std::move(Handler); }
 
 private:
     static void ProjectChanged(void* Self, Pxd_ns::IPXProjectManager* Manager, int32_t Code);
@@ -168,6 +178,8 @@ private:
     int32_t FLoading = 0;
     int32_t FBusy = 0;
     int32_t FProjectChanges = 0;
+    uint16_t FLastUndoKind = 0;
+    std::function<void()> FOnProjectReleasing;
     bool FRunning = false;
     bool FShuttingDown = false;
     bool FHandlerSet = false;

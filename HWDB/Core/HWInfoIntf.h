@@ -276,6 +276,8 @@ public:
     // source. The result code of the read: bfrNoInstance (1012) when the database is full, bfrFirstError (999) or
     // more for a set that was not taken, the database then as it was, also when the read throws.
     virtual int16_t AddDataSetFromStream(Platform::TStream& Bytes, uint32_t Version, uint32_t DataSource) = 0;
+    // Lets the part pictures' cache of every data set go (pictures still held live on with their holders); true.
+    virtual bool ClearImageCache() = 0;
 
     // ---- files
     virtual bool WriteHWI(const UnicodeString& FileName, bool Compress) = 0;

@@ -9,6 +9,7 @@
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Expr/HWXMLAttr.h"
 #include "HWDB/Records/HWInterfaceRules.h"
+#include "HWDB/Views/HWMetafiles.h"
 #include "HWDB/XMLParser/HWArticleData.h"
 #include "HWDB/XMLParser/HWXMLImport.h"
 #include "Platform/Format.h"
@@ -521,6 +522,13 @@ bool THWInfoDBImpl::SelectDataSet(uint32_t Version) {
     NotifyClients(Old, Version);
     FActiveRoot.store(Version, std::memory_order_release);
     NotifyClients(Version, Version);
+    return true;
+}
+
+bool THWInfoDBImpl::ClearImageCache() {
+    for (THWInfoRoot* DataSet : DataSetsInOrder())
+        if (THWMetafiles* Pictures = DataSet->GetMetafiles())
+            Pictures->DropCachedImages();
     return true;
 }
 

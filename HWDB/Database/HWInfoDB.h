@@ -98,6 +98,7 @@ public:
     bool ReImportXML() override;
     bool PurgeXMLDataSets() override;
     int16_t AddDataSetFromStream(Platform::TStream& Bytes, uint32_t Version, uint32_t DataSource) override;
+    bool ClearImageCache() override;
     bool WriteHWI(const UnicodeString& FileName, bool Compress) override;
     bool WriteXML(const UnicodeString& FileName) override;
     bool LoadExternal(const UnicodeString& FileName) override;

@@ -249,6 +249,12 @@ bool THWMetafile::ClearCachedImage() {
     return true;
 }
 
+void THWMetafile::DropCachedImage() {
+    std::lock_guard<std::mutex> Guard(FImageLock);
+    FCachedImage.reset();
+    FUseCount.store(0);
+}
+
 // ---- THWMetafiles ----
 
 void THWMetafiles::SetSourceFolder(const UnicodeString& Folder) {
@@ -444,6 +450,14 @@ bool THWMetafiles::ClearCachedImages() {
         return false;
     }
     return true;
+}
+
+void THWMetafiles::DropCachedImages() {
+    TBAutoLock Lock(&FPictureLock, 1, "HWDB/HWMetafiles THWMetafiles::DropCachedImages");
+    TBAutoLock Elements(this, 0, "HWDB/HWMetafiles THWMetafiles::DropCachedImages");
+    for (auto It = GetCBegin(); It != GetCEnd(); ++It)
+        if (auto* Record = dynamic_cast<THWMetafile*>(*It))
+            Record->DropCachedImage();
 }
 
 } // namespace Hwinfo_ns

@@ -47,6 +47,9 @@ public:
     virtual int32_t ReleaseCachedImage() = 0;
     // True without a cached bitmap; false while it is used; else the cache lets it go, true.
     virtual bool ClearCachedImage() = 0;
+    // The cache lets its bitmap go also while it is used (a user keeps its own copy alive) and its use count
+    // starts again at 0.
+    virtual void DropCachedImage() = 0;
     // The picture's bytes.
     virtual Bo_ns::TVAQMemoryStream* GetStream() = 0;
 
@@ -74,6 +77,7 @@ public:
     int32_t AcquireCachedImage() override;
     int32_t ReleaseCachedImage() override;
     bool ClearCachedImage() override;
+    void DropCachedImage() override;
     Bo_ns::TVAQMemoryStream* GetStream() override;
 
     UnicodeString GetFilename() { return FFilename.GetText(); }
@@ -106,6 +110,8 @@ public:
     virtual int32_t AcquireCachedImage(const UnicodeString& Name) = 0;
     virtual int32_t ReleaseCachedImage(const UnicodeString& Name) = 0;
     virtual bool ClearCachedImages() = 0;
+    // Every picture's DropCachedImage.
+    virtual void DropCachedImages() = 0;
 
 protected:
     ~IHWMetafiles() = default;
@@ -148,6 +154,7 @@ public:
     int32_t AcquireCachedImage(const UnicodeString& Name) override;
     int32_t ReleaseCachedImage(const UnicodeString& Name) override;
     bool ClearCachedImages() override;
+    void DropCachedImages() override;
 
     THWMetafile* FindMetafile(const UnicodeString& Name);
 

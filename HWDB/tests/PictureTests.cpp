@@ -202,6 +202,27 @@ TEST_F(TPictureTest, ClearingRefusesAPictureInUseUntilItIsReleased) {
     EXPECT_EQ(pictures->ReleaseCachedImage(u"none.png"), 0);
 }
 
+// The drop lets the cache go while a drawer still uses it: the drawer's copy lives on, and a later rendering is cached
+// and cleared as usual.
+TEST_F(TPictureTest, DroppingLetsACachedPictureInUseGoAndTheCacheStartsAgain) {
+    AddBytes(u"a.png", EncodePng(8, 8));
+    THWPictureRef drawn = pictures->GetBitmapFileImage(u"a.png", &target.Canvas(), 8, 8, true);
+    ASSERT_NE(drawn, nullptr);
+    THWMetafile* record = pictures->FindMetafile(u"a.png");
+    ASSERT_EQ(record->GetUseCount(), 1);
+    pictures->DropCachedImages();
+    EXPECT_EQ(record->GetCachedImage(), nullptr);
+    EXPECT_EQ(record->GetUseCount(), 0);
+    EXPECT_EQ(drawn.use_count(), 1);
+    EXPECT_EQ(drawn->Width(), 8);
+    EXPECT_EQ(pictures->ReleaseCachedImage(u"a.png"), 0) << "the late release finds no cached bitmap";
+    THWPictureRef again = pictures->GetBitmapFileImage(u"a.png", &target.Canvas(), 8, 8, true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, drawn);
+    EXPECT_EQ(pictures->ReleaseCachedImage(u"a.png"), 0);
+    EXPECT_TRUE(pictures->ClearCachedImages());
+}
+
 TEST_F(TPictureTest, ANullTargetGivesNullAndTheGraphicsTextAndCachesNothing) {
     THWMetafile* record = AddBytes(u"a.png", EncodePng(8, 8));
     Platform::TCanvas unselected;

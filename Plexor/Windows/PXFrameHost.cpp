@@ -74,6 +74,7 @@ TPXFrameHost::TPXFrameHost(TPXMainForm& Form)
     Hooks.ProjectChange = [this] { ProjectChange(); };
     Hooks.DevicesChange = [this] { DevicesChange(); };
     Hooks.DeinitNoneControllerGUIControls = [this] { DeinitNoneControllerGUIControls(); };
+    Hooks.UpdateToolWindowsProject = [this] { UpdateToolWindowsProject(); };
     Hooks.UpdateToolTabCaptions = [this] { UpdateToolTabCaptions(); };
     Hooks.ActiveFrame = [this]() -> void* { return FActive; };
     Hooks.TopicText = [](void* Frame) { return static_cast<TBaseFrame*>(Frame)->GetTopicText(); };
@@ -104,8 +105,9 @@ TPXFrameHost::~TPXFrameHost() {
         QObject::disconnect(FToolPages, &QTabWidget::currentChanged, FToolPages, nullptr);
     FreeViews(false);
     TPXMainHooks& Hooks = FForm.Hooks();
-    for (auto* Hook : {&Hooks.PreProjectChange, &Hooks.ProjectChange, &Hooks.DevicesChange,
-                       &Hooks.DeinitNoneControllerGUIControls, &Hooks.UpdateToolTabCaptions})
+    for (auto* Hook :
+         {&Hooks.PreProjectChange, &Hooks.ProjectChange, &Hooks.DevicesChange, &Hooks.DeinitNoneControllerGUIControls,
+          &Hooks.UpdateToolTabCaptions, &Hooks.UpdateToolWindowsProject})
         *Hook = nullptr;
     Hooks.FreeViews = nullptr;
     Hooks.ShowFrame = nullptr;

@@ -1,6 +1,9 @@
 // The main window's action, menu and tool bar tables.
 #include "PXMainActions.h"
 
+#include "Platform/Format.h"
+
+#include <ctime>
 #include <memory>
 
 namespace Plexor_ns {
@@ -13,6 +16,19 @@ constexpr uint32_t F6 = 0x75;
 constexpr uint32_t F7 = 0x76;
 constexpr uint32_t F8 = 0x77;
 constexpr uint32_t F9 = 0x78;
+constexpr int32_t ConsoleKind = 7;
+constexpr int32_t DesignComplete = 4;
+
+// The build time's calendar fields in UTC; the epoch when the time cannot be split.
+std::tm BuildCalendar(int64_t Epoch) {
+    const auto Seconds = static_cast<std::time_t>(Epoch);
+    std::tm Fields{};
+    if (::gmtime_r(&Seconds, &Fields) == nullptr) {
+        const std::time_t Zero = 0;
+        ::gmtime_r(&Zero, &Fields);
+    }
+    return Fields;
+}
 
 } // namespace
 
@@ -183,6 +199,90 @@ const std::vector<TPXToolButtonDef>& ToolBarTable() {
         {u"tbGraphViz", u"ActnGraphViz"},
     };
     return Table;
+}
+
+void ApplyMenuRules(Platform::TActionList& List, const TPXMenuState& State) {
+    const bool Console = State.HasDevice && State.DeviceKind == ConsoleKind;
+    for (size_t Index = 0; Index < List.Count(); ++Index) {
+        Platform::TCustomAction* Item = List.At(Index);
+        const UnicodeString& Name = Item->Name;
+        if (!Item->OnExecute)
+            Item->Enabled = false;
+        else if (Name == u"FileNew" || Name == u"FileOpen" || Name == u"FileSave" || Name == u"FileSaveAs" ||
+                 Name == u"FileSaveCopyAs")
+            Item->Enabled = !State.Restricted;
+        else if (Name == u"TransferToDeviceHTTP")
+            Item->Enabled =
+                State.HasDevice && State.FittingState == DesignComplete && !State.Restricted && State.NetDevices;
+        else if (Name == u"ExportIDsActn")
+            Item->Enabled = true;
+        else if (Name == u"FittingReportActn")
+            Item->Enabled = Console && State.FittingWindow;
+        else if (Name == u"actnStartWizardMode")
+            Item->Enabled = Console && State.WizType != 0;
+        else if (Name == u"AuxBusNrIncrement") {
+            Item->Enabled = State.HasDevice;
+            Item->Hint = State.HasDevice ? u"" : u"Requires to select any device!";
+        } else if (Name == u"PoolsReduce2One" || Name == u"PX103_Chl_PGM1Logic" || Name == u"PX103_Ch_MoveDfltParams")
+            Item->Enabled = State.HasDevice;
+        else if (Name == u"ViewMaintenance")
+            Item->Enabled = State.NetDevices;
+        else if (Name == u"FilePrint")
+            Item->Enabled = State.PrintDialog;
+        else if (Name == u"LogicWatches")
+            Item->Enabled = State.LogicForm;
+    }
+}
+
+UnicodeString BuildDateText(int64_t Epoch) {
+    static const char16_t* const Months[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                                             u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+    const std::tm Fields = BuildCalendar(Epoch);
+    return Platform::Format(u"%s %02d %04d", Months[Fields.tm_mon % 12], Fields.tm_mday, Fields.tm_year + 1900);
+}
+
+UnicodeString BuildTimeText(int64_t Epoch) {
+    const std::tm Fields = BuildCalendar(Epoch);
+    return Platform::Format(u"%02d:%02d:%02d", Fields.tm_hour, Fields.tm_min, Fields.tm_sec);
+}
+
+UnicodeString RevisionText(uint32_t Revision) {
+    if (Revision == 0)
+        return UnicodeString();
+    if (Revision <= 25) {
+        UnicodeString Text = u"Revision ";
+        Text += static_cast<char16_t>(u'A' + Revision);
+        return Text;
+    }
+    return Platform::Format(u"Revision %u", Revision);
+}
+
+int64_t ProgramBuildEpoch() {
+#ifdef PLEXOR_BUILD_EPOCH
+    return PLEXOR_BUILD_EPOCH;
+#else
+    return 0;
+#endif
+}
+
+UnicodeString CompressResultText(int32_t Moved, const UnicodeString& Device) {
+    if (Moved > 0)
+        return Platform::Format(u"Moved %d logic base address(es) in device %s", Moved, Device);
+    if (Moved == 0)
+        return u"No Data was changed.";
+    return Platform::Format(
+        u"At least one Logic base addr is invalid and could not be moved. Maybe more space is needed in device %s",
+        Device);
+}
+
+UnicodeString UndoCaption(const UnicodeString& StepName) {
+    UnicodeString Caption = u"Undo: ";
+    for (const char16_t C : StepName) {
+        if (C == u'&')
+            Caption += u'&';
+        Caption += C;
+    }
+    return Caption;
 }
 
 } // namespace Plexor_ns

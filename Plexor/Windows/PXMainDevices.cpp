@@ -48,15 +48,6 @@ UnicodeString DeviceLabel(Pxd_ns::IBaseDevice* Device) {
     return Edit != nullptr ? Edit->GetLabel() : UnicodeString();
 }
 
-// The device's label as a file name: '/' and NUL become '_'.
-UnicodeString SuggestedName(Pxd_ns::IBaseDevice* Device) {
-    UnicodeString Name = DeviceLabel(Device);
-    for (char16_t& C : Name)
-        if (C == u'/' || C == u'\0')
-            C = u'_';
-    return Name;
-}
-
 // The open dialog for files of the kind: its open filter, its extension as the default and in "*" as the name.
 std::unique_ptr<Vaqforms_ns::IVAQFileDialog> OpenDialogOf(int32_t Kind) {
     std::unique_ptr<Vaqforms_ns::IVAQFileDialog> Dialog =
@@ -70,6 +61,14 @@ std::unique_ptr<Vaqforms_ns::IVAQFileDialog> OpenDialogOf(int32_t Kind) {
 }
 
 } // namespace
+
+UnicodeString DeviceFileTitle(Pxd_ns::IBaseDevice* Device) {
+    UnicodeString Name = DeviceLabel(Device);
+    for (char16_t& C : Name)
+        if (C == u'/' || C == u'\0')
+            C = u'_';
+    return Name;
+}
 
 Pxd_ns::TPXProjectManager* TPXMainForm::DeviceManager() {
     return FApp != nullptr ? dynamic_cast<Pxd_ns::TPXProjectManager*>(FApp->GetProjManager()) : nullptr;
@@ -86,7 +85,7 @@ void TPXMainForm::FileExportDeviceExecute() {
     std::unique_ptr<Vaqforms_ns::IVAQFileDialog> Dialog =
         Vaqforms_ns::MakeFileDialog(Vaqforms_ns::TFileDialogKind::Save);
     Dialog->Options = Vaqforms_ns::SaveDialogOptions;
-    Vaqforms_ns::PrepareFileDialog(*Dialog, Kind, SuggestedName(Device));
+    Vaqforms_ns::PrepareFileDialog(*Dialog, Kind, DeviceFileTitle(Device));
     if (!Dialog->Execute())
         return;
     if (!Manager->ExportDevice(Device, Dialog->FileName))
@@ -125,7 +124,7 @@ void TPXMainForm::FileTFTExportExecute() {
     std::unique_ptr<Vaqforms_ns::IVAQFileDialog> Dialog =
         Vaqforms_ns::MakeFileDialog(Vaqforms_ns::TFileDialogKind::Save);
     Dialog->Options = Vaqforms_ns::SaveDialogOptions;
-    Vaqforms_ns::PrepareFileDialog(*Dialog, TFTFileKind, SuggestedName(Device));
+    Vaqforms_ns::PrepareFileDialog(*Dialog, TFTFileKind, DeviceFileTitle(Device));
     if (!Dialog->Execute())
         return;
     Pxd_ns::TTFTImportExportControl Control;

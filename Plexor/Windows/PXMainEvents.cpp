@@ -143,6 +143,8 @@ void TPXMainForm::WireEvents() {
 LRESULT TPXMainForm::OnProjectChangeControl(int32_t Kind) {
     switch (Kind) {
     case ProjectChangeBegin:
+        // The manager of the project that goes never reaches the undo-state handler again.
+        UnregisterUndoHandler();
         if (FHooks.PreProjectChange)
             FHooks.PreProjectChange();
         UpdateFittingBars();
@@ -395,6 +397,7 @@ void TPXMainForm::CleanUp() {
     FCleanedUp = true;
     ::KillTimer(FHandle, AutoSaveTimerID);
     FAutoSaveActive = false;
+    UnregisterUndoHandler();
     CleanUpStep(u"views freed");
     if (FHooks.FreeViews)
         FHooks.FreeViews(false);
@@ -426,6 +429,7 @@ void TPXMainForm::CleanUp() {
     if (FApp != nullptr) {
         FApp->SetMessageDispatching(Vaqapp::VAQ_WM_PX5APP_FITTING_NOTIFY, FHandle, false, false);
         FApp->Events() = TPX5AppEvents{};
+        FApp->SetOnProjectReleasing(nullptr);
         FApp->SetMainWindow(nullptr);
     }
     FApp = nullptr;

@@ -110,14 +110,15 @@ TPXMainForm::TPXMainForm(QWidget* Parent) : QMainWindow(Parent) {
     Vaqforms_ns::BuildMenu(menuBar(), MainMenuTable(FActions), Binding);
     BuildToolBar();
     BuildLayout();
-    // Exit: the active frame is asked whether it may be left (the answer does not stop it), then the window closes.
+    // Exit: a frame that refuses to be left keeps the window; otherwise it closes through the close query.
     SetProjectCommand(u"FileExit", [this] {
-        if (FHooks.CanLeaveFrame)
-            FHooks.CanLeaveFrame();
+        if (FHooks.CanLeaveFrame && !FHooks.CanLeaveFrame())
+            return;
         close();
     });
     WireFileCommands();
     WireDeviceCommands();
+    WireMenuCommands();
 
     // A show command shows its window, restored when minimised: the IDs view refreshed, the fitting window pointed
     // at the selected console. Off until the window exists.
@@ -389,6 +390,8 @@ void TPXMainForm::StartPlexor(TPX5App& App) {
     App.SetMainWindow(this);
     Mark(u"TPX5App::Start()");
     WireEvents();
+    // A project replaced outside a project change takes the undo-state handler with it.
+    App.SetOnProjectReleasing([this] { UnregisterUndoHandler(); });
     App.SetMessageDispatching(Vaqapp::VAQ_WM_PX5APP_FITTING_NOTIFY, FHandle, true, true);
 }
 
@@ -423,6 +426,8 @@ void TPXMainForm::FinishStart() {
     Mark(u"FPX5App->GetConfig().Load()");
     OnOptionsChanged();
     Mark(u"OnOptionsChanged(NULL)");
+    // The project the start opened had no project change that reached the window.
+    RegisterUndoHandler();
     Vaqforms_ns::WindowActionBinding().SyncItems();
 }
 

@@ -2,12 +2,14 @@
 // tool-window pane, the start of the application object and the window's placement.
 #pragma once
 
+#include "PXMainActions.h"
 #include "PXWindowRegistry.h"
 
 #include "Plexor/PX5AppIntf.h"
 #include "Plexor/PXConfig.h"
 
 #include "Platform/CustomAction.h"
+#include "VAQUtil/VAQShellExecute.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -36,6 +39,7 @@ class IVAQAppService;
 
 namespace Bo_ns {
 class IBlockObject;
+class IUndoManager;
 class TBlockFilter;
 struct TResultAnaFilter;
 } // namespace Bo_ns
@@ -45,6 +49,8 @@ class TProgressDlg;
 }
 
 namespace Pxd_ns {
+class IBaseDevice;
+class IPXProject;
 class IPXProjectManager;
 class TPXProjectManager;
 } // namespace Pxd_ns
@@ -98,7 +104,20 @@ struct TPXMainHooks {
     std::function<void()> RebuildRecentMenu;
     // Registers the main window's undo-state handler with the application's undo manager (after a project change).
     std::function<void()> RegisterUndoHandler;
+    // The frame host's UpdateToolWindowsProject: the source windows closed, the IDs view and the statistics handed
+    // the active project, the fitting window pointed at nothing.
+    std::function<void()> UpdateToolWindowsProject;
+    // The program's network-device dialog (caption, device address in and out, fall-back, flags): its modal result.
+    // Empty while the program has none: the commands that need it are off.
+    std::function<int32_t(const UnicodeString& Caption, UnicodeString& Address, int32_t FallBack, uint32_t Flags)>
+        SelectNetDevice;
 };
+
+// The device's label as the name a file dialog suggests: '/' and NUL become '_'.
+UnicodeString DeviceFileTitle(Pxd_ns::IBaseDevice* Device);
+
+// The registry name of the print dialog, made once and shown modally by the print command.
+inline constexpr const char16_t* PrintoutDialogName = u"TPrintoutDlg";
 
 // The tab bar of the tool-window pane: each tab carries a grey badge with "0" at its right end.
 class TPXBadgeTabBar : public QTabBar {
@@ -244,10 +263,71 @@ public:
     // long operation runs; the timer runs again while "AutoSave" is 1 or 2.
     void OnAutoSaveTimer();
 
+    // ---- the main menu (the idle rules, the small commands, expert tools, 10.3 conversion, undo state)
+    // The idle update of the action list; nothing while a long operation runs.
+    void PXMainActionListUpdate();
+    // The rules' view of the project and selection now.
+    TPXMenuState MenuState();
+    // The about box with the build time and the revision of the program's version.
+    void HelpAboutExecute();
+    // The diary edited in a new history window shown modally inside one undo operation "Edit project diary" (closed
+    // and the window freed also when showing throws).
+    void EditProjectDiary();
+    // The window the diary command makes (owner, project); tests put their own here, empty: the history window.
+    using TPXDiaryMaker = std::function<std::unique_ptr<QDialog>(QWidget* Owner, Pxd_ns::IPXProject* Project)>;
+    void SetDiaryMaker(TPXDiaryMaker Maker) { FDiaryMaker = std::move(Maker); }
+    // The print dialog of the window registry, made once and shown modally.
+    void FilePrintExecute();
+    // The network-device dialog with the caption "Available VAQ Devices", flags 1.
+    void ViewMaintenanceExecute();
+    // The logic watch window of the window registry, made once and kept.
+    void LogicWatchesExecute();
+    // The selected console leaves the wizard mode ("WizType" 0) inside a project change.
+    void actnStartWizardModeExecute();
+    // The device of the project tree's selection (the first one above it); null.
+    Pxd_ns::IBaseDevice* TreeSelectedDevice();
+    // After the warning answered Yes, the tree's device compresses its logic space; the result is said.
+    void CompressLogicSpaceExecute();
+    // The tree's device checks its P-fader objects against its physical faders.
+    void RebuildPFadersExecute();
+    // The selected device's fitting brought up to date, its fitter's graph written (shown with Shift).
+    void ActnGraphVizExecute(bool Shift);
+    // The hardware database's image cache cleared inside a project change.
+    void ActnHWDBClearImgCacheExecute();
+    // The 10.3 repairs on the selected device, by action name.
+    void Upgrade10_3Execute(const UnicodeString& Action);
+    // The 10.3 readiness check: old check messages removed, the project checked, "Ready_10_3" set, the messages
+    // controller refreshed and shown (message 1229); the project's readiness.
+    bool Check10_3();
+    // The check again when the project is ready already.
+    void Recheck10_3();
+    // The check as one undo operation "Convert/Check 10.3", then its result said.
+    void FileConvertPX10_3Execute();
+    // The undo-state handler (source, step name, kind).
+    void OnUndoChange(Bo_ns::IUndoManager* Source, const UnicodeString& StepName, uint16_t Kind);
+    // The handler registered with the active project's undo manager, or taken from the one it was registered with.
+    void RegisterUndoHandler();
+    void UnregisterUndoHandler();
+    Bo_ns::IUndoManager* UndoSource() const noexcept { return FUndoSource; }
+    // ---- export commands
+    // The selected device as a new wizard configuration of the kind (1: NA2 and Didadiruze, 3: NB2).
+    void ExportWizardConfig(uint8_t Kind);
+    // The project as JSON beside its file (".JP9"); a project without folder is said and nothing is written.
+    void ExportAsJSONExecute();
+    // The device's list of non-unique logic ids, de-duplicated when asked, shown in the desktop's viewer.
+    void FileExportDoubleLogicsExecute();
+    // Opens the file in the desktop's viewer; a start that failed is said.
+    bool OpenInViewer(const UnicodeString& FileName);
+    // How the viewer of the list is started; tests put their own here.
+    void SetViewerStarter(Vaqutil_ns::TProcessStarter Starter) { FViewerStarter = std::move(Starter); }
+
 private:
     void closeEvent(QCloseEvent* Event) override;
     void WireFileCommands();
     void WireDeviceCommands();
+    void WireMenuCommands();
+    IPXToolWindow* RegistryWindow(const UnicodeString& Name);
+    void RefreshMessagesController();
     Pxd_ns::TPXProjectManager* DeviceManager();
     // The project manager when the project may be replaced (the active frame may be left, the changes are saved or
     // given up); null otherwise.
@@ -300,9 +380,16 @@ private:
     double FScale = 1.0;
     Vaqapp::IVAQAppService* FOpenGLService = nullptr;
     bool FOpenGLQueried = false;
+    // The undo manager the undo-state handler is registered with.
+    Bo_ns::IUndoManager* FUndoSource = nullptr;
+    TPXDiaryMaker FDiaryMaker;
+    Vaqutil_ns::TProcessStarter FViewerStarter;
     // The screen a window not yet shown was placed on, with the geometry it was found for.
     QPointer<QScreen> FPlacedScreen;
     QRect FPlacedGeometry;
 };
+
+// Binds "History ..." to the main window's diary command (after the project view windows bound theirs).
+void InstallDiaryCommand(TPXMainForm& Form);
 
 } // namespace Plexor_ns

@@ -204,6 +204,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 Form.FinishStart();
                 // The tool windows of the program come after the application started, before the window shows.
                 InstallProjectViewWindows(Form);
+                InstallDiaryCommand(Form);
                 InstallXMLView(Form);
                 InstallConfigDialog(Form);
                 Form.CreateToolWindows();

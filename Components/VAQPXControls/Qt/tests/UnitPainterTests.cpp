@@ -171,12 +171,17 @@ protected:
     }
     // The view drawn by PaintTo into an image of the control's size.
     QImage Paint(bool transparent = false, QRgb fill = 0xFF00FF00) {
-        QImage image(800, 400, QImage::Format_ARGB32);
+        QImage image(Painter().width(), Painter().height(), QImage::Format_ARGB32);
         image.fill(fill);
         Painter().SetTransparentMode(transparent);
         QPainter p(&image);
         Painter().PaintTo(p, 0, 0);
         return image;
+    }
+    // A part of the sample definitions by the name of its type.
+    Hwinfo_ns::IHWInfo* SamplePart(const char16_t* name) {
+        const Hwinfo_ns::TKindedValue type = hw->Database()->GetDefineByName(UnicodeString(u"PartType.") + name);
+        return type.IsValid() ? UPPartRecord(hw->Database(), type.Value) : nullptr;
     }
     // The pixel of a diagram point in the image painted at the painter's scale and view position (0, 0).
     QRgb At(const QImage& image, float x, float y) {
@@ -319,24 +324,62 @@ TEST_F(UnitPainterTest, EndDeleteUnitRebuildsOnceUnlessUpdateViewRanAndAlwaysLet
     EXPECT_DOUBLE_EQ(zoom, 1.0);
 }
 
-TEST_F(UnitPainterTest, PixelsOfPortsStatesAndTheConnector) {
-    Import();
+TEST_F(UnitPainterTest, PixelsOfPortsStatesAndTheConnectorOfTheSampleMultiIO) {
+    ASSERT_TRUE(hw->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    Painter().resize(2000, 500);
     Painter().SetBackgroundColor(0x00FFFFFF);
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+    ASSERT_TRUE(Painter().SetPartView(nullptr, SamplePart(u"SampleMultiIO"), true, {0, 0}, 1.0, 1));
+    ASSERT_EQ(OfKind(9).size(), 1u);
+    ASSERT_EQ(OfKind(8).size(), 1u);
+    ASSERT_EQ(OfKind(10).size(), 1u);
+    ASSERT_EQ(OfKind(18).size(), 1u);
+    EXPECT_EQ(OfKind(1).size(), 3u); // the card slots, empty without a unit
+    const TPaintCmd& rj45 = *OfKind(9)[0];
+    const TPaintCmd& bnc = *OfKind(8)[0];
+    const TPaintCmd& madi = *OfKind(10)[0];
+    const TPaintCmd& cable = *OfKind(18)[0];
+    EXPECT_EQ(int{rj45.PortInfo.PortOrItem}, 10);
+    // Interior points: the RJ45 body above its opening, the BNC's socket beside its pin, the MADI body between
+    // its two openings; the connector's line half-way and the centre of its end circle.
+    struct TProbe {
+        float X, Y;
+    };
+    const TProbe inRj45{rj45.X1, rj45.Y1 - 55}, inBnc{bnc.X1 + 25, bnc.Y1}, inMadi{madi.X1, madi.Y1 + 30};
+    const float circle = 200; // the connector's end circle without a global value
     QImage image = Paint();
-    // Inside the RJ45 body above its opening; outside the box; on the connector's line and in its end circle.
-    EXPECT_EQ(At(image, 300, 245), 0xFF20A020u);
-    EXPECT_EQ(image.pixel(790, 395), 0xFFFFFFFFu);
-    EXPECT_TRUE(Near(At(image, 350, 750), 0xFFFF0000u, 24)) << std::hex << At(image, 350, 750);
-    EXPECT_EQ(At(image, 600, 750), 0xFF0000FFu);
+    EXPECT_EQ(At(image, inRj45.X, inRj45.Y), rj45.BColor);
+    EXPECT_EQ(At(image, inBnc.X, inBnc.Y), bnc.BColor);
+    EXPECT_EQ(At(image, inMadi.X, inMadi.Y), madi.BColor);
+    // The line is one pixel wide and smoothed over the silver box: one of the three pixels across it is mostly red.
+    const double s = Painter().GetScreenScale() * Painter().GetZoom();
+    const int lineX = static_cast<int>((cable.X1 + cable.X2 * 0.75f) * s), lineY = static_cast<int>(cable.Y1 * s);
+    int onLine = 0;
+    for (int dy : {-1, 0, 1})
+        onLine += Near(image.pixel(lineX, lineY + dy), cable.PColor, 48) ? 1 : 0;
+    EXPECT_GE(onLine, 1) << std::hex << image.pixel(lineX, lineY);
+    EXPECT_EQ(At(image, cable.X1 + cable.X2 + circle / 2, cable.Y1), cable.BColor);
+    EXPECT_EQ(image.pixel(1990, 495), 0xFFFFFFFFu); // beyond the box
 
-    Painter().SetSelectedCmd(OfKind(9)[0]);
-    Painter().SetHighlightedCmd(OfKind(16)[0]);
-    const_cast<TPaintCmd*>(OfKind(9)[1])->SetMarked(true);
+    Painter().SetSelectedCmd(&rj45);
+    Painter().SetHighlightedCmd(&bnc);
+    const_cast<TPaintCmd&>(madi).SetMarked(true);
     image = Paint();
-    EXPECT_EQ(At(image, 300, 245), 0xFF003FFFu);
-    EXPECT_EQ(At(image, 1000, 750), 0xFF0081FFu);
-    EXPECT_EQ(At(image, 545, 300), 0xFF009FFFu);
+    EXPECT_EQ(At(image, inRj45.X, inRj45.Y), 0xFF003FFFu);
+    EXPECT_EQ(At(image, inBnc.X, inBnc.Y), 0xFF0081FFu);
+    EXPECT_EQ(At(image, inMadi.X, inMadi.Y), 0xFF009FFFu);
+}
+
+TEST_F(UnitPainterTest, TheSampleFaderModuleShowsItsControlsAndItsPort) {
+    ASSERT_TRUE(hw->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(Painter().SetPartView(nullptr, SamplePart(u"SampleFaderModule"), true, {0, 0}, 0.5, 1));
+    EXPECT_EQ(OfKind(11).size(), 12u);
+    EXPECT_EQ(OfKind(12).size(), 1u);
+    EXPECT_EQ(OfKind(15).size(), 3u);
+    ASSERT_EQ(OfKind(9).size(), 1u);
+    EXPECT_EQ(int{OfKind(9)[0]->PortInfo.PortOrItem}, 1);
+    Paint();
+    // Every command kind of the sample is one the painter draws.
+    EXPECT_TRUE(log->With(u"not handled").empty());
 }
 
 TEST_F(UnitPainterTest, TheRenderPassClearsRegistersActionsAndPaintToCanKeepTheTarget) {

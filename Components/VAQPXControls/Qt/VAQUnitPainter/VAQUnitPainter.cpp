@@ -78,6 +78,11 @@ TVAQUnitPainter::~TVAQUnitPainter() {
     // The render pass reads this object's members: its thread ends before they go.
     Basecontrol::IVAQBaseControlRender* Renderer = GetRenderer();
     FreeRenderer(Renderer);
+    // Nothing blinks any more and nobody is told: the clearing below starts no timer and calls no owner.
+    FBlinkGroups.clear();
+    OnModified = OnAutoFitChanged = OnAutoCenterChanged = nullptr;
+    OnActiveModesChanged = OnEnabledModesChanged = OnSelectableTypesChanged = nullptr;
+    OnDiagramPosChanged = nullptr;
     if (FBlinkTimer != 0 && Window() != 0)
         KillTimer(Window(), kBlinkTimer);
     if (Initialised()) {

@@ -384,13 +384,20 @@ TEST_F(UnitPainterViewTest, TheBroadcastModeEndsTheEditModeAndMovesTheFocus) {
 
     p.setFocusPolicy(Qt::StrongFocus);
     p.show();
-    p.activateWindow();
     QApplication::setActiveWindow(&p);
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
-        GTEST_SKIP() << "the platform keeps the application inactive";
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive || !p.isActiveWindow())
+        GTEST_SKIP() << "the platform keeps the window inactive";
     p.clearFocus();
-    QTest::mouseMove(&p, QPoint(10, 10));
+    ASSERT_FALSE(p.hasFocus());
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), p.mapToGlobal(QPointF(10, 10)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&p, &move);
     EXPECT_TRUE(p.hasFocus());
+    // Without the mode the focus stays where it is.
+    p.SetActivePainterMode(TVAQUnitPainter::kBroadcastMode, false, false);
+    p.clearFocus();
+    QApplication::sendEvent(&p, &move);
+    EXPECT_FALSE(p.hasFocus());
 }
 
 TEST_F(UnitPainterViewTest, ReadersOnAnotherThreadMeetTheLock) {

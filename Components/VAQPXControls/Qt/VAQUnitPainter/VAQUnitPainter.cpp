@@ -1,14 +1,17 @@
 // The unit painter control: initialisation, the part view it shows, the render pass on its layer, PaintTo, the
-// deletion bracket, the TFT pictures made on the main thread and the messages of its own window.
+// deletion bracket, the TFT pictures made on the main thread, the messages of its own window, and the modes, view
+// placement, pan, zoom rectangle, scroll bars and blinking.
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 
 #include "Components/Controls/Core/BaseControl/VAQBaseControlRenderer.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
+#include "Components/Controls/Qt/BaseControl/VAQQtCursorHost.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQDrawers.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPQtCanvas.h"
 #include "HWDB/Core/HWInfoIntf.h"
 #include "HWDB/Expr/StringParser.h"
 #include "Platform/Messages.h"
+#include "Platform/Threads.h"
 #include "Shared/Services/VAQApp.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Intf/IOIntf.h"
@@ -18,19 +21,23 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace Pxd_ns {
 
 namespace {
 
-constexpr double kMinZoom = 0.01;
-constexpr double kMaxZoom = 3.0;
+constexpr double kMinZoom = TUPView::MinZoom;
+constexpr double kMaxZoom = TUPView::MaxZoom;
 
 // Holds the painter's lock for a scope.
 class TLockHold {
@@ -71,6 +78,13 @@ TVAQUnitPainter::~TVAQUnitPainter() {
     // The render pass reads this object's members: its thread ends before they go.
     Basecontrol::IVAQBaseControlRender* Renderer = GetRenderer();
     FreeRenderer(Renderer);
+    // Nothing blinks any more and nobody is told: the clearing below starts no timer and calls no owner.
+    FBlinkGroups.clear();
+    OnModified = OnAutoFitChanged = OnAutoCenterChanged = nullptr;
+    OnActiveModesChanged = OnEnabledModesChanged = OnSelectableTypesChanged = nullptr;
+    OnDiagramPosChanged = nullptr;
+    if (FBlinkTimer != 0 && Window() != 0)
+        KillTimer(Window(), kBlinkTimer);
     if (Initialised()) {
         SetDispatching(false);
         ClearPainter();
@@ -86,16 +100,27 @@ void TVAQUnitPainter::InitPainter() {
     FCellActions = std::make_unique<std::vector<TUPCellAction>>();
     QScreen* Screen = QGuiApplication::primaryScreen();
     const int32_t Dpi = Screen != nullptr ? static_cast<int32_t>(std::lround(Screen->logicalDotsPerInch())) : 96;
-    FScreenScale = Dpi / 254.0;
-    VAQLog(0x405, u"TVAQUnitPainter - screen DPI(%i) px/inch, scale-50pc(%f) oeg-scale-50pc(%f)", Dpi, FScreenScale,
-           25.4 / Dpi * 0.5);
+    FView.ScreenScale = Dpi / 254.0;
+    VAQLog(0x405, u"TVAQUnitPainter - screen DPI(%i) px/inch, scale-50pc(%f) oeg-scale-50pc(%f)", Dpi,
+           FView.ScreenScale, 25.4 / Dpi * 0.5);
+    // The scroll bars' extent of the control's style, read once; the bars start hidden.
+    const int Extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    FView.VScrollWidth = FView.HScrollHeight = Extent;
+    FHorzScrollBar = new QScrollBar(Qt::Horizontal, this);
+    FVertScrollBar = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* Bar : {FHorzScrollBar, FVertScrollBar}) {
+        Bar->hide();
+        Bar->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(Bar, &QScrollBar::valueChanged, this,
+                         [this, Bar](int Position) { OnScrollBarChange(Bar, Position); });
+    }
     FEmbedView.Store = &FPaintCmds;
     FEmbedView.IFTypeFilter = FIFTypeFilter;
     FPaintContext.Painter = this;
     FPaintContext.CreateMatrix();
     FViewState = 1;
     FCmdsClient.FViewState = 1;
-    FCmdsClient.FSelectableTypes = FSelectableTypes;
+    FCmdsClient.FSelectableTypes = FModes.SelectableTypes();
     FCmdsClient.FContext = &FPaintContext;
     FPaintCmds.SetClient(&FCmdsClient);
     FCmdsClient.ClientAttached(this);
@@ -122,8 +147,7 @@ void TVAQUnitPainter::SetDataBase(Hwinfo_ns::IHWInfoDB* DataBase) {
     TLockHold Hold(FLock, "TVAQUnitPainter::SetDataBase");
     if (DataBase != FDataBase) {
         // Commands hold pictures of the old database's records: they go before the records do.
-        FPaintCmds.Clear();
-        FSelectedCmd = FHighlightedCmd = FMovingCmd = FDestDraggedCmd = EmptyPaintCmd();
+        ClearStore(FPaintCmds);
         FTFTPictures.clear();
     }
     FDataBase = DataBase;
@@ -152,8 +176,8 @@ bool TVAQUnitPainter::SetPartView(IIOUnit* Unit, Hwinfo_ns::IHWInfo* PartInfo, b
         FCellActions->clear();
         FViewState = Unit != nullptr ? 4 : PartInfo != nullptr ? 2 : 1;
         FDiagramRect = {};
-        FViewPos = ViewPos;
-        FZoom = std::clamp(Zoom, kMinZoom, kMaxZoom);
+        FView.ViewPos = ViewPos;
+        FView.Zoom = std::isnan(Zoom) ? 1.0 : std::clamp(Zoom, kMinZoom, kMaxZoom);
         FViewTypeID = 0;
         FPaintContext.Unit = nullptr;
         FPaintContext.PartInfo = nullptr;
@@ -177,7 +201,9 @@ bool TVAQUnitPainter::SetPartView(IIOUnit* Unit, Hwinfo_ns::IHWInfo* PartInfo, b
             FPaintContext.PartInfo = PartInfo;
             if (View != nullptr) {
                 Result = true;
-                FDiagramRect = {0, 0, UPIntProp(View, u"BBoxWidth", 1), UPIntProp(View, u"BBoxHeight", 1)};
+                // Sizes beyond the 32-bit range (stored unsigned) count as none.
+                FDiagramRect = {0, 0, std::max(0, UPIntProp(View, u"BBoxWidth", 1)),
+                                std::max(0, UPIntProp(View, u"BBoxHeight", 1))};
                 Group.Rect = FDiagramRect;
             }
             FViewTypeID = ViewTypeID;
@@ -188,8 +214,15 @@ bool TVAQUnitPainter::SetPartView(IIOUnit* Unit, Hwinfo_ns::IHWInfo* PartInfo, b
         }
         FPaintContext.ChangeFlags |= ulcRebuilt;
         FCmdsClient.FViewState = static_cast<int32_t>(FViewState);
+        FView.DiagramW = FDiagramRect.Width();
+        FView.DiagramH = FDiagramRect.Height();
+        UpdateViewArea();
+        SetFitToViewIntern(Fit, true);
+        if (FModes.IsActive(upeAutoCenter))
+            CenterView();
     }
     FCmdsClient.EndLinkedNodes(this);
+    StartBlinking();
     DoRepaint();
     VAQLog(0x405, u"UP::SetPartView - done.");
     return Result;
@@ -227,7 +260,7 @@ void TVAQUnitPainter::ClearPainter() {
 void TVAQUnitPainter::UpdateView() {
     IIOUnit* Unit = GetDrawUnit();
     if (FViewState == 4 && Unit != nullptr)
-        SetPartView(Unit, nullptr, false, FViewPos, FZoom, GetViewTypeID());
+        SetPartView(Unit, nullptr, false, GetViewPos(), GetZoom(), GetViewTypeID());
     TLockHold Hold(FLock, "TVAQUnitPainter::UpdateView");
     FUpdatePending = false;
 }
@@ -321,9 +354,16 @@ void TVAQUnitPainter::ClearGroupFormatters() {
 void TVAQUnitPainter::SetBackgroundColor(Platform::TColor Color) {
     {
         TLockHold Hold(FLock, "TVAQUnitPainter::SetBackgroundColor");
+        if (Color == FBackgroundColor)
+            return;
         FBackgroundColor = Color;
     }
     DoRepaint();
+}
+
+Platform::TColor TVAQUnitPainter::GetBackgroundColor() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetBackgroundColor");
+    return FBackgroundColor;
 }
 
 void TVAQUnitPainter::SetTransparentMode(bool On) {
@@ -331,9 +371,19 @@ void TVAQUnitPainter::SetTransparentMode(bool On) {
     FTransparentMode = On;
 }
 
+bool TVAQUnitPainter::GetTransparentMode() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetTransparentMode");
+    return FTransparentMode;
+}
+
 void TVAQUnitPainter::SetCacheWMFBitmaps(bool On) {
     TLockHold Hold(FLock, "TVAQUnitPainter::SetCacheWMFBitmaps");
     FCacheWMFBitmaps = On;
+}
+
+bool TVAQUnitPainter::GetCacheWMFBitmaps() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetCacheWMFBitmaps");
+    return FCacheWMFBitmaps;
 }
 
 void TVAQUnitPainter::SetFontFamily(const QString& Family) {
@@ -344,32 +394,6 @@ void TVAQUnitPainter::SetFontFamily(const QString& Family) {
 void TVAQUnitPainter::SetIFTypeFilter(const UnicodeString& Filter) {
     TLockHold Hold(FLock, "TVAQUnitPainter::SetIFTypeFilter");
     FIFTypeFilter = Filter;
-}
-
-void TVAQUnitPainter::SetSelectableTypes(uint32_t Types) {
-    TLockHold Hold(FLock, "TVAQUnitPainter::SetSelectableTypes");
-    FSelectableTypes = Types;
-    FCmdsClient.FSelectableTypes = Types;
-}
-
-double TVAQUnitPainter::GetZoom() {
-    TLockHold Hold(FLock, "TVAQUnitPainter::GetZoom");
-    return FZoom;
-}
-
-double TVAQUnitPainter::GetScreenScale() {
-    TLockHold Hold(FLock, "TVAQUnitPainter::GetScreenScale");
-    return FScreenScale;
-}
-
-uint32_t TVAQUnitPainter::GetActivePainterModes() {
-    TLockHold Hold(FLock, "TVAQUnitPainter::GetActivePainterModes");
-    return FActivePainterModes;
-}
-
-void TVAQUnitPainter::SetActivePainterModes(uint32_t Modes) {
-    TLockHold Hold(FLock, "TVAQUnitPainter::SetActivePainterModes");
-    FActivePainterModes = Modes;
 }
 
 std::vector<TUPCellAction> TVAQUnitPainter::CellActions() {
@@ -383,27 +407,31 @@ void TVAQUnitPainter::PrepareContext(TPaintCmdListContext& C) {
     C.DestItem = FDestDraggedCmd->PortInfo;
     C.DestType = FDestDraggedCmd->IAType;
     uint32_t Changes = C.ChangeFlags & (ulcRebuilt | ulcCompatibleIdents | ulcBlinkRestart);
-    if (C.Zoom != static_cast<float>(FZoom))
+    if (C.Zoom != static_cast<float>(FView.Zoom))
         Changes |= ulcZoom;
-    if (!(C.ViewPos == FViewPos))
+    if (!(C.ViewPos == FView.ViewPos))
         Changes |= ulcViewPos;
     if (!(C.DiagramRect == FDiagramRect))
         Changes |= ulcDiagramRect;
     C.ChangeFlags = Changes;
-    C.ViewPos = FViewPos;
+    C.ViewPos = FView.ViewPos;
     C.DiagramRect = FDiagramRect;
-    C.Scale = static_cast<float>(FScreenScale * FZoom);
-    C.Zoom = static_cast<float>(FZoom);
-    C.ScreenScale = static_cast<float>(FScreenScale);
-    C.SelectableTypes = FSelectableTypes;
+    C.Scale = static_cast<float>(FView.Scale());
+    C.Zoom = static_cast<float>(FView.Zoom);
+    C.ScreenScale = static_cast<float>(FView.ScreenScale);
+    // Nothing can be picked while the view is dragged.
+    C.SelectableTypes = FPanDrag.Dragging() ? 0 : FModes.SelectableTypes();
+    C.HorzOverflow = FView.HorzOverflow;
+    C.VertOverflow = FView.VertOverflow;
     C.MovingUnit = FMovingCmd->UnitAddr;
     C.SelectedItem = FSelectedCmd->PortInfo;
     C.SelectedType = FSelectedCmd->IAType;
     C.Selection = FCmdsClient.FSelection;
-    C.HighQuality = FZoom >= 0.4;
+    C.HighQuality = FView.Zoom >= 0.4;
     C.CacheWMFBitmaps = FCacheWMFBitmaps;
     C.Formatters.Assign(FFormatter);
-    C.ActiveModes = FActivePainterModes;
+    C.ActiveModes = FModes.Active();
+    C.ShowAuthorisedKeys = FModes.IsActive(upeAuthorizedKey);
     C.ConCircleWidth = FConCircleWidth;
     C.ConSensOffset = FConSensOffset;
     C.TFTCache = this;
@@ -439,6 +467,9 @@ void TVAQUnitPainter::PaintGroups(TPaintCmdListContext& C, IUPCanvas& Canvas) {
                 [&] { PaintCmdList(C, GroupKey, Canvas, 0, 0); });
     }
     Guarded(u"TVAQUnitPainter::PaintCmdListDrawTools(FPC, &OutputPlus)", [&] { PaintCmdListDrawTools(C, Canvas); });
+    // The zoom rectangle, from its own store, over everything.
+    if (FZoomClipCmd != nullptr)
+        Guarded(u"TVAQUnitPainter::PaintZoomClipRect", [&] { PaintCommand(C, *FZoomClipCmd, Canvas, 0, 0, 0); });
 }
 
 void TVAQUnitPainter::DoRender(Basecontrol::IVAQBaseControlRender* Renderer) {
@@ -583,22 +614,776 @@ void TVAQUnitPainter::MakeTFTPictures() {
 bool TVAQUnitPainter::DoHandleMessage(Basecontrol::TVAQControlMessage& Message) {
     switch (Message.Msg) {
     case kPassEndedMessage:
-        // The scroll bars follow the pass (they come with the view's placement).
+        // The scroll bars follow the pass, here on the GUI thread.
+        UpdateScrollBars();
+        return true;
+    case WM_TIMER:
+        if (Message.WParam != kBlinkTimer)
+            return TVAQBaseControl::DoHandleMessage(Message);
+        OnTimerBlink();
         return true;
     case kModeBroadcastMessage: {
         const auto* Words = reinterpret_cast<const uint16_t*>(Message.LParam);
         if (Words == nullptr)
             return true;
-        TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMessage");
-        if (Words[1] == 3)
-            FActivePainterModes &= ~kBroadcastMode;
-        else if (Words[1] == 4)
-            FActivePainterModes |= kBroadcastMode;
+        // Switched like any other mode: on ends the edit mode in force.
+        if (Words[1] == 3 || Words[1] == 4)
+            SetActivePainterMode(kBroadcastMode, Words[1] == 4, false);
         return true;
     }
     default:
         return TVAQBaseControl::DoHandleMessage(Message);
     }
+}
+
+// ---- modes
+
+void TVAQUnitPainter::ActiveModesChanged() {
+    Notify(OnActiveModesChanged);
+}
+
+void TVAQUnitPainter::EnabledModesChanged() {
+    Notify(OnEnabledModesChanged);
+}
+
+void TVAQUnitPainter::SelectableTypesChanged() {
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SelectableTypesChanged");
+        FCmdsClient.FSelectableTypes = FModes.SelectableTypes();
+    }
+    Notify(OnSelectableTypesChanged);
+}
+
+void TVAQUnitPainter::Notify(const std::function<void()>& Handler) {
+    if (Handler)
+        Handler();
+}
+
+uint32_t TVAQUnitPainter::GetEnabledPainterModes() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetEnabledPainterModes");
+    return FModes.Enabled();
+}
+
+void TVAQUnitPainter::SetEnabledPainterModes(uint32_t Modes) {
+    FModes.SetEnabledModes(Modes);
+}
+
+void TVAQUnitPainter::SetEnabledPainterMode(uint32_t Mode, bool On) {
+    FModes.SetEnabledMode(Mode, On);
+}
+
+uint32_t TVAQUnitPainter::GetActivePainterModes() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetActivePainterModes");
+    return FModes.Active();
+}
+
+void TVAQUnitPainter::SetActivePainterModes(uint32_t Modes) {
+    FModes.SetActiveModes(Modes);
+}
+
+bool TVAQUnitPainter::SetActivePainterMode(uint32_t Mode, bool On, bool Repaint) {
+    return FModes.SetActiveMode(Mode, On, Repaint);
+}
+
+uint32_t TVAQUnitPainter::GetEditMode() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetEditMode");
+    return FModes.EditMode();
+}
+
+void TVAQUnitPainter::SetEditmode(uint32_t Mode) {
+    FModes.SetEditMode(Mode);
+}
+
+uint32_t TVAQUnitPainter::GetSelectableTypes() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetSelectableTypes");
+    return FModes.SelectableTypes();
+}
+
+void TVAQUnitPainter::SetSelectableTypes(uint32_t Types) {
+    FModes.SetSelectableTypes(Types);
+}
+
+void TVAQUnitPainter::SetCmdFlagPenColor(uint32_t Flag, uint32_t Color) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetCmdFlagPenColor");
+    FFormatter.SetFlagPenColor(Flag, Color);
+}
+
+void TVAQUnitPainter::SetCmdFlagBrushColor(uint32_t Flag, uint32_t Color) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetCmdFlagBrushColor");
+    FFormatter.SetFlagBrushColor(Flag, Color);
+}
+
+int32_t TVAQUnitPainter::SetFormatter(uint32_t Pen, uint32_t Brush) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetFormatter");
+    return FFormatter.Register(Pen, Brush);
+}
+
+void TVAQUnitPainter::SetRegisterAction(bool On) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetRegisterAction");
+    FRegisterAction = On;
+}
+
+bool TVAQUnitPainter::GetRegisterAction() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetRegisterAction");
+    return FRegisterAction;
+}
+
+// ---- blinking
+
+void TVAQUnitPainter::SetBlinkGroups(const std::vector<TUnitItemAddr>& Groups) {
+    // A group named twice would be toggled twice a turn and so never blink: each group once.
+    std::vector<TUnitItemAddr> Unique;
+    std::set<uint32_t> Keys;
+    for (const TUnitItemAddr& Addr : Groups)
+        if (Keys.insert(UnitItemKey(Addr)).second)
+            Unique.push_back(Addr);
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetBlinkGroups");
+    FBlinkGroups = std::move(Unique);
+}
+
+void TVAQUnitPainter::StartBlinking() {
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::StartBlinking");
+        if (FBlinkGroups.empty())
+            return;
+        FPaintContext.ChangeFlags |= ulcBlinkRestart;
+    }
+    if (FBlinkTimer == 0 && Window() != 0)
+        FBlinkTimer = SetTimer(Window(), kBlinkTimer, kBlinkPeriodMs);
+}
+
+void TVAQUnitPainter::OnTimerBlink() {
+    bool Changed = false;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::OnTimerBlink");
+        TPaintCmdsGroup& List = FPaintCmds.GetBlinkList();
+        Changed = !List.Cmds.empty();
+        if ((FPaintContext.ChangeFlags & ulcBlinkRestart) != 0) {
+            for (TPaintCmd* Cmd : List.Cmds)
+                Cmd->SetBlink(false);
+            List.Cmds.clear();
+            for (const TUnitItemAddr& Entry : FBlinkGroups) {
+                TPaintCmdsGroup* Group = FPaintCmds.FindItemGroup(UnitItemKey(Entry));
+                if (Group == nullptr)
+                    continue;
+                for (TPaintCmd* Cmd : Group->Cmds) {
+                    Cmd->SetBlink(true);
+                    List.Cmds.push_back(Cmd);
+                    Changed = true;
+                }
+            }
+            FPaintContext.ChangeFlags &= ~ulcBlinkRestart;
+        } else {
+            for (TPaintCmd* Cmd : List.Cmds)
+                Cmd->ToggleBlink();
+        }
+    }
+    if (Changed)
+        DoRepaint();
+}
+
+// ---- the design preview
+
+void TVAQUnitPainter::SetDesignPreview(bool On) {
+    FDesignPreview = On;
+    if (On)
+        InitDesignmodeBackground();
+}
+
+void TVAQUnitPainter::SetName(const UnicodeString& Name) {
+    TVAQBaseControl::SetName(Name);
+    setObjectName(QString::fromStdU16String(Name));
+    if (FDesignPreview)
+        InitDesignmodeBackground();
+}
+
+void TVAQUnitPainter::InitDesignmodeBackground() {
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::InitDesignmodeBackground");
+        ClearStore(FPaintCmds);
+        TPaintCmdsGroup& Group = FPaintCmds.SetUnitGroup(0, nullptr);
+        Group.Rect = {0, 0, 150, 100};
+        FDiagramRect = Group.Rect;
+        FView.DiagramW = FDiagramRect.Width();
+        FView.DiagramH = FDiagramRect.Height();
+        TPaintCmd Back;
+        Back.SetCmdType(2);
+        Back.X2 = static_cast<float>(FDiagramRect.Width());
+        Back.Y2 = static_cast<float>(FDiagramRect.Height());
+        Back.BColor = 0xFFFFFF99;
+        Back.PColor = 0xFF000000;
+        Back.PaintOrder = 0;
+        FPaintCmds.StorePaintCmd(0, Back, true);
+        TPaintCmd Text;
+        Text.SetCmdType(14);
+        Text.BColor = 0xFF0000FF;
+        Text.PaintOrder = 0;
+        Text.X1 = static_cast<float>(FDiagramRect.left + 10);
+        Text.Y1 = static_cast<float>(FDiagramRect.top + 10);
+        Text.X2 = static_cast<float>(FDiagramRect.Width() - 10);
+        Text.Y2 = 15;
+        Text.Text = u"VAQ Unitpainter";
+        FPaintCmds.StorePaintCmd(0, Text, true);
+        Text.Y1 += 22;
+        Text.Text = UnicodeString(u"\"") + GetName() + u"\"";
+        FPaintCmds.StorePaintCmd(0, Text, true);
+        FPaintContext.ChangeFlags |= ulcRebuilt;
+    }
+    DoRepaint();
+}
+
+void TVAQUnitPainter::ClearStore(TPaintCmdStorage& Store) {
+    Store.Clear();
+    if (&Store == &FZoomClipCmds) {
+        FZoomClipCmd = nullptr;
+        return;
+    }
+    FSelectedCmd = FHighlightedCmd = FMovingCmd = FDestDraggedCmd = EmptyPaintCmd();
+    FCmdsClient.FSelection.clear();
+    FPaintContext.Selection.clear();
+}
+
+// ---- view placement
+
+void TVAQUnitPainter::UpdateViewArea() {
+    FView.ControlWidth = width();
+    FView.ControlHeight = height();
+    FView.UpdateViewArea(FView.Scale());
+}
+
+double TVAQUnitPainter::GetZoom() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetZoom");
+    return FView.Zoom;
+}
+
+double TVAQUnitPainter::GetScreenScale() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetScreenScale");
+    return FView.ScreenScale;
+}
+
+Platform::TPoint TVAQUnitPainter::GetViewPos() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetViewPos");
+    return FView.ViewPos;
+}
+
+Platform::TPoint TVAQUnitPainter::GetViewArea() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetViewArea");
+    return {FView.ViewWidth, FView.ViewHeight};
+}
+
+Platform::TRect TVAQUnitPainter::GetViewPaintRect() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetViewPaintRect");
+    return FView.PaintRect();
+}
+
+Platform::TPoint TVAQUnitPainter::GetZoomAnchor() {
+    if (FMouseInside)
+        return FMousePos;
+    return {width() / 2, height() / 2};
+}
+
+bool TVAQUnitPainter::SetZoomIntern(bool ClearAutoFit, double Zoom) {
+    FView.ControlWidth = width();
+    FView.ControlHeight = height();
+    if (!FView.ZoomAt(Zoom, GetZoomAnchor()))
+        return false;
+    if (ClearAutoFit)
+        SetFitToViewIntern(false, false);
+    if (FModes.IsActive(upeAutoCenter))
+        CenterView();
+    SetRegisterAction(true);
+    return true;
+}
+
+void TVAQUnitPainter::SetZoom(double Zoom) {
+    bool Changed = false;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SetZoom");
+        Changed = SetZoomIntern(true, Zoom);
+    }
+    if (!Changed)
+        return;
+    Notify(OnModified);
+    DoRepaint();
+}
+
+void TVAQUnitPainter::SetDeltaZoom(double Delta) {
+    if (Delta == 0 || !std::isfinite(Delta))
+        return;
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetDeltaZoom");
+    SetZoom(FView.Zoom + Delta);
+}
+
+void TVAQUnitPainter::SetScreenScale(double Scale) {
+    if (!TUPView::ValidScreenScale(Scale)) {
+        VAQLog(0x402, u"TVAQUnitPainter::SetScreenScale - screen scale(%f) refused", Scale);
+        return;
+    }
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SetScreenScale");
+        if (Scale == FView.ScreenScale)
+            return;
+        FView.ScreenScale = Scale;
+        UpdateViewArea();
+        SetFitToViewIntern(false, false);
+        if (FModes.IsActive(upeAutoCenter))
+            CenterView();
+    }
+    Notify(OnModified);
+    DoRepaint();
+}
+
+void TVAQUnitPainter::SetFitToViewIntern(bool On, bool Apply) {
+    if (On != FModes.IsActive(upeAutoFit)) {
+        FModes.SetActiveModesIntern(On ? (FModes.Active() | upeAutoFit) : (FModes.Active() & ~upeAutoFit));
+        Notify(OnAutoFitChanged);
+    }
+    if (FModes.IsActive(upeAutoFit))
+        FitToViewIntern(Apply);
+}
+
+void TVAQUnitPainter::FitToViewIntern(bool Apply) {
+    const bool Moved = DoPositionView({0, 0});
+    const double Zoom = FView.FitZoom(FView.DiagramWidth(), FView.DiagramHeight());
+    if (Apply)
+        SetZoomIntern(false, Zoom > 0 ? Zoom : FView.Zoom);
+    if (Moved) {
+        SetRegisterAction(true);
+        DoRepaint();
+    }
+}
+
+bool TVAQUnitPainter::GetFitToView() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetFitToView");
+    return FModes.IsActive(upeAutoFit);
+}
+
+void TVAQUnitPainter::SetFitToView(bool On) {
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SetFitToView");
+        SetFitToViewIntern(On, true);
+    }
+    DoRepaint();
+}
+
+bool TVAQUnitPainter::GetCenterViewOn() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetCenterViewOn");
+    return FModes.IsActive(upeAutoCenter);
+}
+
+void TVAQUnitPainter::SetCenterViewOn(bool On) {
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SetCenterViewOn");
+        if (On != FModes.IsActive(upeAutoCenter)) {
+            FModes.SetActiveModesIntern(On ? (FModes.Active() | upeAutoCenter) : (FModes.Active() & ~upeAutoCenter));
+            Notify(OnAutoCenterChanged);
+        }
+        if (!FModes.IsActive(upeAutoCenter))
+            return;
+        CenterView();
+    }
+    DoRepaint();
+}
+
+bool TVAQUnitPainter::FitAndCenterView() {
+    VAQLog(0x406, u"%s", u"TVAQUnitPainter::FitAndCenterView");
+    bool Zoomed = false, Moved = false;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::FitAndCenterView");
+        if (FView.DiagramWidth() == 0 || FView.DiagramHeight() == 0)
+            return false;
+        UpdateViewArea();
+        const double Zoom = FView.FitZoom(FView.DiagramWidth(), FView.DiagramHeight());
+        Zoomed = SetZoomIntern(false, Zoom > 0 ? Zoom : FView.Zoom);
+        Moved = DoPositionView(FView.CenterPos());
+    }
+    if (Zoomed || Moved) {
+        SetRegisterAction(true);
+        DoRepaint();
+    }
+    return Zoomed || Moved;
+}
+
+bool TVAQUnitPainter::DoPositionView(Platform::TPoint Pos) {
+    bool Changed = false;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::DoPositionView");
+        Changed = FView.SetViewPos(Pos);
+    }
+    if (Changed)
+        Notify(OnModified);
+    return Changed;
+}
+
+void TVAQUnitPainter::PositionView(Platform::TPoint Pos) {
+    if (!DoPositionView(Pos))
+        return;
+    SetRegisterAction(true);
+    DoRepaint();
+}
+
+void TVAQUnitPainter::CenterView() {
+    Platform::TPoint Centre;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::CenterView");
+        Centre = FView.CenterPos();
+    }
+    if (!DoPositionView(Centre))
+        return;
+    SetRegisterAction(true);
+    DoRepaint();
+}
+
+void TVAQUnitPainter::DoHandleResize() {
+    TVAQBaseControl::DoHandleResize();
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleResize");
+        UpdateViewArea();
+        if (FModes.IsActive(upeAutoFit))
+            FitToViewIntern(true);
+        if (FModes.IsActive(upeAutoCenter))
+            CenterView();
+    }
+    DoRepaint();
+}
+
+// ---- scroll bars
+
+bool TVAQUnitPainter::GetScrollbarsEnabled() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetScrollbarsEnabled");
+    return FScrollbarsEnabled;
+}
+
+void TVAQUnitPainter::SetScrollbarsEnabled(bool On) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetScrollbarsEnabled");
+    FScrollbarsEnabled = On;
+}
+
+void TVAQUnitPainter::UpdateScrollBars() {
+    // Child widgets belong to the GUI thread: the render pass asks for this by its posted end notice.
+    if (FHorzScrollBar == nullptr || !Platform::IsMainThread())
+        return;
+    TUPScrollBarState Vert, Horz;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::UpdateScrollBars");
+        Vert = FView.VertBar(FScrollbarsEnabled);
+        Horz = FView.HorzBar(FScrollbarsEnabled);
+    }
+    auto Apply = [](QScrollBar* Bar, const TUPScrollBarState& State) {
+        const QSignalBlocker Quiet(Bar);
+        if (!State.Visible) {
+            Bar->hide();
+            return;
+        }
+        Bar->setGeometry(State.Bounds.left, State.Bounds.top, State.Bounds.Width(), State.Bounds.Height());
+        Bar->setPageStep(std::max(1, State.Page));
+        Bar->setRange(0, std::max(0, State.Maximum - State.Page));
+        Bar->setValue(State.Position);
+        Bar->show();
+        Bar->raise();
+    };
+    Apply(FVertScrollBar, Vert);
+    Apply(FHorzScrollBar, Horz);
+    FVertBarState = Vert;
+    FHorzBarState = Horz;
+}
+
+void TVAQUnitPainter::OnScrollBarChange(QScrollBar* Bar, int Position) {
+    if (Bar != FHorzScrollBar && Bar != FVertScrollBar)
+        return;
+    Platform::TPoint Pos;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::OnScrollBarChange");
+        Pos = FView.FromScrollPos(Bar == FVertScrollBar, Position);
+    }
+    PositionView(Pos);
+}
+
+// ---- pan
+
+bool TVAQUnitPainter::SetPanOnIntern(bool On) {
+    return FModes.SetPanOnIntern(On);
+}
+
+bool TVAQUnitPainter::GetPanOn() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetPanOn");
+    return FModes.IsActive(upePan);
+}
+
+void TVAQUnitPainter::SetPanOn(bool On) {
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SetPanOn");
+        SetPanOnIntern(On);
+    }
+    Vaqutil_ns::CursorHost().SetCursor(On ? Basecontrol::crVAQPanOpen : Vaqutil_ns::crDefault);
+}
+
+bool TVAQUnitPainter::StartPanning() {
+    Vaqutil_ns::CursorHost().SetCursor(Basecontrol::crVAQPanClosed);
+    bool Changed = false;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::StartPanning");
+        Changed = SetPanOnIntern(true);
+    }
+    Changed = SetActivePainterMode(upePanDragging, true, false) || Changed;
+    if (Changed) {
+        SetRegisterAction(true);
+        DoRepaint();
+    }
+    return Changed;
+}
+
+void TVAQUnitPainter::StopPanning() {
+    Vaqutil_ns::CursorHost().SetCursor(Vaqutil_ns::crDefault);
+    bool Changed = false;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::StopPanning");
+        FPanDrag.End();
+    }
+    SetActivePainterMode(upePanDragging, false, false);
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::StopPanning");
+        Changed = SetPanOnIntern(false);
+    }
+    if (Changed) {
+        SetRegisterAction(true);
+        DoRepaint();
+    }
+}
+
+bool TVAQUnitPainter::GetIsPanning() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetIsPanning");
+    return FPanDrag.Dragging();
+}
+
+// ---- zoom rectangle
+
+bool TVAQUnitPainter::GetZoomClipOn() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetZoomClipOn");
+    return FModes.IsActive(upeZoomClipRect);
+}
+
+void TVAQUnitPainter::SetZoomClipOn(bool On) {
+    bool Changed = false;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SetZoomClipOn");
+        Changed = FModes.SetZoomClipOn(On);
+    }
+    if (Changed && !On)
+        StopZoom2ClipRect();
+}
+
+bool TVAQUnitPainter::GetZoomClipRect(Platform::TRect& Rect) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetZoomClipRect");
+    if (FZoomClipCmd == nullptr)
+        return false;
+    Rect = {UPTrunc(FZoomClipCmd->X1), UPTrunc(FZoomClipCmd->Y1), UPTrunc(FZoomClipCmd->X2), UPTrunc(FZoomClipCmd->Y2)};
+    return true;
+}
+
+void TVAQUnitPainter::AddZoom2ClipRectCmd() {
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::AddZoom2ClipRectCmd");
+        ClearStore(FZoomClipCmds);
+        const Platform::TPoint D = FView.ClientToDiagram(FZoomClipDown);
+        TPaintCmd Cmd;
+        Cmd.SetCmdType(2);
+        Cmd.IAType = ipaNone;
+        Cmd.X1 = static_cast<float>(D.x);
+        Cmd.Y1 = static_cast<float>(D.y);
+        Cmd.BColor = 0x40FFFFFF;
+        Cmd.PColor = 0xFF000000;
+        Cmd.PaintOrder = 100;
+        FZoomClipCmd = FZoomClipCmds.StorePaintCmd(0, Cmd, true);
+    }
+    DoRepaint();
+}
+
+bool TVAQUnitPainter::UpdateZoom2ClipRectCmd() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::UpdateZoom2ClipRectCmd");
+    if (FZoomClipCmd == nullptr)
+        return false;
+    const double S = FView.Scale();
+    if (!(S > 0))
+        return false;
+    auto Unit = [&](int32_t P, int32_t V) { return P / S - V; };
+    const double Ax = Unit(FZoomClipDown.x, FView.ViewPos.x), Ay = Unit(FZoomClipDown.y, FView.ViewPos.y);
+    const double Bx = Unit(FMousePos.x, FView.ViewPos.x), By = Unit(FMousePos.y, FView.ViewPos.y);
+    FZoomClipCmd->X1 = static_cast<float>(std::min(Ax, Bx));
+    FZoomClipCmd->Y1 = static_cast<float>(std::min(Ay, By));
+    FZoomClipCmd->X2 = static_cast<float>(UPTrunc(std::max(Ax, Bx) - std::min(Ax, Bx)));
+    FZoomClipCmd->Y2 = static_cast<float>(UPTrunc(std::max(Ay, By) - std::min(Ay, By)));
+    FZoomClipCmd->RotationCenter = {FZoomClipCmd->X1 + FZoomClipCmd->X2 / 2, FZoomClipCmd->Y1 + FZoomClipCmd->Y2 / 2};
+    FZoomClipCmd->Pen.reset();
+    FZoomClipCmd->Brush.reset();
+    return true;
+}
+
+void TVAQUnitPainter::StopZoom2ClipRect() {
+    float Left = 0, Top = 0;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::StopZoom2ClipRect");
+        if (FZoomClipCmd == nullptr)
+            return;
+        Left = FZoomClipCmd->X1;
+        Top = FZoomClipCmd->Y1;
+        SetZoomIntern(false, FView.RectZoom(FZoomClipCmd->X2, FZoomClipCmd->Y2));
+    }
+    Platform::TPoint Corner;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::StopZoom2ClipRect");
+        Corner = FView.RectCornerPos(Left, Top);
+    }
+    DoPositionView(Corner);
+    {
+        // Only the rectangle's own store is emptied: the part view stays.
+        TLockHold Hold(FLock, "TVAQUnitPainter::StopZoom2ClipRect");
+        ClearStore(FZoomClipCmds);
+    }
+    SetRegisterAction(true);
+    DoRepaint();
+}
+
+// ---- input
+
+void TVAQUnitPainter::DoHandleMouseDown(Basecontrol::TMouseButton Button, Basecontrol::TShiftState Shift, int32_t X,
+                                        int32_t Y) {
+    if (Button != Basecontrol::TMouseButton::mbLeft)
+        return;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
+        FPanDrag.Press({X, Y});
+        FMousePos = FZoomClipDown = {X, Y};
+    }
+    if (Shift != Basecontrol::ssLeft)
+        return;
+    const uint32_t Active = GetActivePainterModes(), Enabled = GetEnabledPainterModes();
+    if ((Active & upePan) != 0 || (Enabled & upePanOnKey) != 0) {
+        StartPanning();
+        return;
+    }
+    if ((Active & Enabled & upeZoomClipRect) != 0)
+        AddZoom2ClipRectCmd();
+}
+
+void TVAQUnitPainter::DoHandleMouseMove(Basecontrol::TShiftState Shift, int32_t X, int32_t Y) {
+    FMouseInside = X >= 0 && Y >= 0 && X < width() && Y < height();
+    FMousePos = {X, Y};
+    const uint32_t Active = GetActivePainterModes(), Enabled = GetEnabledPainterModes();
+    // The focus follows the mouse while the owner asks for it, in an active application only.
+    if ((Active & upeFocusOnMove) != 0 && QGuiApplication::applicationState() == Qt::ApplicationActive &&
+        focusPolicy() != Qt::NoFocus && isEnabled() && isVisible() && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    if ((Active & upePan) != 0) {
+        if (Shift != Basecontrol::ssLeft)
+            return;
+        bool Changed = false;
+        {
+            TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseMove");
+            const double S = FPaintContext.Scale > 0 ? FPaintContext.Scale : FView.Scale();
+            if (const auto Pos = FPanDrag.Move({X, Y}, FView.ViewPos, S))
+                Changed = FView.SetViewPos(*Pos);
+        }
+        if (Changed)
+            DoRepaint();
+    } else if ((Active & Enabled & upeZoomClipRect) != 0) {
+        if (UpdateZoom2ClipRectCmd())
+            DoRepaint();
+    }
+    if (OnDiagramPosChanged) {
+        float Dx = 0, Dy = 0;
+        {
+            TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseMove");
+            const double S = FPaintContext.Scale > 0 ? FPaintContext.Scale : FView.Scale();
+            if (!(S > 0))
+                return;
+            Dx = static_cast<float>(X / S - FView.ViewPos.x);
+            Dy = static_cast<float>(Y / S - FView.ViewPos.y);
+        }
+        OnDiagramPosChanged(Dx, Dy);
+    }
+}
+
+void TVAQUnitPainter::DoHandleMouseUp(Basecontrol::TMouseButton Button, Basecontrol::TShiftState, int32_t X,
+                                      int32_t Y) {
+    if (Button != Basecontrol::TMouseButton::mbLeft)
+        return;
+    const uint32_t Active = GetActivePainterModes(), Enabled = GetEnabledPainterModes();
+    if ((Active & upePan) != 0) {
+        Platform::TPoint Pos;
+        {
+            TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseUp");
+            const double S = FPaintContext.Scale > 0 ? FPaintContext.Scale : FView.Scale();
+            Pos = FPanDrag.Release({X, Y}, FView.ViewPos, S);
+        }
+        if (DoPositionView(Pos))
+            DoRepaint();
+        if ((GetActivePainterModes() & upePanDragging) != 0)
+            StopPanning();
+        else
+            SetPanOn(true);
+    } else if ((Active & Enabled & upeZoomClipRect) != 0) {
+        SetZoomClipOn(false);
+        DoRepaint();
+    }
+}
+
+bool TVAQUnitPainter::DoHandleMouseLeave() {
+    FMouseInside = false;
+    return false;
+}
+
+void TVAQUnitPainter::DoHandleMouseWheel(Basecontrol::TVAQWheelMessage& Message) {
+    FMouseInside = Message.X >= 0 && Message.Y >= 0 && Message.X < width() && Message.Y < height();
+    if (FMouseInside)
+        FMousePos = {Message.X, Message.Y};
+    if ((GetEnabledPainterModes() & upeZoom) == 0)
+        return;
+    const int32_t Notches = Message.WheelDelta / 120;
+    if (Notches != 0)
+        SetDeltaZoom(0.05 * Notches);
+}
+
+void TVAQUnitPainter::DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState) {
+    const uint32_t Enabled = GetEnabledPainterModes();
+    if ((Enabled & upeZoom) != 0 && Key == 'Z') {
+        Key = 0;
+        // Zoomed first, then centred: the view ends centred at zoom 1.
+        SetZoom(1.0);
+        CenterView();
+        DoRepaint();
+        return;
+    }
+    if ((Enabled & upeSetViewPos) == 0)
+        return;
+    const Platform::TPoint P = GetViewPos();
+    switch (Key) {
+    case 'A':
+        PositionView({P.x + 50, P.y});
+        break;
+    case 'D':
+        PositionView({P.x - 50, P.y});
+        break;
+    case 'S':
+        PositionView({P.x, P.y - 50});
+        break;
+    case 'W':
+        PositionView({P.x, P.y + 50});
+        break;
+    default:
+        break;
+    }
+}
+
+void TVAQUnitPainter::keyPressEvent(QKeyEvent* Event) {
+    // The zoom keys are the typed characters '*' and '_'.
+    const QString Typed = Event->text();
+    if ((Typed == QStringLiteral("*") || Typed == QStringLiteral("_")) && (GetEnabledPainterModes() & upeZoom) != 0) {
+        SetDeltaZoom(Typed == QStringLiteral("*") ? 0.1 : -0.1);
+        Event->accept();
+        return;
+    }
+    TVAQBaseControl::keyPressEvent(Event);
 }
 
 } // namespace Pxd_ns

@@ -1,22 +1,27 @@
 // TVAQUnitPainter: the drawn control that shows one hardware part or I/O unit from its part view, rendered off the GUI
-// thread into its layer, printable at any resolution through PaintTo; and the bracket of a deletion of units.
+// thread into its layer, printable at any resolution through PaintTo; its modes, zoom, fit, pan, scroll bars and zoom
+// rectangle; and the bracket of a deletion of units.
 #pragma once
 
 #include "Components/Controls/Qt/BaseControl/VAQBaseControl.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPDataNodes.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPDrawing.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPListContext.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPModes.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPPartViewBuilder.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPView.h"
 #include "VAQUtil/VAQSync.h"
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
 class QPainter;
+class QScrollBar;
 
 namespace Pxd_ns {
 
@@ -28,13 +33,16 @@ struct TUPGroupFormatter {
     int16_t Index = -2;
 };
 
-class TVAQUnitPainter : public Basecontrol::TVAQBaseControl, private IUPTFTCache {
+class TVAQUnitPainter : public Basecontrol::TVAQBaseControl, private IUPTFTCache, private IUPModeHost {
 public:
     // The message the render pass posts to the control's own window when a pass ended (wParam: the renderer).
     static constexpr UINT kPassEndedMessage = 0x5803;
     // The broadcast message of the application object that switches the mode 0x10000 (codes 3 off and 4 on).
     static constexpr UINT kModeBroadcastMessage = 1034;
-    static constexpr uint32_t kBroadcastMode = 0x10000;
+    static constexpr uint32_t kBroadcastMode = upeFocusOnMove;
+    // The blink timer's id on the control's window and its period.
+    static constexpr UINT_PTR kBlinkTimer = 1;
+    static constexpr UINT kBlinkPeriodMs = 500;
 
     explicit TVAQUnitPainter(QWidget* Parent = nullptr, bool Threaded = true);
     ~TVAQUnitPainter() override;
@@ -74,15 +82,83 @@ public:
     void ClearGroupFormatters();
 
     void SetBackgroundColor(Platform::TColor Color);
+    Platform::TColor GetBackgroundColor();
     void SetTransparentMode(bool On);
+    bool GetTransparentMode();
     void SetCacheWMFBitmaps(bool On);
+    bool GetCacheWMFBitmaps();
     void SetFontFamily(const QString& Family);
     void SetIFTypeFilter(const UnicodeString& Filter);
-    void SetSelectableTypes(uint32_t Types);
-    double GetZoom();
-    double GetScreenScale();
+
+    // Modes: the enabled set, the active set, the edit mode and the selectable types.
+    uint32_t GetEnabledPainterModes();
+    void SetEnabledPainterModes(uint32_t Modes);
+    void SetEnabledPainterMode(uint32_t Mode, bool On);
     uint32_t GetActivePainterModes();
     void SetActivePainterModes(uint32_t Modes);
+    bool SetActivePainterMode(uint32_t Mode, bool On, bool Repaint = true);
+    uint32_t GetEditMode();
+    void SetEditmode(uint32_t Mode);
+    uint32_t GetSelectableTypes();
+    void SetSelectableTypes(uint32_t Types);
+    bool GetZoomEnabled() { return (GetEnabledPainterModes() & upeZoom) != 0; }
+    void SetZoomEnabled(bool On) { SetEnabledPainterMode(upeZoom, On); }
+    bool GetNetConnectEnabled() { return (GetEnabledPainterModes() & upeNetConnect) != 0; }
+    void SetNetConnectEnabled(bool On) { SetEnabledPainterMode(upeNetConnect, On); }
+    // The formatter presets of the state flags, and an own pair (its index); effective from the next pass.
+    void SetCmdFlagPenColor(uint32_t Flag, uint32_t Color);
+    void SetCmdFlagBrushColor(uint32_t Flag, uint32_t Color);
+    int32_t SetFormatter(uint32_t Pen, uint32_t Brush);
+    void SetRegisterAction(bool On);
+    bool GetRegisterAction();
+    // The items whose groups blink (the group key of each, each group once); effective from the next SetPartView.
+    void SetBlinkGroups(const std::vector<TUnitItemAddr>& Groups);
+    bool BlinkTimerRunning() const noexcept { return FBlinkTimer != 0; }
+    // A preview of the control without a program around it: construction and SetName draw its placeholder.
+    void SetDesignPreview(bool On);
+    void SetName(const UnicodeString& Name);
+
+    // View: zoom, screen scale, fit, centre, position, pan, zoom rectangle and scroll bars.
+    double GetZoom();
+    void SetZoom(double Zoom);
+    void SetDeltaZoom(double Delta);
+    double GetScreenScale();
+    void SetScreenScale(double Scale);
+    bool GetFitToView();
+    void SetFitToView(bool On);
+    bool GetCenterViewOn();
+    void SetCenterViewOn(bool On);
+    bool FitAndCenterView();
+    Platform::TPoint GetViewPos();
+    void PositionView(Platform::TPoint Pos);
+    Platform::TRect GetViewPaintRect();
+    // The view area beside the scroll bars, in pixels.
+    Platform::TPoint GetViewArea();
+    bool GetPanOn();
+    void SetPanOn(bool On);
+    bool StartPanning();
+    void StopPanning();
+    bool GetIsPanning();
+    bool GetZoomClipOn();
+    void SetZoomClipOn(bool On);
+    bool GetScrollbarsEnabled();
+    void SetScrollbarsEnabled(bool On);
+    // The zoom rectangle in diagram units while one is drawn (X1, Y1, width, height), else none.
+    bool GetZoomClipRect(Platform::TRect& Rect);
+    QScrollBar* HorzScrollBar() const noexcept { return FHorzScrollBar; }
+    QScrollBar* VertScrollBar() const noexcept { return FVertScrollBar; }
+    // What the scroll bars were last set to (on the GUI thread only).
+    TUPScrollBarState VertBarState() const noexcept { return FVertBarState; }
+    TUPScrollBarState HorzBarState() const noexcept { return FHorzBarState; }
+
+    // Notices for the owner (each may be empty).
+    std::function<void()> OnModified;
+    std::function<void()> OnAutoFitChanged;
+    std::function<void()> OnAutoCenterChanged;
+    std::function<void()> OnActiveModesChanged;
+    std::function<void()> OnEnabledModesChanged;
+    std::function<void()> OnSelectableTypesChanged;
+    std::function<void(float, float)> OnDiagramPosChanged;
 
     UnicodeString GetName() override;
     Basecontrol::IVAQBaseControlRender* CreateRenderer() override;
@@ -99,12 +175,53 @@ public:
 
 protected:
     void DoRender(Basecontrol::IVAQBaseControlRender* Renderer) override;
+    void DoHandleResize() override;
+    void DoHandleMouseMove(Basecontrol::TShiftState Shift, int32_t X, int32_t Y) override;
+    void DoHandleMouseDown(Basecontrol::TMouseButton Button, Basecontrol::TShiftState Shift, int32_t X,
+                           int32_t Y) override;
+    void DoHandleMouseUp(Basecontrol::TMouseButton Button, Basecontrol::TShiftState Shift, int32_t X,
+                         int32_t Y) override;
+    void DoHandleMouseWheel(Basecontrol::TVAQWheelMessage& Message) override;
+    void DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState Shift) override;
+    bool DoHandleMouseLeave() override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     // IUPTFTCache
     Hwinfo_ns::THWPictureRef CachedTFTPicture(ITFTView* View) override;
     void RequestTFTViewCaching(ITFTView* View) override;
     void MakeTFTPictures();
+
+    // IUPModeHost
+    void LockModes() override { FLock.LockExclusive("TVAQUnitPainter::Modes"); }
+    void UnlockModes() override { FLock.UnlockExclusive(); }
+    void ActiveModesChanged() override;
+    void EnabledModesChanged() override;
+    void SelectableTypesChanged() override;
+    void RequestRebuild() override { SetRegisterAction(true); }
+    void Repaint() override { DoRepaint(); }
+    UnicodeString ModeHostName() override { return GetName(); }
+
+    // The view (the lock held by the caller where it writes).
+    void UpdateViewArea();
+    bool SetZoomIntern(bool ClearAutoFit, double Zoom);
+    void SetFitToViewIntern(bool On, bool Apply);
+    void FitToViewIntern(bool Apply);
+    void CenterView();
+    bool DoPositionView(Platform::TPoint Pos);
+    Platform::TPoint GetZoomAnchor();
+    bool SetPanOnIntern(bool On);
+    void AddZoom2ClipRectCmd();
+    bool UpdateZoom2ClipRectCmd();
+    void StopZoom2ClipRect();
+    void UpdateScrollBars();
+    void OnScrollBarChange(QScrollBar* Bar, int Position);
+    void Notify(const std::function<void()>& Handler);
+    // Empties the store and lets go of every command the painter points at.
+    void ClearStore(TPaintCmdStorage& Store);
+    void StartBlinking();
+    void OnTimerBlink();
+    void InitDesignmodeBackground();
 
     void SetDispatching(bool On);
     void PrepareContext(TPaintCmdListContext& C);
@@ -122,9 +239,7 @@ private:
     const TPaintCmd* FHighlightedCmd = EmptyPaintCmd();
     const TPaintCmd* FMovingCmd = EmptyPaintCmd();
     const TPaintCmd* FDestDraggedCmd = EmptyPaintCmd();
-    double FScreenScale = 0;
-    double FZoom = 1.0;
-    Platform::TPoint FViewPos;
+    TUPView FView;
     Platform::TRect FDiagramRect;
     TPaintCmdStorage FPaintCmds;
     std::unique_ptr<std::vector<TUPCellAction>> FCellActions;
@@ -133,8 +248,7 @@ private:
     TUPCmdsClient FCmdsClient{this};
     int32_t FConCircleWidth = 200;
     int32_t FConSensOffset = 0;
-    uint32_t FSelectableTypes = 127;
-    uint32_t FActivePainterModes = 0x30;
+    TUPModes FModes{*this};
     Platform::TColor FBackgroundColor = 0;
     bool FTransparentMode = false;
     bool FCacheWMFBitmaps = true;
@@ -152,6 +266,23 @@ private:
     std::set<ITFTView*> FTFTFailed;
     std::atomic<uint32_t> FTFTRequests{0};
     uint32_t FRebuilds = 0;
+    // The pan drag, the pointer for the zoom's anchor, the zoom rectangle in a store of its own (the part view stays),
+    // the scroll bars and the blink groups.
+    TUPPanDrag FPanDrag;
+    bool FPanning = false;
+    bool FMouseInside = false;
+    Platform::TPoint FMousePos;
+    Platform::TPoint FZoomClipDown;
+    TPaintCmdStorage FZoomClipCmds;
+    TPaintCmd* FZoomClipCmd = nullptr;
+    QScrollBar* FHorzScrollBar = nullptr;
+    QScrollBar* FVertScrollBar = nullptr;
+    TUPScrollBarState FHorzBarState;
+    TUPScrollBarState FVertBarState;
+    bool FScrollbarsEnabled = true;
+    std::vector<TUnitItemAddr> FBlinkGroups;
+    UINT_PTR FBlinkTimer = 0;
+    bool FDesignPreview = false;
 };
 
 // Holds a deletion bracket of the painter for its scope: ends it on every path, also when the deletion throws.

@@ -156,6 +156,8 @@ protected:
     TVAQUnitPainter& Painter() {
         if (!painter) {
             painter = std::make_unique<TVAQUnitPainter>(nullptr, false);
+            // The diagram where the tests put it: neither fitted nor centred.
+            painter->SetActivePainterModes(0);
             painter->resize(800, 400);
             painter->SetDataBase(hw->Database());
         }
@@ -171,12 +173,17 @@ protected:
     }
     // The view drawn by PaintTo into an image of the control's size.
     QImage Paint(bool transparent = false, QRgb fill = 0xFF00FF00) {
-        QImage image(800, 400, QImage::Format_ARGB32);
+        QImage image(Painter().width(), Painter().height(), QImage::Format_ARGB32);
         image.fill(fill);
         Painter().SetTransparentMode(transparent);
         QPainter p(&image);
         Painter().PaintTo(p, 0, 0);
         return image;
+    }
+    // A part of the sample definitions by the name of its type.
+    Hwinfo_ns::IHWInfo* SamplePart(const char16_t* name) {
+        const Hwinfo_ns::TKindedValue type = hw->Database()->GetDefineByName(UnicodeString(u"PartType.") + name);
+        return type.IsValid() ? UPPartRecord(hw->Database(), type.Value) : nullptr;
     }
     // The pixel of a diagram point in the image painted at the painter's scale and view position (0, 0).
     QRgb At(const QImage& image, float x, float y) {
@@ -212,14 +219,14 @@ TEST_F(UnitPainterTest, InitialisesOnceAndShowsNothingWithoutAPart) {
     EXPECT_NE(dpi[0].find(u"scale-50pc(0.377953)"), std::u16string::npos);
     EXPECT_NE(dpi[0].find(u"oeg-scale-50pc(0.132292)"), std::u16string::npos);
 
-    EXPECT_FALSE(p.SetPartView(nullptr, nullptr, true, {0, 0}, 1.0, 0));
+    EXPECT_FALSE(p.SetPartView(nullptr, nullptr, false, {0, 0}, 1.0, 0));
     EXPECT_EQ(p.GetViewState(), 1u);
 }
 
 TEST_F(UnitPainterTest, APartWithoutTheViewBuildsNothingAndSaysSo) {
     Import();
     TFakeUnit noView{2, 7};
-    EXPECT_FALSE(Painter().SetPartView(&noView, nullptr, true, {0, 0}, 1.0, 1));
+    EXPECT_FALSE(Painter().SetPartView(&noView, nullptr, false, {0, 0}, 1.0, 1));
     EXPECT_EQ(Painter().GetViewState(), 4u);
     EXPECT_TRUE(Painter().Store().GetCommands().empty());
     EXPECT_EQ(log->With(u"EmbedView - got NO view(1) for this part-type(7) name(NoView)").size(), 1u);
@@ -227,7 +234,7 @@ TEST_F(UnitPainterTest, APartWithoutTheViewBuildsNothingAndSaysSo) {
 
 TEST_F(UnitPainterTest, TheBuilderDrawsTheCardInItsSlotAndTheControls) {
     Import();
-    ASSERT_TRUE(Painter().SetPartView(nullptr, Part(), true, {0, 0}, 0.5, 1));
+    ASSERT_TRUE(Painter().SetPartView(nullptr, Part(), false, {0, 0}, 0.5, 1));
     EXPECT_EQ(Painter().GetViewState(), 2u);
     // The card's rectangle at the slot's (X1, Y1); the slot itself stays as a Sens place; the card's controls.
     const auto rects = OfKind(2);
@@ -265,20 +272,20 @@ TEST_F(UnitPainterTest, TheBuilderDrawsTheCardInItsSlotAndTheControls) {
 
 TEST_F(UnitPainterTest, AViewWithoutShowControlsGetsNoControlsAndTheFilterDropsPlaces) {
     Import("0");
-    ASSERT_TRUE(Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1));
+    ASSERT_TRUE(Painter().SetPartView(nullptr, Part(), false, {0, 0}, 1.0, 1));
     EXPECT_TRUE(OfKind(11).empty());
     EXPECT_TRUE(OfKind(12).empty());
     EXPECT_TRUE(OfKind(15).empty());
     // With a unit and an interface-type filter its port does not have, the slot is dropped entirely.
     Painter().SetIFTypeFilter(u"MADI");
-    Painter().SetPartView(&unit, nullptr, true, {0, 0}, 1.0, 1);
+    Painter().SetPartView(&unit, nullptr, false, {0, 0}, 1.0, 1);
     EXPECT_TRUE(OfKind(1).empty());
 }
 
 TEST_F(UnitPainterTest, ZoomIsKeptInItsRange) {
     Import();
     for (auto [asked, kept] : {std::pair{0.0, 0.01}, {-5.0, 0.01}, {0.5, 0.5}, {100.0, 3.0}}) {
-        Painter().SetPartView(nullptr, Part(), true, {0, 0}, asked, 1);
+        Painter().SetPartView(nullptr, Part(), false, {0, 0}, asked, 1);
         EXPECT_DOUBLE_EQ(Painter().GetZoom(), kept) << asked;
         Paint(); // no division by zero anywhere
     }
@@ -286,7 +293,7 @@ TEST_F(UnitPainterTest, ZoomIsKeptInItsRange) {
 
 TEST_F(UnitPainterTest, SelectedIDKeepsThePortOfControlsOnly) {
     Import();
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+    Painter().SetPartView(nullptr, Part(), false, {0, 0}, 1.0, 1);
     Painter().SetSelectedCmd(OfKind(9)[0]);
     EXPECT_EQ(int{Painter().GetSelectedID().PortOrItem}, 0);
     Painter().SetSelectedCmd(OfKind(11)[0]);
@@ -296,7 +303,7 @@ TEST_F(UnitPainterTest, SelectedIDKeepsThePortOfControlsOnly) {
 
 TEST_F(UnitPainterTest, EndDeleteUnitRebuildsOnceUnlessUpdateViewRanAndAlwaysLetsGo) {
     Import();
-    Painter().SetPartView(&unit, nullptr, true, {0, 0}, 1.0, 1);
+    Painter().SetPartView(&unit, nullptr, false, {0, 0}, 1.0, 1);
     const uint32_t before = Painter().Rebuilds();
     Painter().BeginDeleteUnit();
     Painter().EndDeleteUnit();
@@ -319,30 +326,68 @@ TEST_F(UnitPainterTest, EndDeleteUnitRebuildsOnceUnlessUpdateViewRanAndAlwaysLet
     EXPECT_DOUBLE_EQ(zoom, 1.0);
 }
 
-TEST_F(UnitPainterTest, PixelsOfPortsStatesAndTheConnector) {
-    Import();
+TEST_F(UnitPainterTest, PixelsOfPortsStatesAndTheConnectorOfTheSampleMultiIO) {
+    ASSERT_TRUE(hw->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    Painter().resize(2000, 500);
     Painter().SetBackgroundColor(0x00FFFFFF);
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+    ASSERT_TRUE(Painter().SetPartView(nullptr, SamplePart(u"SampleMultiIO"), false, {0, 0}, 1.0, 1));
+    ASSERT_EQ(OfKind(9).size(), 1u);
+    ASSERT_EQ(OfKind(8).size(), 1u);
+    ASSERT_EQ(OfKind(10).size(), 1u);
+    ASSERT_EQ(OfKind(18).size(), 1u);
+    EXPECT_EQ(OfKind(1).size(), 3u); // the card slots, empty without a unit
+    const TPaintCmd& rj45 = *OfKind(9)[0];
+    const TPaintCmd& bnc = *OfKind(8)[0];
+    const TPaintCmd& madi = *OfKind(10)[0];
+    const TPaintCmd& cable = *OfKind(18)[0];
+    EXPECT_EQ(int{rj45.PortInfo.PortOrItem}, 10);
+    // Interior points: the RJ45 body above its opening, the BNC's socket beside its pin, the MADI body between
+    // its two openings; the connector's line half-way and the centre of its end circle.
+    struct TProbe {
+        float X, Y;
+    };
+    const TProbe inRj45{rj45.X1, rj45.Y1 - 55}, inBnc{bnc.X1 + 25, bnc.Y1}, inMadi{madi.X1, madi.Y1 + 30};
+    const float circle = 200; // the connector's end circle without a global value
     QImage image = Paint();
-    // Inside the RJ45 body above its opening; outside the box; on the connector's line and in its end circle.
-    EXPECT_EQ(At(image, 300, 245), 0xFF20A020u);
-    EXPECT_EQ(image.pixel(790, 395), 0xFFFFFFFFu);
-    EXPECT_TRUE(Near(At(image, 350, 750), 0xFFFF0000u, 24)) << std::hex << At(image, 350, 750);
-    EXPECT_EQ(At(image, 600, 750), 0xFF0000FFu);
+    EXPECT_EQ(At(image, inRj45.X, inRj45.Y), rj45.BColor);
+    EXPECT_EQ(At(image, inBnc.X, inBnc.Y), bnc.BColor);
+    EXPECT_EQ(At(image, inMadi.X, inMadi.Y), madi.BColor);
+    // The line is one pixel wide and smoothed over the silver box: one of the three pixels across it is mostly red.
+    const double s = Painter().GetScreenScale() * Painter().GetZoom();
+    const int lineX = static_cast<int>((cable.X1 + cable.X2 * 0.75f) * s), lineY = static_cast<int>(cable.Y1 * s);
+    int onLine = 0;
+    for (int dy : {-1, 0, 1})
+        onLine += Near(image.pixel(lineX, lineY + dy), cable.PColor, 48) ? 1 : 0;
+    EXPECT_GE(onLine, 1) << std::hex << image.pixel(lineX, lineY);
+    EXPECT_EQ(At(image, cable.X1 + cable.X2 + circle / 2, cable.Y1), cable.BColor);
+    EXPECT_EQ(image.pixel(1990, 495), 0xFFFFFFFFu); // beyond the box
 
-    Painter().SetSelectedCmd(OfKind(9)[0]);
-    Painter().SetHighlightedCmd(OfKind(16)[0]);
-    const_cast<TPaintCmd*>(OfKind(9)[1])->SetMarked(true);
+    Painter().SetSelectedCmd(&rj45);
+    Painter().SetHighlightedCmd(&bnc);
+    const_cast<TPaintCmd&>(madi).SetMarked(true);
     image = Paint();
-    EXPECT_EQ(At(image, 300, 245), 0xFF003FFFu);
-    EXPECT_EQ(At(image, 1000, 750), 0xFF0081FFu);
-    EXPECT_EQ(At(image, 545, 300), 0xFF009FFFu);
+    EXPECT_EQ(At(image, inRj45.X, inRj45.Y), 0xFF003FFFu);
+    EXPECT_EQ(At(image, inBnc.X, inBnc.Y), 0xFF0081FFu);
+    EXPECT_EQ(At(image, inMadi.X, inMadi.Y), 0xFF009FFFu);
+}
+
+TEST_F(UnitPainterTest, TheSampleFaderModuleShowsItsControlsAndItsPort) {
+    ASSERT_TRUE(hw->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(Painter().SetPartView(nullptr, SamplePart(u"SampleFaderModule"), false, {0, 0}, 0.5, 1));
+    EXPECT_EQ(OfKind(11).size(), 12u);
+    EXPECT_EQ(OfKind(12).size(), 1u);
+    EXPECT_EQ(OfKind(15).size(), 3u);
+    ASSERT_EQ(OfKind(9).size(), 1u);
+    EXPECT_EQ(int{OfKind(9)[0]->PortInfo.PortOrItem}, 1);
+    Paint();
+    // Every command kind of the sample is one the painter draws.
+    EXPECT_TRUE(log->With(u"not handled").empty());
 }
 
 TEST_F(UnitPainterTest, TheRenderPassClearsRegistersActionsAndPaintToCanKeepTheTarget) {
     Import();
     Painter().SetBackgroundColor(0x000000FF); // red as a platform colour
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 0.3, 1);
+    Painter().SetPartView(nullptr, Part(), false, {0, 0}, 0.3, 1);
     Painter().show();
     qttest::ProcessUntil([&] { return !Painter().CellActions().empty(); });
     EXPECT_EQ(log->With(u"UP::PaintBackground - CellActions update after paintcommand processing.").size(), 1u);
@@ -363,7 +408,7 @@ TEST_F(UnitPainterTest, AGroupThatThrowsIsLoggedAndTheNextIsDrawn) {
     } faces;
     IVAQKeyFaceDrawer* before = SetKeyFaceDrawer(&faces);
     Import();
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+    Painter().SetPartView(nullptr, Part(), false, {0, 0}, 1.0, 1);
     // A second unit group after the first (which holds the card's key) with a rectangle of its own.
     const TUnitItemAddr second(5, 0);
     Painter().Store().SetUnitGroup(UnitItemKey(second), nullptr);
@@ -387,13 +432,13 @@ TEST_F(UnitPainterTest, AGroupThatThrowsIsLoggedAndTheNextIsDrawn) {
 
 TEST_F(UnitPainterTest, GroupFormattersApplyAfterARebuild) {
     Import();
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 0.5, 1);
+    Painter().SetPartView(nullptr, Part(), false, {0, 0}, 0.5, 1);
     TUPCmdFormatters table;
     const uint16_t own = table.Register(0xFF000000, 0xFFFF00FF);
     ASSERT_EQ(own, 5u);
     const TUnitItemAddr port1 = OfKind(9)[0]->PortInfo;
     Painter().AddGroupFormatter(port1, ipaLink, static_cast<int16_t>(own));
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 0.5, 1);
+    Painter().SetPartView(nullptr, Part(), false, {0, 0}, 0.5, 1);
     Paint();
     // The item group of port 1 holds the unit's RJ45 and the card's XLR3.
     EXPECT_EQ(OfKind(9)[0]->FormatterIndex, own);
@@ -401,7 +446,7 @@ TEST_F(UnitPainterTest, GroupFormattersApplyAfterARebuild) {
     EXPECT_EQ(OfKind(9)[1]->FormatterIndex, -2);
     EXPECT_EQ(Painter().Store().GetFormattedGroup().Cmds.size(), 2u);
     Painter().ClearGroupFormatters();
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 0.5, 1);
+    Painter().SetPartView(nullptr, Part(), false, {0, 0}, 0.5, 1);
     Paint();
     EXPECT_TRUE(Painter().Store().GetFormattedGroup().Cmds.empty());
 }
@@ -413,7 +458,7 @@ TEST_F(UnitPainterTest, ATFTViewIsCachedOnTheMainThreadWithAPlaceholderUntilThen
     TFakeAssistant assistant(&view);
     unit.Assistant = &assistant;
     Import();
-    Painter().SetPartView(&unit, nullptr, true, {0, 0}, 1.0, 1);
+    Painter().SetPartView(&unit, nullptr, false, {0, 0}, 1.0, 1);
     TPaintCmd tft;
     tft.SetCmdType(19);
     tft.X1 = 100;
@@ -462,7 +507,7 @@ TEST_F(UnitPainterTest, ADatabaseSwitchLetsTheCommandsGoFirst) {
     Import("0x80000000", "", {{"pic.png", std::string(png.begin(), png.end())}});
     ASSERT_NE(ImportImage(uR"(<DRAW Type="23" X1="10" Y1="10" X2="400" Y2="200" text="pic.png" PortID="30"/>)"),
               nullptr);
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+    Painter().SetPartView(nullptr, Part(), false, {0, 0}, 1.0, 1);
     Paint();
     ASSERT_EQ(OfKind(23).size(), 1u);
     const TPaintCmd* picture = OfKind(23)[0];
@@ -471,7 +516,7 @@ TEST_F(UnitPainterTest, ADatabaseSwitchLetsTheCommandsGoFirst) {
     Painter().SetDataBase(nullptr);
     EXPECT_TRUE(Painter().Store().GetCommands().empty());
     hw.reset(); // the records go; no command refers to them any more
-    Painter().SetPartView(nullptr, nullptr, true, {0, 0}, 1.0, 0);
+    Painter().SetPartView(nullptr, nullptr, false, {0, 0}, 1.0, 0);
 }
 
 TEST_F(UnitPainterTest, UnitPainterPictures) {
@@ -481,11 +526,11 @@ TEST_F(UnitPainterTest, UnitPainterPictures) {
     for (auto [zoom, name] :
          {std::pair{0.3, "unit-painter-z030"}, {0.5, "unit-painter-z050"}, {1.0, "unit-painter-z100"}}) {
         const size_t passes = Passes();
-        Painter().SetPartView(nullptr, Part(), true, {0, 0}, zoom, 1);
+        Painter().SetPartView(nullptr, Part(), false, {0, 0}, zoom, 1);
         WaitPassAfter(passes);
         EXPECT_FALSE(qttest::SaveScreenshot(Painter(), name).isEmpty());
     }
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 0.5, 1);
+    Painter().SetPartView(nullptr, Part(), false, {0, 0}, 0.5, 1);
     const size_t passes = Passes();
     Painter().SetSelectedCmd(OfKind(9)[0]);
     Painter().SetHighlightedCmd(OfKind(16)[0]);
@@ -504,7 +549,7 @@ TEST_F(UnitPainterTest, ConditionsAndBadViewsBuildWithoutHarm) {
                               longCondition + R"("/>
         <DRAW Type="2" X1="-100000" Y1="100000" X2="100000" Y2="100000"/>)";
     Import("0x80000000", extra.c_str());
-    ASSERT_TRUE(Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1));
+    ASSERT_TRUE(Painter().SetPartView(nullptr, Part(), false, {0, 0}, 1.0, 1));
     std::vector<float> lefts;
     for (const TPaintCmd* rect : OfKind(2))
         lefts.push_back(rect->X1);
@@ -517,7 +562,7 @@ TEST_F(UnitPainterTest, ConditionsAndBadViewsBuildWithoutHarm) {
     ASSERT_NE(view, nullptr);
     for (uint32_t width : {0u, 0x80000000u}) {
         view->GetPropertyManagerIntf()->SetPropValue(u"BBoxWidth", width);
-        Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+        Painter().SetPartView(nullptr, Part(), false, {0, 0}, 1.0, 1);
         QImage image(800, 400, QImage::Format_ARGB32);
         QPainter p(&image);
         QRect diagram;
@@ -531,7 +576,7 @@ TEST_F(UnitPainterTest, ACorruptPictureAndACombinationOfAMissingPartDrawWhatThey
     Hwinfo_ns::IHWInfo* combination = Hwinfo_ns::THWInfoDBQueries(hw->Database()).FindSubPartByPort(Part(), 10, ~0u);
     ASSERT_NE(combination, nullptr);
     combination->GetPropertyManagerIntf()->SetPropValue(u"TypeID", int32_t{99});
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+    Painter().SetPartView(nullptr, Part(), false, {0, 0}, 1.0, 1);
     Paint();
     EXPECT_EQ(OfKind(16).size(), 1u); // no card: the slot stays a place of its own
     EXPECT_EQ(OfKind(1).size(), 1u);
@@ -539,7 +584,7 @@ TEST_F(UnitPainterTest, ACorruptPictureAndACombinationOfAMissingPartDrawWhatThey
     // The view's drawing becomes the one picture record, whose file is no picture.
     ASSERT_NE(ImportImage(uR"(<DRAW Type="23" X1="10" Y1="10" X2="400" Y2="200" text="bad.png" PortID="30"/>)"),
               nullptr);
-    Painter().SetPartView(nullptr, Part(), true, {0, 0}, 1.0, 1);
+    Painter().SetPartView(nullptr, Part(), false, {0, 0}, 1.0, 1);
     ASSERT_EQ(OfKind(23).size(), 1u);
     Paint();
     Paint();
@@ -554,7 +599,7 @@ TEST_F(UnitPainterTest, APartThatEmbedsItselfIsCutAtTheDepthLimit) {
     Hwinfo_ns::IHWInfo* combination = Hwinfo_ns::THWInfoDBQueries(hw->Database()).FindSubPartByPort(loop, 10, ~0u);
     ASSERT_NE(combination, nullptr);
     combination->GetPropertyManagerIntf()->SetPropValue(u"TypeID", int32_t{8});
-    ASSERT_TRUE(Painter().SetPartView(nullptr, loop, true, {0, 0}, 1.0, 1));
+    ASSERT_TRUE(Painter().SetPartView(nullptr, loop, false, {0, 0}, 1.0, 1));
     EXPECT_EQ(log->With(u"embedding deeper than 16 levels").size(), 1u);
     EXPECT_EQ(OfKind(2).size(), 17u); // the part and sixteen nested copies
     Paint();
@@ -575,10 +620,10 @@ TEST_F(UnitPainterTest, TheModeBroadcastSwitchesItsModeAndTheRenderThreadNeverWa
     auto threaded = std::make_unique<TVAQUnitPainter>(nullptr, true);
     threaded->resize(400, 200);
     threaded->SetDataBase(hw->Database());
-    threaded->SetPartView(nullptr, Part(), true, {0, 0}, 0.5, 1);
+    threaded->SetPartView(nullptr, Part(), false, {0, 0}, 0.5, 1);
     threaded->show();
     for (int i = 0; i < 20; ++i) {
-        threaded->SetPartView(nullptr, Part(), true, {0, 0}, 0.3 + 0.01 * i, 1);
+        threaded->SetPartView(nullptr, Part(), false, {0, 0}, 0.3 + 0.01 * i, 1);
         QCoreApplication::processEvents();
     }
     threaded.reset();

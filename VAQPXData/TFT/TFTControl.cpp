@@ -9,6 +9,7 @@
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQData/Properties/XMLClassDef.h"
 #include "VAQPXData/Base/IDSchemes.h"
 #include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXClassIDs.h"
@@ -18,8 +19,11 @@
 #include "VAQPXData/TFT/TFTSupport.h"
 #include "VAQPXData/TFT/TFTView.h"
 #include "VAQPXData/TFT/TFTViewGeometry.h"
+#include "VAQUtil/VAQSync.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -30,6 +34,8 @@ namespace {
 constexpr uint32_t TFTViewTypeKind = 27;
 // The key function that shows a container's pages in turn.
 constexpr uint32_t TFTShowContainerFunction = 0xA001;
+// Set while the next control made on this thread is to start without an XML class.
+thread_local bool TFTControlWithoutClass = false;
 } // namespace
 
 uint8_t TFTButtonGridCount(int32_t Side, int32_t Button, int32_t Space) {
@@ -41,7 +47,7 @@ uint8_t TFTButtonGridCount(int32_t Side, int32_t Button, int32_t Space) {
     return static_cast<uint8_t>(Count);
 }
 
-TTFTControl::TTFTControl(IBlockObject* Parent) : TPXXMLObject(Parent, 0, GenericClassKey, true, 2) {
+TTFTControl::TTFTControl(IBlockObject* Parent) : TPXXMLObject(Parent, 0, StartClassKey(), true, 2) {
     if (const TObjectIDSchema* Schema = FindNamedIDScheme(u"TFT Elements")) {
         IPXProject* Project = GetProject();
         IItemRegister* Register = Project != nullptr ? Project->AsIR() : nullptr;
@@ -53,6 +59,14 @@ TTFTControl::TTFTControl(IBlockObject* Parent) : TPXXMLObject(Parent, 0, Generic
             FItemIDProvider->Register();
     }
     SetClassID(FindPXClassID("TTFTControl"));
+    // Made without a class, the control declares its own properties once the class is built (`SelectClassOf`).
+    FOwnPending = GetXMLClassName(false).empty();
+    if (!FOwnPending)
+        DeclareOwnProperties();
+    SetElemName(u"TFTCONTROL");
+}
+
+void TTFTControl::DeclareOwnProperties() {
     TVAQPropertyInfoTypesEx Props[] = {
         PropFunc<&TTFTControl::ReadTypeString>(u"TypeString", this, ttypText127),
         PropFunc<&TTFTControl::ReadSizeInfo>(u"SizeInfo", this, ttypText127),
@@ -60,7 +74,6 @@ TTFTControl::TTFTControl(IBlockObject* Parent) : TPXXMLObject(Parent, 0, Generic
         PropMember(u"ZLevel", FZLevel, ttypUInt32),
     };
     AddProperties(Props);
-    SetElemName(u"TFTCONTROL");
 }
 
 TTFTControl::~TTFTControl() {
@@ -76,6 +89,20 @@ IVAQClass* TTFTControl::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) 
     auto* Made = new TTFTControl(Parent);
     ClassInfo = Made->GetClassInfo();
     return static_cast<TPXObject*>(Made);
+}
+
+TTFTControl::TMadeWithoutClass::TMadeWithoutClass() : FBefore(TFTControlWithoutClass) {
+    TFTControlWithoutClass = true;
+}
+
+TTFTControl::TMadeWithoutClass::~TMadeWithoutClass() {
+    TFTControlWithoutClass = FBefore;
+}
+
+UnicodeString TTFTControl::StartClassKey() {
+    const bool Without = TFTControlWithoutClass;
+    TFTControlWithoutClass = false;
+    return Without ? UnicodeString() : UnicodeString(GenericClassKey);
 }
 
 // ---- property access
@@ -128,17 +155,97 @@ uint16_t TTFTControl::GetElemType() {
     return static_cast<uint16_t>(Number(u"ElemType", tfteGeneric));
 }
 
+UnicodeString TTFTControl::ClassKeyOf(uint16_t Type) {
+    UnicodeString Name;
+    IPXHWDBPort* Port = GetHWDBPort();
+    if (Port == nullptr || !Port->GetListText(u"TFT_ELEMENT_TYPE", static_cast<int32_t>(Type), Name) || Name.empty())
+        return GenericClassKey;
+    const UnicodeString Prefix = u"TFT_ELEMENT_TYPE.";
+    return Name.UpperCase().rfind(Prefix, 0) == 0 ? Name : Prefix + Name;
+}
+
+void TTFTControl::ApplyClassFlags() {
+    if (const TXMLClassDef* Def = GetXMLClassDef()) {
+        const auto Flags = static_cast<uint16_t>(Def->GetFlags());
+        SetIOParam(&Flags);
+    }
+}
+
+void TTFTControl::SelectClassOf(uint16_t Type) {
+    const UnicodeString Current = GetXMLClassName(false);
+    const UnicodeString Key = ClassKeyOf(Type);
+    if (Key.UpperCase() != Current.UpperCase()) {
+        SetXMLClass(Key);
+        if (GetXMLClassDef() == nullptr)
+            SetXMLClass(Current.empty() ? UnicodeString(GenericClassKey) : Current);
+        ApplyClassFlags();
+    }
+    if (!FOwnPending)
+        return;
+    FOwnPending = false;
+    const size_t Built = GetPropertyList().size();
+    DeclareOwnProperties();
+    ListAsSwitched(Built);
+}
+
+void TTFTControl::ListAsSwitched(size_t Built) {
+    static const UnicodeString GenericName = UnicodeString(GenericClassKey).UpperCase();
+    IVAQXMLDefinitionProvider* Registry = GetXMLClassRegistry();
+    TGlobalDefBuffer* Buffer = Registry != nullptr ? Registry->GetClassDefBuffer() : nullptr;
+    const TXMLClassDef* Generic = Buffer != nullptr ? Buffer->Find(GenericName) : nullptr;
+    constexpr size_t NotShared = SIZE_MAX;
+    // The place among the generic class's properties of a property of the class, when that class has it too.
+    const auto GenericPlace = [Generic](const IVAQPropertyIntern* Property) {
+        if (Generic == nullptr)
+            return NotShared;
+        const uint16_t GroupID = Property->GetGroupID();
+        const auto Tag = static_cast<uint32_t>(Property->GetTag());
+        size_t Place = 0;
+        for (const auto& [Number, Group] : Generic->GetGroups())
+            for (const auto& Def : Group->Definitions) {
+                if (!Group->IsVector() && Group->Id == GroupID && Def->UniqueID == Tag)
+                    return Place;
+                ++Place;
+            }
+        return NotShared;
+    };
+    Vaqutil_ns::TBAutoLock Lock(&GetPropertyLock(), 1, "TTFTControl::ListAsSwitched");
+    const TPropertyList& Listed = GetPropertyList();
+    const size_t Classed = std::min(Built, Listed.size());
+    // The class's properties: those the generic class has first, in its order, then the others as they are.
+    std::vector<std::pair<size_t, IVAQPropertyIntern*>> Placed;
+    Placed.reserve(Classed);
+    for (size_t Index = 0; Index < Classed; ++Index)
+        Placed.emplace_back(GenericPlace(Listed[Index]), Listed[Index]);
+    std::stable_sort(Placed.begin(), Placed.end(), [](const auto& A, const auto& B) {
+        return A.first != NotShared && (B.first == NotShared || A.first < B.first);
+    });
+    const size_t SharedCount = static_cast<size_t>(
+        std::count_if(Placed.begin(), Placed.end(), [](const auto& Entry) { return Entry.first != NotShared; }));
+    // The shared properties at the head of the list in their order stay; what follows them in the order goes to the
+    // end: the rest of the shared ones (when out of order) and the own ones, then the class's others.
+    size_t Head = 0;
+    while (Head < SharedCount && Placed[Head].second == Listed[Head])
+        ++Head;
+    std::vector<IVAQPropertyIntern*> Moved;
+    for (size_t Index = Head; Index < SharedCount; ++Index)
+        Moved.push_back(Placed[Index].second);
+    if (Head < SharedCount)
+        for (size_t Index = Classed; Index < Listed.size(); ++Index)
+            Moved.push_back(Listed[Index]);
+    for (size_t Index = SharedCount; Index < Placed.size(); ++Index)
+        Moved.push_back(Placed[Index].second);
+    for (IVAQPropertyIntern* Property : Moved) {
+        RemoveProperty(Property);
+        InsertPropertyIntern(Property->GetGroupID(), Property);
+    }
+}
+
 void TTFTControl::UpdateXMLClass() {
     FShortName.clear();
     UnicodeString Key = GenericClassKey;
     if (Has(u"ElemType")) {
-        UnicodeString Name;
-        IPXHWDBPort* Port = GetHWDBPort();
-        if (Port != nullptr && Port->GetListText(u"TFT_ELEMENT_TYPE", static_cast<int32_t>(GetElemType()), Name) &&
-            !Name.empty()) {
-            const UnicodeString Prefix = u"TFT_ELEMENT_TYPE.";
-            Key = Name.UpperCase().rfind(Prefix, 0) == 0 ? Name : Prefix + Name;
-        }
+        Key = ClassKeyOf(GetElemType());
         if (IVAQPropertyManager* Record = TFTReferencedRecord(*this, u"ElemType"))
             FShortName = Record->GetPropText(u"ShortName", nullptr, u"");
     }
@@ -162,10 +269,7 @@ void TTFTControl::UpdateXMLClass() {
     SetXMLClass(Key);
     if (GetXMLClassDef() == nullptr)
         SetXMLClass(Current);
-    if (const TXMLClassDef* Def = GetXMLClassDef()) {
-        const auto Flags = static_cast<uint16_t>(Def->GetFlags());
-        SetIOParam(&Flags);
-    }
+    ApplyClassFlags();
     for (const TKept& Value : Kept)
         if (Has(Value.Name) && Value.Name != u"ElemType")
             SetPropData(Value.Name, Value.Value);

@@ -67,6 +67,21 @@ public:
 
     // Re-selects the XML class by "ElemType" (the generic class without it); keeps the values both classes have.
     void UpdateXMLClass();
+    // While one lives, the next TFT control made on this thread starts without an XML class, for its maker to select
+    // the element type's class at once (`SelectClassOf`) instead of building the generic class only to switch it.
+    class TMadeWithoutClass {
+    public:
+        TMadeWithoutClass();
+        ~TMadeWithoutClass();
+        TMadeWithoutClass(const TMadeWithoutClass&) = delete;
+        TMadeWithoutClass& operator=(const TMadeWithoutClass&) = delete;
+
+    private:
+        bool FBefore;
+    };
+    // Selects the XML class of the element type, as `UpdateXMLClass` would with "ElemType" holding it (the generic
+    // class for a type without one); setting "ElemType" is the caller's.
+    void SelectClassOf(uint16_t Type);
     UnicodeString GetShortName() const { return FShortName; }
     // The button grid of a button list; true when a count changed.
     bool UpdateButtonGrid();
@@ -148,6 +163,17 @@ public:
     IPotProviderID* GetPotProviderID();
 
 private:
+    // The key of the element type's XML class; the generic class's for a type the database does not name.
+    static UnicodeString ClassKeyOf(uint16_t Type);
+    // The class key the constructor starts with: none when made under `TMadeWithoutClass`, else the generic one.
+    static UnicodeString StartClassKey();
+    // Hands the selected class's block-filter flags to the block object.
+    void ApplyClassFlags();
+    // The properties the control declares itself, beside those of its class.
+    void DeclareOwnProperties();
+    // Lists the properties as a control made generic and switched lists them, which is also how a control read from
+    // a stream has them: those the generic class has too, the control's own (listed after the first Built), the rest.
+    void ListAsSwitched(size_t Built);
     bool ReadTypeString(Bo_ns::TVAQPropertyData& Value);
     bool ReadSizeInfo(Bo_ns::TVAQPropertyData& Value);
     bool ReadPPMSourceType(Bo_ns::TVAQPropertyData& Value);
@@ -169,6 +195,8 @@ private:
     uint32_t FZLevel = 0;
     bool FFaderSelRegistered = false;
     bool FIntentionAdded = false;
+    // Made without a class: the own properties wait for the class.
+    bool FOwnPending = false;
 };
 
 } // namespace Pxd_ns

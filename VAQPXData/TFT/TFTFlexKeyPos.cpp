@@ -7,6 +7,7 @@
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Base/ValuePresentations.h"
@@ -57,7 +58,17 @@ int16_t TTFTFlexKeyPosInfo::DoIOObject(TBlockFilter* Filter) {
 }
 
 ITFTView* TTFTFlexKeyPosInfo::GetView() {
-    IPXObject* View = FindAncestorByClass(this, FindPXClassID("TTFTView"));
+    // A position sits in its page's list of positions: the list's parent is the page, found without a walk.
+    const TVAQClassID* ViewClass = FindPXClassID("TTFTView");
+    IBlockObject* List = GetParent();
+    IBlockObject* Page = List != nullptr ? List->GetParent() : nullptr;
+    auto* ListClass = List != nullptr ? CachedCast<IVAQClass>(List) : nullptr;
+    auto* PageClass = Page != nullptr ? CachedCast<IVAQClass>(Page) : nullptr;
+    if (ViewClass != nullptr && PageClass != nullptr &&
+        (ListClass == nullptr || !IsSameClassID(*ListClass->GetClassInfo()->GetClassID(), *ViewClass)) &&
+        IsSameClassID(*PageClass->GetClassInfo()->GetClassID(), *ViewClass))
+        return CachedCast<ITFTView>(Page);
+    IPXObject* View = FindAncestorByClass(this, ViewClass);
     return View != nullptr ? dynamic_cast<ITFTView*>(View) : nullptr;
 }
 
@@ -75,13 +86,13 @@ void TTFTFlexKeyPosInfo::AfterTftElemIDChange(IVAQProperty*, const TVAQPropertyD
     IBOBaseVector* Infos = View != nullptr ? View->GetFlexKeyPosInfos() : nullptr;
     if (Infos == nullptr)
         return;
-    auto* Control = Element != nullptr ? dynamic_cast<ITFTControl*>(Element) : nullptr;
+    auto* Control = Element != nullptr ? CachedCast<ITFTControl>(Element) : nullptr;
     const bool Shared = Control != nullptr && Control->GetElemType() == TFTContainerElemType;
     if (Shared)
         return;
     // The numbers first: only a position holding the same number is resolved.
     for (uint32_t Index = 0, Count = Infos->Size(); Index < Count; ++Index) {
-        auto* Other = dynamic_cast<TTFTFlexKeyPosInfo*>(Infos->GetByIndex(Index));
+        auto* Other = CachedCast<TTFTFlexKeyPosInfo>(Infos->GetByIndex(Index));
         if (Other == nullptr || Other == this || TFTNumber(Other, u"TftElemID", 0) != Value)
             continue;
         uint32_t OtherValue = 0;

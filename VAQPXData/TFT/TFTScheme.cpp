@@ -367,7 +367,7 @@ bool TTFTScheme::ImportViews(ITFTScheme* Source, ITFTImportExportControl* Contro
                     auto* From = ControlElement != nullptr ? dynamic_cast<ITFTControl*>(ControlElement) : nullptr;
                     if (From == nullptr)
                         continue;
-                    ITFTControl* To = NewView->AddControl(From->GetElemType(), From->GetRect(0), -1);
+                    ITFTControl* To = NewView->AddControlToCopyInto(From->GetElemType(), From->GetRect(0), -1);
                     if (To == nullptr)
                         continue;
                     if (IPXObject* ToObject = To->AsPXObject())

@@ -1,6 +1,7 @@
 // Helpers the TFT classes share: named data types, property numbers, referenced records, known ids and undo steps.
 #include "VAQPXData/TFT/TFTSupport.h"
 
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
@@ -23,6 +24,11 @@ uint32_t TFTNumber(IVAQPropertyManager* Properties, std::u16string_view Name, ui
     TVAQPropertyData Value;
     if (Properties == nullptr || !Properties->HasProperty(Name) || !Properties->GetPropData(Name, Value))
         return Default;
+    // Item-id references are the object values read most, a page's scans read them of every element: their cast is
+    // remembered per kind of object.
+    if (IVAQClass* Object = Value.AsObject())
+        if (auto* Reference = MemoCast<IItemIDRefBase>(Object))
+            return Reference->GetValue();
     return PropertyNumberOf(Value);
 }
 

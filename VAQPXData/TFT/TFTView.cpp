@@ -16,6 +16,7 @@
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/TFT/TFTControl.h"
 #include "VAQPXData/TFT/TFTSupport.h"
 
 #include <algorithm>
@@ -330,12 +331,33 @@ ITFTControl* TTFTView::FindControlByItemID(uint32_t ItemID) {
 }
 
 ITFTControl* TTFTView::AddControl(uint16_t ElemType, const Platform::TRect& Rect, std::optional<int32_t> Position) {
+    return MakeControl(ElemType, Rect, Position, true);
+}
+
+ITFTControl* TTFTView::AddControlToCopyInto(uint16_t ElemType, const Platform::TRect& Rect,
+                                            std::optional<int32_t> Position) {
+    return MakeControl(ElemType, Rect, Position, false);
+}
+
+ITFTControl* TTFTView::MakeControl(uint16_t ElemType, const Platform::TRect& Rect, std::optional<int32_t> Position,
+                                   bool InClass) {
     TFTRecordUndo(*this, FControls.get(), u"Add TFT Control");
     const uint32_t At = !Position ? 0u : (*Position < 0 ? InvalidIndex : static_cast<uint32_t>(*Position));
-    IBlockObject* Element = FControls->Add(std::min<uint32_t>(At, At == InvalidIndex ? At : FControls->Size()));
+    const uint32_t Index = std::min<uint32_t>(At, At == InvalidIndex ? At : FControls->Size());
+    IBlockObject* Element = nullptr;
+    if (InClass) {
+        // The element's class is built once, in place of the generic class the control would start with.
+        TTFTControl::TMadeWithoutClass Without;
+        Element = FControls->Add(Index);
+    } else {
+        Element = FControls->Add(Index);
+    }
     auto* Control = Element != nullptr ? dynamic_cast<ITFTControl*>(Element) : nullptr;
     if (Control == nullptr)
         return nullptr;
+    if (InClass)
+        if (auto* Made = dynamic_cast<TTFTControl*>(Control))
+            Made->SelectClassOf(ElemType);
     if (IVAQPropertyManager* Props = TFTControlProps(Control))
         if (Props->HasProperty(u"ElemType"))
             Props->SetPropValue<uint32_t>(u"ElemType", ElemType);
@@ -509,7 +531,7 @@ int32_t TTFTView::CopyPropertiesFrom(IVAQEditObject* Source) {
         ITFTControl* Control = Other->ControlAt(Index);
         if (Control == nullptr || (SkipContainers && Control->GetElemType() == TFTContainerElemType))
             continue;
-        ITFTControl* Copy = AddControl(Control->GetElemType(), Control->GetRect(0), -1);
+        ITFTControl* Copy = AddControlToCopyInto(Control->GetElemType(), Control->GetRect(0), -1);
         IPXObject* From = PXOf(Control);
         IPXObject* To = PXOf(Copy);
         if (From != nullptr && To != nullptr)

@@ -107,7 +107,11 @@ public:
     IPXObject* GetObject() override { return this; }
     const IPXObject* GetObject() const override { return this; }
     IKeyCarrier* GetKeyCarrier() override { return this; }
+    // Made in the element type's class.
     ITFTControl* AddControl(uint16_t ElemType, const Platform::TRect& Rect, std::optional<int32_t> Position) override;
+    // Made in the generic class with "ElemType" set: a control that a copy is read into next, whose class the read
+    // selects as the copied control's stream names it.
+    ITFTControl* AddControlToCopyInto(uint16_t ElemType, const Platform::TRect& Rect, std::optional<int32_t> Position);
     Bo_ns::IBOBaseVector* GetControls() override { return FControls.get(); }
     const Bo_ns::IBOBaseVector* GetControls() const override { return FControls.get(); }
     Bo_ns::IBOBaseVector* GetFlexKeyPosInfos() override { return &FFlexKeyPosItems; }
@@ -172,6 +176,9 @@ private:
                          const Bo_ns::TVAQPropertyData& New, int32_t Event);
     // The control at a list position as ITFTControl, or null.
     ITFTControl* ControlAt(uint32_t Index);
+    // A control of the element type, in its class or in the generic one.
+    ITFTControl* MakeControl(uint16_t ElemType, const Platform::TRect& Rect, std::optional<int32_t> Position,
+                             bool InClass);
     bool IsVisible(ITFTControl* Control, uint32_t Mask);
     void RebuildClickOrderPositions();
     void NumberClickOrderAfterRead();

@@ -175,6 +175,69 @@ TEST_F(TFTRoles, ButtonsAndEncodersAreCountedByTheAnalysisAndRenumberedByTheImpo
     EXPECT_EQ(Encoder.GetPotProviderID()->GetPotAddr(), Pot);
 }
 
+// A control made in its element type's class is the same as one made in the generic class and switched into it: the
+// class, the properties in list order with their groups, order numbers, tags, flags and values, the providers' ids
+// and the stored form. Each way lays the same controls out on a console of its own, so that ids are counted alike.
+TEST_F(TFTRoles, AControlMadeInItsClassEqualsOneSwitchedIntoIt) {
+    const auto Page = [this](uint32_t DeviceID) -> TTFTView& {
+        TBaseDevice* Device = AddDevice(13, DeviceID);
+        if (Device->GetTFTSchemeObject() == nullptr)
+            Device->CreateConsoleChildren();
+        auto* Own = dynamic_cast<TTFTScheme*>(Device->GetTFTSchemeObject());
+        auto* View = Own != nullptr ? dynamic_cast<TTFTView*>(Own->AddView()) : nullptr;
+        if (View == nullptr)
+            throw std::runtime_error("no page made");
+        View->SetLabel(u"P1");
+        return *View;
+    };
+    // The way controls were made before: generic, "ElemType" and the rectangle set there, then switched.
+    const auto Switched = [](TTFTView& View, uint16_t Type, Platform::TRect Rect) -> TTFTControl& {
+        auto* Control = dynamic_cast<TTFTControl*>(View.GetControls()->Add(InvalidIndex));
+        if (Control == nullptr)
+            throw std::runtime_error("no control made");
+        EXPECT_EQ(Control->GetXMLClassName(false).UpperCase(), u"TFT_ELEMENT_TYPE.GENERIC");
+        Control->SetPropValue<uint32_t>(u"ElemType", Type);
+        Control->SetPosition(Rect.left, Rect.top);
+        Control->SetSize(Rect.Width(), Rect.Height());
+        Control->SetElemType(Type);
+        Control->SetRect(Rect);
+        return *Control;
+    };
+    const auto Described = [](TTFTControl& Control) {
+        std::u16string Text = Control.GetXMLClassName(false) + u"|" + Control.GetShortName() + u"\n";
+        TPropertyRefVector Properties;
+        Control.ListProperties(Properties, false);
+        for (const TVAQPropertyRef& Ref : Properties) {
+            UnicodeString Value;
+            Ref->GetText(Value);
+            Text += Platform::Format(u"%s %u %u %u %u = %s\n", UnicodeString(Ref->GetDescription().GetName()),
+                                     static_cast<uint32_t>(Ref->GetGroupID()), static_cast<uint32_t>(Ref->GetOrder()),
+                                     static_cast<uint32_t>(Ref->GetTag()), static_cast<uint32_t>(Ref->GetPropFlags()),
+                                     Value);
+        }
+        IItemIDProvider* Item = Control.GetItemIDProvider();
+        ILogicProviderID* Logic = Control.GetLogicProviderID();
+        IPotProviderID* Pot = Control.GetPotProviderID();
+        IKey* Key = Control.GetKey();
+        Text += Platform::Format(u"item %u logic %u pot %u key %u\n", Item != nullptr ? Item->GetID() : 0u,
+                                 Logic != nullptr ? static_cast<uint32_t>(Logic->GetAddress()) : 0u,
+                                 Pot != nullptr ? static_cast<uint32_t>(Pot->GetPotAddr()) : 0u,
+                                 Key != nullptr ? Key->AsPXObject()->AsBlockObject()->GetID() : 0u);
+        return Text + std::u16string(Control.GetDebugText(nullptr));
+    };
+    TTFTView& Direct = Page(6);
+    TTFTView& Generic = Page(7);
+    const uint16_t Types[] = {0, 1, 2, 4, 14, 22, 24, 27, 28, 99, 2, 14};
+    int32_t Left = 0;
+    for (const uint16_t Type : Types) {
+        const Platform::TRect Rect{Left, 10, Left + 30, 60};
+        Left += 40;
+        TTFTControl& Made = AddControl(Direct, Type, Rect);
+        TTFTControl& Other = Switched(Generic, Type, Rect);
+        EXPECT_EQ(Described(Made), Described(Other)) << Type;
+    }
+}
+
 } // namespace
 
 } // namespace tftroletests

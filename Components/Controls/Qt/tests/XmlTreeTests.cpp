@@ -4,6 +4,7 @@
 #include "Components/Controls/Qt/VAQTree/XMLTree.h"
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
 
 #include <QApplication>
@@ -209,6 +210,15 @@ TEST_F(TXmlTreeFixture, EachRowShowsThePictureOfItsNodeType) {
     // A type beyond the pictures shows none.
     Tree.GetData(RowOf(u"r/e"))->NodeType = 7;
     EXPECT_TRUE(Tree.model()->data(Tree.IndexOf(RowOf(u"r/e"), 0), Qt::DecorationRole).isNull());
+}
+
+TEST(ResourceBitmaps, AMissingOrUnsafeNameGivesNoPictureAndOneLogLine) {
+    vaqtest::TLogCapture Log(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_DEBUG);
+    EXPECT_FALSE(Vaqforms_ns::VAQResourceBitmap(u"xmlnode_top").isNull()); // looked up upper-cased
+    for (const char16_t* Name : {u"XMLTREE_TEST_MISSING", u"XMLTREE_TEST_MISSING", u"../XMLNODE_TOP", u""})
+        EXPECT_TRUE(Vaqforms_ns::VAQResourceBitmap(Name).isNull());
+    EXPECT_EQ(Log.With(u"\"XMLTREE_TEST_MISSING\" does not exist").size(), 1u);
+    EXPECT_EQ(Log.With(u"\"../XMLNODE_TOP\" does not exist").size(), 1u);
 }
 
 TEST_F(TXmlTreeFixture, CommentRowsAreDrawnInItalic) {

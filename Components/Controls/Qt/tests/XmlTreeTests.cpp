@@ -6,6 +6,7 @@
 #include "Platform/Format.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -215,10 +216,15 @@ TEST_F(TXmlTreeFixture, EachRowShowsThePictureOfItsNodeType) {
 TEST(ResourceBitmaps, AMissingOrUnsafeNameGivesNoPictureAndOneLogLine) {
     vaqtest::TLogCapture Log(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_DEBUG);
     EXPECT_FALSE(Vaqforms_ns::VAQResourceBitmap(u"xmlnode_top").isNull()); // looked up upper-cased
-    for (const char16_t* Name : {u"XMLTREE_TEST_MISSING", u"XMLTREE_TEST_MISSING", u"../XMLNODE_TOP", u""})
+    // Names this process has not asked for before (a name is logged once per process; the tests may run repeatedly).
+    static int Round = 0;
+    const UnicodeString Missing = UnicodeString::FromUtf8("XMLTREE_TEST_MISSING_" + std::to_string(++Round));
+    const UnicodeString Outside = u"../" + Missing;
+    for (const UnicodeString& Name : {Missing, Missing, Outside, UnicodeString()})
         EXPECT_TRUE(Vaqforms_ns::VAQResourceBitmap(Name).isNull());
-    EXPECT_EQ(Log.With(u"\"XMLTREE_TEST_MISSING\" does not exist").size(), 1u);
-    EXPECT_EQ(Log.With(u"\"../XMLNODE_TOP\" does not exist").size(), 1u);
+    Vaqinfo_ns::InfoFormatter().Flush();
+    EXPECT_EQ(Log.With(u"\"" + Missing + u"\" does not exist").size(), 1u);
+    EXPECT_EQ(Log.With(u"\"" + Outside + u"\" does not exist").size(), 1u);
 }
 
 TEST_F(TXmlTreeFixture, CommentRowsAreDrawnInItalic) {

@@ -4,7 +4,9 @@
 #include "Components/Controls/Qt/VAQTree/XMLTree.h"
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -209,6 +211,20 @@ TEST_F(TXmlTreeFixture, EachRowShowsThePictureOfItsNodeType) {
     // A type beyond the pictures shows none.
     Tree.GetData(RowOf(u"r/e"))->NodeType = 7;
     EXPECT_TRUE(Tree.model()->data(Tree.IndexOf(RowOf(u"r/e"), 0), Qt::DecorationRole).isNull());
+}
+
+TEST(ResourceBitmaps, AMissingOrUnsafeNameGivesNoPictureAndOneLogLine) {
+    vaqtest::TLogCapture Log(Vaqinfo_ns::VAQ_CAT_GENERAL | Vaqinfo_ns::VAQ_LVL_DEBUG);
+    EXPECT_FALSE(Vaqforms_ns::VAQResourceBitmap(u"xmlnode_top").isNull()); // looked up upper-cased
+    // Names this process has not asked for before (a name is logged once per process; the tests may run repeatedly).
+    static int Round = 0;
+    const UnicodeString Missing = UnicodeString::FromUtf8("XMLTREE_TEST_MISSING_" + std::to_string(++Round));
+    const UnicodeString Outside = u"../" + Missing;
+    for (const UnicodeString& Name : {Missing, Missing, Outside, UnicodeString()})
+        EXPECT_TRUE(Vaqforms_ns::VAQResourceBitmap(Name).isNull());
+    Vaqinfo_ns::InfoFormatter().Flush();
+    EXPECT_EQ(Log.With(u"\"" + Missing + u"\" does not exist").size(), 1u);
+    EXPECT_EQ(Log.With(u"\"" + Outside + u"\" does not exist").size(), 1u);
 }
 
 TEST_F(TXmlTreeFixture, CommentRowsAreDrawnInItalic) {

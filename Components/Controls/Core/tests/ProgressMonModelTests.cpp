@@ -240,6 +240,7 @@ TEST_F(ModelFixture, ActivationClearsOldRunAndNotifies) {
 }
 
 TEST(ProgressMonModel, DelayedShowWaitsForShowDelayAndLogsOnce) {
+    Platform::SetMainThread(); // a thread of an earlier test may have asked first
     vaqtest::TLogCapture log(0x20006);
     TRecView view;
     uint32_t tick = 100;
@@ -270,6 +271,7 @@ TEST(ProgressMonModel, DelayedShowWaitsForShowDelayAndLogsOnce) {
 }
 
 TEST(ProgressMonModel, CommandsRunInOrderAndUnknownIdsAreSkipped) {
+    Platform::SetMainThread(); // a thread of an earlier test may have asked first
     vaqtest::TLogCapture log(0x20006);
     TRecView view;
     TProgressMonModel model(&view);
@@ -291,6 +293,7 @@ TEST(ProgressMonModel, CommandsRunInOrderAndUnknownIdsAreSkipped) {
 }
 
 TEST(ProgressMonModel, FloodedQueueDropsBeyondLimitAndLogsOnce) {
+    Platform::SetMainThread(); // a thread of an earlier test may have asked first
     vaqtest::TLogCapture log(0x20006);
     TProgressMonModel model;
     TOPMTreeMonAdapter& adapter = model.Monitor();
@@ -339,6 +342,7 @@ TEST(ProgressMonModelThreads, ProducersOnOtherThreadsReachTheModelInOrder) {
 }
 
 TEST(ProgressMonModel, BadInputNeitherCrashesNorHangs) {
+    Platform::SetMainThread(); // a thread of an earlier test may have asked first
     TRecView view;
     uint32_t tick = 1;
     TProgressMonModel model(&view, [&] { return tick; });

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <string>
@@ -851,6 +852,73 @@ TEST_F(Transfers, TheHttpLoadLogsInFirstEscapesTheTokenAndReplacesOnlyAListedDev
         for (const vaqtest::THttpTestRequest& Request : Server.Requests())
             EXPECT_EQ(Request.Target.find("0.0.0.0"), std::string::npos);
         (void)App;
+    });
+}
+
+// Answers a device may give the load: each fails the request (a question, Cancel) or, answered, is refused by the
+// replacement; none is followed elsewhere, none takes longer than the limits, the project's bracket always closes.
+TEST_F(Transfers, BadAnswersToTheLoadFailWithinTheLimits) {
+    apptest::TWatchdog Watchdog;
+    vaqtest::TLoopbackHttpServer Server(false);
+    vaqtest::THttpTestReply Answer;
+    Server.Handle("/state/devicecfginfo.json", [](const vaqtest::THttpTestRequest&) {
+        return vaqtest::THttpTestReply::Make(200, "OK", Summary({0, 0, 0}, 20, 0, 0, 1));
+    });
+    Server.Handle("/action/config", [&Answer](const vaqtest::THttpTestRequest&) { return Answer; });
+    Run([&](TPX5App&, TPXMainForm& Form, TPXTransfers& T, Pxd_ns::IBaseDevice*) {
+        T.SetLimits({200, 300, 1024 * 1024});
+        ListServer(Server, false);
+        Net.HasLogin = true;
+        Net.Stored.SetToken(u"t\r\n" + UnicodeString(std::u16string(64 * 1024, u'x')));
+        Messages.Default = 6;
+        Messages.Answers = {{0xa1010016, 2}};
+        std::vector<std::string> Steps;
+        Form.Hooks().PreProjectChange = [&] { Steps.push_back("pre"); };
+        Form.Hooks().ProjectChange = [&] { Steps.push_back("post"); };
+        vaqtest::THttpTestReply Large;
+        Large.Raw = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(2 * 1024 * 1024) + "\r\n\r\n";
+        Large.Tail = std::make_shared<const std::string>(2 * 1024 * 1024, 'x');
+        vaqtest::THttpTestReply Stalled = vaqtest::THttpTestReply::Make(200, "OK", "");
+        Stalled.Raw = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nab";
+        Stalled.HoldOpen = true;
+        vaqtest::THttpTestReply Cut;
+        Cut.Raw = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nabc";
+        struct TCase {
+            const char* Name;
+            vaqtest::THttpTestReply Reply;
+            bool Answered;
+        };
+        const TCase Cases[] = {
+            {"over the limit", Large, false},
+            {"redirect",
+             vaqtest::THttpTestReply::Make(307, "Temporary Redirect", "", "text/plain",
+                                           "Location: http://127.0.0.2:1/action/config\r\n"),
+             false},
+            {"stalled", Stalled, false},
+            {"cut", Cut, false},
+            {"empty", vaqtest::THttpTestReply::Make(200, "OK", ""), true},
+        };
+        for (const TCase& Case : Cases) {
+            SCOPED_TRACE(Case.Name);
+            Answer = Case.Reply;
+            Messages.Shown.clear();
+            Steps.clear();
+            const auto Start = std::chrono::steady_clock::now();
+            T.TransferLoadFromDeviceHttp();
+            EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::milliseconds(900));
+            const std::vector<uint32_t> Shown = TransferIds(Messages);
+            EXPECT_EQ(std::count(Shown.begin(), Shown.end(), 0xa1010016u), Case.Answered ? 0 : 1);
+            EXPECT_EQ(Steps.size(), Case.Answered ? 2u : 0u);
+        }
+        // The token went escaped into the query: no line break reached the request line.
+        EXPECT_EQ(Server.Requests().back().Target.rfind("/action/config?Token=t%0D%0Axxx", 0), 0u);
+        // A configuration of no bytes is not sent.
+        Written.clear();
+        Messages.Shown.clear();
+        const size_t Before = Server.Requests().size();
+        T.TransferToDeviceHttp(false);
+        EXPECT_EQ(TransferIds(Messages), std::vector<uint32_t>{0xa0020031});
+        EXPECT_EQ(Server.Requests().size(), Before);
     });
 }
 

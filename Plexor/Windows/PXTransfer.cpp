@@ -59,6 +59,8 @@ constexpr uint32_t ServerRequestFlags = 0x30000;
 // The largest device information the HTTP read takes in (the reader refuses more than 64 KiB itself).
 constexpr uint64_t MaxDeviceInfoBytes = 1024 * 1024;
 constexpr uint32_t LogTransfer = 0x2004;
+// Configurations run to megabytes: their streams grow a megabyte at a time rather than copying themselves often.
+constexpr int32_t ConfigGrowth = 1 << 20;
 
 const Vaqinfo_ns::TVAQMessageRow TransferMessageRows[] = {
     {MsgNoDeviceSelected, u"No device selected!"},
@@ -592,8 +594,8 @@ void TPXTransfers::TransferToDevice(bool Forced) {
             Client->SetTransferActive(false);
         }
     } CloseAtEnd{Client};
-    Bo_ns::TVAQMemoryStream Config(1 << 16);
-    Bo_ns::TVAQMemoryStream Resources(1 << 16);
+    Bo_ns::TVAQMemoryStream Config(ConfigGrowth);
+    Bo_ns::TVAQMemoryStream Resources(ConfigGrowth);
     TVAQDeviceInfo Info;
     Vaqcslib_ns::TDeviceAddr Address;
     Pxd_ns::IBaseDevice* Device = App->GetActiveDevice();
@@ -687,7 +689,7 @@ void TPXTransfers::TransferLoadFromDevice() {
     const Vaqutil_ns::TWaitCursor Hourglass;
     Client->SetStatus(0);
     FForm.BeginProgress(u"Reading Data from Device", false);
-    Bo_ns::TVAQMemoryStream Config(1 << 16);
+    Bo_ns::TVAQMemoryStream Config(ConfigGrowth);
     Client->SetStatus(0);
     Client->SetProgressHandler([this](int32_t A, int32_t B, int32_t C) { DCCProgress(A, B, C); });
     const uint32_t Result = Client->ReceiveNamedData(Config, u"#Config");
@@ -719,8 +721,8 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
         return;
     }
     const Vaqutil_ns::TWaitCursor Hourglass;
-    Bo_ns::TVAQMemoryStream Config(1 << 16);
-    Bo_ns::TVAQMemoryStream Resources(1 << 16);
+    Bo_ns::TVAQMemoryStream Config(ConfigGrowth);
+    Bo_ns::TVAQMemoryStream Resources(ConfigGrowth);
     if (!PrepareConfig(Device, Forced, Config, Resources))
         return;
     if (Config.Size() == 0) {
@@ -853,7 +855,7 @@ void TPXTransfers::TransferLoadFromDeviceHttp() {
         return;
     }
     const Vaqutil_ns::TWaitCursor Hourglass;
-    Bo_ns::TVAQMemoryStream Config(1 << 16);
+    Bo_ns::TVAQMemoryStream Config(ConfigGrowth);
     TVAQNet_AuthInfo RequestLogin;
     bool Stop = false;
     bool LoginNeeded = false;

@@ -5,6 +5,7 @@
 
 #include "Platform/Format.h"
 #include "Platform/Messages.h"
+#include "Platform/Streams.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
@@ -15,12 +16,17 @@
 #include "VAQCSLib/DeviceAddr.h"
 #include "VAQClientComponent/DeviceInfo.h"
 #include "VAQClientComponent/DeviceLogins.h"
+#include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Filters/BigBinaryFilter.h"
+#include "VAQData/Filters/StreamHeader.h"
 #include "VAQPXData/Global/PXFileManager.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQUtil/VAQChecksum.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -339,6 +345,19 @@ TEST_F(Transfers, TheCheckComparesFirmwareControllerAndChecksums) {
         ASSERT_TRUE(ConfigChecksums(Console, Again));
         EXPECT_EQ(CRCs, Again);
         EXPECT_NE(CRCs[0], CRCs[1]);
+        // The reference: the "Fader" list written alone, CRC-32 of its bytes after the 6-byte block header.
+        {
+            Platform::TMemoryStream Bytes;
+            Bo_ns::TBlockFilterVersion Version = Bo_ns::ProjectFileVersion;
+            {
+                Bo_ns::TBigBinaryFilter Filter(&Bytes, 6, &Version);
+                ASSERT_LT(Filter.Write(u"", Console->GetDeviceAudio()->GetFaders()->GetBlockObjectIntf()),
+                          Bo_ns::bfrFirstError);
+            }
+            ASSERT_GT(Bytes.Size(), 6);
+            EXPECT_EQ(CRCs[1], Vaqutil_ns::Crc32Buffer(static_cast<const uint8_t*>(Bytes.Memory()) + 6,
+                                                       size_t(Bytes.Size() - 6)));
+        }
 
         struct TCase {
             const char* Name;

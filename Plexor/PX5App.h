@@ -110,7 +110,11 @@ public:
     int32_t GetBusy() const noexcept { return FBusy; }
     EC_ns::IVAQEditController* GetControllerContainer(uint32_t Kind) override;
     bool IsDSPUpdateFittingAction(uint32_t UniqueActionID, void* Parameters) override;
-    void* GetCommunicationClient() override { return nullptr; }
+    IPXCommunicationClient* GetCommunicationClient() override { return FCommunicationClient; }
+    IPXNetDevices* GetNetDevices() override { return FNetDevices; }
+    // The ports of the device dialogs and of the communication-server client (not owned); null: none.
+    void SetNetDevices(IPXNetDevices* Devices) noexcept { FNetDevices = Devices; }
+    void SetCommunicationClient(IPXCommunicationClient* Client) noexcept { FCommunicationClient = Client; }
 
     // ---- IVAQEditorContainerProvider
     EC_ns::IVAQEditControllerFactory* GetControllerFactory() override;
@@ -168,6 +172,8 @@ private:
     std::function<std::unique_ptr<IPXDeviceDiscovery>()> FDiscoveryFactory;
     std::unique_ptr<IPXDeviceDiscovery> FDiscovery;
     IPXKeyFunctionCatalogue* FCatalogue = nullptr;
+    IPXNetDevices* FNetDevices = nullptr;
+    IPXCommunicationClient* FCommunicationClient = nullptr;
     std::map<UnicodeString, TPXFrameInfo> FFrames;
     std::set<uint32_t> FDSPFittingActions;
     std::vector<EC_ns::IVAQEditController*> FControllers;

@@ -28,6 +28,20 @@ class IPXAppProjectManager;
 
 struct TPXFrameInfo;
 
+namespace Platform {
+class TStream;
+}
+
+namespace Vaqcslib_ns {
+class TDeviceAddr;
+struct TVAQCANBlock;
+} // namespace Vaqcslib_ns
+
+namespace VaqNetDevice_ns {
+class TVAQDeviceInfo;
+class TVAQNet_AuthInfo;
+} // namespace VaqNetDevice_ns
+
 namespace Plexor_ns {
 
 class TPXConfig;
@@ -64,6 +78,64 @@ public:
 
 protected:
     ~IPXKeyFunctionCatalogue() = default;
+};
+
+// The network device list with its dialogs, as the transfers and the maintenance view reach it.
+class IPXNetDevices {
+public:
+    // Selection flags: view the devices (1), choose a transfer's device for the project and device id in the
+    // address (4).
+    enum : int32_t { sdView = 1, sdTransfer = 4 };
+    // The device dialog with the caption; the chosen device is written into the address. The modal result, 1 when a
+    // device was chosen.
+    virtual int32_t SelectNetDevice(const UnicodeString& Caption, Vaqcslib_ns::TDeviceAddr& Address, int32_t FallBack,
+                                    int32_t Flags) = 0;
+    // The record listed (discovered or user-added) under the address text; false when none is.
+    virtual bool GetDeviceInfo(const UnicodeString& AddressText, VaqNetDevice_ns::TVAQDeviceInfo& Info) = 0;
+    // Whether the web client was there when discovery started.
+    virtual bool IsWebServiceAvailable() = 0;
+    // The host text kept with the address's logins that requests use in its place; empty for none.
+    virtual UnicodeString GetDeviceProxy(const UnicodeString& AddressText) = 0;
+    // The login stored for the address; false when none is.
+    virtual bool GetAuthInfo(const UnicodeString& AddressText, VaqNetDevice_ns::TVAQNet_AuthInfo& Login) = 0;
+    // The modal login dialog for the address with the user name; it stores a confirmed login. The modal result (1
+    // confirmed) and the token it gave (empty when the user confirmed without logging in).
+    virtual int32_t Authenticate(const UnicodeString& AddressText, const UnicodeString& UserName,
+                                 UnicodeString& Token) = 0;
+
+protected:
+    ~IPXNetDevices() = default;
+};
+
+// What the program asks of the client of the outside communication server; the device is the one at the other
+// end of the client's connection.
+class IPXCommunicationClient {
+public:
+    // The device choice of the client with its dialog caption (address kind 1, flag 1): non-zero when chosen.
+    virtual void SetDialogCaption(const UnicodeString& Caption) = 0;
+    virtual int32_t SelectDevice(Vaqcslib_ns::TDeviceAddr& Address, int32_t Flags) = 0;
+    // Whether the client may be used (the main window turns it off while a project opens).
+    virtual void SetEnabled(bool Enabled) = 0;
+    virtual void CloseConnection() = 0;
+    // The device's announcement (request block 0x9A000004): its device id, project id text and device type.
+    virtual bool ReadDeviceAnnouncement(int32_t& DeviceID, UnicodeString& ProjectID, int32_t& DeviceType) = 0;
+    // Sends the request block and waits for the reply whose id matches under the mask (time-out in ms, -1 none).
+    virtual bool RequestBlock(const Vaqcslib_ns::TVAQCANBlock& Request, Vaqcslib_ns::TVAQCANBlock& Reply,
+                              uint32_t IDMask, int32_t TimeoutMs, uint32_t Flags) = 0;
+    // The stream's content sent under the name, or the data held under the name received into the stream: 0 or a
+    // message id.
+    virtual uint32_t SendNamedData(Platform::TStream& Stream, const UnicodeString& Name) = 0;
+    virtual uint32_t ReceiveNamedData(Platform::TStream& Stream, const UnicodeString& Name) = 0;
+    virtual void SetTransferActive(bool Active) = 0;
+    virtual bool IsTransferActive() = 0;
+    virtual void SetStatus(uint32_t Status) = 0;
+    virtual UnicodeString GetLastErrorText() = 0;
+    virtual uint32_t GetMACAddress() = 0;
+    // The progress of a send or receive (position, total, a third value); empty: none.
+    virtual void SetProgressHandler(std::function<void(int32_t A, int32_t B, int32_t C)> Handler) = 0;
+
+protected:
+    ~IPXCommunicationClient() = default;
 };
 
 // The events the main window sets; an empty one is not raised.
@@ -121,7 +193,9 @@ public:
     // True when the controller action (unique id) needs the DSP fitting updated.
     virtual bool IsDSPUpdateFittingAction(uint32_t UniqueActionID, void* Parameters) = 0;
     // The communication client of the outside communication server; null when it is not in use.
-    virtual void* GetCommunicationClient() = 0;
+    virtual IPXCommunicationClient* GetCommunicationClient() = 0;
+    // The network device list with its dialogs; null while the program has none.
+    virtual IPXNetDevices* GetNetDevices() = 0;
 
 protected:
     ~IVaqPX5App() = default;

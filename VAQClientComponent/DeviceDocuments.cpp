@@ -109,34 +109,119 @@ void AppendJsonString(std::string& Out, const std::string& Text) {
     Out += '"';
 }
 
-} // namespace
+bool SetFirmwareInt(TVAQDeviceInfo& Info, int32_t Value) {
+    return Info.SetFirmwareVersion(static_cast<uint32_t>(Value));
+}
 
-bool ApplyDeviceCfgInfo(TVAQDeviceInfo& Info, std::string_view Text) {
+// The state summary's keys in the order the transfers report them: the integers (with the checksum number they
+// mark reported), "TSConfig", then the texts.
+struct TCfgIntKey {
+    const char* Name;
+    bool (*Set)(TVAQDeviceInfo&, int32_t);
+    int32_t CRC;
+};
+const TCfgIntKey CfgIntKeys[] = {
+    {"CtrlType", [](TVAQDeviceInfo& I, int32_t V) { return I.SetCtrlType(V); }, 0},
+    {"FWVersion", SetFirmwareInt, 0},
+    {"CRC1", [](TVAQDeviceInfo& I, int32_t V) { return I.SetCRC1(V); }, 1},
+    {"CRC2", [](TVAQDeviceInfo& I, int32_t V) { return I.SetCRC2(V); }, 2},
+    {"CRC3", [](TVAQDeviceInfo& I, int32_t V) { return I.SetCRC3(V); }, 3},
+};
+const TCfgIntKey CfgIntKeysAfterTSConfig[] = {
+    {"ProjectID", [](TVAQDeviceInfo& I, int32_t V) { return I.SetProjectID(V); }, 0},
+    {"DeviceID", [](TVAQDeviceInfo& I, int32_t V) { return I.SetDeviceID(V); }, 0},
+    {"TSResources", [](TVAQDeviceInfo& I, int32_t V) { return I.SetTSResources(V); }, 0},
+    {"DeviceType", [](TVAQDeviceInfo& I, int32_t V) { return I.SetDeviceType(V); }, 0},
+};
+
+void InvalidLine(UnicodeString* Invalid, const char* Name, const char16_t* Kind, const Json::Value& Value) {
+    if (Invalid != nullptr)
+        *Invalid += Platform::Format(u"\nJSON-Data invalid, missing \"%s\" %s or invalid type(%i)",
+                                     UnicodeString::FromAnsi(Name), Kind, int32_t(Value.type()));
+}
+
+void ReadIntKey(const Json::Value& Root, const TCfgIntKey& Key, TVAQDeviceInfo& Info, UnicodeString* Invalid) {
+    const Json::Value& Value = Member(Root, Key.Name);
+    if (!IsInt32(Value)) {
+        InvalidLine(Invalid, Key.Name, u"integer", Value);
+        return;
+    }
+    Key.Set(Info, Value.asInt());
+    if (Key.CRC != 0)
+        Info.SetCRCReported(Key.CRC, true);
+}
+
+void ReadTextKey(const Json::Value& Root, const char* Name, TVAQDeviceInfo& Info,
+                 bool (TVAQDeviceInfo::*Set)(const UnicodeString&), UnicodeString* Invalid) {
+    const Json::Value& Value = Member(Root, Name);
+    UnicodeString Text;
+    if (TextOf(Value, Text))
+        (Info.*Set)(Text);
+    else
+        InvalidLine(Invalid, Name, u"string", Value);
+}
+
+// The one walk over the state summary's keys; lines for missing or mistyped keys only when Invalid is given.
+bool ReadCfgInfo(TVAQDeviceInfo& Info, std::string_view Text, UnicodeString* Invalid) {
     Json::Value Root;
     std::string Errors;
-    if (!ParseDocument(Text, Root, Errors) || !Root.isObject()) {
+    if (Text.size() > MaxDeviceCfgInfoBytes)
+        Errors = "document too large";
+    else if (!ParseDocument(Text, Root, Errors) || !Root.isObject()) {
         if (Errors.empty())
             Errors = "not a JSON object";
+    }
+    if (!Errors.empty()) {
         VAQLog(0x102, u"Parse error for DeviceInfo-Json, streamlen(%u), err-msg(%s)", unsigned(Text.size()),
                MessageText(Errors));
         return false;
     }
-    TakeInt(Root, "CtrlType", Info, &TVAQDeviceInfo::SetCtrlType);
-    TakeInt(Root, "CRC1", Info, &TVAQDeviceInfo::SetCRC1);
-    TakeInt(Root, "CRC2", Info, &TVAQDeviceInfo::SetCRC2);
-    TakeInt(Root, "CRC3", Info, &TVAQDeviceInfo::SetCRC3);
+    for (const TCfgIntKey& Key : CfgIntKeys)
+        ReadIntKey(Root, Key, Info, Invalid);
     const Json::Value& TSConfig = Member(Root, "TSConfig");
     if (IsInt32(TSConfig))
         Info.SetTSConfig(TSConfig.asInt());
     else if (IsMinusOneOtherwise(TSConfig))
         Info.SetTSConfig(-1);
-    TakeInt(Root, "ProjectID", Info, &TVAQDeviceInfo::SetProjectID);
-    TakeInt(Root, "DeviceID", Info, &TVAQDeviceInfo::SetDeviceID);
-    TakeInt(Root, "TSResources", Info, &TVAQDeviceInfo::SetTSResources);
-    TakeInt(Root, "DeviceType", Info, &TVAQDeviceInfo::SetDeviceType);
-    TakeText(Root, "HardwareName", Info, &TVAQDeviceInfo::SetHardwareName);
-    TakeText(Root, "DeviceName", Info, &TVAQDeviceInfo::SetDeviceName);
+    else
+        InvalidLine(Invalid, "TSConfig", u"integer", TSConfig);
+    for (const TCfgIntKey& Key : CfgIntKeysAfterTSConfig)
+        ReadIntKey(Root, Key, Info, Invalid);
+    ReadTextKey(Root, "HardwareName", Info, &TVAQDeviceInfo::SetHardwareName, Invalid);
+    ReadTextKey(Root, "DeviceName", Info, &TVAQDeviceInfo::SetDeviceName, Invalid);
     TakeText(Root, "SNDevice", Info, &TVAQDeviceInfo::SetSerialNumber);
+    return true;
+}
+
+uint32_t BigEndian32(const uint8_t* Bytes) {
+    return uint32_t(Bytes[0]) << 24 | uint32_t(Bytes[1]) << 16 | uint32_t(Bytes[2]) << 8 | uint32_t(Bytes[3]);
+}
+
+} // namespace
+
+bool ApplyDeviceCfgInfo(TVAQDeviceInfo& Info, std::string_view Text) {
+    return ReadCfgInfo(Info, Text, nullptr);
+}
+
+bool ReadDeviceCfgInfo(TVAQDeviceInfo& Info, std::string_view Text, UnicodeString& Invalid) {
+    return ReadCfgInfo(Info, Text, &Invalid);
+}
+
+bool ApplyDeviceCfgReply(TVAQDeviceInfo& Info, const uint8_t* Data, size_t Count) {
+    if (Data == nullptr || Count < 6)
+        return false;
+    Info.SetCtrlType(int32_t(Data[0]) * 256 + Data[1]);
+    Info.SetFirmwareVersion(BigEndian32(Data + 2));
+    Info.SetTSResources(Count >= 14 ? int32_t(BigEndian32(Data + 10)) : -1);
+    bool (TVAQDeviceInfo::*const Sets[])(int32_t) = {&TVAQDeviceInfo::SetCRC1, &TVAQDeviceInfo::SetCRC2,
+                                                     &TVAQDeviceInfo::SetCRC3};
+    for (int32_t Which = 1; Which <= 3; ++Which) {
+        const size_t Offset = 14 + size_t(Which - 1) * 4;
+        const bool Carried = Count >= Offset + 4;
+        if (Carried)
+            (Info.*Sets[Which - 1])(int32_t(BigEndian32(Data + Offset)));
+        Info.SetCRCReported(Which, Carried);
+    }
     return true;
 }
 
@@ -187,6 +272,13 @@ bool ApplyMdnsTxt(TVAQDeviceInfo& Info, const std::map<UnicodeString, UnicodeStr
         return true;
     }
     return false;
+}
+
+std::string BuildTokenBody(const UnicodeString& Token) {
+    std::string Body = "{  \"Header\" : {}, \"Body\" : { \"Token\" : ";
+    AppendJsonString(Body, Token.ToUtf8());
+    Body += "  }}";
+    return Body;
 }
 
 std::string BuildLoginBody(const UnicodeString& UserName, const UnicodeString& Password, int32_t TokenReleaseTime) {

@@ -78,6 +78,9 @@ bool TVAQDeviceInfo::SetCRC2(int32_t Value) {
 bool TVAQDeviceInfo::SetCRC3(int32_t Value) {
     return SetIfChanged(FCRC3, Value);
 }
+bool TVAQDeviceInfo::SetMACAddress(uint32_t Value) {
+    return SetIfChanged(FMACAddress, Value);
+}
 bool TVAQDeviceInfo::SetSerialNumber(const UnicodeString& Value) {
     return SetIfChanged(FSerialNumber, Value);
 }

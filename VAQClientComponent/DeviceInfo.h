@@ -65,6 +65,16 @@ public:
     bool SetCRC2(int32_t Value);
     int32_t GetCRC3() const noexcept { return FCRC3; }
     bool SetCRC3(int32_t Value);
+    // Whether the device reported the checksum (1 to 3); a checksum it did not report keeps its old value.
+    bool IsCRCReported(int32_t Which) const noexcept { return Which >= 1 && Which <= 3 && (FCRCReported >> Which) & 1; }
+    void SetCRCReported(int32_t Which, bool Reported) noexcept {
+        if (Which >= 1 && Which <= 3)
+            FCRCReported =
+                static_cast<uint8_t>(Reported ? FCRCReported | (1u << Which) : FCRCReported & ~(1u << Which));
+    }
+    // The device's MAC number (0: not known).
+    uint32_t GetMACAddress() const noexcept { return FMACAddress; }
+    bool SetMACAddress(uint32_t Value);
     uint32_t GetChangeSignature() const noexcept { return FChangeSignature; }
     const UnicodeString& GetSerialNumber() const noexcept { return FSerialNumber; }
     bool SetSerialNumber(const UnicodeString& Value);
@@ -113,6 +123,8 @@ private:
     int32_t FCRC1 = 0;
     int32_t FCRC2 = 0;
     int32_t FCRC3 = 0;
+    uint8_t FCRCReported = 0; // bit n: CRCn reported
+    uint32_t FMACAddress = 0;
     uint32_t FChangeSignature = 0;
     UnicodeString FSerialNumber;
     bool FUserAdded = false;

@@ -1,9 +1,11 @@
-// Fuzz target of the devices' JSON documents. The first byte picks the reader: the state summary read into a device
-// record, an item path through a versions document, a login reply read into a login record, or mDNS TXT entries
-// (lines "key=value") applied to a record; the rest is the bytes. Each gives a record, a status or a logged skip,
+// Fuzz target of the devices' documents. The first byte picks the reader: the state summary read into a device
+// record (also checked key by key), an item path through a versions document, a login reply read into a login
+// record, mDNS TXT entries (lines "key=value") applied to a record, or the data of a configuration-state reply
+// (at most 256 bytes, as a CAN block carries); the rest is the bytes. Each gives a record, a status or a logged skip,
 // never a crash or an escaping exception, and reads the same twice.
 #include "VAQClientComponent/DeviceDocuments.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -17,12 +19,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         return 0;
     const std::string Bytes(reinterpret_cast<const char*>(Data) + 1, Size - 1);
     try {
-        switch (Data[0] % 4) {
+        switch (Data[0] % 5) {
         case 0: {
             TVAQDeviceInfo First, Second;
             const bool Read = ApplyDeviceCfgInfo(First, Bytes);
             if (Read != ApplyDeviceCfgInfo(Second, Bytes) || First.GetTSConfig() != Second.GetTSConfig() ||
                 First.GetDeviceName() != Second.GetDeviceName() || First.GetCRC1() != Second.GetCRC1())
+                std::abort();
+            // The checked reading takes the same values and has lines only for a document it read.
+            TVAQDeviceInfo Checked;
+            UnicodeString Invalid;
+            if (ReadDeviceCfgInfo(Checked, Bytes, Invalid) != Read || !(Checked == First) ||
+                (!Read && !Invalid.empty()))
+                std::abort();
+            break;
+        }
+        case 4: {
+            const auto* Reply = reinterpret_cast<const uint8_t*>(Bytes.data());
+            const size_t Count = std::min<size_t>(Bytes.size(), 256);
+            TVAQDeviceInfo Info;
+            Info.SetTSResources(5);
+            const bool Read = ApplyDeviceCfgReply(Info, Reply, Count);
+            if (Read != (Count >= 6) || (Read && (Info.GetTSResources() == -1) != (Count < 14)) ||
+                Info.IsCRCReported(3) != (Count >= 26))
                 std::abort();
             break;
         }

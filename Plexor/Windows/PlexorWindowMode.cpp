@@ -6,6 +6,7 @@
 #include "PXFrameHost.h"
 #include "PXHistoryForms.h"
 #include "PXMainForm.h"
+#include "PXTransfer.h"
 #include "PXTreeFrame.h"
 #include "PXXMLViewForm.h"
 
@@ -207,6 +208,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 InstallDiaryCommand(Form);
                 InstallXMLView(Form);
                 InstallConfigDialog(Form);
+                InstallTransfers(Form);
                 Form.CreateToolWindows();
                 InstallTreeFrame(Form);
                 FrameHost.RegisterToolTabs(true);

@@ -519,6 +519,14 @@ public:
     // Raised at every stamp of "LastChange" (in memory only): two changes within one second differ.
     uint64_t GetChangeCount() const noexcept { return FChangeCount; }
     uint32_t ListDSPModules(std::vector<IPXObject*>& List) override { return 0; }
+    // The configuration as a device takes it (the DSP fitting first; a failed fitting is told to the progress
+    // window and the log); the stream is emptied on failure.
+    bool WriteDeviceConfig(Platform::TStream* Stream, const std::function<void(int64_t, int64_t)>& Progress,
+                           bool Forced) override;
+    // No firmware support data is kept: every module is taken as supported.
+    int32_t ListUnsupportedModules(uint32_t FirmwareVersion, std::vector<TUnsupportedModule>& List) override {
+        return 0;
+    }
     virtual bool CanTransferDefault() { return true; }
     // Web configuration id, fitter, console nets and unit check, lists, snapshot positions, fitting state.
     void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -308,6 +309,22 @@ public:
     // Appends the device's DSP modules (the module parts of its units that carry DSPs) in the device's
     // order; the number appended.
     virtual uint32_t ListDSPModules(std::vector<IPXObject*>& List) { return 0; }
+    // The configuration the device takes: the DSP fitting brought up to date, then the device written as a device
+    // file into the stream (forced: its "ForceLoadCounter" counts one more). The progress gets (total, position).
+    // False with the stream emptied when either failed.
+    virtual bool WriteDeviceConfig(Platform::TStream* Stream, const std::function<void(int64_t, int64_t)>& Progress,
+                                   bool Forced) {
+        return false;
+    }
+    // A module of the device that a firmware does not support: its unit id and why.
+    struct TUnsupportedModule {
+        uint32_t UnitID = 0;
+        UnicodeString Text;
+    };
+    // Appends the modules the firmware version does not support; the number appended.
+    virtual int32_t ListUnsupportedModules(uint32_t FirmwareVersion, std::vector<TUnsupportedModule>& List) {
+        return 0;
+    }
 
 protected:
     ~IDeviceFitting() = default;

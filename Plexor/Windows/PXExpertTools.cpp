@@ -156,7 +156,9 @@ TPXMenuState TPXMainForm::MenuState() {
         if (Properties != nullptr && Properties->HasProperty(u"WizType"))
             State.WizType = Properties->GetPropValue<uint8_t>(u"WizType");
     }
-    State.NetDevices = static_cast<bool>(FHooks.SelectNetDevice);
+    // The network-device dialog: the main window's own hook or the program's device-list port.
+    State.NetDevices =
+        static_cast<bool>(FHooks.SelectNetDevice) || (App() != nullptr && App()->GetNetDevices() != nullptr);
     State.FittingWindow = ToolWindow(FittingWindowName) != nullptr;
     State.PrintDialog = ToolWindow(PrintoutDialogName) != nullptr || WindowRegistry().Has(PrintoutDialogName);
     State.LogicForm = ToolWindow(LogicFormName) != nullptr || WindowRegistry().Has(LogicFormName);

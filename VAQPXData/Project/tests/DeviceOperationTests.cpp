@@ -19,6 +19,7 @@
 #include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PotID.h"
+#include "VAQPXData/Intf/FitterIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQPXData/Mixer/OutputFct.h"
@@ -37,7 +38,6 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -842,6 +842,22 @@ protected:
         EXPECT_EQ(Device->GetFittingState(), 4);
         EXPECT_FALSE(Data->GetPropValue<bool>(u"PowerOverload"));
     }
+    // Imports a copy of the program's definitions in which the text From of the file is replaced by To.
+    void ImportChangedDefinitions(const char* File, const std::string& From, const std::string& To) {
+        const fs::path Copy = Dir / "definitions";
+        fs::remove_all(Copy);
+        fs::copy(VAQ_HWDB_SAMPLE_DIR, Copy, fs::copy_options::recursive);
+        std::string Text = Bytes(Copy / File);
+        const size_t At = Text.find(From);
+        ASSERT_NE(At, std::string::npos) << From;
+        Text.replace(At, From.size(), To);
+        std::ofstream(Copy / File, std::ios::trunc) << Text;
+        Hardware.reset();
+        Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+        ASSERT_TRUE(Hardware->ImportFolder(Copy.string() + "/"));
+        SetHWDBPort(GetProcessHWDBPort());
+        TWizardData::ForgetLoggedMissingConstants();
+    }
     uint32_t Prop(const char16_t* Name) { return Data->GetPropValue<uint32_t>(Name); }
     UnicodeString Text(const char16_t* Name) {
         TVAQPropertyData Value;
@@ -932,6 +948,54 @@ TEST_F(CarriedWizard, TheCarriedConsoleComesUpValidFittingAndComplete) {
     ExpectSettled();
 }
 
+// Each wizard change of the loaded console leaves it valid and fitting, and an undone change gives back its bytes.
+TEST_F(CarriedWizard, EveryChangeOfTheLoadedConsoleKeepsItValidAndUndoes) {
+    TBaseDevice* Device = NewWizardConsole();
+    ASSERT_NE(Device, nullptr);
+    const uint32_t Core = Prop(u"DSPControllerType");
+    // The sample's second core and its Multi-IO box of microphone inputs.
+    const uint32_t OtherCore = 7102;
+    const uint32_t MultiIO = 7160;
+    const std::pair<const char16_t*, TVAQPropertyData> Steps[] = {
+        {u"FaderCount", TVAQPropertyData(uint32_t{10})},
+        {u"FaderCount", TVAQPropertyData(uint32_t{16})},
+        {u"MultiIOModule_1_Type", TVAQPropertyData(MultiIO)},
+        {u"MultiIOModule_1_Type", TVAQPropertyData(uint32_t{0})},
+        {u"UseMADIModule", TVAQPropertyData(true)},
+        {u"UseMADIModule", TVAQPropertyData(false)},
+        {u"DSPControllerType", TVAQPropertyData(static_cast<int32_t>(OtherCore))},
+        {u"DSPControllerType", TVAQPropertyData(static_cast<int32_t>(Core))},
+    };
+    for (const auto& [Property, Value] : Steps) {
+        SCOPED_TRACE(UnicodeString(Property).ToUtf8() + " = " + Value.AsString().ToUtf8());
+        ASSERT_EQ(Data->SetPropData(Property, Value), prTaken);
+        ExpectValidAndFitting(Device);
+    }
+    EXPECT_EQ(Prop(u"DSPControllerType"), Core);
+    // The sample's core offers no USB module: the option is refused and the console stays as it is.
+    const std::vector<uint8_t> Unchanged = pxtest::BytesOf(*static_cast<IPXObject*>(Device));
+    EXPECT_NE(Data->SetPropData(u"UseUSB16ChModule", TVAQPropertyData(true)), prTaken);
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"UseUSB16ChModule"));
+    EXPECT_EQ(pxtest::BytesOf(*static_cast<IPXObject*>(Device)), Unchanged);
+
+    // An undone change gives back the console's units (the device's own change count goes on).
+    const auto Units = [Device] {
+        std::vector<std::pair<uint32_t, uint32_t>> Found;
+        for (uint32_t Index = 0; Index < Device->GetIOUnits()->Size(); ++Index)
+            if (auto* Unit = dynamic_cast<IIOUnit*>(Device->GetIOUnits()->GetByIndex(Index)))
+                Found.emplace_back(Unit->GetUnitPXObject()->AsBlockObject()->GetID(), Unit->GetPartNumber());
+        return Found;
+    };
+    const auto Before = Units();
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+    EXPECT_NE(Units(), Before);
+    ASSERT_TRUE(Root()->GetProjectUndoManager()->Undo());
+    EXPECT_EQ(Units(), Before);
+    StartWizard(Device);
+    ExpectValidAndFitting(Device);
+    ExpectSettled();
+}
+
 // The console's pages go to a ".vv10" file and into a plain console of another project: the limits of the program's
 // definitions take them (the sample carries its palettes and fonts), and the imported pages keep their references.
 TEST_F(CarriedWizard, TheConsolesPagesTravelThroughAPageFile) {
@@ -996,18 +1060,7 @@ TEST_F(CarriedWizard, DefinitionsWithoutThePaletteOrFontLimitRefuseByTheLimitsKi
                  {"<DEFINE Name=\"MAX_FONT_TYPES\" Value=\"250\"/>", tftiFonts}};
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Define);
-        const fs::path Copy = Dir / "definitions";
-        fs::remove_all(Copy);
-        fs::copy(VAQ_HWDB_SAMPLE_DIR, Copy, fs::copy_options::recursive);
-        std::string Text = Bytes(Copy / "defines.xml");
-        const size_t At = Text.find(Case.Define);
-        ASSERT_NE(At, std::string::npos);
-        Text.erase(At, std::strlen(Case.Define));
-        std::ofstream(Copy / "defines.xml", std::ios::trunc) << Text;
-        Hardware.reset();
-        Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->ImportFolder(Copy.string() + "/"));
-        SetHWDBPort(GetProcessHWDBPort());
+        ImportChangedDefinitions("defines.xml", Case.Define, "");
 
         TTFTImportExportControl Control;
         TTFTExportData In(Device);
@@ -1018,6 +1071,78 @@ TEST_F(CarriedWizard, DefinitionsWithoutThePaletteOrFontLimitRefuseByTheLimitsKi
         EXPECT_GT(Excess, 0);
     }
 }
+
+// Definitions whose supply is too small for the loaded console's modules: the wizard reports the overload and the
+// fitter names the part and the missing supply in the resource's units; one fader module less fits.
+TEST_F(CarriedWizard, ASupplyTooSmallForTheLoadedConsoleIsAnOverloadNamedByItsResource) {
+    ImportChangedDefinitions("wizard_console.xml", "SUPPLY=\"140\"", "SUPPLY=\"80\"");
+    TBaseDevice* Device = AsDevice(Manager->NewDevice(107));
+    ASSERT_NE(Device, nullptr);
+    StartWizard(Device);
+    Device->DoUpdateHWFitting(0);
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"PowerOverload"));
+    IHWFitter* Fitter = Device->GetCurrentFitter();
+    ASSERT_NE(Fitter, nullptr);
+    TObjectsList Results(nullptr, u"CarriedWizardResults");
+    Fitter->ListResultParts(Results);
+    bool Named = false;
+    for (const TListObject& Result : Results)
+        Named = Named || (Result.name.rfind(u"E000C Module Wizard ", 0) == 0 && Result.name.ends_with(u" W"));
+    EXPECT_TRUE(Named);
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"PowerOverload"));
+}
+
+// A user's variant of the definitions: a console of kind 107 is made or refused, and what it lacks makes the wizard's
+// check say NOT VALID or a change refused, with a log line; never a crash or a hang.
+struct TCarriedVariant {
+    const char* Name;
+    const char* File;
+    const char* From;
+    const char* To;
+};
+void PrintTo(const TCarriedVariant& Variant, std::ostream* Out) {
+    *Out << Variant.Name;
+}
+class CarriedWizardVariant : public CarriedWizard, public ::testing::WithParamInterface<TCarriedVariant> {};
+
+TEST_P(CarriedWizardVariant, ANewConsoleOnBrokenDefinitionsIsRefusedOrChecked) {
+    vaqtest::TWatchdog Watchdog;
+    ImportChangedDefinitions(GetParam().File, GetParam().From, GetParam().To);
+    vaqtest::TLogCapture Log(0xFFFFFFF6);
+    TBaseDevice* Device = AsDevice(Manager->NewDevice(107));
+    if (Device == nullptr) {
+        EXPECT_FALSE(Log.With(u"Base configuration 107 is not available").empty());
+        ExpectSettled();
+        return;
+    }
+    StartWizard(Device);
+    const bool Valid = Helper->Validate(Data.get());
+    EXPECT_EQ(Log.With(Valid ? u"Wizard: Config is VALID!" : u"Wizard: Config is NOT VALID!").size(), 1u);
+    if (Valid)
+        for (const uint32_t Faders : {10u, 4u, 16u}) {
+            const uint32_t Before = Prop(u"FaderCount");
+            if (Data->SetPropData(u"FaderCount", TVAQPropertyData(Faders)) != prTaken)
+                EXPECT_EQ(Prop(u"FaderCount"), Before);
+        }
+    ExpectSettled();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, CarriedWizardVariant,
+    ::testing::Values(
+        TCarriedVariant{"NoCoreID", "wizard_console.xml", "\"WizMode1_DSPCtrl_ID\"", "\"Gone_DSPCtrl_ID\""},
+        TCarriedVariant{"NoDeskID", "wizard_console.xml", "\"WizMode1_Desk_ID\"", "\"Gone_Desk_ID\""},
+        TCarriedVariant{"NoFaderPort", "wizard_console.xml", "\"WizMode1_ModFader_1_Port\"", "\"Gone_Port\""},
+        TCarriedVariant{"FaderPortWithoutInterface", "wizard_console.xml",
+                        "Name=\"WizMode1_ModFader_2_Port\" Value=\"12\"",
+                        "Name=\"WizMode1_ModFader_2_Port\" Value=\"99\""},
+        TCarriedVariant{"NoDeskOfTen", "wizard_console.xml", "\"WizMode1_FaderFrame_10\"", "\"Gone_FaderFrame_10\""},
+        TCarriedVariant{"NoUpperContainer", "wizard_console.xml", "\"WIZARD_UPPER_CONTAINER_CENTRAL\"",
+                        "\"Gone_UPPER_CONTAINER\""},
+        TCarriedVariant{"NoPreviewRecordZero", "wizard_tft.xml",
+                        "<DEFINE type=\"TFT_PREVIEW_TYPES\" Name=\"Full page\" Value=\"0\"/>", ""}),
+    [](const ::testing::TestParamInfo<TCarriedVariant>& Info) { return std::string(Info.param.Name); });
 
 // A new project of the wizard kind of mode 1 is a "NA10" project holding that console.
 TEST_F(CarriedWizard, ANewProjectOfKind107HoldsTheConsole) {

@@ -8,11 +8,18 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
+#include "VAQPXData/Audio/FixedProc.h"
+#include "VAQPXData/Base/XMLDefined.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Global/PXFileManager.h"
 #include "VAQPXData/Global/PXModelClock.h"
 #include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/ResFileIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
+#include "VAQPXData/Mixer/OutputFct.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXManagedRoot.h"
@@ -44,7 +51,14 @@ int32_t Const(TBaseDevice&, const char16_t* Name) {
 constexpr uint16_t LabelElement = 1;
 constexpr uint16_t ButtonElement = 2;
 constexpr uint16_t MeterElement = 4;
+constexpr uint16_t EncoderElement = 11;
+constexpr uint16_t PictureElement = 27;
 constexpr uint16_t ContainerElement = 28;
+
+bool SetNumber(IPXObject* Object, const char16_t* Name, uint32_t Value) {
+    return Object != nullptr &&
+           Object->AsPropertyManager()->SetPropData(Name, Bo_ns::TVAQPropertyData(Value)) == Bo_ns::prTaken;
+}
 
 // A control of the element type at the id on the view.
 TTFTControl* AddControl(ITFTView& View, uint16_t Type, uint32_t ID, int32_t Left) {
@@ -56,50 +70,270 @@ TTFTControl* AddControl(ITFTView& View, uint16_t Type, uint32_t ID, int32_t Left
     return Control;
 }
 
-// The console's TFT pages at the ids the definitions' lists name: the main views (a state label and a meter), the
-// on-air view with its two buttons, and the central and fader modules' views, each with its upper container, which
-// the units show by default.
+// A button whose key carries the label and one colour.
+TTFTControl* AddButton(ITFTView& View, uint32_t ID, int32_t Left, const char16_t* Label) {
+    TTFTControl* Button = AddControl(View, ButtonElement, ID, Left);
+    IKey* Key = Button != nullptr ? Button->GetKey() : nullptr;
+    if (Key == nullptr)
+        return nullptr;
+    Key->AddColor();
+    Key->AsPXObject()->AsPropertyManager()->SetPropValue(u"Label", UnicodeString(Label));
+    return Button;
+}
+
+// The console's TFT pages at the ids the definitions' lists name, each of a container type of the scheme:
+//   type 1 (central, full page): the on-air view 3 with its two buttons and the central module's view 10;
+//   type 2 (central, quarter page): the main views 1 (state control, meter, state labels, logo) and 2 (meters),
+//     which the central module's upper container shows;
+//   type 3 (fader, full page): the fader modules' views 11 and 12;
+//   type 4 (fader, quarter page): the fader strips 4 to 9, which the fader modules' upper containers show.
+// The central and fader modules' views each hold a container at the upper-container id that shows its view by
+// default; the central view carries the keys that switch the central module between the main views and the
+// cue-split pot.
 bool BuildViews(TBaseDevice& Device, TIOUnit* Central, TIOUnit* Fader1, TIOUnit* Fader2) {
     auto* Scheme = dynamic_cast<ITFTScheme*>(Device.GetTFTSchemeObject());
     if (Scheme == nullptr) {
         std::fprintf(stderr, "the device has no TFT scheme\n");
         return false;
     }
-    auto AddView = [&](uint32_t ID) -> ITFTView* {
+    struct TContainerType {
+        uint8_t Size;
+        uint8_t Intention;
+        const char16_t* Label;
+    };
+    constexpr TContainerType ContainerTypes[] = {{0, 1, u"Central page"},
+                                                 {11, 1, u"Central upper container"},
+                                                 {0, 0, u"Fader module page"},
+                                                 {11, 0, u"Fader strip"}};
+    std::vector<uint32_t> TypeIDs;
+    for (const TContainerType& Wanted : ContainerTypes) {
+        ITFTContainerType* Type = Scheme->FindOrAddContainerType(Wanted.Size, Wanted.Intention, true);
+        IPXObject* Object = Type != nullptr ? Type->GetObject() : nullptr;
+        if (Object == nullptr) {
+            std::fprintf(stderr, "the scheme's container types could not be made\n");
+            return false;
+        }
+        Object->AsPropertyManager()->SetPropData(u"Label", Bo_ns::TVAQPropertyData(UnicodeString(Wanted.Label)));
+        TypeIDs.push_back(Object->AsBlockObject()->GetID());
+    }
+    auto AddView = [&](uint32_t ID, size_t Type, const char16_t* Label) -> ITFTView* {
         ITFTView* View = Scheme->AddView();
-        if (auto* Object = dynamic_cast<Bo_ns::TBlockObject*>(View))
-            Object->SetID(ID, Bo_ns::sidQuiet);
-        return View;
+        IPXObject* Object = View != nullptr ? View->GetObject() : nullptr;
+        if (Object == nullptr)
+            return nullptr;
+        Object->AsBlockObject()->SetID(ID, Bo_ns::sidQuiet);
+        Object->AsEditObject()->SetLabel(UnicodeString(Label));
+        return Object->AsPropertyManager()->SetPropData(u"viewtype", Bo_ns::TVAQPropertyData(uint8_t(TypeIDs[Type]))) ==
+                       Bo_ns::prTaken
+                   ? View
+                   : nullptr;
     };
     bool Made = true;
-    for (uint32_t ID : {1u, 2u}) {
-        ITFTView* Main = AddView(ID);
-        Made = Made && Main != nullptr && AddControl(*Main, LabelElement, 1, 0) != nullptr &&
-               AddControl(*Main, MeterElement, 2, 60) != nullptr;
+    ITFTView* Main = AddView(1, 1, u"State");
+    ITFTView* Meters = AddView(2, 1, u"Meters");
+    Made = Main != nullptr && Meters != nullptr;
+    // The elements the definitions name carry ids no other element of the device has: an element's unique name
+    // is its element number below the device.
+    Made = Made && AddControl(*Main, LabelElement, 1, 0) && AddControl(*Main, MeterElement, 2, 60);
+    TTFTControl* Running = Made ? AddControl(*Main, LabelElement, 41, 120) : nullptr;
+    TTFTControl* Redundant = Made ? AddControl(*Main, LabelElement, 42, 180) : nullptr;
+    // The logo element shows the project's stored file 1.
+    TTFTControl* Logo = Made ? AddControl(*Main, PictureElement, 43, 240) : nullptr;
+    Made = Made && Logo != nullptr && SetNumber(Logo, u"Image", 1);
+    Made = Running != nullptr && Redundant != nullptr && Logo != nullptr && AddControl(*Meters, LabelElement, 1, 0) &&
+           AddControl(*Meters, MeterElement, 2, 60);
+    ITFTView* OnAir = AddView(3, 0, u"On air");
+    Made = Made && OnAir != nullptr && AddButton(*OnAir, 1, 0, u"ON AIR") && AddButton(*OnAir, 2, 60, u"OFF AIR");
+    for (uint32_t Strip = 4; Made && Strip <= 9; ++Strip) {
+        ITFTView* View = AddView(Strip, 3, u"Fader strip");
+        Made = View != nullptr && AddControl(*View, LabelElement, 1, 0) != nullptr;
     }
-    ITFTView* OnAir = AddView(3);
-    for (uint32_t Index = 0; Made && OnAir != nullptr && Index < 2; ++Index) {
-        TTFTControl* Button = AddControl(*OnAir, ButtonElement, 1 + Index, static_cast<int32_t>(60 * Index));
-        IKey* Key = Button != nullptr ? Button->GetKey() : nullptr;
-        Made = Key != nullptr;
-        if (Made) {
-            Key->AddColor();
-            Key->AsPXObject()->AsPropertyManager()->SetPropValue(u"Label",
-                                                                 UnicodeString(Index == 0 ? u"ON AIR" : u"OFF AIR"));
-        }
-    }
-    Made = Made && OnAir != nullptr;
     const uint32_t UpperContainer =
         static_cast<uint32_t>(TWizardData::WizardConstant(u"WIZARD_UPPER_CONTAINER_CENTRAL"));
-    for (auto [ID, Unit] : {std::pair{10u, Central}, std::pair{11u, Fader1}, std::pair{12u, Fader2}}) {
-        ITFTView* View = AddView(ID);
-        Made = Made && View != nullptr && AddControl(*View, ContainerElement, UpperContainer, 0) != nullptr &&
-               Unit->GetUnitPXObject()->AsPropertyManager()->SetPropData(u"DefaultView", Bo_ns::TVAQPropertyData(ID)) ==
-                   Bo_ns::prTaken;
+    struct TModuleView {
+        uint32_t ID;
+        size_t Type;
+        TIOUnit* Unit;
+        uint32_t Shown;
+        const char16_t* Label;
+    };
+    const TModuleView ModuleViews[] = {{10, 0, Central, 1, u"Central module"},
+                                       {11, 2, Fader1, 4, u"Fader module 1"},
+                                       {12, 2, Fader2, 5, u"Fader module 2"}};
+    for (const TModuleView& Module : ModuleViews) {
+        ITFTView* View = Made ? AddView(Module.ID, Module.Type, Module.Label) : nullptr;
+        TTFTControl* Container = View != nullptr ? AddControl(*View, ContainerElement, UpperContainer, 0) : nullptr;
+        Made = Container != nullptr && SetNumber(Container, u"ViewID", Module.Shown) &&
+               Module.Unit->GetUnitPXObject()->AsPropertyManager()->SetPropData(
+                   u"DefaultView", Bo_ns::TVAQPropertyData(Module.ID)) == Bo_ns::prTaken;
+        if (Made && Module.ID == 10) {
+            TTFTControl* MainKey = AddButton(*View, 44, 60, u"STATE");
+            TTFTControl* MetersKey = AddButton(*View, 45, 120, u"METERS");
+            TTFTControl* CueSplit = AddControl(*View, EncoderElement, 46, 180);
+            Made = MainKey != nullptr && MetersKey != nullptr && CueSplit != nullptr;
+        }
     }
     if (!Made)
         std::fprintf(stderr, "the console's TFT pages could not be made\n");
     return Made;
+}
+
+// The console's mixing as the wizard finds it: the programme chain on a fader channel that fader 1 carries, the two
+// on-air switches and the layer-B lamp as output functions with their conditions, the on-air switch in the first
+// of the two selector-source lists, and the talkback and dimming settings of mixer 0.
+bool BuildMixing(TBaseDevice& Device, uint32_t Faders) {
+    IAudio* Audio = Device.GetDeviceAudio();
+    if (Audio == nullptr)
+        return false;
+    auto* Chain = dynamic_cast<TFixedProc*>(Audio->GetFixedProcs()->Add(Bo_ns::InvalidIndex));
+    if (Chain == nullptr)
+        return false;
+    Chain->AssignIDs();
+    IAudioID* Programme = Chain->AsSignalProvider()->GetAudioID(0, 0);
+    IAudioID* ProgrammeRight = Chain->AsSignalProvider()->GetAudioID(0, 1);
+    // The channel and the faders belong to mixer 0.
+    IFaderCh* Channel = Audio->AddFaderChannel(1);
+    if (Programme == nullptr || ProgrammeRight == nullptr || Channel == nullptr ||
+        Channel->AsVirtualMixerChild() == nullptr ||
+        !SetNumber(Channel->GetFaderChPXObject(), u"Source", Programme->GetAudioIDValue()))
+        return false;
+    Channel->AsVirtualMixerChild()->SetMixerID(0);
+    Channel->GetFaderChPXObject()->AsPropertyManager()->SetPropData(
+        u"Label", Bo_ns::TVAQPropertyData(UnicodeString(u"Programme")));
+    for (uint32_t Index = 0; Index < Faders; ++Index) {
+        auto* Fader = dynamic_cast<IFader*>(Audio->GetFaders()->Add(Bo_ns::InvalidIndex));
+        if (Fader == nullptr)
+            return false;
+        Fader->AsPXObject()->AsPropertyManager()->SetPropData(u"MixerID", Bo_ns::TVAQPropertyData(uint8_t{0}));
+    }
+    auto* First = Audio->GetFaders()->Size() != 0 ? dynamic_cast<IFader*>(Audio->GetFaders()->GetByIndex(0)) : nullptr;
+    if (First == nullptr || !First->SetLayerFaderChannel(0, Channel, nullptr))
+        return false;
+
+    std::vector<TOutputFct*> Functions;
+    for (const char16_t* Label : {u"On air left", u"On air right", u"Layer B"}) {
+        auto* Function = dynamic_cast<TOutputFct*>(Audio->GetOutputFcts()->Add(Bo_ns::InvalidIndex));
+        if (Function == nullptr)
+            return false;
+        Function->SetID(static_cast<uint32_t>(Functions.size() + 1), Bo_ns::sidQuiet);
+        Function->InitProvidedIDs();
+        Function->SetLabel(UnicodeString(Label));
+        Functions.push_back(Function);
+    }
+    IAudioID* Left = Functions[0]->AsSignalProvidingObject()->GetAudioID(0, 0);
+    IAudioID* Right = Functions[1]->AsSignalProvidingObject()->GetAudioID(0, 0);
+    for (const char16_t* Label : {u"Studio sources", u"Control room sources"}) {
+        auto* List = dynamic_cast<ISelSourceList*>(Audio->GetSelSourceLists()->Add(Bo_ns::InvalidIndex));
+        if (List == nullptr || Left == nullptr || Right == nullptr)
+            return false;
+        List->AsPXObject()->AsEditObject()->SetLabel(UnicodeString(Label));
+    }
+    auto* Studio = dynamic_cast<ISelSourceList*>(Audio->GetSelSourceLists()->GetByIndex(0));
+    auto* Switch = dynamic_cast<ISelectorSource*>(Studio->GetSelSources()->Add(Bo_ns::InvalidIndex));
+    if (Switch == nullptr)
+        return false;
+    Switch->SetSelSourceValues(Left->GetAudioIDValue(), Right->GetAudioIDValue());
+    Switch->AsPXObject()->AsPropertyManager()->SetPropData(u"Label",
+                                                           Bo_ns::TVAQPropertyData(UnicodeString(u"ONAIR SW")));
+
+    IVirtualMixer* Mixer = Device.GetVirtualMixerAt(0);
+    auto* MixerObject = Mixer != nullptr ? dynamic_cast<IPXObject*>(Mixer->AsMixerBlockObject()) : nullptr;
+    if (MixerObject == nullptr)
+        return false;
+    Bo_ns::IVAQPropertyManager* MixerProps = MixerObject->AsPropertyManager();
+    const bool Set =
+        SetNumber(MixerObject, u"TalkSource1", Programme->GetAudioIDValue()) &&
+        SetNumber(MixerObject, u"TalkSource2", ProgrammeRight->GetAudioIDValue()) &&
+        MixerProps->SetPropData(u"TalkAttenuation", Bo_ns::TVAQPropertyData(uint8_t{12})) == Bo_ns::prTaken &&
+        SetNumber(MixerObject, u"LowestDimLevel", 1);
+    if (!Set)
+        std::fprintf(stderr, "mixer 0 does not take the talkback and dimming settings\n");
+    return Set;
+}
+
+// The console's logo, drawn here: a PNG of 64 x 32 pixels, a dark field with a light bar and a diagonal band. The
+// image data goes uncompressed (stored deflate blocks), so the bytes depend on nothing but this code.
+std::string LogoPicture() {
+    constexpr uint32_t Width = 64;
+    constexpr uint32_t Height = 32;
+    auto Crc = [](const std::string& Bytes) {
+        uint32_t Value = 0xFFFFFFFFu;
+        for (unsigned char Byte : Bytes) {
+            Value ^= Byte;
+            for (int Bit = 0; Bit < 8; ++Bit)
+                Value = (Value >> 1) ^ (0xEDB88320u & (0u - (Value & 1u)));
+        }
+        return ~Value;
+    };
+    auto Word = [](std::string& Out, uint32_t Value) {
+        for (int Shift = 24; Shift >= 0; Shift -= 8)
+            Out.push_back(static_cast<char>((Value >> Shift) & 0xFF));
+    };
+    auto Chunk = [&](std::string& Out, const char* Type, const std::string& Data) {
+        Word(Out, static_cast<uint32_t>(Data.size()));
+        const std::string Body = std::string(Type, 4) + Data;
+        Out += Body;
+        Word(Out, Crc(Body));
+    };
+    std::string Raw;
+    for (uint32_t Y = 0; Y < Height; ++Y) {
+        Raw.push_back(0); // no filter
+        for (uint32_t X = 0; X < Width; ++X) {
+            const bool Bar = Y >= 12 && Y < 20 && X >= 4 && X < 60;
+            const bool Band = (X + Y) % 16 < 3;
+            const unsigned char Level = Bar ? 0xE0 : (Band ? 0x60 : 0x20);
+            Raw.append({static_cast<char>(Level), static_cast<char>(Level), static_cast<char>(Bar ? 0x40 : Level)});
+        }
+    }
+    std::string Deflated{'\x78', '\x01', '\x01'};
+    Deflated.push_back(static_cast<char>(Raw.size() & 0xFF));
+    Deflated.push_back(static_cast<char>(Raw.size() >> 8));
+    Deflated.push_back(static_cast<char>(~Raw.size() & 0xFF));
+    Deflated.push_back(static_cast<char>((~Raw.size() >> 8) & 0xFF));
+    Deflated += Raw;
+    uint32_t A = 1;
+    uint32_t B = 0;
+    for (unsigned char Byte : Raw) {
+        A = (A + Byte) % 65521;
+        B = (B + A) % 65521;
+    }
+    Word(Deflated, (B << 16) | A);
+    std::string Header;
+    Word(Header, Width);
+    Word(Header, Height);
+    Header.append({'\x08', '\x02', '\x00', '\x00', '\x00'}); // 8 bits, RGB
+    std::string Png("\x89PNG\r\n\x1a\n", 8);
+    Chunk(Png, "IHDR", Header);
+    Chunk(Png, "IDAT", Deflated);
+    Chunk(Png, "IEND", std::string());
+    return Png;
+}
+
+// The project's logo as its stored file 1, and two categories for the console's objects.
+bool BuildProjectData(TPXProject& Root) {
+    IExtraData* Extra = Root.GetProjectExtraData();
+    IPXFileManager* Store = Extra != nullptr ? Extra->GetResourceFileStore() : nullptr;
+    if (Store == nullptr)
+        return false;
+    const std::string Picture = LogoPicture();
+    Platform::TMemoryStream Stream;
+    Stream.Write(Picture.data(), static_cast<int64_t>(Picture.size()));
+    Stream.SetPosition(0);
+    IPXFileRessourceInfo* Logo = nullptr;
+    if (!Store->AddFileFromStream(&Stream, u"Logo", Logo, 1u) || Logo == nullptr) {
+        auto* Manager = dynamic_cast<TPXFileManager*>(Store);
+        std::fprintf(stderr, "the logo could not be stored (refusal %d)\n",
+                     Manager != nullptr ? int(Manager->GetLastRefusal()) : -1);
+        return false;
+    }
+    Bo_ns::IBOBaseVector* Categories = Root.GetGlobalDataObject()->GetCategories();
+    for (const char16_t* Label : {u"Studio", u"Control room"}) {
+        auto* Category = dynamic_cast<IPXObject*>(Categories->Add(Bo_ns::InvalidIndex));
+        if (Category == nullptr)
+            return false;
+        Category->AsPropertyManager()->SetPropData(u"Label", Bo_ns::TVAQPropertyData(UnicodeString(Label)));
+    }
+    return true;
 }
 
 // The console of mode 1: core, console unit, the 16-fader desk, central module, two fader modules and the power
@@ -156,7 +390,7 @@ bool BuildConsole(TBaseDevice& Device) {
         std::fprintf(stderr, "a unit of the console could not be connected\n");
         return false;
     }
-    return BuildViews(Device, Central, Fader1, Fader2);
+    return BuildViews(Device, Central, Fader1, Fader2) && BuildMixing(Device, 16);
 }
 
 int Run(const std::string& Definitions, const std::string& Output, const std::string& Private) {
@@ -165,6 +399,8 @@ int Run(const std::string& Definitions, const std::string& Output, const std::st
     Hwinfo_ns::RegisterHWInfoTypes();
     RegisterProjectClasses();
     Plexor_ns::SetModelPorts();
+    // The XML-defined part of every object, which the program's application object gives.
+    SetXMLDefinedFactory(&MakeVAQXMLDefined);
     SetPXModelClock([]() -> int64_t { return 0x65000000; });
     auto* Database = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi");
     if (Database == nullptr)
@@ -210,7 +446,7 @@ int Run(const std::string& Definitions, const std::string& Output, const std::st
         std::fprintf(stderr, "no console device could be made\n");
         return 1;
     }
-    if (!BuildConsole(*Device))
+    if (!BuildProjectData(*Root) || !BuildConsole(*Device))
         return 1;
     // The edit steps carry the wall-clock time: the file records none of them, so equal definitions give equal bytes.
     if (Bo_ns::IUndoManager* Undo = Root->GetProjectUndoManager())

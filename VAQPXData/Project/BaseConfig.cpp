@@ -10,14 +10,18 @@
 #include "VAQData/Filters/BlockMsg.h"
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Global/FileDB.h"
 #include "VAQPXData/Global/PXModelClock.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/ResFileIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXData/Project/PXProjectManagerImpl.h"
+#include "VAQPXData/Wizard/WizardsConfigHelper.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQFunctionProf.h"
 
+#include <charconv>
 #include <exception>
 
 namespace Pxd_ns {
@@ -64,8 +68,15 @@ private:
 // The "Hash" of the stored resource file 1 of the project; empty when it has none.
 UnicodeString BaseConfigLogoHash(TPXProject& Root) {
     IExtraData* Extra = Root.GetExtraData();
-    IItemIDProviding* Files = Extra != nullptr ? Extra->GetFileManager() : nullptr;
-    auto* List = Files != nullptr ? dynamic_cast<IBOBaseVector*>(Files) : nullptr;
+    // The stored files are the entries of the resource store's file list; a file manager that is a list itself
+    // holds them directly.
+    IPXFileManager* Store = Extra != nullptr ? Extra->GetResourceFileStore() : nullptr;
+    Filedb::IVAQFileDBManager* Database = Store != nullptr ? Store->GetFileDB() : nullptr;
+    IBOBaseVector* List = Database != nullptr ? Database->GetFiles() : nullptr;
+    if (List == nullptr) {
+        IItemIDProviding* Files = Extra != nullptr ? Extra->GetFileManager() : nullptr;
+        List = Files != nullptr ? dynamic_cast<IBOBaseVector*>(Files) : nullptr;
+    }
     IBlockObject* File = List != nullptr ? List->GetByID(1) : nullptr;
     auto* Properties = File != nullptr ? dynamic_cast<IVAQPropertyManager*>(File) : nullptr;
     return Properties != nullptr && Properties->HasProperty(u"Hash", false)
@@ -183,9 +194,18 @@ bool TPXBaseConfigs::Run(TLoad& Load) {
         if (Views->Check(Target, 1, Count) == 0)
             Views->ImportViews(Target);
         if (Load.Wizard)
-            if (const UnicodeString Hash = BaseConfigLogoHash(*TempRoot); !Hash.empty())
-                if (IWizardData* Wizard = Target->GetWizardDataIntf())
+            if (const UnicodeString Hash = BaseConfigLogoHash(*TempRoot); !Hash.empty()) {
+                if (IWizardData* Wizard = Target->GetWizardDataIntf()) {
                     Wizard->SetLogoHash(Hash);
+                } else {
+                    // A new device has no wizard data yet: the logo goes to its elements directly.
+                    const std::string Text = Hash.ToUtf8();
+                    uint32_t Value = 0;
+                    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+                    if (Error == std::errc() && End == Text.data() + Text.size())
+                        TWizardsConfigHelper::ApplyWizardLogo(Target, Value);
+                }
+            }
         RunTargetStage(LoadStageFixing);
         DevOpTakeCategories(*TargetRoot, *TempRoot);
         if (Target->GetVirtualMixerCount() != 0)

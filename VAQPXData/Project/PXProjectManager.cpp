@@ -289,7 +289,7 @@ void TPXProjectManager::ActivateTemp() {
 bool TPXProjectManager::NewProject(int32_t WizardKind) {
     Vaqinfo_ns::TFunctionProf Prof(u"TPXProjectManager::NewProject");
     Vaqutil_ns::TBAutoLock Lock(&FLock, 1, "TPXProjectManager::NewProject");
-    if (WizardKind == 107 || WizardKind == 108) {
+    if (WizardKind == 108) {
         VAQLog(
             LogWarning,
             u"TPXProjectManager::NewProject - wizard kind %d needs a device of its kind, which cannot be created yet",
@@ -323,12 +323,20 @@ bool TPXProjectManager::NewProject(int32_t WizardKind) {
         NewDevice(13);
         FFileKind = 16;
     }
+    bool Made = true;
+    if (WizardKind == 107) {
+        // The wizard console of mode 1; without its base configuration the project stays empty and says so.
+        Made = NewDevice(107) != nullptr;
+        if (!Made)
+            VAQLog(LogWarning, u"TPXProjectManager::NewProject - the wizard console of kind 107 could not be made");
+        FFileKind = 22;
+    }
     FModified = false;
     FModifiedSinceAutoSave = false;
     Event(pceActivated);
     Event(pceFinishEnded);
     CheckUnofficialHWDB(FHWDB != nullptr ? FHWDB->GetNewestVersion() : 0);
-    return true;
+    return Made;
 }
 
 void TPXProjectManager::CloseProjects() {

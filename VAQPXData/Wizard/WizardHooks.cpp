@@ -32,6 +32,17 @@ IVAQPropertyManager* PropsOfUnit(IIOUnit* Unit) {
     return Object != nullptr ? Object->AsPropertyManager() : nullptr;
 }
 
+// The unit when the device still holds it. A reference the wizard keeps can outlive its unit: an undone change
+// puts the device's units back as new objects, and the next run of the wizard reads them again.
+IIOUnit* UnitOfDevice(IBaseDevice* Device, IIOUnit* Unit) {
+    if (Device == nullptr || Unit == nullptr)
+        return nullptr;
+    for (uint32_t Index = 0, Count = Device->GetIOUnitCount(); Index < Count; ++Index)
+        if (Device->GetIOUnitAt(Index) == Unit)
+            return Unit;
+    return nullptr;
+}
+
 void Refuse(const TVAQPropertyData& Old, const TVAQPropertyData& New) {
     const_cast<TVAQPropertyData&>(New).Assign(Old, true);
 }
@@ -489,7 +500,7 @@ void TWizardData::OnContainerViewAfter(IVAQProperty* Property, const TVAQPropert
     default:
         return;
     }
-    IVAQPropertyManager* Props = PropsOfUnit(Unit);
+    IVAQPropertyManager* Props = PropsOfUnit(UnitOfDevice(FDevice, Unit));
     if (Props == nullptr)
         return;
     const int32_t Container = WizardConstant(Key);

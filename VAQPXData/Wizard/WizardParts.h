@@ -11,6 +11,7 @@
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Wizard/WizardData.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -101,7 +102,12 @@ inline IPXObject* DefaultViewOf(IBaseDevice* Device, IIOUnit* Unit) {
     const uint32_t ID = ReadUInt(PropsOf(Unit), u"DefaultView");
     return Device != nullptr && ID != 0 && ID != 0x7FFFFFFF ? Device->GetTFTView(ID) : nullptr;
 }
+// The element of the view with the id: among a TFT view's controls (a view read from a file holds them there
+// alone), else among the object's children.
 inline IPXObject* ViewElement(IPXObject* View, int32_t ElementID) {
+    if (auto* TFTView = View != nullptr && ElementID > 0 ? dynamic_cast<ITFTView*>(View) : nullptr)
+        if (ITFTControl* Control = TFTView->GetControlByID(static_cast<uint32_t>(ElementID)))
+            return Control->AsPXObject();
     IBlockObject* Object = View != nullptr && ElementID > 0 ? View->AsBlockObject() : nullptr;
     TBlockObjectList* Children = Object != nullptr ? Object->GetChildList() : nullptr;
     if (Children == nullptr)

@@ -132,7 +132,7 @@ TEST_F(FileCommands, TheQuestionBeforeUnsavedChangesGo) {
     });
 }
 
-TEST_F(FileCommands, NewKeepsTheProjectWhenItCannotBeMadeOrTheUserCancels) {
+TEST_F(FileCommands, NewKeepsTheProjectWhenTheUserCancelsAndMakesTheConsoleProject) {
     apptest::TWatchdog Watchdog;
     TPXMainForm Form;
     Run(Form, [&](TPX5App& App, Pxd_ns::TPXProjectManager& Manager) {
@@ -151,16 +151,16 @@ TEST_F(FileCommands, NewKeepsTheProjectWhenItCannotBeMadeOrTheUserCancels) {
         Form.FileNewExecute();
         EXPECT_TRUE(Messages.Shown.empty());
 
-        // The console project cannot be made yet: said, the old project kept, the progress closed.
+        // Not saved: the new project holds the carried console, the progress closed.
         Leave = true;
         Messages.Answers = {{0x60020001, 7}};
         Form.FileNewExecute();
-        EXPECT_EQ(Messages.Ids(), (std::vector<uint32_t>{0x60020001u, 0xa0020032u}));
-        EXPECT_NE(Messages.Texts.back().find("Could not create a new project."), std::string::npos);
-        EXPECT_EQ(Manager.GetActiveProject(), Before);
+        EXPECT_EQ(Messages.Ids(), std::vector<uint32_t>{0x60020001u});
+        EXPECT_NE(Manager.GetActiveProject(), Before);
+        EXPECT_EQ(Manager.GetProjectFileKind(), 22);
+        EXPECT_FALSE(Manager.IsModified());
         EXPECT_FALSE(App.IsProjectLoading());
         EXPECT_FALSE(Form.IsBusy());
-        EXPECT_EQ(Form.StatusText(1), QStringLiteral("Project modified"));
     });
 }
 

@@ -4,19 +4,25 @@
 
 #include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TestWatchdog.h"
+#include "VAQData/Core/UniqueNames.h"
 #include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Filters/BigBinaryFilter.h"
 #include "VAQData/Passes/AnalysePass.h"
 #include "VAQInstaller/Installer.h"
 #include "VAQPXData/Audio/DSPFrame.h"
+#include "VAQPXData/Audio/FixedProc.h"
+#include "VAQPXData/Base/XMLDefined.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Global/GlobalData.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PotID.h"
+#include "VAQPXData/Intf/FitterIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXData/Mixer/OutputFct.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXManagedRoot.h"
 #include "VAQPXData/Project/PXModelPasses.h"
@@ -24,6 +30,7 @@
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXData/Project/ProjectDSPReport.h"
 #include "VAQPXData/TFT/TFTExportData.h"
+#include "VAQPXData/TFT/TFTImportControl.h"
 #include "VAQPXData/TFT/TFTScheme.h"
 #include "VAQPXData/Wizard/WizardData.h"
 #include "VAQPXData/Wizard/WizardsConfigHelper.h"
@@ -779,48 +786,375 @@ TEST_F(DeviceOps, CategoriesComeOnlyIntoAProjectWithoutAndOnlyWithADoneCopy) {
     ExpectSettled();
 }
 
-// The wizard console as the program carries it: the device kind of mode 1 loads the carried base configuration into
-// a console that is valid for the wizard and fits, and whose configuration version the carried item accepts.
-TEST_F(DeviceOps, TheCarriedWizardConsoleComesUpValidAndFitting) {
-    Inst_ns::TVAQInstaller Carried(nullptr);
-    ASSERT_TRUE(Carried.Init(nullptr, nullptr));
-    Manager->SetInstaller(&Carried);
-    Manager->SetTFTControlMaker([] { return MakeTFTDeviceTransfer(); });
+// The wizard console as the program carries it: the real install container, the program's TFT view copy and
+// XML-defined parts, and the wizard data and helper of a device of kind 107.
+class CarriedWizard : public DeviceOps {
+protected:
+    void SetUp() override {
+        // The program's start gives every XML-defined object its part before the first project is made.
+        PreviousXMLDefined = SetXMLDefinedFactory(&MakeVAQXMLDefined);
+        DeviceOps::SetUp();
+        PreviousWizardMaker = GetWizardMaker();
+        SetWizardMaker(&GetProcessWizardMaker());
+        // The program's own constants table, with the definitions' values behind it.
+        SetConstantsTable(&Constants);
+        ASSERT_TRUE(Carried.Init(nullptr, nullptr));
+        Manager->SetInstaller(&Carried);
+        Manager->SetTFTControlMaker([] { return MakeTFTDeviceTransfer(); });
+        TWizardsConfigHelper::SetInstalledVersionReader([this] {
+            uint32_t Installed = 0;
+            return Carried.GetItemVersion(107, Installed) ? Installed : 0u;
+        });
+    }
+    void TearDown() override {
+        Helper.reset();
+        Data.reset();
+        TWizardsConfigHelper::SetInstalledVersionReader(nullptr);
+        SetConstantsTable(&Table);
+        DeviceOps::TearDown();
+        SetWizardMaker(PreviousWizardMaker);
+        SetXMLDefinedFactory(PreviousXMLDefined);
+    }
+    // A new console of kind 107 with its wizard data and helper, read from the project.
+    TBaseDevice* NewWizardConsole() {
+        TBaseDevice* Device = AsDevice(Manager->NewDevice(107));
+        if (Device == nullptr)
+            return nullptr;
+        StartWizard(Device);
+        return Device;
+    }
+    void StartWizard(TBaseDevice* Device) {
+        Helper.reset();
+        Data.reset(new TWizardData(Device));
+        Data->Reset();
+        Helper.reset(CreateWizardsConfigHelper(Data.get(), Device));
+        ASSERT_NE(Helper, nullptr);
+        EXPECT_EQ(Helper->InitWizardGlobalConfig(), 1);
+    }
+    // Valid for the wizard and fitting (state 4, no overload).
+    void ExpectValidAndFitting(TBaseDevice* Device) {
+        {
+            vaqtest::TLogCapture Log(0x2005);
+            EXPECT_TRUE(Helper->Validate(Data.get()));
+            EXPECT_EQ(Log.With(u"Wizard: Config is VALID!").size(), 1u);
+        }
+        Device->DoUpdateHWFitting(0);
+        EXPECT_EQ(Device->GetFittingState(), 4);
+        EXPECT_FALSE(Data->GetPropValue<bool>(u"PowerOverload"));
+    }
+    // Imports a copy of the program's definitions in which the text From of the file is replaced by To.
+    void ImportChangedDefinitions(const char* File, const std::string& From, const std::string& To) {
+        const fs::path Copy = Dir / "definitions";
+        fs::remove_all(Copy);
+        fs::copy(VAQ_HWDB_SAMPLE_DIR, Copy, fs::copy_options::recursive);
+        std::string Text = Bytes(Copy / File);
+        const size_t At = Text.find(From);
+        ASSERT_NE(At, std::string::npos) << From;
+        Text.replace(At, From.size(), To);
+        std::ofstream(Copy / File, std::ios::trunc) << Text;
+        Hardware.reset();
+        Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+        ASSERT_TRUE(Hardware->ImportFolder(Copy.string() + "/"));
+        SetHWDBPort(GetProcessHWDBPort());
+        TWizardData::ForgetLoggedMissingConstants();
+    }
+    uint32_t Prop(const char16_t* Name) { return Data->GetPropValue<uint32_t>(Name); }
+    UnicodeString Text(const char16_t* Name) {
+        TVAQPropertyData Value;
+        return Data->GetPropData(Name, Value) ? Value.AsString() : UnicodeString(u"<none>");
+    }
+
+    const std::string_view BuiltIn = TConstants::GetBuiltInText();
+    TConstants Constants{Vaqutil_ns::TStringIniFile(BuiltIn.data(), static_cast<int>(BuiltIn.size()), false)};
+    Inst_ns::TVAQInstaller Carried{nullptr};
+    TPXXMLDefinedFactory PreviousXMLDefined = nullptr;
+    IWizardMaker* PreviousWizardMaker = nullptr;
+    struct TDataRelease {
+        void operator()(TWizardData* D) const { D->Release(); }
+    };
+    struct THelperRelease {
+        void operator()(TWizardsConfigHelper* H) const { H->Release(); }
+    };
+    std::unique_ptr<TWizardData, TDataRelease> Data;
+    std::unique_ptr<TWizardsConfigHelper, THelperRelease> Helper;
+};
+
+// The device kind of mode 1 loads the carried base configuration into a console that is valid for the wizard and
+// fits, whose configuration version the carried item accepts, and whose settings the wizard reads back.
+TEST_F(CarriedWizard, TheCarriedConsoleComesUpValidFittingAndComplete) {
     uint32_t Version = 0;
     ASSERT_TRUE(Carried.GetItemVersion(107, Version));
     EXPECT_EQ(Version, 1u);
 
-    TBaseDevice* Device = AsDevice(Manager->NewDevice(107));
+    TBaseDevice* Device = NewWizardConsole();
     ASSERT_NE(Device, nullptr);
     EXPECT_EQ(Device->GetPropValue<uint32_t>(u"WizMode"), 1u);
     EXPECT_EQ(Device->GetPropValue<uint32_t>(u"WizardsConfigVersion"), Version);
     EXPECT_EQ(Device->GetPropText(u"ProjectID", nullptr, u""), Root()->GetPropText(u"ProjectID", nullptr, u""));
     EXPECT_GE(Device->GetIOUnitCount(), 8u);
     EXPECT_EQ(Device->GetVirtualMixerCount(), 1u);
-
-    TWizardData Data(Device);
-    Data.Reset();
-    std::unique_ptr<TWizardsConfigHelper> Helper(CreateWizardsConfigHelper(&Data, Device));
-    ASSERT_NE(Helper, nullptr);
-    TWizardsConfigHelper::SetInstalledVersionReader([&Carried] {
-        uint32_t Installed = 0;
-        return Carried.GetItemVersion(107, Installed) ? Installed : 0u;
-    });
+    // The carried item takes its own configuration version and refuses a newer one.
     EXPECT_TRUE(Helper->UpdatePreConfig(Device->GetPropValue<uint32_t>(u"WizardsConfigVersion")));
-    TWizardsConfigHelper::SetInstalledVersionReader(nullptr);
-    EXPECT_EQ(Helper->InitWizardGlobalConfig(), 1);
-    // Its TFT pages: the main views, the on-air view, and the modules' views with their upper containers.
-    for (uint32_t View : {1u, 2u, 3u, 10u, 11u, 12u})
-        EXPECT_NE(Device->GetTFTView(View), nullptr) << View;
-    EXPECT_NE(Data.GetMainView(), nullptr);
-    {
-        vaqtest::TLogCapture Log(0x2005);
-        EXPECT_TRUE(Helper->Validate(&Data));
-        EXPECT_EQ(Log.With(u"Wizard: Config is VALID!").size(), 1u);
+    EXPECT_FALSE(Helper->UpdatePreConfig(Version + 1));
+    ExpectValidAndFitting(Device);
+
+    // Its TFT pages: the main views, the on-air view, the fader strips and the modules' views, each of one of the
+    // scheme's four container types; the modules' upper containers show the main view and the first strips.
+    auto* Scheme = dynamic_cast<ITFTScheme*>(Device->GetTFTSchemeObject());
+    ASSERT_NE(Scheme, nullptr);
+    EXPECT_EQ(Scheme->GetContainerTypes()->Size(), 4u);
+    const uint32_t ViewTypes[] = {2, 2, 1, 4, 4, 4, 4, 4, 4, 1, 3, 3};
+    for (uint32_t View = 1; View <= 12; ++View) {
+        IPXObject* Page = Device->GetTFTView(View);
+        ASSERT_NE(Page, nullptr) << View;
+        EXPECT_EQ(Page->AsPropertyManager()->GetPropValue<uint32_t>(u"viewtype"), ViewTypes[View - 1]) << View;
     }
+    EXPECT_NE(Data->GetMainView(), nullptr);
+    EXPECT_EQ(Prop(u"ViewCentralModC"), 1u);
+    EXPECT_EQ(Prop(u"ViewCentralModF1"), 4u);
+    EXPECT_EQ(Prop(u"ViewCentralModF2"), 5u);
+    EXPECT_EQ(Prop(u"TFT_DefaultMainView"), 1u);
+    EXPECT_EQ(Prop(u"TFT_DefaultPPMControl"), 2u);
+    EXPECT_EQ(Text(u"TX_TFTOnAirText"), u"ON AIR");
+    EXPECT_EQ(Text(u"TX_TFTOffAirText"), u"OFF AIR");
+
+    // Mixer 0's talkback and dimming, the on-air switch in the first selector list only, the cue-split pot.
+    IAudio* Audio = Device->GetDeviceAudio();
+    auto* Chain = dynamic_cast<IFixedProc*>(Audio->GetFixedProcs()->GetByIndex(0));
+    ASSERT_NE(Chain, nullptr);
+    EXPECT_NE(Prop(u"TalkSource1"), 0u);
+    EXPECT_NE(Prop(u"TalkSource2"), 0u);
+    EXPECT_EQ(Prop(u"TalkAttenuation"), 12u);
+    EXPECT_EQ(Prop(u"LowestDimLevel"), 1u);
+    EXPECT_EQ(Audio->GetSelSourceLists()->Size(), 2u);
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"TX_IsAddedToSL1"));
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"TX_IsAddedToSL2"));
+    TVAQPropertyData CueSplit;
+    EXPECT_TRUE(Data->GetPropData(u"CUESPLIT_POT_VALUE", CueSplit));
+    ASSERT_EQ(Data->SetPropData(u"CUESPLIT_POT_VALUE", TVAQPropertyData(int32_t{-6})), prTaken);
+    EXPECT_EQ(Data->GetPropValue<int32_t>(u"CUESPLIT_POT_VALUE"), -6);
+    // The layer-B lamp's condition follows the layers in use.
+    EXPECT_FALSE(Data->IsConditionAssigned(u"WIZARD_SYSSET_LAYERB_USED"));
+    EXPECT_TRUE(Data->AssignConditions(u"WIZARD_SYSSET_LAYERB_USED", true));
+    EXPECT_TRUE(Data->IsConditionAssigned(u"WIZARD_SYSSET_LAYERB_USED"));
+
+    // The programme chain's channel and the desk's faders of mixer 0, and the configuration's categories.
+    EXPECT_EQ(Audio->GetFaders()->Size(), 16u);
+    auto* Programme = dynamic_cast<IFaderCh*>(Audio->GetFaderChs()->GetByIndex(0));
+    ASSERT_NE(Programme, nullptr);
+    ASSERT_NE(Programme->GetFaderChSource(), nullptr);
+    EXPECT_EQ(Programme->GetFaderChSource()->GetAudioIDValue(), Prop(u"TalkSource1"));
+    EXPECT_EQ(Root()->GetGlobalDataObject()->GetCategories()->Size(), 2u);
+    ExpectSettled();
+}
+
+// Each wizard change of the loaded console leaves it valid and fitting, and an undone change gives back its bytes.
+TEST_F(CarriedWizard, EveryChangeOfTheLoadedConsoleKeepsItValidAndUndoes) {
+    TBaseDevice* Device = NewWizardConsole();
+    ASSERT_NE(Device, nullptr);
+    const uint32_t Core = Prop(u"DSPControllerType");
+    // The sample's second core and its Multi-IO box of microphone inputs.
+    const uint32_t OtherCore = 7102;
+    const uint32_t MultiIO = 7160;
+    const std::pair<const char16_t*, TVAQPropertyData> Steps[] = {
+        {u"FaderCount", TVAQPropertyData(uint32_t{10})},
+        {u"FaderCount", TVAQPropertyData(uint32_t{16})},
+        {u"MultiIOModule_1_Type", TVAQPropertyData(MultiIO)},
+        {u"MultiIOModule_1_Type", TVAQPropertyData(uint32_t{0})},
+        {u"UseMADIModule", TVAQPropertyData(true)},
+        {u"UseMADIModule", TVAQPropertyData(false)},
+        {u"DSPControllerType", TVAQPropertyData(static_cast<int32_t>(OtherCore))},
+        {u"DSPControllerType", TVAQPropertyData(static_cast<int32_t>(Core))},
+    };
+    for (const auto& [Property, Value] : Steps) {
+        SCOPED_TRACE(UnicodeString(Property).ToUtf8() + " = " + Value.AsString().ToUtf8());
+        ASSERT_EQ(Data->SetPropData(Property, Value), prTaken);
+        ExpectValidAndFitting(Device);
+    }
+    EXPECT_EQ(Prop(u"DSPControllerType"), Core);
+    // The sample's core offers no USB module: the option is refused and the console stays as it is.
+    const std::vector<uint8_t> Unchanged = pxtest::BytesOf(*static_cast<IPXObject*>(Device));
+    EXPECT_NE(Data->SetPropData(u"UseUSB16ChModule", TVAQPropertyData(true)), prTaken);
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"UseUSB16ChModule"));
+    EXPECT_EQ(pxtest::BytesOf(*static_cast<IPXObject*>(Device)), Unchanged);
+
+    // An undone change gives back the console's units (the device's own change count goes on).
+    const auto Units = [Device] {
+        std::vector<std::pair<uint32_t, uint32_t>> Found;
+        for (uint32_t Index = 0; Index < Device->GetIOUnits()->Size(); ++Index)
+            if (auto* Unit = dynamic_cast<IIOUnit*>(Device->GetIOUnits()->GetByIndex(Index)))
+                Found.emplace_back(Unit->GetUnitPXObject()->AsBlockObject()->GetID(), Unit->GetPartNumber());
+        return Found;
+    };
+    const auto Before = Units();
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+    EXPECT_NE(Units(), Before);
+    ASSERT_TRUE(Root()->GetProjectUndoManager()->Undo());
+    EXPECT_EQ(Units(), Before);
+    StartWizard(Device);
+    ExpectValidAndFitting(Device);
+    ExpectSettled();
+}
+
+// The console's pages go to a ".vv10" file and into a plain console of another project: the limits of the program's
+// definitions take them (the sample carries its palettes and fonts), and the imported pages keep their references.
+TEST_F(CarriedWizard, TheConsolesPagesTravelThroughAPageFile) {
+    TBaseDevice* Device = NewWizardConsole();
+    ASSERT_NE(Device, nullptr);
+    const UnicodeString File = Path("console.vv10");
+    {
+        TTFTExportData Out(Device);
+        ASSERT_TRUE(Out.Export(nullptr));
+        ASSERT_TRUE(Out.SaveToFile(File));
+    }
+    Helper.reset();
+    Data.reset();
+    ASSERT_TRUE(Manager->NewProject(0));
+    TBaseDevice* Target = NewConsole(u"Target");
+    ASSERT_NE(Target, nullptr);
+    TTFTImportExportControl Control;
+    TTFTExportData In(Target);
+    ASSERT_TRUE(In.LoadFromFile(File));
+    In.InitControl(0, &Control);
+    int32_t Excess = -1;
+    ASSERT_EQ(In.Analyse(&Control, &Excess), tftiOK) << Excess;
+    ASSERT_EQ(In.Import(&Control), 0);
+    auto* Scheme = dynamic_cast<ITFTScheme*>(Target->GetTFTSchemeObject());
+    ASSERT_NE(Scheme, nullptr);
+    EXPECT_GE(Scheme->GetContainerTypes()->Size(), 4u);
+    // Every page came, and every container shows a page of the target.
+    uint32_t Containers = 0;
+    for (uint32_t Index = 0; Index < Scheme->GetViewCount(); ++Index) {
+        ITFTView* View = Scheme->GetView(Index);
+        ASSERT_NE(View, nullptr);
+        IPXObject* Type = View->GetContainerType() != nullptr ? View->GetContainerType()->GetObject() : nullptr;
+        EXPECT_NE(Type, nullptr) << Index;
+        for (uint32_t Position = 0; Position < View->GetControls()->Size(); ++Position) {
+            auto* Element = dynamic_cast<ITFTControl*>(View->GetControls()->GetByIndex(Position));
+            if (Element == nullptr || Element->GetElemType() != 28)
+                continue;
+            ++Containers;
+            IPXObject* Shown = Element->AsPXObject()->GetReferencedObject(u"ViewID");
+            EXPECT_NE(Shown, nullptr);
+            EXPECT_EQ(Shown != nullptr ? Shown->GetDevice() : nullptr, static_cast<IBaseDevice*>(Target));
+        }
+    }
+    EXPECT_EQ(Scheme->GetViewCount(), 12u);
+    EXPECT_EQ(Containers, 3u);
+    ExpectSettled();
+}
+
+// A user's definitions without the palette or font limit refuse a page import with palettes or fonts by the limit's
+// kind; the target stays as it was.
+TEST_F(CarriedWizard, DefinitionsWithoutThePaletteOrFontLimitRefuseByTheLimitsKind) {
+    vaqtest::TWatchdog Watchdog;
+    TBaseDevice* Device = NewWizardConsole();
+    ASSERT_NE(Device, nullptr);
+    TTFTExportData Out(Device);
+    ASSERT_TRUE(Out.Export(nullptr));
+    ASSERT_TRUE(Out.SaveToFile(Path("console.vv10")));
+    struct {
+        const char* Define;
+        int32_t Kind;
+    } Cases[] = {{"<DEFINE Name=\"MAX_COLOR_PALETTES\" Value=\"6\"/>", tftiPalettes},
+                 {"<DEFINE Name=\"MAX_FONT_TYPES\" Value=\"250\"/>", tftiFonts}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Define);
+        ImportChangedDefinitions("defines.xml", Case.Define, "");
+
+        TTFTImportExportControl Control;
+        TTFTExportData In(Device);
+        ASSERT_TRUE(In.LoadFromFile(Path("console.vv10")));
+        In.InitControl(0, &Control);
+        int32_t Excess = -1;
+        EXPECT_EQ(In.Analyse(&Control, &Excess), Case.Kind);
+        EXPECT_GT(Excess, 0);
+    }
+}
+
+// Definitions whose supply is too small for the loaded console's modules: the wizard reports the overload and the
+// fitter names the part and the missing supply in the resource's units; one fader module less fits.
+TEST_F(CarriedWizard, ASupplyTooSmallForTheLoadedConsoleIsAnOverloadNamedByItsResource) {
+    ImportChangedDefinitions("wizard_console.xml", "SUPPLY=\"140\"", "SUPPLY=\"80\"");
+    TBaseDevice* Device = AsDevice(Manager->NewDevice(107));
+    ASSERT_NE(Device, nullptr);
+    StartWizard(Device);
     Device->DoUpdateHWFitting(0);
-    EXPECT_EQ(Device->GetFittingState(), 4);
-    EXPECT_FALSE(Data.GetPropValue<bool>(u"PowerOverload"));
+    EXPECT_TRUE(Data->GetPropValue<bool>(u"PowerOverload"));
+    IHWFitter* Fitter = Device->GetCurrentFitter();
+    ASSERT_NE(Fitter, nullptr);
+    TObjectsList Results(nullptr, u"CarriedWizardResults");
+    Fitter->ListResultParts(Results);
+    bool Named = false;
+    for (const TListObject& Result : Results)
+        Named = Named || (Result.name.rfind(u"E000C Module Wizard ", 0) == 0 && Result.name.ends_with(u" W"));
+    EXPECT_TRUE(Named);
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+    EXPECT_FALSE(Data->GetPropValue<bool>(u"PowerOverload"));
+}
+
+// A user's variant of the definitions: a console of kind 107 is made or refused, and what it lacks makes the wizard's
+// check say NOT VALID or a change refused, with a log line; never a crash or a hang.
+struct TCarriedVariant {
+    const char* Name;
+    const char* File;
+    const char* From;
+    const char* To;
+};
+void PrintTo(const TCarriedVariant& Variant, std::ostream* Out) {
+    *Out << Variant.Name;
+}
+class CarriedWizardVariant : public CarriedWizard, public ::testing::WithParamInterface<TCarriedVariant> {};
+
+TEST_P(CarriedWizardVariant, ANewConsoleOnBrokenDefinitionsIsRefusedOrChecked) {
+    vaqtest::TWatchdog Watchdog;
+    ImportChangedDefinitions(GetParam().File, GetParam().From, GetParam().To);
+    vaqtest::TLogCapture Log(0xFFFFFFF6);
+    TBaseDevice* Device = AsDevice(Manager->NewDevice(107));
+    if (Device == nullptr) {
+        EXPECT_FALSE(Log.With(u"Base configuration 107 is not available").empty());
+        ExpectSettled();
+        return;
+    }
+    StartWizard(Device);
+    const bool Valid = Helper->Validate(Data.get());
+    EXPECT_EQ(Log.With(Valid ? u"Wizard: Config is VALID!" : u"Wizard: Config is NOT VALID!").size(), 1u);
+    if (Valid)
+        for (const uint32_t Faders : {10u, 4u, 16u}) {
+            const uint32_t Before = Prop(u"FaderCount");
+            if (Data->SetPropData(u"FaderCount", TVAQPropertyData(Faders)) != prTaken)
+                EXPECT_EQ(Prop(u"FaderCount"), Before);
+        }
+    ExpectSettled();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, CarriedWizardVariant,
+    ::testing::Values(
+        TCarriedVariant{"NoCoreID", "wizard_console.xml", "\"WizMode1_DSPCtrl_ID\"", "\"Gone_DSPCtrl_ID\""},
+        TCarriedVariant{"NoDeskID", "wizard_console.xml", "\"WizMode1_Desk_ID\"", "\"Gone_Desk_ID\""},
+        TCarriedVariant{"NoFaderPort", "wizard_console.xml", "\"WizMode1_ModFader_1_Port\"", "\"Gone_Port\""},
+        TCarriedVariant{"FaderPortWithoutInterface", "wizard_console.xml",
+                        "Name=\"WizMode1_ModFader_2_Port\" Value=\"12\"",
+                        "Name=\"WizMode1_ModFader_2_Port\" Value=\"99\""},
+        TCarriedVariant{"NoDeskOfTen", "wizard_console.xml", "\"WizMode1_FaderFrame_10\"", "\"Gone_FaderFrame_10\""},
+        TCarriedVariant{"NoUpperContainer", "wizard_console.xml", "\"WIZARD_UPPER_CONTAINER_CENTRAL\"",
+                        "\"Gone_UPPER_CONTAINER\""},
+        TCarriedVariant{"NoPreviewRecordZero", "wizard_tft.xml",
+                        "<DEFINE type=\"TFT_PREVIEW_TYPES\" Name=\"Full page\" Value=\"0\"/>", ""}),
+    [](const ::testing::TestParamInfo<TCarriedVariant>& Info) { return std::string(Info.param.Name); });
+
+// A new project of the wizard kind of mode 1 is a "NA10" project holding that console.
+TEST_F(CarriedWizard, ANewProjectOfKind107HoldsTheConsole) {
+    ASSERT_TRUE(Manager->NewProject(107));
+    EXPECT_EQ(Manager->GetProjectFileKind(), 22);
+    EXPECT_FALSE(Manager->IsModified());
+    ASSERT_EQ(Root()->GetNetDevices()->Size(), 1u);
+    TBaseDevice* Device = AsDevice(Root()->GetDeviceByID(64));
+    ASSERT_NE(Device, nullptr);
+    EXPECT_EQ(Device->GetPropValue<uint32_t>(u"WizMode"), 1u);
+    StartWizard(Device);
+    ExpectValidAndFitting(Device);
     ExpectSettled();
 }
 

@@ -475,15 +475,24 @@ TEST_F(ManagerTest, RunImportReportsTheCheckOrImports) {
     EXPECT_EQ(Importer.Imports, 2);
 }
 
-TEST_F(ManagerTest, NewWizardProjectsWaitForDeviceCreation) {
+TEST_F(ManagerTest, NewWizardProjectsNeedTheirDevice) {
     Manager->NewProject(0);
     IPXManagedProject* Before = Manager->GetActiveProject();
-    for (int32_t Kind : {107, 108}) {
-        EXPECT_FALSE(Manager->NewProject(Kind));
-        EXPECT_EQ(Manager->GetActiveProject(), Before);
-        EXPECT_EQ(Manager->GetProjectFileKind(), 20);
+    // Mode 3 is not carried: refused before anything changes.
+    EXPECT_FALSE(Manager->NewProject(108));
+    EXPECT_EQ(Manager->GetActiveProject(), Before);
+    EXPECT_EQ(Manager->GetProjectFileKind(), 20);
+    // Mode 1 without the installer's base configuration: a new project without the console, and the failure said.
+    {
+        vaqtest::TLogCapture Log;
+        EXPECT_FALSE(Manager->NewProject(107));
+        EXPECT_FALSE(Log.With(u"the wizard console of kind 107 could not be made").empty());
     }
+    EXPECT_NE(Manager->GetActiveProject(), Before);
+    EXPECT_EQ(Manager->GetProjectFileKind(), 22);
+    EXPECT_FALSE(Manager->IsModified());
     // Kind 13 makes no device: a "YIM" project without devices.
+    Before = Manager->GetActiveProject();
     EXPECT_TRUE(Manager->NewProject(13));
     EXPECT_NE(Manager->GetActiveProject(), Before);
     EXPECT_EQ(Manager->GetProjectFileKind(), 16);

@@ -125,6 +125,19 @@ void TLogicProviderIDs::EnsureOrderUnlocked() {
     std::deque<ILogicProviderID*>& Items = ItemsUnlocked();
     if (!std::is_sorted(Items.begin(), Items.end(), &TLogicProviderIDs::Before))
         std::stable_sort(Items.begin(), Items.end(), &TLogicProviderIDs::Before);
+    RebuildAddressesUnlocked();
+}
+
+void TLogicProviderIDs::RebuildAddressesUnlocked() {
+    const std::deque<ILogicProviderID*>& Items = ItemsUnlocked();
+    FAddresses.clear();
+    FAddresses.reserve(Items.size());
+    size_t Offsets = 0;
+    for (ILogicProviderID* Provider : Items) {
+        FAddresses.push_back(static_cast<uint16_t>(LogicAddressOf(Provider)));
+        Offsets += Provider->GetLogicOffset() != 0 ? 1 : 0;
+    }
+    FOffsetEntries = Offsets;
     FGaplessCount = 0;
     FGaplessEnd = 1;
 }
@@ -134,6 +147,8 @@ void TLogicProviderIDs::InsertUnlocked(ILogicProviderID* Provider) {
     const auto It = std::upper_bound(Items.begin(), Items.end(), Provider, &TLogicProviderIDs::Before);
     const size_t Position = static_cast<size_t>(It - Items.begin());
     Items.insert(It, Provider);
+    FAddresses.insert(FAddresses.begin() + static_cast<std::ptrdiff_t>(Position),
+                      static_cast<uint16_t>(LogicAddressOf(Provider)));
     FOffsetEntries += Provider->GetLogicOffset() != 0 ? 1 : 0;
     if (Position < FGaplessCount) {
         FGaplessCount = 0;
@@ -145,6 +160,7 @@ void TLogicProviderIDs::EraseUnlocked(size_t Position) {
     std::deque<ILogicProviderID*>& Items = ItemsUnlocked();
     FOffsetEntries -= FOffsetEntries > 0 && Items[Position]->GetLogicOffset() != 0 ? 1 : 0;
     Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(Position));
+    FAddresses.erase(FAddresses.begin() + static_cast<std::ptrdiff_t>(Position));
     if (Position < FGaplessCount) {
         FGaplessCount = 0;
         FGaplessEnd = 1;
@@ -331,15 +347,47 @@ ILogicProviderID* TLogicProviderIDs::GetLPIDByAddr(uint16_t Address) {
     Vaqutil_ns::TBAutoLock Items(this, 0, "TLogicProviderIDs::GetLPIDByAddr");
     std::deque<ILogicProviderID*>& List = ItemsUnlocked();
     const uint32_t Wanted = Address;
-    const auto It = std::lower_bound(List.begin(), List.end(), Wanted,
-                                     [](ILogicProviderID* A, uint32_t Value) { return LogicAddressOf(A) < Value; });
-    if (It != List.end() && LogicAddressOf(*It) == Wanted)
-        return *It;
+    // The first entry that entered at the address, when it is still there.
+    const auto It = std::lower_bound(FAddresses.begin(), FAddresses.end(), Address);
+    if (It != FAddresses.end() && *It == Address) {
+        ILogicProviderID* Found = List[static_cast<size_t>(It - FAddresses.begin())];
+        if (LogicAddressOf(Found) == Wanted)
+            return Found;
+    }
     // A provider whose address changed behind the registry's back is still found.
     for (ILogicProviderID* Provider : List)
         if (LogicAddressOf(Provider) == Wanted)
             return Provider;
     return nullptr;
+}
+
+void TLogicProviderIDs::push_back(ILogicProviderID* Provider) {
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::push_back");
+    Vaqutil_ns::TBAutoLock Items(this, 1, "TLogicProviderIDs::push_back");
+    ItemsUnlocked().push_back(Provider);
+    FAddresses.push_back(static_cast<uint16_t>(LogicAddressOf(Provider)));
+    FOffsetEntries += Provider->GetLogicOffset() != 0 ? 1 : 0;
+}
+
+TLogicProviderIDs::TPosition TLogicProviderIDs::erase(TPosition Position) {
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::erase");
+    Vaqutil_ns::TBAutoLock Items(this, 1, "TLogicProviderIDs::erase");
+    if (Position >= ItemsUnlocked().size())
+        return ItemsUnlocked().size();
+    EraseUnlocked(Position);
+    return Position;
+}
+
+void TLogicProviderIDs::clear() {
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::clear");
+    Vaqutil_ns::TBAutoLock Items(this, 1, "TLogicProviderIDs::clear");
+    ItemsUnlocked().clear();
+    RebuildAddressesUnlocked();
+}
+
+std::vector<uint16_t> TLogicProviderIDs::EnteredAddresses() {
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 0, "TLogicProviderIDs::EnteredAddresses");
+    return FAddresses;
 }
 
 uint32_t TLogicProviderIDs::CountAddr() {

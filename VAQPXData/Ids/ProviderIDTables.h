@@ -148,10 +148,26 @@ public:
     IPXObject* GetProjectObject() const noexcept { return FProjectObject; }
     IPXProject* GetProject() const noexcept { return FProject; }
 
+    // The table's own changes, which keep the list of addresses below in step with the providers.
+    void push_back(ILogicProviderID* Provider);
+    TPosition erase(TPosition Position);
+    void clear();
+    template <typename T1>
+    void DoSort(T1 Compare) {
+        Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::DoSort");
+        TPXProviderIDs<ILogicProviderID*>::DoSort(Compare);
+        RebuildAddressesUnlocked();
+    }
+    // The addresses the providers had when they entered, in list order (what the lookup by address
+    // searches), read under the locks.
+    std::vector<uint16_t> EnteredAddresses();
+
 private:
     // The position of the provider, or the size; the caller holds the locks. Without Anywhere only
     // the place of its present address is searched.
     size_t FindUnlocked(ILogicProviderID* Provider, bool Anywhere);
+    // Reads every provider's address anew; the caller holds the registry's lock exclusively.
+    void RebuildAddressesUnlocked();
     // Puts the list in order when a provider's address changed behind the registry's back.
     void EnsureOrderUnlocked();
     void InsertUnlocked(ILogicProviderID* Provider);
@@ -168,6 +184,9 @@ private:
     // Entries whose offset is not 0. Without any, an entry's address is its base, so the walk of the
     // free-run search ends where the addresses reach 0x2000.
     size_t FOffsetEntries = 0;
+    // Each entry's address as it entered, at the entry's position: the lookup by address searches this
+    // contiguous list instead of asking every provider it passes, and asks only the one it finds.
+    std::vector<uint16_t> FAddresses;
 };
 
 // A registry of one pot address space. Every allocation provider owns two: the allocation registry holds

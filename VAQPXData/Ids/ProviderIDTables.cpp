@@ -9,6 +9,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -63,6 +64,50 @@ IPXProject* ProjectOf(IPXObject* Object) {
 }
 
 } // namespace
+
+// ---- the address run
+
+void TAddressRun::clear() noexcept {
+    FBuffer.clear();
+    FFirst = 0;
+    FLast = 0;
+}
+
+void TAddressRun::Recentre() {
+    const size_t Size = size();
+    std::vector<uint16_t> Buffer(2 * Size + 64);
+    const size_t First = (Buffer.size() - Size) / 2;
+    std::copy(begin(), end(), Buffer.begin() + static_cast<std::ptrdiff_t>(First));
+    FBuffer.swap(Buffer);
+    FFirst = First;
+    FLast = First + Size;
+}
+
+void TAddressRun::insert(size_t Position, uint16_t Address) {
+    const bool Front = Position < size() / 2;
+    if (Front ? FFirst == 0 : FLast == FBuffer.size())
+        Recentre();
+    uint16_t* Run = FBuffer.data() + FFirst;
+    if (Front) {
+        std::memmove(Run - 1, Run, Position * sizeof(uint16_t));
+        --FFirst;
+    } else {
+        std::memmove(Run + Position + 1, Run + Position, (size() - Position) * sizeof(uint16_t));
+        ++FLast;
+    }
+    FBuffer[FFirst + Position] = Address;
+}
+
+void TAddressRun::erase(size_t Position) noexcept {
+    uint16_t* Run = FBuffer.data() + FFirst;
+    if (Position < size() / 2) {
+        std::memmove(Run + 1, Run, Position * sizeof(uint16_t));
+        ++FFirst;
+    } else {
+        std::memmove(Run + Position, Run + Position + 1, (size() - Position - 1) * sizeof(uint16_t));
+        --FLast;
+    }
+}
 
 // ---- logic provider ids
 
@@ -131,10 +176,9 @@ void TLogicProviderIDs::EnsureOrderUnlocked() {
 void TLogicProviderIDs::RebuildAddressesUnlocked() {
     const std::deque<ILogicProviderID*>& Items = ItemsUnlocked();
     FAddresses.clear();
-    FAddresses.reserve(Items.size());
     size_t Offsets = 0;
     for (ILogicProviderID* Provider : Items) {
-        FAddresses.push_back(static_cast<uint16_t>(LogicAddressOf(Provider)));
+        FAddresses.insert(FAddresses.size(), static_cast<uint16_t>(LogicAddressOf(Provider)));
         Offsets += Provider->GetLogicOffset() != 0 ? 1 : 0;
     }
     FOffsetEntries = Offsets;
@@ -147,8 +191,7 @@ void TLogicProviderIDs::InsertUnlocked(ILogicProviderID* Provider) {
     const auto It = std::upper_bound(Items.begin(), Items.end(), Provider, &TLogicProviderIDs::Before);
     const size_t Position = static_cast<size_t>(It - Items.begin());
     Items.insert(It, Provider);
-    FAddresses.insert(FAddresses.begin() + static_cast<std::ptrdiff_t>(Position),
-                      static_cast<uint16_t>(LogicAddressOf(Provider)));
+    FAddresses.insert(Position, static_cast<uint16_t>(LogicAddressOf(Provider)));
     FOffsetEntries += Provider->GetLogicOffset() != 0 ? 1 : 0;
     if (Position < FGaplessCount) {
         FGaplessCount = 0;
@@ -160,7 +203,7 @@ void TLogicProviderIDs::EraseUnlocked(size_t Position) {
     std::deque<ILogicProviderID*>& Items = ItemsUnlocked();
     FOffsetEntries -= FOffsetEntries > 0 && Items[Position]->GetLogicOffset() != 0 ? 1 : 0;
     Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(Position));
-    FAddresses.erase(FAddresses.begin() + static_cast<std::ptrdiff_t>(Position));
+    FAddresses.erase(Position);
     if (Position < FGaplessCount) {
         FGaplessCount = 0;
         FGaplessEnd = 1;
@@ -365,7 +408,7 @@ void TLogicProviderIDs::push_back(ILogicProviderID* Provider) {
     Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::push_back");
     Vaqutil_ns::TBAutoLock Items(this, 1, "TLogicProviderIDs::push_back");
     ItemsUnlocked().push_back(Provider);
-    FAddresses.push_back(static_cast<uint16_t>(LogicAddressOf(Provider)));
+    FAddresses.insert(FAddresses.size(), static_cast<uint16_t>(LogicAddressOf(Provider)));
     FOffsetEntries += Provider->GetLogicOffset() != 0 ? 1 : 0;
 }
 
@@ -387,7 +430,7 @@ void TLogicProviderIDs::clear() {
 
 std::vector<uint16_t> TLogicProviderIDs::EnteredAddresses() {
     Vaqutil_ns::TBAutoLock Lock(&FTableLock, 0, "TLogicProviderIDs::EnteredAddresses");
-    return FAddresses;
+    return std::vector<uint16_t>(FAddresses.begin(), FAddresses.end());
 }
 
 uint32_t TLogicProviderIDs::CountAddr() {

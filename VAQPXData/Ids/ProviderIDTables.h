@@ -32,6 +32,27 @@ private:
     std::unique_ptr<std::bitset<65536>> FBits;
 };
 
+// 16-bit addresses in a list's order, one contiguous run inside a buffer with room at both ends: an entry that
+// enters or leaves moves the shorter side of the run, as in the list of providers beside it (entries come and go
+// at the front as often as at the back).
+class TAddressRun {
+public:
+    const uint16_t* begin() const noexcept { return FBuffer.data() + FFirst; }
+    const uint16_t* end() const noexcept { return FBuffer.data() + FLast; }
+    size_t size() const noexcept { return FLast - FFirst; }
+    void clear() noexcept;
+    void insert(size_t Position, uint16_t Address);
+    void erase(size_t Position) noexcept;
+
+private:
+    // Moves the run to the middle of a buffer with room for as many again.
+    void Recentre();
+
+    std::vector<uint16_t> FBuffer;
+    size_t FFirst = 0;
+    size_t FLast = 0;
+};
+
 // Blocks based at or above this address form a range of their own (where addresses read from foreign data are moved
 // to): the walks of the free-block searches leave them alone (a logic run found among them still steps over them).
 inline constexpr uint32_t ShiftedAddressBase = 0x2000;
@@ -185,8 +206,8 @@ private:
     // free-run search ends where the addresses reach 0x2000.
     size_t FOffsetEntries = 0;
     // Each entry's address as it entered, at the entry's position: the lookup by address searches this
-    // contiguous list instead of asking every provider it passes, and asks only the one it finds.
-    std::vector<uint16_t> FAddresses;
+    // contiguous run instead of asking every provider it passes, and asks only the one it finds.
+    TAddressRun FAddresses;
 };
 
 // A registry of one pot address space. Every allocation provider owns two: the allocation registry holds

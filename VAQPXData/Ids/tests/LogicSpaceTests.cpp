@@ -512,7 +512,7 @@ TEST_F(LogicSpace, TheLookupListStaysInStepWithTheProviders) {
         InStep(Reg1(), Step);
     };
     // Adjacent blocks: 1-3, 4-5, 6, 7-10.
-    TLogicProviderID* A = Owner->Add(6, 3);
+    Owner->Add(6, 3);
     TLogicProviderID* B = Owner->Add(6, 2);
     TLogicProviderID* C = Owner->Add(6, 1);
     TLogicProviderID* D = Owner->Add(6, 4);
@@ -527,7 +527,7 @@ TEST_F(LogicSpace, TheLookupListStaysInStepWithTheProviders) {
     BothInStep("equal addresses");
     // Leaves: a block given back, and one destroyed.
     B->SetCount(0, true, false);
-    Owner->Providers.erase(Owner->Providers.begin()); // A
+    Owner->Providers.erase(Owner->Providers.begin()); // the block at 1-3
     BothInStep("left");
     // Moves, with and without references kept.
     C->SetBase(20, false, true);
@@ -561,6 +561,11 @@ TEST_F(LogicSpace, TheLookupListStaysInStepWithTheProviders) {
     InStep(Reg1(), "appended");
     Reg1()->clear();
     InStep(Reg1(), "cleared");
+    // Emptied, the allocation registry forgets how far its run without gaps reached.
+    Alloc1()->clear();
+    uint32_t Start = 1;
+    EXPECT_TRUE(Alloc1()->FindFreeAddr(Start, 2, 4000, nullptr));
+    EXPECT_EQ(Start, 1u);
 }
 
 TEST_F(LogicSpace, ChangeAllocProviderRepointsIDsAndLeavesTheOldRegistries) {

@@ -120,7 +120,7 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
     TBench Bench;
     double FinishSeconds = 0, OpenSeconds = 0, SaveSeconds = 0, FlushSeconds = 0, InflateSeconds = 0,
            DeflateSeconds = 0;
-    long OpenFaults = 0;
+    long OpenFaults = 0, SaveFaults = 0;
     double OpenCpuSeconds = 0, InflateCpuSeconds = 0;
     // Each round's save and deflate on the process's CPU clock (the save's flush to disk included, which
     // takes little processor time), for the median of the rounds' ratios.
@@ -132,12 +132,14 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
         for (auto _ : State) {
             // Save.
             gFlushSeconds = 0;
+            const long SaveFaults0 = MinorFaults();
             const double SC0 = CpuSeconds();
             const auto S0 = Clock::now();
             if (!Manager->SaveProject(Bench.File, false, true, false, nullptr))
                 throw std::runtime_error("save failed");
             const auto S1 = Clock::now();
             SaveCpuRounds.push_back(CpuSeconds() - SC0);
+            SaveFaults += MinorFaults() - SaveFaults0;
             FlushSeconds += gFlushSeconds;
             SaveSeconds += Seconds(S0, S1) - gFlushSeconds;
 
@@ -197,12 +199,19 @@ void BM_ProjectOpenAndSave(benchmark::State& State) {
             SaveCpuRatios.push_back(SaveCpuRounds[I] / DeflateCpuRounds[I]);
     std::sort(SaveCpuRatios.begin(), SaveCpuRatios.end());
     State.counters["save_cpu_ratio"] = SaveCpuRatios.empty() ? 0 : SaveCpuRatios[SaveCpuRatios.size() / 2];
+    std::sort(SaveCpuRounds.begin(), SaveCpuRounds.end());
+    std::sort(DeflateCpuRounds.begin(), DeflateCpuRounds.end());
+    if (!SaveCpuRounds.empty() && !DeflateCpuRounds.empty()) {
+        State.counters["save_cpu_ms"] = SaveCpuRounds[SaveCpuRounds.size() / 2] * 1e3;
+        State.counters["deflate_cpu_ms"] = DeflateCpuRounds[DeflateCpuRounds.size() / 2] * 1e3;
+    }
     State.counters["open_s"] = OpenSeconds / static_cast<double>(State.iterations());
     State.counters["save_s"] = SaveSeconds / static_cast<double>(State.iterations());
     State.counters["begin_s"] = (OpenSeconds - FinishSeconds) / static_cast<double>(State.iterations());
     State.counters["finish_s"] = FinishSeconds / static_cast<double>(State.iterations());
     // Fresh pages are expensive on some machines: the minor faults of one open show how many the open touched.
     State.counters["open_faults"] = static_cast<double>(OpenFaults) / static_cast<double>(State.iterations());
+    State.counters["save_faults"] = static_cast<double>(SaveFaults) / static_cast<double>(State.iterations());
     State.counters["flush_s"] = FlushSeconds / static_cast<double>(State.iterations());
     State.counters["peak_rss_MiB"] = static_cast<double>(Usage.ru_maxrss) / 1024;
     double Load = 0;

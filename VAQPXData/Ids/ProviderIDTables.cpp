@@ -9,6 +9,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -63,6 +64,50 @@ IPXProject* ProjectOf(IPXObject* Object) {
 }
 
 } // namespace
+
+// ---- the address run
+
+void TAddressRun::clear() noexcept {
+    FBuffer.clear();
+    FFirst = 0;
+    FLast = 0;
+}
+
+void TAddressRun::Recentre() {
+    const size_t Size = size();
+    std::vector<uint16_t> Buffer(2 * Size + 64);
+    const size_t First = (Buffer.size() - Size) / 2;
+    std::copy(begin(), end(), Buffer.begin() + static_cast<std::ptrdiff_t>(First));
+    FBuffer.swap(Buffer);
+    FFirst = First;
+    FLast = First + Size;
+}
+
+void TAddressRun::insert(size_t Position, uint16_t Address) {
+    const bool Front = Position < size() / 2;
+    if (Front ? FFirst == 0 : FLast == FBuffer.size())
+        Recentre();
+    uint16_t* Run = FBuffer.data() + FFirst;
+    if (Front) {
+        std::memmove(Run - 1, Run, Position * sizeof(uint16_t));
+        --FFirst;
+    } else {
+        std::memmove(Run + Position + 1, Run + Position, (size() - Position) * sizeof(uint16_t));
+        ++FLast;
+    }
+    FBuffer[FFirst + Position] = Address;
+}
+
+void TAddressRun::erase(size_t Position) noexcept {
+    uint16_t* Run = FBuffer.data() + FFirst;
+    if (Position < size() / 2) {
+        std::memmove(Run + 1, Run, Position * sizeof(uint16_t));
+        ++FFirst;
+    } else {
+        std::memmove(Run + Position, Run + Position + 1, (size() - Position - 1) * sizeof(uint16_t));
+        --FLast;
+    }
+}
 
 // ---- logic provider ids
 
@@ -125,6 +170,18 @@ void TLogicProviderIDs::EnsureOrderUnlocked() {
     std::deque<ILogicProviderID*>& Items = ItemsUnlocked();
     if (!std::is_sorted(Items.begin(), Items.end(), &TLogicProviderIDs::Before))
         std::stable_sort(Items.begin(), Items.end(), &TLogicProviderIDs::Before);
+    RebuildAddressesUnlocked();
+}
+
+void TLogicProviderIDs::RebuildAddressesUnlocked() {
+    const std::deque<ILogicProviderID*>& Items = ItemsUnlocked();
+    FAddresses.clear();
+    size_t Offsets = 0;
+    for (ILogicProviderID* Provider : Items) {
+        FAddresses.insert(FAddresses.size(), static_cast<uint16_t>(LogicAddressOf(Provider)));
+        Offsets += Provider->GetLogicOffset() != 0 ? 1 : 0;
+    }
+    FOffsetEntries = Offsets;
     FGaplessCount = 0;
     FGaplessEnd = 1;
 }
@@ -134,6 +191,7 @@ void TLogicProviderIDs::InsertUnlocked(ILogicProviderID* Provider) {
     const auto It = std::upper_bound(Items.begin(), Items.end(), Provider, &TLogicProviderIDs::Before);
     const size_t Position = static_cast<size_t>(It - Items.begin());
     Items.insert(It, Provider);
+    FAddresses.insert(Position, static_cast<uint16_t>(LogicAddressOf(Provider)));
     FOffsetEntries += Provider->GetLogicOffset() != 0 ? 1 : 0;
     if (Position < FGaplessCount) {
         FGaplessCount = 0;
@@ -145,6 +203,7 @@ void TLogicProviderIDs::EraseUnlocked(size_t Position) {
     std::deque<ILogicProviderID*>& Items = ItemsUnlocked();
     FOffsetEntries -= FOffsetEntries > 0 && Items[Position]->GetLogicOffset() != 0 ? 1 : 0;
     Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(Position));
+    FAddresses.erase(Position);
     if (Position < FGaplessCount) {
         FGaplessCount = 0;
         FGaplessEnd = 1;
@@ -331,15 +390,47 @@ ILogicProviderID* TLogicProviderIDs::GetLPIDByAddr(uint16_t Address) {
     Vaqutil_ns::TBAutoLock Items(this, 0, "TLogicProviderIDs::GetLPIDByAddr");
     std::deque<ILogicProviderID*>& List = ItemsUnlocked();
     const uint32_t Wanted = Address;
-    const auto It = std::lower_bound(List.begin(), List.end(), Wanted,
-                                     [](ILogicProviderID* A, uint32_t Value) { return LogicAddressOf(A) < Value; });
-    if (It != List.end() && LogicAddressOf(*It) == Wanted)
-        return *It;
+    // The first entry that entered at the address, when it is still there.
+    const auto It = std::lower_bound(FAddresses.begin(), FAddresses.end(), Address);
+    if (It != FAddresses.end() && *It == Address) {
+        ILogicProviderID* Found = List[static_cast<size_t>(It - FAddresses.begin())];
+        if (LogicAddressOf(Found) == Wanted)
+            return Found;
+    }
     // A provider whose address changed behind the registry's back is still found.
     for (ILogicProviderID* Provider : List)
         if (LogicAddressOf(Provider) == Wanted)
             return Provider;
     return nullptr;
+}
+
+void TLogicProviderIDs::push_back(ILogicProviderID* Provider) {
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::push_back");
+    Vaqutil_ns::TBAutoLock Items(this, 1, "TLogicProviderIDs::push_back");
+    ItemsUnlocked().push_back(Provider);
+    FAddresses.insert(FAddresses.size(), static_cast<uint16_t>(LogicAddressOf(Provider)));
+    FOffsetEntries += Provider->GetLogicOffset() != 0 ? 1 : 0;
+}
+
+TLogicProviderIDs::TPosition TLogicProviderIDs::erase(TPosition Position) {
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::erase");
+    Vaqutil_ns::TBAutoLock Items(this, 1, "TLogicProviderIDs::erase");
+    if (Position >= ItemsUnlocked().size())
+        return ItemsUnlocked().size();
+    EraseUnlocked(Position);
+    return Position;
+}
+
+void TLogicProviderIDs::clear() {
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::clear");
+    Vaqutil_ns::TBAutoLock Items(this, 1, "TLogicProviderIDs::clear");
+    ItemsUnlocked().clear();
+    RebuildAddressesUnlocked();
+}
+
+std::vector<uint16_t> TLogicProviderIDs::EnteredAddresses() {
+    Vaqutil_ns::TBAutoLock Lock(&FTableLock, 0, "TLogicProviderIDs::EnteredAddresses");
+    return std::vector<uint16_t>(FAddresses.begin(), FAddresses.end());
 }
 
 uint32_t TLogicProviderIDs::CountAddr() {

@@ -32,6 +32,27 @@ private:
     std::unique_ptr<std::bitset<65536>> FBits;
 };
 
+// 16-bit addresses in a list's order, one contiguous run inside a buffer with room at both ends: an entry that
+// enters or leaves moves the shorter side of the run, as in the list of providers beside it (entries come and go
+// at the front as often as at the back).
+class TAddressRun {
+public:
+    const uint16_t* begin() const noexcept { return FBuffer.data() + FFirst; }
+    const uint16_t* end() const noexcept { return FBuffer.data() + FLast; }
+    size_t size() const noexcept { return FLast - FFirst; }
+    void clear() noexcept;
+    void insert(size_t Position, uint16_t Address);
+    void erase(size_t Position) noexcept;
+
+private:
+    // Moves the run to the middle of a buffer with room for as many again.
+    void Recentre();
+
+    std::vector<uint16_t> FBuffer;
+    size_t FFirst = 0;
+    size_t FLast = 0;
+};
+
 // Blocks based at or above this address form a range of their own (where addresses read from foreign data are moved
 // to): the walks of the free-block searches leave them alone (a logic run found among them still steps over them).
 inline constexpr uint32_t ShiftedAddressBase = 0x2000;
@@ -148,10 +169,26 @@ public:
     IPXObject* GetProjectObject() const noexcept { return FProjectObject; }
     IPXProject* GetProject() const noexcept { return FProject; }
 
+    // The table's own changes, which keep the list of addresses below in step with the providers.
+    void push_back(ILogicProviderID* Provider);
+    TPosition erase(TPosition Position);
+    void clear();
+    template <typename T1>
+    void DoSort(T1 Compare) {
+        Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::DoSort");
+        TPXProviderIDs<ILogicProviderID*>::DoSort(Compare);
+        RebuildAddressesUnlocked();
+    }
+    // The addresses the providers had when they entered, in list order (what the lookup by address
+    // searches), read under the locks.
+    std::vector<uint16_t> EnteredAddresses();
+
 private:
     // The position of the provider, or the size; the caller holds the locks. Without Anywhere only
     // the place of its present address is searched.
     size_t FindUnlocked(ILogicProviderID* Provider, bool Anywhere);
+    // Reads every provider's address anew; the caller holds the registry's lock exclusively.
+    void RebuildAddressesUnlocked();
     // Puts the list in order when a provider's address changed behind the registry's back.
     void EnsureOrderUnlocked();
     void InsertUnlocked(ILogicProviderID* Provider);
@@ -168,6 +205,9 @@ private:
     // Entries whose offset is not 0. Without any, an entry's address is its base, so the walk of the
     // free-run search ends where the addresses reach 0x2000.
     size_t FOffsetEntries = 0;
+    // Each entry's address as it entered, at the entry's position: the lookup by address searches this
+    // contiguous run instead of asking every provider it passes, and asks only the one it finds.
+    TAddressRun FAddresses;
 };
 
 // A registry of one pot address space. Every allocation provider owns two: the allocation registry holds

@@ -486,6 +486,88 @@ TEST_F(LogicSpace, MovesOfBaseCountAndOffset) {
     EXPECT_EQ(Reg1()->GetLPIDByAddr(D->GetAddress()), D);
 }
 
+// The lookup by address searches the addresses the entries had when they entered: after every entry, leave, move,
+// renumbering and re-sort that list matches the providers' addresses in list order, and each address answers the
+// first provider in list order that holds it (what a walk of the providers finds).
+TEST_F(LogicSpace, TheLookupListStaysInStepWithTheProviders) {
+    TOwner* Owner = OwnerIn(Device1);
+    const auto AddressOf = [](ILogicProviderID* Provider) {
+        return static_cast<uint16_t>(Provider->GetLogicBase() + Provider->GetLogicOffset());
+    };
+    const auto InStep = [&](TLogicProviderIDs* Registry, const char* Step) {
+        std::vector<uint16_t> Walked;
+        for (uint32_t Index = 0; Index < Registry->size(); ++Index)
+            Walked.push_back(AddressOf(Registry->at(Index)));
+        EXPECT_EQ(Registry->EnteredAddresses(), Walked) << Step;
+        for (uint16_t Address = 0; Address < 48; ++Address) {
+            ILogicProviderID* First = nullptr;
+            for (uint32_t Index = 0; Index < Registry->size() && First == nullptr; ++Index)
+                if (AddressOf(Registry->at(Index)) == Address)
+                    First = Registry->at(Index);
+            EXPECT_EQ(Registry->GetLPIDByAddr(Address), First) << Step << " at " << Address;
+        }
+    };
+    const auto BothInStep = [&](const char* Step) {
+        InStep(Alloc1(), Step);
+        InStep(Reg1(), Step);
+    };
+    // Adjacent blocks: 1-3, 4-5, 6, 7-10.
+    Owner->Add(6, 3);
+    TLogicProviderID* B = Owner->Add(6, 2);
+    TLogicProviderID* C = Owner->Add(6, 1);
+    TLogicProviderID* D = Owner->Add(6, 4);
+    TLogicProviderID* Hidden = Owner->Add(6, 2, 0); // allocated, never registered: 11-12
+    ASSERT_EQ(D->GetLogicBase(), 7);
+    BothInStep("entered");
+    // Equal addresses: a second block at C's address, and an unregistered one at D's (it goes before D).
+    TLogicProviderID* Twin = Owner->Add(6, 1);
+    Twin->SetBase(6, false, false);
+    Hidden->SetBase(7, false, false);
+    ASSERT_EQ(Reg1()->GetLPIDByAddr(6), C);
+    BothInStep("equal addresses");
+    // Leaves: a block given back, and one destroyed.
+    B->SetCount(0, true, false);
+    Owner->Providers.erase(Owner->Providers.begin()); // the block at 1-3
+    BothInStep("left");
+    // Moves, with and without references kept.
+    C->SetBase(20, false, true);
+    Twin->SetBase(21, true, false);
+    D->SetBase(24, false, false);
+    BothInStep("moved");
+    // An external base at the address of another provider (it enters after it), then changed behind
+    // the registry's back: the old address answers the other one, the new address still finds it.
+    uint16_t Base = 20;
+    TLogicProviderID External(Owner, 9, &Base, 1);
+    ASSERT_TRUE(Reg1()->Holds(&External));
+    EXPECT_EQ(Reg1()->GetLPIDByAddr(21), Twin);
+    Base = 6;
+    EXPECT_EQ(Reg1()->GetLPIDByAddr(21), Twin);
+    EXPECT_EQ(Reg1()->GetLPIDByAddr(7), &External);
+    External.SetOffset(2, false); // back in step, at 8 (in the unregistered block)
+    ASSERT_TRUE(Reg1()->Holds(&External));
+    BothInStep("external base");
+    // Renumbering closes the gaps between the blocks; the export sorts the registry.
+    EXPECT_GE(Alloc1()->CompressLogicIDs(4000, 1), 1);
+    BothInStep("renumbered");
+    Reg1()->DoSort(&TLogicProviderIDs::Before);
+    Alloc1()->DoSort(&TLogicProviderIDs::Before);
+    BothInStep("sorted");
+    // The table's own changes keep it in step too.
+    Reg1()->erase(0);
+    InStep(Reg1(), "erased");
+    ILogicProviderID* Last = Reg1()->at(Reg1()->size() - 1);
+    Reg1()->erase(Reg1()->size() - 1);
+    Reg1()->push_back(Last);
+    InStep(Reg1(), "appended");
+    Reg1()->clear();
+    InStep(Reg1(), "cleared");
+    // Emptied, the allocation registry forgets how far its run without gaps reached.
+    Alloc1()->clear();
+    uint32_t Start = 1;
+    EXPECT_TRUE(Alloc1()->FindFreeAddr(Start, 2, 4000, nullptr));
+    EXPECT_EQ(Start, 1u);
+}
+
 TEST_F(LogicSpace, ChangeAllocProviderRepointsIDsAndLeavesTheOldRegistries) {
     TOwner* Owner = OwnerIn(Device1);
     Owner->Add(6, 4);

@@ -1,11 +1,19 @@
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQProductEditors.h"
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditAudioLink.h"
 
 namespace Vaqobjecteditor_ns {
 
 size_t RegisterProductEditors() {
     size_t registered = 0;
+    TFactoryInfo audio;
+    audio.Create = &CreateEditAudioLink;
+    audio.KindName = u"ED_AudioLink";
+    if (RegisterEditor(ClassID_AudioLink, std::move(audio))) {
+        RegisterEditorAlias(u"AudioLink", ClassID_AudioLink);
+        ++registered;
+    }
     // Group editors are made by their GUI frame, never through the factory: the entry carries the kind name only.
     TFactoryInfo group;
     group.KindName = u"ED_Group";

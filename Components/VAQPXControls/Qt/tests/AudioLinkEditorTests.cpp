@@ -65,6 +65,7 @@ struct TAction {
 class AudioLinkEditorTest : public ControllerTest {
 protected:
     void SetUp() override {
+        StringClassBefore = Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TBVarString2);
         ControllerTest::SetUp();
         Root = std::make_unique<TAudioRoot>();
         Controller = std::make_unique<TTestController>();
@@ -96,6 +97,9 @@ protected:
         Controller.reset();
         Root.reset();
         ControllerTest::TearDown();
+        // The painter tests of this program register the string class themselves.
+        if (!StringClassBefore)
+            Bo_ns::GetClassBroker()->Unregister(&Bo_ns::ClassID_TBVarString2);
     }
     TVAQEdit_AudioLink* Make(const std::vector<UnicodeString>& Assigned) {
         Editor = std::make_unique<TVAQEdit_AudioLink>(&Frame, Host.get(), Controller.get(), u"Source");
@@ -111,6 +115,7 @@ protected:
     TVAQEditorGUIFrame Frame;
     std::unique_ptr<TVAQEdit_AudioLink> Editor;
     std::vector<TAction> Actions;
+    bool StringClassBefore = false;
 };
 
 } // namespace

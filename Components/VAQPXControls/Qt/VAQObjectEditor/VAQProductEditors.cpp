@@ -2,11 +2,20 @@
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditAudioLink.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLogicLink.h"
 
 namespace Vaqobjecteditor_ns {
 
 size_t RegisterProductEditors() {
     size_t registered = 0;
+    TFactoryInfo logic;
+    logic.Create = &CreateEditLogicLink;
+    logic.Doc = &EditLogicLinkDocInfo;
+    logic.KindName = u"ED_LogicLink";
+    if (RegisterEditor(ClassID_LogicLink, std::move(logic))) {
+        RegisterEditorAlias(u"LogicLink", ClassID_LogicLink);
+        ++registered;
+    }
     TFactoryInfo audio;
     audio.Create = &CreateEditAudioLink;
     audio.KindName = u"ED_AudioLink";

@@ -1,12 +1,14 @@
-// The single audio link editor: the picker messages, the options that show the phase box, the phase action and the
-// write of a dropped source.
+// The single audio and logic link editors: the picker messages, the options that show the phase box, the phase action
+// and the write of a dropped source.
 #include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditAudioLink.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLogicLink.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
@@ -25,11 +27,12 @@ namespace {
 
 class TAudioChannel : public TChannel {
 public:
-    explicit TAudioChannel(IBlockObject* Parent) : TChannel(Parent), Source(0x03000001u, 0u) {
-        TVAQPropertyInfoTypesEx props[] = {PropObject(u"Source", &Source)};
+    explicit TAudioChannel(IBlockObject* Parent) : TChannel(Parent), Source(0x03000001u, 0u), Logic(0x01000012u, 0u) {
+        TVAQPropertyInfoTypesEx props[] = {PropObject(u"Source", &Source), PropObject(u"Logic", &Logic)};
         AddProperties(props);
     }
     Pxd_ns::TAudioID Source;
+    Pxd_ns::TLogicID Logic;
 };
 
 class TAudioChannelVector : public TChannelVector {
@@ -176,6 +179,37 @@ TEST_F(AudioLinkEditorTest, ADroppedSourceIsWrittenThroughTheController) {
     ASSERT_EQ(Actions.size(), 1u);
     EXPECT_EQ(Actions[0].ID, ecaSetProperty);
     EXPECT_EQ(Actions[0].Property, u"Source");
+}
+
+TEST_F(AudioLinkEditorTest, LogicEditorSendsItsOwnMessagesAndReleasesAsLogic) {
+    auto editor = std::make_unique<TVAQEdit_LogicLink>(&Frame, Host.get(), Controller.get(), u"Logic");
+    editor->SetActive(true);
+    editor->Update();
+    App->Messages.clear();
+    editor->GetSelectButton()->click();
+    editor->EditorHook();
+    ASSERT_EQ(App->Messages.size(), 2u);
+    EXPECT_EQ(App->Messages[0].Msg, Vaqapp::VAQ_WM_LINK_LOGIC_PICKER);
+    EXPECT_EQ(App->Messages[1].Msg, Vaqapp::VAQ_WM_RESET_LOGIC_PICKER);
+    for (const auto& message : App->Messages) {
+        EXPECT_EQ(message.WParam, reinterpret_cast<WPARAM>(editor->GetLink()));
+        EXPECT_EQ(message.LParam, reinterpret_cast<LPARAM>(&Root->First()->Logic));
+    }
+    // The field shows its own copy of the edited id.
+    EXPECT_NE(editor->GetLink()->GetLogicID(), &Root->First()->Logic);
+    EXPECT_EQ(editor->GetLink()->GetLogicID()->GetValue(), 0x01000012u);
+    App->Messages.clear();
+    editor.reset();
+    ASSERT_EQ(App->Messages.size(), 1u);
+    EXPECT_EQ(App->Messages[0].Msg, Vaqapp::VAQ_WM_UNLINK_PICKER);
+    EXPECT_EQ(App->Messages[0].LParam, 2);
+
+    const TVAQClassDocInfo* doc = EditLogicLinkDocInfo();
+    EXPECT_EQ(doc->Name, u"LogicLink");
+    EXPECT_EQ(doc->Description, u"Control um die mit \"data\" angegebenen LogicID zu editieren. Mit dem Button "
+                                u"\"Select..\" werden alle zuweisbaren LogicIDs im LogicTree eingeblendet.");
+    ASSERT_EQ(doc->ChildCount, 6u);
+    EXPECT_EQ(doc->Children[0].Children[0].Description, u"Property vom typ [PX5_LOGICID] (@ref SpecialTypes)");
 }
 
 } // namespace audiolinkeditortests

@@ -36,7 +36,7 @@ TVAQEdit_AudioLink::TVAQEdit_AudioLink(TVAQEditorGUIFrame* Frame, QWidget* Paren
 
 TVAQEdit_AudioLink::~TVAQEdit_AudioLink() {
     if (FLink)
-        SendLinkReleased(TLinkPicker::Audio, nullptr, FLink);
+        SendLinkReleased(TLinkPicker::Audio, this, FLink);
 }
 
 void TVAQEdit_AudioLink::DoBeginUpdate() {

@@ -20,7 +20,7 @@ TVAQEdit_LogicLink::TVAQEdit_LogicLink(TVAQEditorGUIFrame* Frame, QWidget* Paren
 
 TVAQEdit_LogicLink::~TVAQEdit_LogicLink() {
     if (FLink)
-        SendLinkReleased(TLinkPicker::Logic, nullptr, FLink);
+        SendLinkReleased(TLinkPicker::Logic, this, FLink);
 }
 
 void TVAQEdit_LogicLink::DoBeginUpdate() {

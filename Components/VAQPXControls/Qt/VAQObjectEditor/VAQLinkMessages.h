@@ -14,7 +14,7 @@ enum class TLinkPicker : int32_t { Audio = 1, Logic = 2, Pot = 3 };
 
 // Sends the message with the field and the id; 0 without an application window.
 intptr_t SendLinkMessage(uint32_t Message, QWidget* Field, const void* ID);
-// Tells the application that the field of the object goes away.
+// Tells the application that the field of the object (an editor or a form) goes away.
 void SendLinkReleased(TLinkPicker Picker, void* Object, QWidget* Field);
 
 } // namespace Vaqobjecteditor_ns

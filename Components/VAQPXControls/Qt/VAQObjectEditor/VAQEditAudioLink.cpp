@@ -2,6 +2,7 @@
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkEditorSupport.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkMessages.h"
 #include "Shared/Services/PX5AppMessages.h"
@@ -47,11 +48,7 @@ void TVAQEdit_AudioLink::DoBeginUpdate() {
     FLink->setGeometry(ScaleSize(150), ScaleSize(5), ScaleSize(150), FLink->sizeHint().height());
     FLink->OnIDChange = [this](TVAQAudioLink*) { OnLinkIDChange(); };
     FLink->show();
-    FSelectButton = new QPushButton(QStringLiteral("Select..."), GetPanel());
-    FSelectButton->setGeometry(FLink->x() + FLink->width() + ScaleSize(10), ScaleSize(3),
-                               FSelectButton->sizeHint().width(), ScaleSize(25));
-    QObject::connect(FSelectButton, &QPushButton::clicked, FSelectButton, [this] { Select(); });
-    FSelectButton->show();
+    FSelectButton = MakeLinkSelectButton(GetPanel(), FLink, [this] { Select(); });
     FPhaseCheckBox = new QCheckBox(QString::fromStdU16String(u"Phase (\u03C6)"), GetPanel());
     FPhaseCheckBox->move(FSelectButton->x() + FSelectButton->width() + ScaleSize(10), ScaleSize(8));
     FPhaseCheckBox->resize(FPhaseCheckBox->sizeHint());
@@ -60,16 +57,7 @@ void TVAQEdit_AudioLink::DoBeginUpdate() {
 }
 
 Pxd_ns::TAudioID* TVAQEdit_AudioLink::EditedAudioID(bool& HasProperty) {
-    HasProperty = false;
-    Bo_ns::IVAQPropertyManager* manager = FirstSelectedManager(FDataSource);
-    if (!manager)
-        return nullptr;
-    Bo_ns::TVAQPropertyRef ref = manager->FindProperty(FProperty);
-    if (!ref.IsValid())
-        return nullptr;
-    HasProperty = true;
-    Bo_ns::TVAQPropertyData value;
-    return ref->GetValue(value) ? dynamic_cast<Pxd_ns::TAudioID*>(value.AsObject()) : nullptr;
+    return dynamic_cast<Pxd_ns::TAudioID*>(LinkEditedValue(FDataSource, FProperty, HasProperty));
 }
 
 void TVAQEdit_AudioLink::DoUpdate() {

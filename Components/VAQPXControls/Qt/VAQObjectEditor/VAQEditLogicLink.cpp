@@ -1,6 +1,7 @@
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLogicLink.h"
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkEditorSupport.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkMessages.h"
 #include "Shared/Services/PX5AppMessages.h"
@@ -31,24 +32,11 @@ void TVAQEdit_LogicLink::DoBeginUpdate() {
     FLink->setGeometry(ScaleSize(150), ScaleSize(5), ScaleSize(150), FLink->sizeHint().height());
     FLink->OnIDChange = [this](TVAQLogicLink*) { OnLinkIDChange(); };
     FLink->show();
-    FSelectButton = new QPushButton(QStringLiteral("Select..."), GetPanel());
-    FSelectButton->setGeometry(FLink->x() + FLink->width() + ScaleSize(10), ScaleSize(3),
-                               FSelectButton->sizeHint().width(), ScaleSize(25));
-    QObject::connect(FSelectButton, &QPushButton::clicked, FSelectButton, [this] { Select(); });
-    FSelectButton->show();
+    FSelectButton = MakeLinkSelectButton(GetPanel(), FLink, [this] { Select(); });
 }
 
 Pxd_ns::TLogicID* TVAQEdit_LogicLink::EditedLogicID(bool& HasProperty) {
-    HasProperty = false;
-    Bo_ns::IVAQPropertyManager* manager = FirstSelectedManager(FDataSource);
-    if (!manager)
-        return nullptr;
-    Bo_ns::TVAQPropertyRef ref = manager->FindProperty(FProperty);
-    if (!ref.IsValid())
-        return nullptr;
-    HasProperty = true;
-    Bo_ns::TVAQPropertyData value;
-    return ref->GetValue(value) ? dynamic_cast<Pxd_ns::TLogicID*>(value.AsObject()) : nullptr;
+    return dynamic_cast<Pxd_ns::TLogicID*>(LinkEditedValue(FDataSource, FProperty, HasProperty));
 }
 
 void TVAQEdit_LogicLink::DoUpdate() {

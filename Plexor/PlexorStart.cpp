@@ -170,6 +170,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         TPX5AppRegistrations Registrations;
         Registrations.RegisterControllerClasses = &Pxd_ns::RegisterPXControllerClasses;
         Registrations.RegisterStandardEditorKinds = Hooks.RegisterStandardEditorKinds;
+        Registrations.RegisterProjectEditorKinds = Hooks.RegisterProjectEditorKinds;
         TPX5App App(std::move(AppParts), std::move(Registrations));
         // The windows hear of the process's key-function catalogue, which is cleared before a project changes.
         App.SetKeyFunctionCatalogue(&GetProcessKeyFunctionCatalogue());

@@ -26,6 +26,8 @@ struct TApplicationHooks {
     // The window mode's registration of the standard property-editor kinds, run by the application's start after
     // the controller classes (the editors live in the window layer; without a window there are none).
     std::function<void()> RegisterStandardEditorKinds;
+    // The window mode's registration of the product's own editor kinds, run right after the standard ones.
+    std::function<void()> RegisterProjectEditorKinds;
 };
 
 // Starts the application with the project at the path (a new one when it is empty), runs the step

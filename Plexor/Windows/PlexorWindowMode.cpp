@@ -15,6 +15,7 @@
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/SplashScreenForm.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQProductEditors.h"
 #include "Plexor/CommandLine.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
@@ -156,6 +157,7 @@ bool WantsWindow(const TStartCommand& Command) {
 
 void AddWindowRegistrations(TApplicationHooks& Hooks) {
     Hooks.RegisterStandardEditorKinds = [] { Vaqobjecteditor_ns::RegisterStandardEditors(); };
+    Hooks.RegisterProjectEditorKinds = [] { Vaqobjecteditor_ns::RegisterProductEditors(); };
 }
 
 int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {

@@ -13,7 +13,8 @@ namespace Vaqapp {
 inline constexpr UINT VAQ_WM_PX5APP_DISCOVERY = WM_USER + 0x0C;
 // wParam a TUID*: find the object and navigate to it; lParam not 0: the application frees the TUID.
 inline constexpr UINT VAQ_WM_PX5APP_NAVIGATE_UID = WM_USER + 0x38;
-// Picker links: wParam the action parameters (or 0), lParam the current value; reset = show 0.
+// Picker links, sent (never posted): wParam the link field, lParam the edited id; the reset forms point an open
+// picker at the field without showing it, the link forms also show it.
 inline constexpr UINT VAQ_WM_RESET_LOGIC_PICKER = WM_USER + 0x67;
 inline constexpr UINT VAQ_WM_LINK_LOGIC_PICKER = WM_USER + 0x68;
 inline constexpr UINT VAQ_WM_RESET_AUDIO_PICKER = WM_USER + 0x71;
@@ -69,9 +70,11 @@ inline constexpr UINT PX5AppDispatchedMessages[] = {
     VAQ_WM_PX5APP_FITTING_NOTIFY,
 };
 
-// The record of VAQ_WM_UNLINK_PICKER: the target going away, a controller or a control.
+// The record of VAQ_WM_UNLINK_PICKER: the target going away (a controller or a control) and the link field of it
+// that the picker is to forget.
 struct TPX5UnlinkRecord {
     void* Target = nullptr;
+    void* LinkField = nullptr;
 };
 
 // Answers of the project-change begin.

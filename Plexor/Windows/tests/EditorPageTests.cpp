@@ -55,9 +55,11 @@ struct EditorPage : apptest::TAppFixture {
 
 TEST_F(EditorPage, TheWindowStartRegistersTheStandardKinds) {
     const int Code = WithWindowStart([](TPX5App&) {
-        EXPECT_EQ(GetEditorCount(), 18u);
-        EXPECT_EQ(GetEditorAliasCount(), 18u);
-        for (const char16_t* Alias : {u"StringRO", u"comboBox", u"CheckBox", u"LabelEdit", u"PictureSelect"})
+        // The standard kinds, then the product's own: the group, the audio and the logic link.
+        EXPECT_EQ(GetEditorCount(), 21u);
+        EXPECT_EQ(GetEditorAliasCount(), 21u);
+        for (const char16_t* Alias : {u"StringRO", u"comboBox", u"CheckBox", u"LabelEdit", u"PictureSelect", u"EDGroup",
+                                      u"AudioLink", u"LogicLink"})
             EXPECT_NE(FindEditorClassID(Alias), nullptr) << UnicodeString(Alias).ToUtf8();
         return 0;
     });

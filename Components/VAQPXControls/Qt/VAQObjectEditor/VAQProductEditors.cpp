@@ -1,0 +1,36 @@
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQProductEditors.h"
+
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditAudioLink.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLogicLink.h"
+
+namespace Vaqobjecteditor_ns {
+
+size_t RegisterProductEditors() {
+    size_t registered = 0;
+    TFactoryInfo logic;
+    logic.Create = &CreateEditLogicLink;
+    logic.Doc = &EditLogicLinkDocInfo;
+    logic.KindName = u"ED_LogicLink";
+    if (RegisterEditor(ClassID_LogicLink, std::move(logic))) {
+        RegisterEditorAlias(u"LogicLink", ClassID_LogicLink);
+        ++registered;
+    }
+    TFactoryInfo audio;
+    audio.Create = &CreateEditAudioLink;
+    audio.KindName = u"ED_AudioLink";
+    if (RegisterEditor(ClassID_AudioLink, std::move(audio))) {
+        RegisterEditorAlias(u"AudioLink", ClassID_AudioLink);
+        ++registered;
+    }
+    // Group editors are made by their GUI frame, never through the factory: the entry carries the kind name only.
+    TFactoryInfo group;
+    group.KindName = u"ED_Group";
+    if (RegisterEditor(ClassID_EDGroup, std::move(group))) {
+        RegisterEditorAlias(u"EDGroup", ClassID_EDGroup);
+        ++registered;
+    }
+    return registered;
+}
+
+} // namespace Vaqobjecteditor_ns

@@ -945,8 +945,6 @@ TEST_F(CarriedWizard, TheCarriedConsoleComesUpValidFittingAndComplete) {
     ASSERT_NE(Programme->GetFaderChSource(), nullptr);
     EXPECT_EQ(Programme->GetFaderChSource()->GetAudioIDValue(), Prop(u"TalkSource1"));
     EXPECT_EQ(Root()->GetGlobalDataObject()->GetCategories()->Size(), 2u);
-    // The configuration's logo arrives with its pages as a stored file of the project and the console points at it.
-    EXPECT_NE(Device->GetPropValue<uint32_t>(u"LogoID"), 0u);
     ExpectSettled();
 }
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -292,6 +293,65 @@ TEST_F(AuthDlg, UntrustedCertificateIsTrustedOnlyOnTheUsersWordAndCheckedAgain) 
     ASSERT_TRUE(Discovery->GetAuthInfo(u"dev1.local", Stored));
     EXPECT_TRUE(Stored.GetSslVerifyOn());
     EXPECT_EQ(Stored.GetTrustedKey(), Fake.CertificatePem());
+}
+
+TEST_F(AuthDlg, OddTextsReachTheDeviceEscapedAndOddHostsNoDevice) {
+    TLoopbackHttpServer Fake(false, "127.0.0.5");
+    Fake.Handle("/action/authenticate", [](const THttpTestRequest&) { return LoginReply("admin"); });
+    AddDevice(Fake, dsHttp);
+    const QString Odd = QString::fromUtf8("q\"b\\c\x01\t\xF0\x9F\x8E\x9A");
+    const QString Long = Odd.repeated(64 * 1024 / Odd.size());
+    for (const QString& Text : {QString(), Odd, Long}) {
+        auto Dlg = Open(u"127.0.0.5");
+        Child<QComboBox>(*Dlg, "EdUser")->setEditText(Text);
+        Child<QLineEdit>(*Dlg, "EdPassword")->setText(Text);
+        Dlg->Authenticate();
+        EXPECT_TRUE(Child<QLineEdit>(*Dlg, "EdPassword")->text().isEmpty());
+    }
+    const auto Requests = Fake.Requests();
+    ASSERT_FALSE(Requests.empty());
+    EXPECT_NE(Requests.back().Body.find(R"("UserName" : "q\"b\\c\u0001\u0009)"), std::string::npos);
+
+    const size_t Before = Fake.Requests().size();
+    for (const std::u16string& Host : {std::u16string(), std::u16string(u"a b"), std::u16string(4096, u'a')}) {
+        auto Dlg = Open(Host.c_str());
+        Login(*Dlg, "admin", "pw");
+        EXPECT_EQ(Dlg->GetToken(), u"");
+        EXPECT_TRUE(Dlg->isVisible());
+    }
+    EXPECT_EQ(Fake.Requests().size(), Before);
+}
+
+// How many pixels of the rectangle (in the image) the test accepts.
+int AuthDlgPixelsIn(const QImage& Image, const QRect& Rect, const std::function<bool(QColor)>& Accept) {
+    int Count = 0;
+    for (int Y = Rect.top(); Y <= Rect.bottom(); ++Y)
+        for (int X = Rect.left(); X <= Rect.right(); ++X)
+            Count += Image.rect().contains(X, Y) && Accept(Image.pixelColor(X, Y)) ? 1 : 0;
+    return Count;
+}
+
+TEST_F(AuthDlg, PixelsShowTheWarningIconAndTheResultGroupInside) {
+    TLoopbackHttpServer Fake(false, "127.0.0.5");
+    Fake.Handle("/action/authenticate", [](const THttpTestRequest&) { return LoginReply("admin"); });
+    AddDevice(Fake, dsHttp);
+    auto Dlg = Open(u"127.0.0.5", 1);
+    Login(*Dlg, "admin", "pw");
+    ASSERT_EQ(Dlg->result(), TVAQAuthHttpDlg::ModalResultOK);
+    Dlg->show();
+    const QImage Image = Dlg->grab().toImage();
+
+    QLabel* Icon = Child<QLabel>(*Dlg, "ImgWarnSsl");
+    const QRect IconRect(Icon->mapTo(Dlg.get(), QPoint(0, 0)), QSize(16, 16));
+    EXPECT_GT(
+        AuthDlgPixelsIn(Image, IconRect, [](QColor C) { return C.red() > 180 && C.green() > 140 && C.blue() < 100; }),
+        10);
+    // The caption row of the result group: dark text pixels inside the dialog's image.
+    QGroupBox* Group = Child<QGroupBox>(*Dlg, "GrpAuthResult");
+    const QRect Caption(Group->mapTo(Dlg.get(), QPoint(0, 0)), QSize(Group->width(), 14));
+    EXPECT_TRUE(Image.rect().contains(Caption));
+    EXPECT_GT(AuthDlgPixelsIn(Image, Caption, [](QColor C) { return C.lightness() < 90; }), 20);
+    EXPECT_FALSE(qttest::SaveScreenshot(*Dlg, "login-dialog").isEmpty());
 }
 
 TEST_F(AuthDlg, CancelClosesWithTwo) {

@@ -254,13 +254,14 @@ TEST_F(AuthDlg, LoginSucceedsOrFailsWithClearedResultAndToken) {
     EXPECT_TRUE(Child<QLineEdit>(*Dlg, "EdPassword")->text().isEmpty());
 
     Mode = NotJson;
+    const size_t Logged = GLog->With(u"ERROR  * Line 1, Column 1").size();
     Login(*Dlg, "admin", "pw");
     ASSERT_EQ(Messages.Ids.size(), 2u);
     EXPECT_EQ(Messages.Ids[1], 0xA1010014u);
     EXPECT_EQ(Messages.Texts[1].rfind("Authentication failed!\nAuthentication response data-error!\n", 0), 0u)
         << Messages.Texts[1];
     // The parser's text is logged once as it stands, beside the message.
-    EXPECT_EQ(GLog->With(u"ERROR  * Line 1, Column 1").size(), 1u);
+    EXPECT_EQ(GLog->With(u"ERROR  * Line 1, Column 1").size(), Logged + 1);
     EXPECT_TRUE(Dlg->isVisible());
 }
 

@@ -66,10 +66,13 @@ public:
         const uint32_t ID = static_cast<uint32_t>(std::stoul(Form.Hint().ToUtf8(), nullptr, 16));
         Ids.push_back(ID);
         Texts.push_back(Form.LabelText().ToUtf8());
+        if (OnShow)
+            OnShow(ID);
         const auto Answer = Answers.find(ID);
         return Answer != Answers.end() ? Answer->second : 1;
     }
     std::map<uint32_t, int> Answers;
+    std::function<void(uint32_t ID)> OnShow;
     std::vector<uint32_t> Ids;
     std::vector<std::string> Texts;
 };
@@ -294,6 +297,28 @@ TEST_F(AuthDlg, UntrustedCertificateIsTrustedOnlyOnTheUsersWordAndCheckedAgain) 
     ASSERT_TRUE(Discovery->GetAuthInfo(u"dev1.local", Stored));
     EXPECT_TRUE(Stored.GetSslVerifyOn());
     EXPECT_EQ(Stored.GetTrustedKey(), Fake.CertificatePem());
+
+    // The device changes its key while the user answers: the repeated login fails again and ends without a second
+    // question.
+    TLoopbackHttpServer Other(true, "127.0.0.26", "dev1.local");
+    Other.Handle("/action/authenticate", [](const THttpTestRequest&) { return LoginReply("admin"); });
+    TLoopbackHttpServer Third(true, "127.0.0.27", "dev1.local");
+    Third.Handle("/action/authenticate", [](const THttpTestRequest&) { return LoginReply("admin"); });
+    Discovery->CacheAction({UserDevice("127.0.0.25", dsHttps, Fake.Port()), daRemoveDevice});
+    AddDevice(Other, dsHttps, "dev1.local");
+    Messages.OnShow = [&](uint32_t) {
+        Discovery->CacheAction({UserDevice("127.0.0.26", dsHttps, Other.Port()), daRemoveDevice});
+        AddDevice(Third, dsHttps, "dev1.local");
+    };
+    Messages.Ids.clear();
+    Messages.Texts.clear();
+    Dlg->show();
+    Login(*Dlg, "admin", "pw");
+    EXPECT_EQ(Messages.Ids, std::vector<uint32_t>({0xA1010015, 0xA1010014}));
+    EXPECT_TRUE(Other.Requests().empty());
+    EXPECT_TRUE(Third.Requests().empty());
+    EXPECT_TRUE(Dlg->isVisible());
+    EXPECT_EQ(Dlg->GetToken(), u"");
 }
 
 TEST_F(AuthDlg, OddTextsReachTheDeviceEscapedAndOddHostsNoDevice) {

@@ -19,7 +19,7 @@ echo "== Qt includes"
 # the fuzz target of the editors' picture decoder, which runs on that side).
 qt_includes=$(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' ':!Components/Controls/Qt/' \
   ':!Components/VAQPXControls/Qt/' ':!Plexor/' ':!bench/' ':!fuzz/fuzz_editorpictures.cpp' \
-  ':!Components/Controls/VAQObjectEditor/Qt/' |
+  ':!Components/Controls/VAQObjectEditor/Qt/' ':!VAQClientComponent/Qt/' |
   xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Qt[A-Za-z0-9]*/|Q[A-Za-z0-9]+>)' || true)
 if [ -n "$qt_includes" ]; then
   echo "These files include Qt outside the window layer's Qt side (Components/Controls/Qt):"

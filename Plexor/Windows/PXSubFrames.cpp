@@ -108,7 +108,6 @@ int TSubFrameManager::NextNumber() noexcept {
 TSubFrameManager::TSubFrameManager(TBaseFrame& Host, UnicodeString Prefix, TPXTabControl& TabControl, QWidget& Panel)
     : FHost(Host), FPrefix(std::move(Prefix)), FTabControl(TabControl), FPanel(Panel) {
     FSubFrames.SetName(u"SFMSubFrms");
-    FPanel.setAttribute(Qt::WA_OpaquePaintEvent);
     FHost.ListSubFrames(FSubFrames);
     for (const Bo_ns::TListObject& Entry : FSubFrames)
         FTabControl.AddTab(Entry.name);

@@ -101,7 +101,9 @@ public:
     virtual void DoEnable() {}
     virtual void PanelShown(QWidget* Panel) {}
     virtual void PanelVisibilityChanged(QWidget* Panel, bool Visible) {}
-    virtual void ListSubFrames(std::vector<TBaseFrame*>& List) {}
+    // The sub-frames a sub-frame manager shows for the frame: per entry the tab caption (name), the value handed to
+    // the sub-frame (id) and its class (a TPXFrameClass).
+    virtual void ListSubFrames(Bo_ns::TObjectsList& List) {}
     // The control whose text shows the hints of the frame's controls (a label or an edit field); null: none.
     virtual QWidget* GetHintControl() { return nullptr; }
     virtual void ShowControlHint(QObject* Sender);

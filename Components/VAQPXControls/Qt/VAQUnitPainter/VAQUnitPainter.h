@@ -71,9 +71,24 @@ public:
     TUnitItemAddr GetSelectedID();
     TUnitItemAddr GetSelectedIdent();
     uint32_t GetSelectedType();
-    // The selected and the highlighted command (the empty command for none).
-    void SetSelectedCmd(const TPaintCmd* Cmd);
+    // The selected and the highlighted command (the empty command for none). Selecting keeps the selection set: with
+    // the active mode upeMultiSelect a selected command leaves it and another joins it. True when it changed.
+    bool SetSelectedCmd(const TPaintCmd* Cmd);
     void SetHighlightedCmd(const TPaintCmd* Cmd);
+    // Selects a command of a selectable type (notifying the owner when asked and changed); true when changed.
+    bool DoSelect(const TPaintCmd* Cmd, bool Notify);
+    // The commands selected, in the set's order.
+    std::vector<const TPaintCmd*> GetSelection();
+
+    // The cell actions of the last pass under the client point: the last registered that qualifies, or all of them;
+    // running them calls their handlers after the painter's lock is released, each guarded.
+    bool FindBestAction(int32_t X, int32_t Y, TUPCellAction& Action, int32_t Type);
+    bool ExistActions(int32_t X, int32_t Y, std::vector<TUPCellAction>& Actions, int32_t Type);
+    bool RunActions(int32_t X, int32_t Y, int32_t Type);
+    bool RunBestAction(int32_t X, int32_t Y, int32_t Type);
+    bool RunFirstAction(int32_t X, int32_t Y, int32_t Type);
+    // Switches the actions of the type of the item (and of its related items) on or off; true when any changed.
+    bool SetCellActionsEnabled(int32_t Type, bool WithRelated, bool Enable, const TUnitItemAddr& Ident);
 
     // Draws the view at (x, y) of the painter's device; outRect gets the diagram in pixels.
     void PaintTo(QPainter& Painter, int32_t X, int32_t Y, QRect* OutRect = nullptr);
@@ -159,6 +174,10 @@ public:
     std::function<void()> OnEnabledModesChanged;
     std::function<void()> OnSelectableTypesChanged;
     std::function<void(float, float)> OnDiagramPosChanged;
+    std::function<void()> OnSelect;
+    std::function<void()> OnDelete;
+    std::function<void()> OnInsert;
+    std::function<void()> OnDblClick;
 
     UnicodeString GetName() override;
     Basecontrol::IVAQBaseControlRender* CreateRenderer() override;
@@ -187,6 +206,9 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override;
 
 private:
+    // Runs the handler of the action (its type decides which), guarded and named after the running operation.
+    void RunCellAction(const TUPCellAction& Action, const char16_t* Where);
+
     // IUPTFTCache
     Hwinfo_ns::THWPictureRef CachedTFTPicture(ITFTView* View) override;
     void RequestTFTViewCaching(ITFTView* View) override;
@@ -246,6 +268,8 @@ private:
     TEmbedViewContext FEmbedView;
     TPaintCmdListContext FPaintContext{nullptr, nullptr, &FPaintCmds, nullptr};
     TUPCmdsClient FCmdsClient{this};
+    TUPRectF FHitRect;
+    Platform::TPointF FHitPoint;
     int32_t FConCircleWidth = 200;
     int32_t FConSensOffset = 0;
     TUPModes FModes{*this};

@@ -340,6 +340,49 @@ std::vector<const TPaintCmd*> TVAQUnitPainter::GetSelection() {
     return {FCmdsClient.FSelection.begin(), FCmdsClient.FSelection.end()};
 }
 
+bool TVAQUnitPainter::SetSelectedUnitPort(const TUnitItemAddr& Ident) {
+    const uint32_t Key = UnitItemKey(Ident);
+    if (Key == 0) {
+        DoSelect(EmptyPaintCmd(), true);
+        return true;
+    }
+    const TPaintCmd* Found = nullptr;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SetSelectedUnitPort");
+        if (TPaintCmdsGroup* Group = FPaintCmds.FindItemGroup(Key)) {
+            TPaintCmdPtrs Cmds = Group->Cmds;
+            std::stable_sort(Cmds.begin(), Cmds.end(),
+                             [](const TPaintCmd* A, const TPaintCmd* B) { return A->PaintOrder < B->PaintOrder; });
+            for (const TPaintCmd* Cmd : Cmds)
+                if ((Cmd->IAType & FModes.SelectableTypes()) != 0 && UnitItemKey(Cmd->PortInfo) == Key) {
+                    Found = Cmd;
+                    break;
+                }
+        }
+    }
+    if (Found == nullptr)
+        return false;
+    DoSelect(Found, true);
+    DoRepaint();
+    return true;
+}
+
+TUnitItemAddr TVAQUnitPainter::GetSrcDraggedUnitID(bool UseStart) {
+    TPaintCmd Selected(ipaNone);
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::GetSrcDraggedUnitID");
+        Selected = *FSelectedCmd;
+    }
+    return UPSrcDraggedUnitID(Selected, UseStart);
+}
+
+bool TVAQUnitPainter::SetDragOverActions(bool Enable) {
+    const TUnitItemAddr Ident = GetSrcDraggedUnitID(true);
+    if (UnitItemKey(Ident) == 0)
+        return false;
+    return SetCellActionsEnabled(caDragOver, true, Enable, Ident);
+}
+
 bool TVAQUnitPainter::DoSelect(const TPaintCmd* Cmd, bool Notify) {
     const TPaintCmd* Picked = Cmd != nullptr ? Cmd : EmptyPaintCmd();
     const bool Selectable = (Picked->IAType & GetSelectableTypes()) != 0;

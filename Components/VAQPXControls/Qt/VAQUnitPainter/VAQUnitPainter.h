@@ -79,6 +79,12 @@ public:
     bool DoSelect(const TPaintCmd* Cmd, bool Notify);
     // The commands selected, in the set's order.
     std::vector<const TPaintCmd*> GetSelection();
+    // Selects the first selectable command of the item (the empty ident: nothing); true when one was found.
+    bool SetSelectedUnitPort(const TUnitItemAddr& Ident);
+    // The item a drag of the selected command starts from.
+    TUnitItemAddr GetSrcDraggedUnitID(bool UseStart);
+    // Switches the drop areas of the dragged item and of the items related to it; false when no item is dragged.
+    bool SetDragOverActions(bool Enable);
 
     // The cell actions of the last pass under the client point: the last registered that qualifies, or all of them;
     // running them calls their handlers after the painter's lock is released, each guarded.

@@ -111,4 +111,40 @@ TEST_F(UnitPainterInputTest, DeleteAndInsertOnTheSelectedCommand) {
     EXPECT_EQ(inserts, 1);
 }
 
+TEST_F(UnitPainterInputTest, SelectingAnItemFromOutside) {
+    EXPECT_TRUE(painter->SetSelectedUnitPort(TUnitItemAddr(0, 5)));
+    EXPECT_EQ(painter->GetSelectedIdent().PortOrItem, 5);
+    EXPECT_EQ(selects, 1);
+    // No such item, or one of a type not selectable: nothing changes.
+    EXPECT_FALSE(painter->SetSelectedUnitPort(TUnitItemAddr(0, 9)));
+    EXPECT_FALSE(painter->SetSelectedUnitPort(TUnitItemAddr(0xFFFF, 0xFFFF)));
+    painter->SetSelectableTypes(ipaKey);
+    EXPECT_FALSE(painter->SetSelectedUnitPort(TUnitItemAddr(0, 3)));
+    EXPECT_EQ(painter->GetSelectedIdent().PortOrItem, 5);
+    // The empty ident deselects (the empty area being selectable).
+    painter->SetSelectableTypes(0x7F);
+    EXPECT_TRUE(painter->SetSelectedUnitPort(TUnitItemAddr()));
+    EXPECT_EQ(painter->GetSelectedIdent().PortOrItem, 0);
+    EXPECT_EQ(selects, 2);
+}
+
+TEST_F(UnitPainterInputTest, DropAreasOfAnItemSwitchOffAndOn) {
+    painter->SetSelectableTypes(0x7F);
+    EXPECT_FALSE(painter->SetDragOverActions(false)) << "nothing selected";
+    ASSERT_TRUE(painter->SetSelectedUnitPort(TUnitItemAddr(0, 3)));
+    // A port of a part view without a unit starts from the (absent) unit: no dragged item.
+    EXPECT_EQ(painter->GetSrcDraggedUnitID(true), TUnitItemAddr());
+    EXPECT_EQ(painter->GetSrcDraggedUnitID(false), TUnitItemAddr(0, 3));
+    EXPECT_FALSE(painter->SetDragOverActions(false));
+    const QPoint port3 = PortPoint(3), port5 = PortPoint(5);
+    TUPCellAction found;
+    ASSERT_TRUE(painter->FindBestAction(port3.x(), port3.y(), found, caDragOver));
+    EXPECT_TRUE(painter->SetCellActionsEnabled(caDragOver, true, false, TUnitItemAddr(0, 3)));
+    EXPECT_FALSE(painter->FindBestAction(port3.x(), port3.y(), found, caDragOver));
+    EXPECT_TRUE(painter->FindBestAction(port5.x(), port5.y(), found, caDragOver));
+    EXPECT_TRUE(painter->FindBestAction(port3.x(), port3.y(), found, caClick)) << "only drop areas";
+    EXPECT_TRUE(painter->SetCellActionsEnabled(caDragOver, true, true, TUnitItemAddr(0, 3)));
+    EXPECT_TRUE(painter->FindBestAction(port3.x(), port3.y(), found, caDragOver));
+}
+
 } // namespace unitpainterinputtests

@@ -383,6 +383,71 @@ bool TVAQUnitPainter::SetDragOverActions(bool Enable) {
     return SetCellActionsEnabled(caDragOver, true, Enable, Ident);
 }
 
+bool TVAQUnitPainter::SetDestDragged(const TPaintCmd* Cmd) {
+    const TPaintCmd* Target = Cmd != nullptr ? Cmd : EmptyPaintCmd();
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetDestDragged");
+    FDragDestCmdChanged = false;
+    if (Target == FDestDraggedCmd)
+        return false;
+    FDestDraggedCmd = Target;
+    FDragDestCmdChanged = true;
+    VAQLog(0x406, u"Set UP::SetDestDragged unit(%hu) port(%hu) cmd-type(%s)) ", Target->PortInfo.UnitID,
+           Target->PortInfo.PortOrItem, PaintCmdKindText(Target->CmdType));
+    return true;
+}
+
+void TVAQUnitPainter::ResetDragDestCmdChanged() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::ResetDragDestCmdChanged");
+    FDragDestCmdChanged = false;
+}
+
+bool TVAQUnitPainter::DragDestCmdChanged() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::DragDestCmdChanged");
+    return FDragDestCmdChanged;
+}
+
+const TPaintCmd* TVAQUnitPainter::GetDestDragged() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetDestDragged");
+    return FDestDraggedCmd;
+}
+
+void TVAQUnitPainter::SetCompatibleIdents(const std::vector<TUnitItemAddr>& Idents) {
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SetCompatibleIdents");
+        FPaintContext.CompatibleIdents = Idents;
+        FPaintContext.ChangeFlags |= ulcCompatibleIdents;
+    }
+    DoRepaint();
+}
+
+void TVAQUnitPainter::EndPartDrag() {
+    SetDragOverActions(true);
+    SetDestDragged(EmptyPaintCmd());
+    ResetDragDestCmdChanged();
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::EndPartDrag");
+        FPaintContext.CompatibleIdents.clear();
+        FPaintContext.ChangeFlags |= ulcCompatibleIdents;
+    }
+    DoRepaint();
+}
+
+void TVAQUnitPainter::CompatibleMarksStep(TPaintCmdListContext& C) {
+    if ((C.ChangeFlags & ulcCompatibleIdents) == 0)
+        return;
+    TPaintCmdsGroup& Marked = FPaintCmds.GetMarkedGroup();
+    for (TPaintCmd* Cmd : Marked.Cmds)
+        Cmd->SetMarked(false);
+    Marked.Cmds.clear();
+    for (const TUnitItemAddr& Ident : C.CompatibleIdents)
+        if (TPaintCmdsGroup* Group = FPaintCmds.FindItemGroup(UnitItemKey(Ident)))
+            for (TPaintCmd* Cmd : Group->Cmds) {
+                Cmd->SetMarked(true);
+                Marked.Cmds.push_back(Cmd);
+            }
+    C.ChangeFlags &= ~uint32_t{ulcCompatibleIdents};
+}
+
 bool TVAQUnitPainter::DoSelect(const TPaintCmd* Cmd, bool Notify) {
     const TPaintCmd* Picked = Cmd != nullptr ? Cmd : EmptyPaintCmd();
     const bool Selectable = (Picked->IAType & GetSelectableTypes()) != 0;
@@ -627,6 +692,7 @@ void TVAQUnitPainter::DoRender(Basecontrol::IVAQBaseControlRender* Renderer) {
         C.ViewWidth = Layer->Width();
         C.ViewHeight = Layer->Height();
         GroupFormatterStep(C);
+        CompatibleMarksStep(C);
         std::unique_ptr<std::vector<TUPCellAction>> Actions;
         if (FRegisterAction)
             Actions = std::make_unique<std::vector<TUPCellAction>>();

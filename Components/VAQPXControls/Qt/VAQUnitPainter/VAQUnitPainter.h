@@ -85,6 +85,15 @@ public:
     TUnitItemAddr GetSrcDraggedUnitID(bool UseStart);
     // Switches the drop areas of the dragged item and of the items related to it; false when no item is dragged.
     bool SetDragOverActions(bool Enable);
+    // The drop target of a drag; DragDestCmdChanged says whether the last SetDestDragged changed it.
+    bool SetDestDragged(const TPaintCmd* Cmd);
+    void ResetDragDestCmdChanged();
+    bool DragDestCmdChanged();
+    const TPaintCmd* GetDestDragged();
+    // Marks the commands of the items (drawn with the marked formatter) from the next pass on.
+    void SetCompatibleIdents(const std::vector<TUnitItemAddr>& Idents);
+    // The end of a part drag: drop areas on, no target, no marks.
+    void EndPartDrag();
 
     // The cell actions of the last pass under the client point: the last registered that qualifies, or all of them;
     // running them calls their handlers after the painter's lock is released, each guarded.
@@ -214,6 +223,8 @@ protected:
 private:
     // Runs the handler of the action (its type decides which), guarded and named after the running operation.
     void RunCellAction(const TUPCellAction& Action, const char16_t* Where);
+    // The render-pass step that moves the compatible marks to the items of the current set.
+    void CompatibleMarksStep(TPaintCmdListContext& C);
 
     // IUPTFTCache
     Hwinfo_ns::THWPictureRef CachedTFTPicture(ITFTView* View) override;
@@ -267,6 +278,7 @@ private:
     const TPaintCmd* FHighlightedCmd = EmptyPaintCmd();
     const TPaintCmd* FMovingCmd = EmptyPaintCmd();
     const TPaintCmd* FDestDraggedCmd = EmptyPaintCmd();
+    bool FDragDestCmdChanged = false;
     TUPView FView;
     Platform::TRect FDiagramRect;
     TPaintCmdStorage FPaintCmds;

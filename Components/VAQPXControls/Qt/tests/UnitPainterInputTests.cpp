@@ -147,4 +147,34 @@ TEST_F(UnitPainterInputTest, DropAreasOfAnItemSwitchOffAndOn) {
     EXPECT_TRUE(painter->FindBestAction(port3.x(), port3.y(), found, caDragOver));
 }
 
+TEST_F(UnitPainterInputTest, CompatibleMarksAndTheDropTarget) {
+    auto cmdOf = [this](uint16_t port) -> const TPaintCmd* {
+        TPaintCmdsGroup* group = painter->Store().FindItemGroup(UnitItemKey(TUnitItemAddr(0, port)));
+        return group != nullptr && !group->Cmds.empty() ? group->Cmds[0] : nullptr;
+    };
+    ASSERT_NE(cmdOf(3), nullptr);
+    ASSERT_NE(cmdOf(5), nullptr);
+    painter->SetCompatibleIdents({TUnitItemAddr(0, 5), TUnitItemAddr(0xFFFF, 0xFFFF)});
+    Pass();
+    EXPECT_NE(cmdOf(5)->Flags & upfMarked, 0u);
+    EXPECT_EQ(cmdOf(3)->Flags & upfMarked, 0u);
+    EXPECT_EQ(painter->Store().GetMarkedGroup().Cmds.size(), 1u);
+
+    // The change flag tells only about the last call.
+    EXPECT_TRUE(painter->SetDestDragged(cmdOf(3)));
+    EXPECT_TRUE(painter->DragDestCmdChanged());
+    EXPECT_FALSE(painter->SetDestDragged(cmdOf(3)));
+    EXPECT_FALSE(painter->DragDestCmdChanged());
+    EXPECT_TRUE(painter->SetDestDragged(cmdOf(5)));
+    painter->ResetDragDestCmdChanged();
+    EXPECT_FALSE(painter->DragDestCmdChanged());
+
+    painter->EndPartDrag();
+    Pass();
+    EXPECT_EQ(cmdOf(5)->Flags & upfMarked, 0u);
+    EXPECT_TRUE(painter->Store().GetMarkedGroup().Cmds.empty());
+    EXPECT_EQ(painter->GetDestDragged()->IAType, uint32_t{ipaEmptyArea});
+    EXPECT_FALSE(painter->DragDestCmdChanged());
+}
+
 } // namespace unitpainterinputtests

@@ -6,6 +6,8 @@
 #include "Components/Controls/Core/BaseControl/VAQBaseControlRenderer.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtCursorHost.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPHitTest.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPSelection.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQDrawers.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPQtCanvas.h"
 #include "HWDB/Core/HWInfoIntf.h"
@@ -318,15 +320,219 @@ uint32_t TVAQUnitPainter::GetSelectedType() {
     return FSelectedCmd->IAType;
 }
 
-void TVAQUnitPainter::SetSelectedCmd(const TPaintCmd* Cmd) {
+bool TVAQUnitPainter::SetSelectedCmd(const TPaintCmd* Cmd) {
+    bool Changed = false;
     {
         TLockHold Hold(FLock, "TVAQUnitPainter::SetSelectedCmd");
-        FSelectedCmd = Cmd != nullptr ? Cmd : EmptyPaintCmd();
-        FCmdsClient.FSelection.clear();
-        if (FSelectedCmd != EmptyPaintCmd())
-            FCmdsClient.FSelection.insert(const_cast<TPaintCmd*>(FSelectedCmd));
+        const TPaintCmd* Picked = Cmd != nullptr ? Cmd : EmptyPaintCmd();
+        VAQLog(0x406, u"UP::SetSelectedCmd cmd-type(%s) unit(%hu) port(%hu)", PaintCmdKindText(Picked->CmdType),
+               Picked->PortInfo.UnitID, Picked->PortInfo.PortOrItem);
+        FSelectedCmd = Picked;
+        Changed = UPSelectInSet(FCmdsClient.FSelection, const_cast<TPaintCmd*>(Picked), Picked == EmptyPaintCmd(),
+                                (FModes.Active() & upeMultiSelect) != 0);
     }
     DoRepaint();
+    return Changed;
+}
+
+std::vector<const TPaintCmd*> TVAQUnitPainter::GetSelection() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetSelection");
+    return {FCmdsClient.FSelection.begin(), FCmdsClient.FSelection.end()};
+}
+
+bool TVAQUnitPainter::SetSelectedUnitPort(const TUnitItemAddr& Ident) {
+    const uint32_t Key = UnitItemKey(Ident);
+    if (Key == 0) {
+        DoSelect(EmptyPaintCmd(), true);
+        return true;
+    }
+    const TPaintCmd* Found = nullptr;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SetSelectedUnitPort");
+        if (TPaintCmdsGroup* Group = FPaintCmds.FindItemGroup(Key)) {
+            TPaintCmdPtrs Cmds = Group->Cmds;
+            std::stable_sort(Cmds.begin(), Cmds.end(),
+                             [](const TPaintCmd* A, const TPaintCmd* B) { return A->PaintOrder < B->PaintOrder; });
+            for (const TPaintCmd* Cmd : Cmds)
+                if ((Cmd->IAType & FModes.SelectableTypes()) != 0 && UnitItemKey(Cmd->PortInfo) == Key) {
+                    Found = Cmd;
+                    break;
+                }
+        }
+    }
+    if (Found == nullptr)
+        return false;
+    DoSelect(Found, true);
+    DoRepaint();
+    return true;
+}
+
+TUnitItemAddr TVAQUnitPainter::GetSrcDraggedUnitID(bool UseStart) {
+    TPaintCmd Selected(ipaNone);
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::GetSrcDraggedUnitID");
+        Selected = *FSelectedCmd;
+    }
+    return UPSrcDraggedUnitID(Selected, UseStart);
+}
+
+bool TVAQUnitPainter::SetDragOverActions(bool Enable) {
+    const TUnitItemAddr Ident = GetSrcDraggedUnitID(true);
+    if (UnitItemKey(Ident) == 0)
+        return false;
+    return SetCellActionsEnabled(caDragOver, true, Enable, Ident);
+}
+
+bool TVAQUnitPainter::SetDestDragged(const TPaintCmd* Cmd) {
+    const TPaintCmd* Target = Cmd != nullptr ? Cmd : EmptyPaintCmd();
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetDestDragged");
+    FDragDestCmdChanged = false;
+    if (Target == FDestDraggedCmd)
+        return false;
+    FDestDraggedCmd = Target;
+    FDragDestCmdChanged = true;
+    VAQLog(0x406, u"Set UP::SetDestDragged unit(%hu) port(%hu) cmd-type(%s)) ", Target->PortInfo.UnitID,
+           Target->PortInfo.PortOrItem, PaintCmdKindText(Target->CmdType));
+    return true;
+}
+
+void TVAQUnitPainter::ResetDragDestCmdChanged() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::ResetDragDestCmdChanged");
+    FDragDestCmdChanged = false;
+}
+
+bool TVAQUnitPainter::DragDestCmdChanged() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::DragDestCmdChanged");
+    return FDragDestCmdChanged;
+}
+
+const TPaintCmd* TVAQUnitPainter::GetDestDragged() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetDestDragged");
+    return FDestDraggedCmd;
+}
+
+void TVAQUnitPainter::SetCompatibleIdents(const std::vector<TUnitItemAddr>& Idents) {
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SetCompatibleIdents");
+        FPaintContext.CompatibleIdents = Idents;
+        FPaintContext.ChangeFlags |= ulcCompatibleIdents;
+    }
+    DoRepaint();
+}
+
+void TVAQUnitPainter::EndPartDrag() {
+    SetDragOverActions(true);
+    SetDestDragged(EmptyPaintCmd());
+    ResetDragDestCmdChanged();
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::EndPartDrag");
+        FPaintContext.CompatibleIdents.clear();
+        FPaintContext.ChangeFlags |= ulcCompatibleIdents;
+    }
+    DoRepaint();
+}
+
+void TVAQUnitPainter::CompatibleMarksStep(TPaintCmdListContext& C) {
+    if ((C.ChangeFlags & ulcCompatibleIdents) == 0)
+        return;
+    TPaintCmdsGroup& Marked = FPaintCmds.GetMarkedGroup();
+    for (TPaintCmd* Cmd : Marked.Cmds)
+        Cmd->SetMarked(false);
+    Marked.Cmds.clear();
+    for (const TUnitItemAddr& Ident : C.CompatibleIdents)
+        if (TPaintCmdsGroup* Group = FPaintCmds.FindItemGroup(UnitItemKey(Ident)))
+            for (TPaintCmd* Cmd : Group->Cmds) {
+                Cmd->SetMarked(true);
+                Marked.Cmds.push_back(Cmd);
+            }
+    C.ChangeFlags &= ~uint32_t{ulcCompatibleIdents};
+}
+
+bool TVAQUnitPainter::DoSelect(const TPaintCmd* Cmd, bool Notify) {
+    const TPaintCmd* Picked = Cmd != nullptr ? Cmd : EmptyPaintCmd();
+    const bool Selectable = (Picked->IAType & GetSelectableTypes()) != 0;
+    const bool Changed = Selectable && SetSelectedCmd(Picked);
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::DoSelect");
+        VAQLog(0x405,
+               u"UP::DoSelect this(0x%08X) - unit(%hu) port(%hu) pcmdtype(%s), changed(%s), editmode(%s), "
+               u"movingcmd-unit,port(%hu,%hu) cmd-type(%s) cmds-movemode(%s)",
+               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)), FSelectedCmd->PortInfo.UnitID,
+               FSelectedCmd->PortInfo.PortOrItem, PaintCmdKindText(FSelectedCmd->CmdType),
+               UnicodeString(Changed ? u"true" : u"false"), UPModeText(FModes.EditMode()), FMovingCmd->PortInfo.UnitID,
+               FMovingCmd->PortInfo.PortOrItem, PaintCmdKindText(FMovingCmd->CmdType), UnicodeString(u"Unknown"));
+    }
+    if (Changed && Notify) {
+        DoRepaint();
+        if (OnSelect)
+            OnSelect();
+    }
+    return Changed;
+}
+
+bool TVAQUnitPainter::FindBestAction(int32_t X, int32_t Y, TUPCellAction& Action, int32_t Type) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::FindBestAction");
+    return FCellActions && UPFindBestAction(*FCellActions, X, Y, Type, FModes.SelectableTypes(), Action);
+}
+
+bool TVAQUnitPainter::ExistActions(int32_t X, int32_t Y, std::vector<TUPCellAction>& Actions, int32_t Type) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::ExistActions");
+    return FCellActions && UPExistActions(*FCellActions, X, Y, Type, FModes.SelectableTypes(), Actions);
+}
+
+void TVAQUnitPainter::RunCellAction(const TUPCellAction& Action, const char16_t* Where) {
+    Guarded(Where, [&] {
+        switch (Action.ActionType) {
+        case caClick:
+            DoSelect(Action.Cmd, true);
+            break;
+        case caRClick:
+            DoSelect(Action.Cmd, true);
+            break;
+        case caDblClick:
+            if (OnDblClick)
+                OnDblClick();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+bool TVAQUnitPainter::RunActions(int32_t X, int32_t Y, int32_t Type) {
+    std::vector<TUPCellAction> Found;
+    if (!ExistActions(X, Y, Found, Type))
+        return false;
+    for (const TUPCellAction& Action : Found)
+        RunCellAction(Action, u"TVAQUnitPainter::RunActions");
+    return true;
+}
+
+bool TVAQUnitPainter::RunBestAction(int32_t X, int32_t Y, int32_t Type) {
+    TUPCellAction Action;
+    if (!FindBestAction(X, Y, Action, Type))
+        return false;
+    RunCellAction(Action, u"TVAQUnitPainter::RunBestAction");
+    return true;
+}
+
+bool TVAQUnitPainter::RunFirstAction(int32_t X, int32_t Y, int32_t Type) {
+    TUPCellAction Action;
+    if (!FindBestAction(X, Y, Action, Type))
+        return false;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::RunFirstAction");
+        FHitRect = {float(Action.Area.left), float(Action.Area.top), float(Action.Area.Width()),
+                    float(Action.Area.Height())};
+        FHitPoint = Action.HitPoint;
+    }
+    RunCellAction(Action, u"TVAQUnitPainter::RunFirstAction");
+    return true;
+}
+
+bool TVAQUnitPainter::SetCellActionsEnabled(int32_t Type, bool WithRelated, bool Enable, const TUnitItemAddr& Ident) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetCellActionsEnabled");
+    return FCellActions && UPSetCellActionsEnabled(*FCellActions, FPaintCmds, Type, WithRelated, Enable, Ident);
 }
 
 void TVAQUnitPainter::SetHighlightedCmd(const TPaintCmd* Cmd) {
@@ -486,6 +692,7 @@ void TVAQUnitPainter::DoRender(Basecontrol::IVAQBaseControlRender* Renderer) {
         C.ViewWidth = Layer->Width();
         C.ViewHeight = Layer->Height();
         GroupFormatterStep(C);
+        CompatibleMarksStep(C);
         std::unique_ptr<std::vector<TUPCellAction>> Actions;
         if (FRegisterAction)
             Actions = std::make_unique<std::vector<TUPCellAction>>();
@@ -1255,15 +1462,19 @@ void TVAQUnitPainter::DoHandleMouseDown(Basecontrol::TMouseButton Button, Baseco
         FPanDrag.Press({X, Y});
         FMousePos = FZoomClipDown = {X, Y};
     }
-    if (Shift != Basecontrol::ssLeft)
-        return;
     const uint32_t Active = GetActivePainterModes(), Enabled = GetEnabledPainterModes();
-    if ((Active & upePan) != 0 || (Enabled & upePanOnKey) != 0) {
-        StartPanning();
-        return;
+    if (Shift == Basecontrol::ssLeft) {
+        if ((Active & upePan) != 0 || (Enabled & upePanOnKey) != 0) {
+            StartPanning();
+            return;
+        }
+        if ((Active & Enabled & upeZoomClipRect) != 0) {
+            AddZoom2ClipRectCmd();
+            return;
+        }
     }
-    if ((Active & Enabled & upeZoomClipRect) != 0)
-        AddZoom2ClipRectCmd();
+    if (!RunFirstAction(X, Y, caClick))
+        DoSelect(EmptyPaintCmd(), true);
 }
 
 void TVAQUnitPainter::DoHandleMouseMove(Basecontrol::TShiftState Shift, int32_t X, int32_t Y) {
@@ -1345,6 +1556,15 @@ void TVAQUnitPainter::DoHandleMouseWheel(Basecontrol::TVAQWheelMessage& Message)
 }
 
 void TVAQUnitPainter::DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState) {
+    if (Key == 0x2E || Key == 0x2D) {
+        const uint32_t Type = GetSelectedType();
+        constexpr uint32_t Deletable = ipaLink | ipaKey | ipaDisplay | ipaEncoder | ipaFader | ipaConnector;
+        if (Key == 0x2E && (Type & Deletable) != 0 && OnDelete)
+            OnDelete();
+        if (Key == 0x2D && Type == ipaLink && OnInsert)
+            OnInsert();
+        return;
+    }
     const uint32_t Enabled = GetEnabledPainterModes();
     if ((Enabled & upeZoom) != 0 && Key == 'Z') {
         Key = 0;

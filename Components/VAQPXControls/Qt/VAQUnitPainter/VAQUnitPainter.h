@@ -71,9 +71,39 @@ public:
     TUnitItemAddr GetSelectedID();
     TUnitItemAddr GetSelectedIdent();
     uint32_t GetSelectedType();
-    // The selected and the highlighted command (the empty command for none).
-    void SetSelectedCmd(const TPaintCmd* Cmd);
+    // The selected and the highlighted command (the empty command for none). Selecting keeps the selection set: with
+    // the active mode upeMultiSelect a selected command leaves it and another joins it. True when it changed.
+    bool SetSelectedCmd(const TPaintCmd* Cmd);
     void SetHighlightedCmd(const TPaintCmd* Cmd);
+    // Selects a command of a selectable type (notifying the owner when asked and changed); true when changed.
+    bool DoSelect(const TPaintCmd* Cmd, bool Notify);
+    // The commands selected, in the set's order.
+    std::vector<const TPaintCmd*> GetSelection();
+    // Selects the first selectable command of the item (the empty ident: nothing); true when one was found.
+    bool SetSelectedUnitPort(const TUnitItemAddr& Ident);
+    // The item a drag of the selected command starts from.
+    TUnitItemAddr GetSrcDraggedUnitID(bool UseStart);
+    // Switches the drop areas of the dragged item and of the items related to it; false when no item is dragged.
+    bool SetDragOverActions(bool Enable);
+    // The drop target of a drag; DragDestCmdChanged says whether the last SetDestDragged changed it.
+    bool SetDestDragged(const TPaintCmd* Cmd);
+    void ResetDragDestCmdChanged();
+    bool DragDestCmdChanged();
+    const TPaintCmd* GetDestDragged();
+    // Marks the commands of the items (drawn with the marked formatter) from the next pass on.
+    void SetCompatibleIdents(const std::vector<TUnitItemAddr>& Idents);
+    // The end of a part drag: drop areas on, no target, no marks.
+    void EndPartDrag();
+
+    // The cell actions of the last pass under the client point: the last registered that qualifies, or all of them;
+    // running them calls their handlers after the painter's lock is released, each guarded.
+    bool FindBestAction(int32_t X, int32_t Y, TUPCellAction& Action, int32_t Type);
+    bool ExistActions(int32_t X, int32_t Y, std::vector<TUPCellAction>& Actions, int32_t Type);
+    bool RunActions(int32_t X, int32_t Y, int32_t Type);
+    bool RunBestAction(int32_t X, int32_t Y, int32_t Type);
+    bool RunFirstAction(int32_t X, int32_t Y, int32_t Type);
+    // Switches the actions of the type of the item (and of its related items) on or off; true when any changed.
+    bool SetCellActionsEnabled(int32_t Type, bool WithRelated, bool Enable, const TUnitItemAddr& Ident);
 
     // Draws the view at (x, y) of the painter's device; outRect gets the diagram in pixels.
     void PaintTo(QPainter& Painter, int32_t X, int32_t Y, QRect* OutRect = nullptr);
@@ -159,6 +189,10 @@ public:
     std::function<void()> OnEnabledModesChanged;
     std::function<void()> OnSelectableTypesChanged;
     std::function<void(float, float)> OnDiagramPosChanged;
+    std::function<void()> OnSelect;
+    std::function<void()> OnDelete;
+    std::function<void()> OnInsert;
+    std::function<void()> OnDblClick;
 
     UnicodeString GetName() override;
     Basecontrol::IVAQBaseControlRender* CreateRenderer() override;
@@ -187,6 +221,11 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override;
 
 private:
+    // Runs the handler of the action (its type decides which), guarded and named after the running operation.
+    void RunCellAction(const TUPCellAction& Action, const char16_t* Where);
+    // The render-pass step that moves the compatible marks to the items of the current set.
+    void CompatibleMarksStep(TPaintCmdListContext& C);
+
     // IUPTFTCache
     Hwinfo_ns::THWPictureRef CachedTFTPicture(ITFTView* View) override;
     void RequestTFTViewCaching(ITFTView* View) override;
@@ -239,6 +278,7 @@ private:
     const TPaintCmd* FHighlightedCmd = EmptyPaintCmd();
     const TPaintCmd* FMovingCmd = EmptyPaintCmd();
     const TPaintCmd* FDestDraggedCmd = EmptyPaintCmd();
+    bool FDragDestCmdChanged = false;
     TUPView FView;
     Platform::TRect FDiagramRect;
     TPaintCmdStorage FPaintCmds;
@@ -246,6 +286,8 @@ private:
     TEmbedViewContext FEmbedView;
     TPaintCmdListContext FPaintContext{nullptr, nullptr, &FPaintCmds, nullptr};
     TUPCmdsClient FCmdsClient{this};
+    TUPRectF FHitRect;
+    Platform::TPointF FHitPoint;
     int32_t FConCircleWidth = 200;
     int32_t FConSensOffset = 0;
     TUPModes FModes{*this};

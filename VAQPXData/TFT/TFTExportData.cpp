@@ -139,7 +139,12 @@ TGlobalData* GlobalDataOf(IPXProject* Project) {
 
 TPXFileManager* FileManagerOf(IPXProject* Project) {
     IExtraData* Extra = Project != nullptr ? Project->GetProjectExtraData() : nullptr;
-    IItemIDProviding* Files = Extra != nullptr ? Extra->GetFileManager() : nullptr;
+    if (Extra == nullptr)
+        return nullptr;
+    // The project's store of resource files; the file manager's id-providing side only where it is one.
+    if (auto* Store = dynamic_cast<TPXFileManager*>(Extra->GetResourceFileStore()))
+        return Store;
+    IItemIDProviding* Files = Extra->GetFileManager();
     return Files != nullptr ? dynamic_cast<TPXFileManager*>(Files) : nullptr;
 }
 

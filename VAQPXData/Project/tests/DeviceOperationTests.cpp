@@ -945,6 +945,8 @@ TEST_F(CarriedWizard, TheCarriedConsoleComesUpValidFittingAndComplete) {
     ASSERT_NE(Programme->GetFaderChSource(), nullptr);
     EXPECT_EQ(Programme->GetFaderChSource()->GetAudioIDValue(), Prop(u"TalkSource1"));
     EXPECT_EQ(Root()->GetGlobalDataObject()->GetCategories()->Size(), 2u);
+    // The configuration's logo arrives with its pages as a stored file of the project and the console points at it.
+    EXPECT_NE(Device->GetPropValue<uint32_t>(u"LogoID"), 0u);
     ExpectSettled();
 }
 
@@ -1050,9 +1052,11 @@ TEST_F(CarriedWizard, DefinitionsWithoutThePaletteOrFontLimitRefuseByTheLimitsKi
     vaqtest::TWatchdog Watchdog;
     TBaseDevice* Device = NewWizardConsole();
     ASSERT_NE(Device, nullptr);
-    TTFTExportData Out(Device);
-    ASSERT_TRUE(Out.Export(nullptr));
-    ASSERT_TRUE(Out.SaveToFile(Path("console.vv10")));
+    {
+        TTFTExportData Out(Device);
+        ASSERT_TRUE(Out.Export(nullptr));
+        ASSERT_TRUE(Out.SaveToFile(Path("console.vv10")));
+    }
     struct {
         const char* Define;
         int32_t Kind;
@@ -1060,10 +1064,18 @@ TEST_F(CarriedWizard, DefinitionsWithoutThePaletteOrFontLimitRefuseByTheLimitsKi
                  {"<DEFINE Name=\"MAX_FONT_TYPES\" Value=\"250\"/>", tftiFonts}};
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Define);
+        // The console goes with its project before the definitions it was made under; the target is made under the
+        // changed ones.
+        Helper.reset();
+        Data.reset();
+        ASSERT_TRUE(Manager->NewProject(0));
         ImportChangedDefinitions("defines.xml", Case.Define, "");
+        ASSERT_TRUE(Manager->NewProject(0));
+        TBaseDevice* Target = NewConsole(u"Target");
+        ASSERT_NE(Target, nullptr);
 
         TTFTImportExportControl Control;
-        TTFTExportData In(Device);
+        TTFTExportData In(Target);
         ASSERT_TRUE(In.LoadFromFile(Path("console.vv10")));
         In.InitControl(0, &Control);
         int32_t Excess = -1;

@@ -213,13 +213,18 @@ bool ApplyDeviceCfgReply(TVAQDeviceInfo& Info, const uint8_t* Data, size_t Count
     Info.SetCtrlType(int32_t(Data[0]) * 256 + Data[1]);
     Info.SetFirmwareVersion(BigEndian32(Data + 2));
     Info.SetTSResources(Count >= 14 ? int32_t(BigEndian32(Data + 10)) : -1);
-    bool (TVAQDeviceInfo::*const Sets[])(int32_t) = {&TVAQDeviceInfo::SetCRC1, &TVAQDeviceInfo::SetCRC2,
-                                                     &TVAQDeviceInfo::SetCRC3};
     for (int32_t Which = 1; Which <= 3; ++Which) {
         const size_t Offset = 14 + size_t(Which - 1) * 4;
         const bool Carried = Count >= Offset + 4;
-        if (Carried)
-            (Info.*Sets[Which - 1])(int32_t(BigEndian32(Data + Offset)));
+        if (Carried) {
+            const int32_t Value = int32_t(BigEndian32(Data + Offset));
+            if (Which == 1)
+                Info.SetCRC1(Value);
+            else if (Which == 2)
+                Info.SetCRC2(Value);
+            else
+                Info.SetCRC3(Value);
+        }
         Info.SetCRCReported(Which, Carried);
     }
     return true;

@@ -32,7 +32,8 @@ struct TUPEnableRun {
             Changed = true;
             ++Count;
             VAQLog(kUPSelDebugHeavy, Format, UnicodeString(Enable ? u"TRUE" : u"FALSE"), Count,
-                   UnicodeString::FromUtf8(CellActionTypeName(Type)), Ident.UnitID, Ident.PortOrItem);
+                   UnicodeString::FromUtf8(CellActionTypeName(Type)), static_cast<uint16_t>(Ident.UnitID),
+                   static_cast<uint16_t>(Ident.PortOrItem));
         }
         return Changed;
     }
@@ -97,7 +98,7 @@ TUnitItemAddr UPSrcDraggedUnitID(const TPaintCmd& Selected, bool UseStart) {
     const TUnitItemAddr& R = Selected.RefAddr;
     const bool EmbedSet = UnitItemKey(Selected.EmbedAddr) != 0;
     auto Use = [](const TUnitItemAddr& Addr, const char16_t* Format) {
-        VAQLog(kUPSelDebugHeavy, Format, Addr.UnitID, Addr.PortOrItem);
+        VAQLog(kUPSelDebugHeavy, Format, static_cast<uint16_t>(Addr.UnitID), static_cast<uint16_t>(Addr.PortOrItem));
         return Addr;
     };
     if ((Selected.OptionsAll & kUPSelEmbedPlace) == 0 || P.PortOrItem == 0) {

@@ -326,7 +326,7 @@ bool TVAQUnitPainter::SetSelectedCmd(const TPaintCmd* Cmd) {
         TLockHold Hold(FLock, "TVAQUnitPainter::SetSelectedCmd");
         const TPaintCmd* Picked = Cmd != nullptr ? Cmd : EmptyPaintCmd();
         VAQLog(0x406, u"UP::SetSelectedCmd cmd-type(%s) unit(%hu) port(%hu)", PaintCmdKindText(Picked->CmdType),
-               Picked->PortInfo.UnitID, Picked->PortInfo.PortOrItem);
+               static_cast<uint16_t>(Picked->PortInfo.UnitID), static_cast<uint16_t>(Picked->PortInfo.PortOrItem));
         FSelectedCmd = Picked;
         Changed = UPSelectInSet(FCmdsClient.FSelection, const_cast<TPaintCmd*>(Picked), Picked == EmptyPaintCmd(),
                                 (FModes.Active() & upeMultiSelect) != 0);
@@ -391,8 +391,9 @@ bool TVAQUnitPainter::SetDestDragged(const TPaintCmd* Cmd) {
         return false;
     FDestDraggedCmd = Target;
     FDragDestCmdChanged = true;
-    VAQLog(0x406, u"Set UP::SetDestDragged unit(%hu) port(%hu) cmd-type(%s)) ", Target->PortInfo.UnitID,
-           Target->PortInfo.PortOrItem, PaintCmdKindText(Target->CmdType));
+    VAQLog(0x406, u"Set UP::SetDestDragged unit(%hu) port(%hu) cmd-type(%s)) ",
+           static_cast<uint16_t>(Target->PortInfo.UnitID), static_cast<uint16_t>(Target->PortInfo.PortOrItem),
+           PaintCmdKindText(Target->CmdType));
     return true;
 }
 
@@ -457,10 +458,13 @@ bool TVAQUnitPainter::DoSelect(const TPaintCmd* Cmd, bool Notify) {
         VAQLog(0x405,
                u"UP::DoSelect this(0x%08X) - unit(%hu) port(%hu) pcmdtype(%s), changed(%s), editmode(%s), "
                u"movingcmd-unit,port(%hu,%hu) cmd-type(%s) cmds-movemode(%s)",
-               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)), FSelectedCmd->PortInfo.UnitID,
-               FSelectedCmd->PortInfo.PortOrItem, PaintCmdKindText(FSelectedCmd->CmdType),
-               UnicodeString(Changed ? u"true" : u"false"), UPModeText(FModes.EditMode()), FMovingCmd->PortInfo.UnitID,
-               FMovingCmd->PortInfo.PortOrItem, PaintCmdKindText(FMovingCmd->CmdType), UnicodeString(u"Unknown"));
+               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)),
+               static_cast<uint16_t>(FSelectedCmd->PortInfo.UnitID),
+               static_cast<uint16_t>(FSelectedCmd->PortInfo.PortOrItem), PaintCmdKindText(FSelectedCmd->CmdType),
+               UnicodeString(Changed ? u"true" : u"false"), UPModeText(FModes.EditMode()),
+               static_cast<uint16_t>(FMovingCmd->PortInfo.UnitID),
+               static_cast<uint16_t>(FMovingCmd->PortInfo.PortOrItem), PaintCmdKindText(FMovingCmd->CmdType),
+               UnicodeString(u"Unknown"));
     }
     if (Changed && Notify) {
         DoRepaint();

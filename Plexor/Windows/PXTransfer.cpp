@@ -185,6 +185,17 @@ std::string JsonTokenBody(const UnicodeString& Token) {
     return Token.empty() ? std::string() : VaqNetDevice_ns::BuildTokenBody(Token);
 }
 
+// Replaces the device by the configuration read from the network device of that MAC address, inside one
+// project-change bracket (ended on every path).
+void ReplaceWithReceived(TPX5App* App, Pxd_ns::IBaseDevice* Device, Bo_ns::TVAQMemoryStream& Config, uint32_t MAC) {
+    auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App->GetProjManager());
+    const UnicodeString Source = Platform::Format(u"net: MAC: %06x", MAC);
+    const TProjectChangeScope Change(App->GetHandle());
+    Config.Seek(0, Platform::soBeginning);
+    if (Manager != nullptr)
+        Manager->ReplaceDevice(Config, Device, true, Source, 0, true);
+}
+
 } // namespace
 
 // ---- helpers
@@ -699,12 +710,7 @@ void TPXTransfers::TransferLoadFromDevice() {
         Vaqinfo_ns::InfoFormatter().ShowMessageID(Result, u"", Client->GetLastErrorText());
         return;
     }
-    auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App->GetProjManager());
-    const UnicodeString Source = Platform::Format(u"net: MAC: %06x", Client->GetMACAddress());
-    const TProjectChangeScope Change(App->GetHandle());
-    Config.Seek(0, Platform::soBeginning);
-    if (Manager != nullptr)
-        Manager->ReplaceDevice(Config, Device, true, Source, 0, true);
+    ReplaceWithReceived(App, Device, Config, Client->GetMACAddress());
 }
 
 void TPXTransfers::TransferToDeviceHttp(bool Forced) {
@@ -896,12 +902,7 @@ void TPXTransfers::TransferLoadFromDeviceHttp() {
     }
     if (!Answered || !Listed)
         return;
-    auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App->GetProjManager());
-    const UnicodeString Source = Platform::Format(u"net: MAC: %06x", ListedInfo.GetMACAddress());
-    const TProjectChangeScope Change(App->GetHandle());
-    Config.Seek(0, Platform::soBeginning);
-    if (Manager != nullptr)
-        Manager->ReplaceDevice(Config, Device, true, Source, 0, true);
+    ReplaceWithReceived(App, Device, Config, ListedInfo.GetMACAddress());
 }
 
 // ---- the actions

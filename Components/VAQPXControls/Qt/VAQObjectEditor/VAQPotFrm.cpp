@@ -160,7 +160,8 @@ bool TVAQPotFrm::ReleaseLinkTarget(const Vaqapp::TPX5UnlinkRecord* Record) {
         ResetLinkTarget();
         return true;
     }
-    if (!Record->LinkField || Record->LinkField != static_cast<void*>(FTargetLink))
+    // Link fields travel as widgets.
+    if (!Record->LinkField || Record->LinkField != static_cast<void*>(static_cast<QWidget*>(FTargetLink)))
         return false;
     ResetLinkTarget();
     return false;

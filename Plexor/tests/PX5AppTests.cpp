@@ -397,7 +397,7 @@ TEST_F(PX5AppTest, MessagesRaiseTheirEvents) {
     Send(*app, VAQ_WM_LINK_AUDIO_PICKER, 24, 25);
     Send(*app, VAQ_WM_RESET_POT_PICKER, 26, 0);
     Send(*app, VAQ_WM_LINK_POT_PICKER, 27, 28);
-    for (const LPARAM kind : {1, 2, 3, 0, 4}) {
+    for (const LPARAM kind : {1, 2, 3, 0, 4, 7}) {
         TPX5UnlinkRecord record{reinterpret_cast<void*>(uintptr_t(40 + kind)), reinterpret_cast<void*>(uintptr_t(50))};
         Send(*app, VAQ_WM_UNLINK_PICKER, reinterpret_cast<WPARAM>(&record), kind);
     }

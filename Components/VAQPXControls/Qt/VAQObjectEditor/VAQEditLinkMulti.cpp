@@ -7,6 +7,7 @@
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkMessages.h"
 #include "Shared/Services/PX5AppMessages.h"
+#include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -157,16 +158,26 @@ void TVAQLinkMultiEditor::Rebuild(Pxd_ns::IPXObject* Object) {
     Bo_ns::TObjectsList names;
     names.FromCommaText(FProperty);
     Bo_ns::IVAQPropertyManager* manager = Object->AsPropertyManager();
-    const UnicodeString className = LinkMultiShortClassName(Object);
+    IVAQEditorContainerProvider* provider = FGUIFrame ? FGUIFrame->GetProvider() : nullptr;
+    const UnicodeString prefix = LinkMultiShortClassName(Object) + u"::";
     std::vector<TRow> rows;
-    for (size_t i = 0; i < names.size(); ++i) {
+    rows.reserve(names.size());
+    for (size_t i = 0; i < names.size() && manager; ++i) {
         const UnicodeString& name = names[i].GetName();
-        if (name.empty() || !manager || !manager->FindProperty(name).IsValid())
+        if (name.empty())
             continue;
+        Bo_ns::TVAQPropertyRef ref = manager->FindProperty(name);
+        if (!ref.IsValid())
+            continue;
+        Bo_ns::TVAQPropertyData value;
         TRow row;
         row.PropertyName = name;
-        row.FirstText = EditorCaption(FGUIFrame, className + u"::" + name).toStdU16String();
-        row.SourceText = RowSourceText(Object, LinkMultiValueOf(Object, name));
+        // The localised "class::property" text; the key itself when the provider knows none.
+        UnicodeString key = prefix + name;
+        row.FirstText = provider ? provider->GetCaption(key, u"") : UnicodeString();
+        if (row.FirstText.empty())
+            row.FirstText = std::move(key);
+        row.SourceText = RowSourceText(Object, ref->GetValue(value) ? value.AsObject() : nullptr);
         rows.push_back(std::move(row));
     }
     const int32_t keep = FSelectedIndex;

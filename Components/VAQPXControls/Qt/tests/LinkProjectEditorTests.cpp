@@ -5,6 +5,7 @@
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditAudioLink.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLinkMulti.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditPotLink.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
@@ -362,6 +363,26 @@ TEST_F(LinkProjectEditorTest, LogicMultiKeepsTheSelectedRowByIndex) {
     EXPECT_EQ(App->Messages[0].LParam, 2);
 }
 
+TEST_F(LinkProjectEditorTest, MultiPropertyListsOfAnySizeGiveOnlyTheObjectsProperties) {
+    UnicodeString many;
+    for (int index = 0; index < 10000; ++index)
+        many += u"N" + UnicodeString::FromUtf8(std::to_string(index)) + u",";
+    many += u"C";
+    const UnicodeString huge(65536, u'A');
+    struct TCase {
+        UnicodeString Property;
+        std::vector<UnicodeString> Rows;
+    };
+    const TCase cases[] = {
+        {many, {u"C"}}, {u"A,A,,A", {u"A", u"A", u"A"}}, {huge + u"," + huge, {}}, {u"", {}}, {u" , ,", {}},
+    };
+    for (const TCase& c : cases) {
+        auto* editor = Make<TVAQEdit_AudioLinkMulti>(c.Property);
+        EXPECT_EQ(RowNames(editor), c.Rows) << c.Property.size();
+        EXPECT_EQ(editor->GetTree()->Nodes().ChildCount(editor->GetTree()->Nodes().Root()), c.Rows.size());
+    }
+}
+
 TEST_F(LinkProjectEditorTest, DocumentationRecordsKeepTheirTexts) {
     struct TCase {
         const TVAQClassDocInfo* Doc;
@@ -370,6 +391,10 @@ TEST_F(LinkProjectEditorTest, DocumentationRecordsKeepTheirTexts) {
         uint32_t Children;
     };
     const TCase cases[] = {
+        {EditAudioLinkDocInfo(), u"AudioLink",
+         u"Control um die mit data angegebenen AudioID zu editieren.<br></br>Mit dem Button Select.. werden alle "
+         u"zuweisbaren AudioIDs im AudioTree eingeblendet.",
+         6},
         {EditPotLinkDocInfo(), u"PotLink",
          u"Control um die mit \"data\" angegebenen ItemID zu editieren. Mit dem Button \"Select..\" werden alle "
          u"zuweisbaren PotIDs im PotTree eingeblendet.",
@@ -387,6 +412,9 @@ TEST_F(LinkProjectEditorTest, DocumentationRecordsKeepTheirTexts) {
     const TVAQClassDocInfo& potData = EditPotLinkDocInfo()->Children[0];
     ASSERT_EQ(potData.ChildCount, 4u);
     EXPECT_EQ(potData.Children[3].Description, u"Property vom typ [PX5_POTENTIOMETER] (@ref UserdefinedTypes)");
+    const TVAQClassDocInfo& audioOptions = EditAudioLinkDocInfo()->Children[1];
+    ASSERT_EQ(audioOptions.ChildCount, 2u);
+    EXPECT_EQ(audioOptions.Children[1].Description, u"Blendet eine CheckBox für das setzen des Phasen Bits ein.");
     EXPECT_EQ(EditAudioLinkMultiDocInfo()->Children[1].Description,
               u"Eine Liste (kommasepariert) mit folgenden Typen werden unterstützt");
 }

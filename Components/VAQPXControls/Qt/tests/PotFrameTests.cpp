@@ -89,12 +89,23 @@ public:
 class PotFrameTest : public ControllerTest {
 protected:
     void SetUp() override {
+        StringClassBefore = Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TBVarString2);
         ControllerTest::SetUp();
+        // The application double of this fixture is its own: it also provides the controller services.
         App.reset();
-        PotApp = new TPotFrameApp;
-        App.reset(PotApp);
+        PotAppOwned = std::make_unique<TPotFrameApp>();
+        PotApp = PotAppOwned.get();
     }
+    void TearDown() override {
+        PotAppOwned.reset();
+        ControllerTest::TearDown();
+        // The painter tests of this program register the string class themselves.
+        if (!StringClassBefore)
+            Bo_ns::GetClassBroker()->Unregister(&Bo_ns::ClassID_TBVarString2);
+    }
+    std::unique_ptr<TPotFrameApp> PotAppOwned;
     TPotFrameApp* PotApp = nullptr;
+    bool StringClassBefore = false;
 };
 
 } // namespace

@@ -55,11 +55,11 @@ struct EditorPage : apptest::TAppFixture {
 
 TEST_F(EditorPage, TheWindowStartRegistersTheStandardKinds) {
     const int Code = WithWindowStart([](TPX5App&) {
-        // The standard kinds, then the product's own: the group, the audio and the logic link.
-        EXPECT_EQ(GetEditorCount(), 21u);
-        EXPECT_EQ(GetEditorAliasCount(), 21u);
+        // The standard kinds, then the product's own: the group and the audio, logic and pot links.
+        EXPECT_EQ(GetEditorCount(), 24u);
+        EXPECT_EQ(GetEditorAliasCount(), 24u);
         for (const char16_t* Alias : {u"StringRO", u"comboBox", u"CheckBox", u"LabelEdit", u"PictureSelect", u"EDGroup",
-                                      u"AudioLink", u"LogicLink"})
+                                      u"AudioLink", u"LogicLink", u"AudioLinkMulti", u"LogicLinkMulti", u"PotLink"})
             EXPECT_NE(FindEditorClassID(Alias), nullptr) << UnicodeString(Alias).ToUtf8();
         return 0;
     });

@@ -2,9 +2,27 @@
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditAudioLink.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLinkMulti.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLogicLink.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditPotLink.h"
 
 namespace Vaqobjecteditor_ns {
+
+namespace {
+
+size_t RegisterLinkEditor(const Bo_ns::TVAQClassID& ID, const char16_t* Alias, const char16_t* KindName,
+                          TEditorCreateFunc Create, const TVAQClassDocInfo* (*Doc)()) {
+    TFactoryInfo info;
+    info.Create = std::move(Create);
+    info.Doc = Doc;
+    info.KindName = KindName;
+    if (!RegisterEditor(ID, std::move(info)))
+        return 0;
+    RegisterEditorAlias(Alias, ID);
+    return 1;
+}
+
+} // namespace
 
 size_t RegisterProductEditors() {
     size_t registered = 0;
@@ -18,11 +36,18 @@ size_t RegisterProductEditors() {
     }
     TFactoryInfo audio;
     audio.Create = &CreateEditAudioLink;
+    audio.Doc = &EditAudioLinkDocInfo;
     audio.KindName = u"ED_AudioLink";
     if (RegisterEditor(ClassID_AudioLink, std::move(audio))) {
         RegisterEditorAlias(u"AudioLink", ClassID_AudioLink);
         ++registered;
     }
+    registered += RegisterLinkEditor(ClassID_AudioLinkMulti, u"AudioLinkMulti", u"ED_AudioLinkMulti",
+                                     &CreateEditAudioLinkMulti, &EditAudioLinkMultiDocInfo);
+    registered += RegisterLinkEditor(ClassID_LogicLinkMulti, u"LogicLinkMulti", u"ED_LogicLinkMulti",
+                                     &CreateEditLogicLinkMulti, &EditLogicLinkMultiDocInfo);
+    registered +=
+        RegisterLinkEditor(ClassID_PotLink, u"PotLink", u"ED_PotLink", &CreateEditPotLink, &EditPotLinkDocInfo);
     // Group editors are made by their GUI frame, never through the factory: the entry carries the kind name only.
     TFactoryInfo group;
     group.KindName = u"ED_Group";

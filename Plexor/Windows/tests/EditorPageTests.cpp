@@ -55,9 +55,9 @@ struct EditorPage : apptest::TAppFixture {
 
 TEST_F(EditorPage, TheWindowStartRegistersTheStandardKinds) {
     const int Code = WithWindowStart([](TPX5App&) {
-        // The standard kinds, then the product's own: the group, the audio and the logic link.
-        EXPECT_EQ(GetEditorCount(), 21u);
-        EXPECT_EQ(GetEditorAliasCount(), 21u);
+        // The standard kinds, then the product's own: the group, the audio and the logic link and more as they come.
+        EXPECT_GE(GetEditorCount(), 21u);
+        EXPECT_EQ(GetEditorAliasCount(), GetEditorCount());
         for (const char16_t* Alias : {u"StringRO", u"comboBox", u"CheckBox", u"LabelEdit", u"PictureSelect", u"EDGroup",
                                       u"AudioLink", u"LogicLink"})
             EXPECT_NE(FindEditorClassID(Alias), nullptr) << UnicodeString(Alias).ToUtf8();

@@ -2,6 +2,7 @@
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditAudioLink.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditColors.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLogicLink.h"
 
 namespace Vaqobjecteditor_ns {
@@ -28,6 +29,14 @@ size_t RegisterProductEditors() {
     group.KindName = u"ED_Group";
     if (RegisterEditor(ClassID_EDGroup, std::move(group))) {
         RegisterEditorAlias(u"EDGroup", ClassID_EDGroup);
+        ++registered;
+    }
+    TFactoryInfo colors;
+    colors.Create = &CreateEditColors;
+    colors.Doc = &EditColorsDocInfo;
+    colors.KindName = u"ED_ColorList";
+    if (RegisterEditor(ClassID_ColorList, std::move(colors))) {
+        RegisterEditorAlias(u"ColorList", ClassID_ColorList);
         ++registered;
     }
     return registered;

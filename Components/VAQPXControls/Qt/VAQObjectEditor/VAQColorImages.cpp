@@ -88,6 +88,16 @@ Pxd_ns::TColorPalettes* ProjectPalettes(Pxd_ns::IPXProject& Project) {
     return Data != nullptr ? dynamic_cast<Pxd_ns::TColorPalettes*>(Data->GetColorPalettes()) : nullptr;
 }
 
+uint32_t ObjectLastChange(Pxd_ns::IPXObject* Object) {
+    Bo_ns::IVAQPropertyManager* Properties = Object != nullptr ? Object->AsPropertyManager() : nullptr;
+    if (Properties != nullptr && Properties->HasProperty(u"LastChange", false))
+        return Properties->GetPropValue<uint32_t>(u"LastChange");
+    Pxd_ns::IPXProject* Project = Object != nullptr ? Object->GetProject() : nullptr;
+    Pxd_ns::IPXObject* Root = Project != nullptr ? Project->AsPXO() : nullptr;
+    Bo_ns::IVAQPropertyManager* RootProperties = Root != nullptr ? Root->AsPropertyManager() : nullptr;
+    return RootProperties != nullptr ? RootProperties->GetPropValue<uint32_t>(u"LastChange") : 0;
+}
+
 QPixmap ColorResourceImage(const UnicodeString& Name) {
     static const bool Initialised = (InitColorBitmaps(), true);
     (void)Initialised;

@@ -45,6 +45,9 @@ QPixmap ColorResourceImage(const UnicodeString& Name);
 // The project's colour palettes, or null.
 Pxd_ns::TColorPalettes* ProjectPalettes(Pxd_ns::IPXProject& Project);
 
+// The change counter an editor refills by: the object's "LastChange" when it has one, else its project's.
+uint32_t ObjectLastChange(Pxd_ns::IPXObject* Object);
+
 // The order of the offered colours: a preferred code (its "Preferred" not 0) before one that is not; with equal
 // preference the lower block id first.
 bool ColorCodeLess(Pxd_ns::IColorCode* A, Pxd_ns::IColorCode* B);

@@ -226,7 +226,7 @@ void TVAQEdit_Colors::DoUpdate() {
     Bo_ns::IVAQPropertyManager* Properties = Object->AsPropertyManager();
     if (Properties == nullptr)
         return;
-    const uint32_t Change = Properties->GetPropValue<uint32_t>(u"LastChange");
+    const uint32_t Change = ObjectLastChange(Object);
     if (Object == FLastObject && Change == FLastChange)
         return;
     const UnicodeString ProfName =

@@ -3,6 +3,7 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditAudioLink.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditColors.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditKeyColors.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLogicLink.h"
 
 namespace Vaqobjecteditor_ns {
@@ -37,6 +38,22 @@ size_t RegisterProductEditors() {
     colors.KindName = u"ED_ColorList";
     if (RegisterEditor(ClassID_ColorList, std::move(colors))) {
         RegisterEditorAlias(u"ColorList", ClassID_ColorList);
+        ++registered;
+    }
+    TFactoryInfo keyColors;
+    keyColors.Create = &CreateEditKeyColors;
+    keyColors.Doc = &EditKeyColorsDocInfo;
+    keyColors.KindName = u"ED_KeyColors";
+    if (RegisterEditor(ClassID_KeyColorList, std::move(keyColors))) {
+        RegisterEditorAlias(u"KeyColorList", ClassID_KeyColorList);
+        ++registered;
+    }
+    TFactoryInfo keyLabels;
+    keyLabels.Create = &CreateEditKeyLabels;
+    keyLabels.Doc = &EditKeyLabelsDocInfo;
+    keyLabels.KindName = u"ED_KeyLabels";
+    if (RegisterEditor(ClassID_KeyLabelList, std::move(keyLabels))) {
+        RegisterEditorAlias(u"ConditionalLabelList", ClassID_KeyLabelList);
         ++registered;
     }
     return registered;

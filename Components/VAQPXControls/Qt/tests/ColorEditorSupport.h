@@ -7,6 +7,8 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQData/VAQDataInit.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/Global/ColorCode.h"
 #include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
@@ -59,6 +61,10 @@ inline QRgb PixelOf(QWidget* Widget, QPoint At) {
 class ColorEditorTest : public pxtest::PXRootTest {
 protected:
     void SetUp() override {
+        // The data layer as the painter tests of this program start it: its classes stay for every later test.
+        Bo_ns::InitVAQData();
+        TagsBefore = Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TObjectTag);
+        StringBefore = Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TBVarString2);
         PXRootTest::SetUp();
         App = std::make_unique<ectest::TAppDouble>();
         Root = std::make_unique<Pxd_ns::TPXProject>(nullptr, 2, nullptr);
@@ -80,6 +86,13 @@ protected:
         Root.reset();
         App.reset();
         PXRootTest::TearDown();
+        // The object-tag and string classes this test's project registered go again: other tests register them.
+        if (!TagsBefore) {
+            Bo_ns::GetClassBroker()->Unregister(&Bo_ns::ClassID_TObjectTag);
+            Bo_ns::GetClassBroker()->Unregister(&Bo_ns::ClassID_TObjectGroup);
+        }
+        if (!StringBefore && Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TBVarString2))
+            Bo_ns::GetClassBroker()->Unregister(&Bo_ns::ClassID_TBVarString2);
     }
     // A controller in cmEdit on the vector with its first entry selected; Handle decides a non-framework action.
     void MakeController(Bo_ns::IBlockObject* Vector) {
@@ -122,6 +135,8 @@ protected:
     std::unique_ptr<ectest::TTestController> Controller;
     ectest::TTestController::THandler Handle;
     std::vector<TRecordedAction> Actions;
+    bool TagsBefore = false;
+    bool StringBefore = false;
 };
 
 } // namespace coloreditortest

@@ -230,4 +230,32 @@ TEST_F(ColorListTest, ColourCodeOrderPreferredFirstThenLowerBlockID) {
     EXPECT_FALSE(ColorCodeLess(Low, High));
 }
 
+TEST_F(ColorListTest, PicturesOfProvidersThatAreNoColourCodeAndAMissingPreviewPalette) {
+    // A provider whose owner is no colour code adds no picture; the no-colour provider its own.
+    TColorImageList Images;
+    const unsigned On = 1;
+    Bo_ns::IItemIDProvider* Flash = Root->AsIR()->FindProviderIDByType(u"ONOFF", &On);
+    ASSERT_NE(Flash, nullptr);
+    EXPECT_EQ(AddColorImage(Images, Flash, false), -1);
+    EXPECT_EQ(AddColorImage(Images, nullptr, false), -1);
+    EXPECT_TRUE(Images.empty());
+    EXPECT_EQ(AddColorImage(Images, Root->GetGlobalIDItem(37), false), 0);
+    // A preview palette that names no palette: a TFT control is still offered every colour code.
+    Pxd_ns::IPXObject* Global = Root->GetGlobalData();
+    ASSERT_NE(Global, nullptr);
+    Global->AsPropertyManager()->SetPropValue(u"TFTPreviewPalette", 200u);
+    TVAQEdit_Colors* Editor = Make(u"Text", true);
+    EXPECT_EQ(Editor->GetDirectColors().size(), 5u);
+    EXPECT_GT(Editor->GetComboBox()->count(), 0);
+    // A colour index that names no colour code shows no cell selected and writes nothing.
+    ASSERT_EQ(Control->Text->SetPropValue(u"__color_idx", static_cast<uint8_t>(120)), 1);
+    Actions.clear();
+    const QImage Shot = Editor->GetTree()->viewport()->grab().toImage();
+    for (int32_t Column = 0; Column <= Editor->GetLastDirectColumn(); ++Column)
+        EXPECT_NE(Shot.pixel(Editor->GetTree()->visualRect(Editor->GetTree()->model()->index(0, Column)).topLeft() +
+                             QPoint(2, 2)),
+                  qRgb(0, 0, 0));
+    EXPECT_TRUE(Actions.empty());
+}
+
 } // namespace colorlisteditortests

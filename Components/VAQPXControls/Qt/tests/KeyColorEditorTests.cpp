@@ -487,4 +487,52 @@ TEST_F(KeyColorsTest, LabelModeOffsetsTheLogicIndexAndEditsTheLabel) {
     EXPECT_EQ(ActionsOf(EC_ns::ecaSetProperty).size(), 1u);
 }
 
+TEST_F(KeyColorsTest, RowsBeyondTheKeysByteParametersAreRefused) {
+    // Three hundred rows (one property named again and again): rows past 255 would reach another entry.
+    UnicodeString Names;
+    for (int Row = 0; Row < 300; ++Row)
+        Names += Row == 0 ? u"Label" : u",Label";
+    TVAQEdit_KeyColors* Editor = Make(Names, false);
+    ASSERT_EQ(Editor->GetRowCount(), 300u);
+    Editor->SelectRow(299);
+    Editor->Remove();
+    Editor->Move(-1);
+    Editor->Drop(Editor->RowDragData(), QPoint(-1, -1));
+    EXPECT_TRUE(Actions.empty());
+    // Row 255 is still an entry the key can be asked for.
+    Editor->SelectRow(255);
+    Editor->Remove();
+    ASSERT_EQ(ActionsOf(kcaDeleteColor).size(), 1u);
+    EXPECT_EQ(ActionsOf(kcaDeleteColor)[0].Index, 255);
+}
+
+TEST_F(KeyColorsTest, BadLabelsColoursAndDragsWriteNothingWrong) {
+    Colours(1);
+    Labels(1);
+    // A colour index that names no colour code: no cell shows it as selected, nothing is written by painting.
+    TVAQPropertyData Entry;
+    TVAQPropertyRef Ref = Key->GetDynaPropByOrder(0, TKey::ColorGroup);
+    ASSERT_TRUE(Ref.IsValid() && Ref->ReadValue(Entry, false));
+    auto* Reference = dynamic_cast<IVAQPropertyManager*>(Entry.AsObject());
+    ASSERT_NE(Reference, nullptr);
+    ASSERT_EQ(Reference->SetPropValue(u"__color_idx", static_cast<uint8_t>(120)), 1);
+    TVAQEdit_KeyColors* Colors = Make(EntryName(0, TKey::ColorGroup), false);
+    Colors->GetTree()->viewport()->grab();
+    EXPECT_TRUE(Actions.empty());
+    // A label far beyond the entry's length is cut to it before it is written.
+    TVAQEdit_KeyColors* Editor = Make(EntryName(0, TKey::LabelGroup), true);
+    Editor->SelectRow(0);
+    QLineEdit* Edit = Editor->GetLabelEdit();
+    const int Limit = Edit->maxLength();
+    QFocusEvent In(QEvent::FocusIn);
+    QCoreApplication::sendEvent(Edit, &In);
+    QTest::keyClicks(Edit, "A");
+    Edit->setText(QString(64 * 1024, QLatin1Char('x')));
+    QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(Edit, &Enter);
+    UnicodeString Text;
+    ASSERT_TRUE(Key->GetLabelEntryText(0, Text));
+    EXPECT_LE(static_cast<int>(Text.size()), Limit);
+}
+
 } // namespace keycoloreditortests

@@ -2,6 +2,8 @@
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditAudioLink.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditColors.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditKeyColors.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLinkMulti.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLogicLink.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditPotLink.h"
@@ -53,6 +55,30 @@ size_t RegisterProductEditors() {
     group.KindName = u"ED_Group";
     if (RegisterEditor(ClassID_EDGroup, std::move(group))) {
         RegisterEditorAlias(u"EDGroup", ClassID_EDGroup);
+        ++registered;
+    }
+    TFactoryInfo colors;
+    colors.Create = &CreateEditColors;
+    colors.Doc = &EditColorsDocInfo;
+    colors.KindName = u"ED_ColorList";
+    if (RegisterEditor(ClassID_ColorList, std::move(colors))) {
+        RegisterEditorAlias(u"ColorList", ClassID_ColorList);
+        ++registered;
+    }
+    TFactoryInfo keyColors;
+    keyColors.Create = &CreateEditKeyColors;
+    keyColors.Doc = &EditKeyColorsDocInfo;
+    keyColors.KindName = u"ED_KeyColors";
+    if (RegisterEditor(ClassID_KeyColorList, std::move(keyColors))) {
+        RegisterEditorAlias(u"KeyColorList", ClassID_KeyColorList);
+        ++registered;
+    }
+    TFactoryInfo keyLabels;
+    keyLabels.Create = &CreateEditKeyLabels;
+    keyLabels.Doc = &EditKeyLabelsDocInfo;
+    keyLabels.KindName = u"ED_KeyLabels";
+    if (RegisterEditor(ClassID_KeyLabelList, std::move(keyLabels))) {
+        RegisterEditorAlias(u"ConditionalLabelList", ClassID_KeyLabelList);
         ++registered;
     }
     return registered;

@@ -55,9 +55,10 @@ struct EditorPage : apptest::TAppFixture {
 
 TEST_F(EditorPage, TheWindowStartRegistersTheStandardKinds) {
     const int Code = WithWindowStart([](TPX5App&) {
-        // The standard kinds, then the product's own: the group, the audio and the logic link.
-        EXPECT_EQ(GetEditorCount(), 21u);
-        EXPECT_EQ(GetEditorAliasCount(), 21u);
+        // The standard kinds, then the product's own: the group, the audio and the logic link, the nested and preview
+        // editors.
+        EXPECT_EQ(GetEditorCount(), 26u);
+        EXPECT_EQ(GetEditorAliasCount(), 26u);
         for (const char16_t* Alias : {u"StringRO", u"comboBox", u"CheckBox", u"LabelEdit", u"PictureSelect", u"EDGroup",
                                       u"AudioLink", u"LogicLink"})
             EXPECT_NE(FindEditorClassID(Alias), nullptr) << UnicodeString(Alias).ToUtf8();

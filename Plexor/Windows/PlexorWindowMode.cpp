@@ -6,6 +6,7 @@
 #include "PXFrameHost.h"
 #include "PXHistoryForms.h"
 #include "PXMainForm.h"
+#include "PXPortsWindow.h"
 #include "PXTransfer.h"
 #include "PXTreeFrame.h"
 #include "PXXMLViewForm.h"
@@ -211,6 +212,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 InstallXMLView(Form);
                 InstallConfigDialog(Form);
                 InstallTransfers(Form);
+                InstallPortsWindow();
                 Form.CreateToolWindows();
                 InstallTreeFrame(Form);
                 FrameHost.RegisterToolTabs(true);

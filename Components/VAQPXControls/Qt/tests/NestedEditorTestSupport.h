@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -153,7 +154,7 @@ public:
     IVAQEditController* Create(IVAQEC_Container* Container, uint32_t Kind, TVAQEditCtrlBaseInit* Init) override {
         if (Kind != 0x01120003 && !Kinds.count(Kind))
             return nullptr;
-        auto* controller = new TTestController(Container, Init, Kind);
+        TTestController* controller = Maker ? Maker(Container, Init, Kind) : new TTestController(Container, Init, Kind);
         controller->Initialize();
         if (Container)
             Container->RegisterController(controller);
@@ -174,6 +175,8 @@ public:
     IVAQEC_Container* CreateECContainer(TVAQViewControl*) override { return nullptr; }
     void DestroyECContainer(IVAQEC_Container*) override {}
     std::set<uint32_t> Kinds;
+    // Makes the controllers of the kinds instead of plain recording ones, when set.
+    std::function<TTestController*(IVAQEC_Container*, TVAQEditCtrlBaseInit*, uint32_t)> Maker;
     std::vector<uint32_t> Created;
     std::vector<uint32_t> Destroyed;
 };

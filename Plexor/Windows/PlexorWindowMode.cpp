@@ -6,6 +6,7 @@
 #include "PXFrameHost.h"
 #include "PXHistoryForms.h"
 #include "PXMainForm.h"
+#include "PXPortsWindow.h"
 #include "PXPotSourceWindow.h"
 #include "PXTransfer.h"
 #include "PXTreeFrame.h"
@@ -213,6 +214,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 InstallConfigDialog(Form);
                 InstallTransfers(Form);
                 InstallPotSourceWindow();
+                InstallPortsWindow();
                 Form.CreateToolWindows();
                 InstallTreeFrame(Form);
                 FrameHost.RegisterToolTabs(true);

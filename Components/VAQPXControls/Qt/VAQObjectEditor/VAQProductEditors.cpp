@@ -1,12 +1,17 @@
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQProductEditors.h"
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/EncoderFunctionsEditor.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/KeyPreviewEditor.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/KeyPropsEditor.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/TFTPreviewEditor.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditAudioLink.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditColors.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditKeyColors.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLinkMulti.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLogicLink.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditPotLink.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/XMLObjectEditor.h"
 
 namespace Vaqobjecteditor_ns {
 
@@ -80,6 +85,32 @@ size_t RegisterProductEditors() {
     if (RegisterEditor(ClassID_KeyLabelList, std::move(keyLabels))) {
         RegisterEditorAlias(u"ConditionalLabelList", ClassID_KeyLabelList);
         ++registered;
+    }
+    // The nested and preview editors.
+    const struct {
+        const Bo_ns::TVAQClassID* ClassID;
+        TEditorCreateFunc Create;
+        TEditorDocFunc Doc;
+        const char16_t* KindName;
+        const char16_t* Alias;
+    } nestedKinds[] = {
+        {&ClassID_Keys, &CreateEditKeys, &EditKeysDocInfo, u"ED_Keys", u"KeyEdit"},
+        {&ClassID_EncoderFunctions, &CreateEditEncoderFunctions, &EditEncoderFunctionsDocInfo, u"ED_EncoderFunctions",
+         u"EncoderFctnSet"},
+        {&ClassID_KeyPreview, &CreateEditKeyPreview, &EditKeyPreviewDocInfo, u"ED_KeyPreview", u"KeyPreview"},
+        {&ClassID_TFTPreview, &CreateEditTFTPreview, &EditTFTPreviewDocInfo, u"ED_TFTPreview", u"TFTPreview"},
+        {&ClassID_GenericXMLObject, &CreateEditGenericXMLObject, &EditGenericXMLObjectDocInfo, u"ED_GenericXMLObject",
+         u"XMLEdit"},
+    };
+    for (const auto& kind : nestedKinds) {
+        TFactoryInfo info;
+        info.Create = kind.Create;
+        info.Doc = kind.Doc;
+        info.KindName = kind.KindName;
+        if (RegisterEditor(*kind.ClassID, std::move(info))) {
+            RegisterEditorAlias(kind.Alias, *kind.ClassID);
+            ++registered;
+        }
     }
     return registered;
 }

@@ -1,8 +1,7 @@
 // The connection checks of the unit drag object over a real device: units of the program's own class made from parts
 // imported from XML, wired through their ports.
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
-#include "VAQPXData/IO/IOUnit.h"
-#include "VAQPXData/Project/tests/Devices/DeviceTestSupport.h"
+#include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +9,10 @@ namespace unitdragwiringtests {
 
 namespace {
 
-using namespace devicetest;
+using namespace Pxd_ns;
 using EC_ns::TVAQUnitDragCtrlObj;
 
 // A hub with two card ports, a card with one link, and a package whose port 4 is its component's port 1.
-const char* const DragWiringMaster = "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
 const char* const DragWiringParts = R"(<HARDWARE>
   <DEFINES>
     <DEFINE type="PartType" Name="DHub" Value="6201"/>
@@ -55,29 +53,12 @@ const char* const DragWiringParts = R"(<HARDWARE>
   </PARTLIST>
 </HARDWARE>)";
 
-class UnitDragWiring : public DeviceTest {
+class UnitDragWiring : public paintertest::TUnitDeviceTest {
 protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        GetClassBroker()->Unregister(UnitClass);
-        GetClassBroker()->Register(UnitClass, &TIOUnit::Create, TIOUnit::ClassName);
-        Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->Import({{"master.xml", DragWiringMaster}, {"parts.xml", DragWiringParts}}));
-        SetHWDBPort(GetProcessHWDBPort());
-        Device = AddDevice();
-    }
-    void TearDown() override {
-        Root.reset();
-        SetHWDBPort(&HWDB);
-        Hardware.reset();
-        DeviceTest::TearDown();
-    }
+    UnitDragWiring() : TUnitDeviceTest(DragWiringParts) {}
     TIOUnit* Add(uint32_t Type, uint32_t ID, uint16_t* Component = nullptr, uint16_t* Package = nullptr) {
-        return TIOUnit::AsIOUnit(Device->InsertIOUnit(Type, ID, 0, 0, Component, nullptr, Package));
+        return AddUnit(Type, ID, Component, Package);
     }
-
-    std::unique_ptr<vaqtest::THWDBSandbox> Hardware;
-    TBaseDevice* Device = nullptr;
 };
 
 } // namespace

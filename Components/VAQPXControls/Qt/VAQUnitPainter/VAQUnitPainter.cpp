@@ -85,6 +85,14 @@ TVAQUnitPainter::~TVAQUnitPainter() {
     OnModified = OnAutoFitChanged = OnAutoCenterChanged = nullptr;
     OnActiveModesChanged = OnEnabledModesChanged = OnSelectableTypesChanged = nullptr;
     OnDiagramPosChanged = nullptr;
+    OnSelect = OnDelete = OnInsert = OnDblClick = nullptr;
+    OnDragOver = nullptr;
+    OnStartDrag = nullptr;
+    OnEndDrag = nullptr;
+    OnDragDrop = nullptr;
+    OnKeyDown = nullptr;
+    OnEnter = nullptr;
+    FCmdsClient.OnLinkedNodeInit = FCmdsClient.OnLinkedNodeFree = nullptr;
     if (FBlinkTimer != 0 && Window() != 0)
         KillTimer(Window(), kBlinkTimer);
     if (Initialised()) {
@@ -224,6 +232,7 @@ bool TVAQUnitPainter::SetPartView(IIOUnit* Unit, Hwinfo_ns::IHWInfo* PartInfo, b
             CenterView();
     }
     FCmdsClient.EndLinkedNodes(this);
+    ReselectLinkedNodes();
     StartBlinking();
     DoRepaint();
     VAQLog(0x405, u"UP::SetPartView - done.");
@@ -433,6 +442,44 @@ void TVAQUnitPainter::EndPartDrag() {
     DoRepaint();
 }
 
+int32_t TVAQUnitPainter::GetSelectedNodes(std::vector<TVaqUPDataNode*>& Nodes) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetSelectedNodes");
+    int32_t Count = 0;
+    for (TVaqUPDataNode& Node : FCmdsClient.FLinkedNodes) {
+        const bool Selected =
+            Node.Source != nullptr && (Node.Flags & udnLinked) != 0 && FCmdsClient.FSelection.count(Node.Source) != 0;
+        Node.Flags = Selected ? (Node.Flags | udnSelected) : (Node.Flags & ~udnSelected);
+        if (Selected) {
+            Nodes.push_back(&Node);
+            ++Count;
+        }
+    }
+    return Count;
+}
+
+TVaqUPDataNode* TVAQUnitPainter::GetDragOverHitNode() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetDragOverHitNode");
+    const TPaintCmd* Target = FDestDraggedCmd;
+    if (Target == nullptr || Target == EmptyPaintCmd())
+        return nullptr;
+    const int32_t Index = Target->LinkedNode;
+    if (Index < 0 || static_cast<size_t>(Index) >= FCmdsClient.FLinkedNodes.size())
+        return nullptr;
+    TVaqUPDataNode& Node = FCmdsClient.FLinkedNodes[static_cast<size_t>(Index)];
+    return Node.Source == Target && (Node.Flags & udnLinked) != 0 ? &Node : nullptr;
+}
+
+void TVAQUnitPainter::ReselectLinkedNodes() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::ReselectLinkedNodes");
+    for (TVaqUPDataNode& Node : FCmdsClient.FLinkedNodes) {
+        if ((Node.Flags & (udnLinked | udnSelected)) != (udnLinked | udnSelected) || Node.Source == nullptr)
+            continue;
+        if (FCmdsClient.FSelection.empty())
+            FSelectedCmd = Node.Source;
+        FCmdsClient.FSelection.insert(Node.Source);
+    }
+}
+
 void TVAQUnitPainter::CompatibleMarksStep(TPaintCmdListContext& C) {
     if ((C.ChangeFlags & ulcCompatibleIdents) == 0)
         return;
@@ -507,8 +554,13 @@ bool TVAQUnitPainter::RunActions(int32_t X, int32_t Y, int32_t Type) {
     std::vector<TUPCellAction> Found;
     if (!ExistActions(X, Y, Found, Type))
         return false;
-    for (const TUPCellAction& Action : Found)
+    // A handler that rebuilt the view (an owner showing another unit) took the other actions' commands with it.
+    const uint32_t Rebuilds = FRebuilds;
+    for (const TUPCellAction& Action : Found) {
+        if (FRebuilds != Rebuilds)
+            break;
         RunCellAction(Action, u"TVAQUnitPainter::RunActions");
+    }
     return true;
 }
 
@@ -1559,7 +1611,9 @@ void TVAQUnitPainter::DoHandleMouseWheel(Basecontrol::TVAQWheelMessage& Message)
         SetDeltaZoom(0.05 * Notches);
 }
 
-void TVAQUnitPainter::DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState) {
+void TVAQUnitPainter::DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState Shift) {
+    if (OnKeyDown && OnKeyDown(this, Key, static_cast<uint16_t>(Shift)))
+        return;
     if (Key == 0x2E || Key == 0x2D) {
         const uint32_t Type = GetSelectedType();
         constexpr uint32_t Deletable = ipaLink | ipaKey | ipaDisplay | ipaEncoder | ipaFader | ipaConnector;
@@ -1597,6 +1651,12 @@ void TVAQUnitPainter::DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState) {
     default:
         break;
     }
+}
+
+void TVAQUnitPainter::focusInEvent(QFocusEvent* Event) {
+    TVAQBaseControl::focusInEvent(Event);
+    if (OnEnter)
+        OnEnter(this);
 }
 
 void TVAQUnitPainter::keyPressEvent(QKeyEvent* Event) {

@@ -23,6 +23,10 @@
 class QPainter;
 class QScrollBar;
 
+namespace EC_ns {
+class TVAQEditCtrlDragObject;
+}
+
 namespace Pxd_ns {
 
 // One entry of the painter's group formatters: the commands of the item group of the address whose type is in the
@@ -94,6 +98,10 @@ public:
     void SetCompatibleIdents(const std::vector<TUnitItemAddr>& Idents);
     // The end of a part drag: drop areas on, no target, no marks.
     void EndPartDrag();
+    // The data nodes of the selected commands, in node order; their number.
+    int32_t GetSelectedNodes(std::vector<TVaqUPDataNode*>& Nodes);
+    // The data node of the drop target of a drag; null when there is none or it offers no node.
+    TVaqUPDataNode* GetDragOverHitNode();
 
     // The cell actions of the last pass under the client point: the last registered that qualifies, or all of them;
     // running them calls their handlers after the painter's lock is released, each guarded.
@@ -193,6 +201,15 @@ public:
     std::function<void()> OnDelete;
     std::function<void()> OnInsert;
     std::function<void()> OnDblClick;
+    // A drag over the painter (the source as the drag manager hands it; accept may be changed), the start of a drag
+    // from it (the handler may hand out the drag object), its end (the target, null without one), a drop on it, a
+    // key pressed (true: handled, the painter does nothing more) and the focus coming in.
+    std::function<void(TVAQUnitPainter* Sender, void* Source, bool& Accept, uint16_t Shift, uint8_t State)> OnDragOver;
+    std::function<void(TVAQUnitPainter* Sender, EC_ns::TVAQEditCtrlDragObject*& DragObject)> OnStartDrag;
+    std::function<void(TVAQUnitPainter* Sender, QWidget* Target, int32_t X, int32_t Y)> OnEndDrag;
+    std::function<void(TVAQUnitPainter* Sender, void* Source, int32_t X, int32_t Y)> OnDragDrop;
+    std::function<bool(TVAQUnitPainter* Sender, uint16_t Key, uint16_t Shift)> OnKeyDown;
+    std::function<void(TVAQUnitPainter* Sender)> OnEnter;
 
     UnicodeString GetName() override;
     Basecontrol::IVAQBaseControlRender* CreateRenderer() override;
@@ -219,8 +236,11 @@ protected:
     void DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState Shift) override;
     bool DoHandleMouseLeave() override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
 
 private:
+    // Selects again the commands whose data nodes came back selected after a rebuild (no notice).
+    void ReselectLinkedNodes();
     // Runs the handler of the action (its type decides which), guarded and named after the running operation.
     void RunCellAction(const TUPCellAction& Action, const char16_t* Where);
     // The render-pass step that moves the compatible marks to the items of the current set.

@@ -4,10 +4,12 @@
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 
 #include "Components/Controls/Core/BaseControl/VAQBaseControlRenderer.h"
+#include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtCursorHost.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPHitTest.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPSelection.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQDrawers.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPQtCanvas.h"
 #include "HWDB/Core/HWInfoIntf.h"
@@ -350,6 +352,9 @@ std::vector<const TPaintCmd*> TVAQUnitPainter::GetSelection() {
 }
 
 bool TVAQUnitPainter::SetSelectedUnitPort(const TUnitItemAddr& Ident) {
+    // A running drag keeps the item it started from.
+    if (Basecontrol::TVAQDragManager::Instance().IsDragging())
+        return false;
     const uint32_t Key = UnitItemKey(Ident);
     if (Key == 0) {
         DoSelect(EmptyPaintCmd(), true);
@@ -433,6 +438,7 @@ void TVAQUnitPainter::SetCompatibleIdents(const std::vector<TUnitItemAddr>& Iden
 void TVAQUnitPainter::EndPartDrag() {
     SetDragOverActions(true);
     SetDestDragged(EmptyPaintCmd());
+    SetSrcDraggedPart(nullptr);
     ResetDragDestCmdChanged();
     {
         TLockHold Hold(FLock, "TVAQUnitPainter::EndPartDrag");
@@ -440,6 +446,22 @@ void TVAQUnitPainter::EndPartDrag() {
         FPaintContext.ChangeFlags |= ulcCompatibleIdents;
     }
     DoRepaint();
+}
+
+bool TVAQUnitPainter::SetSrcDraggedPart(Hwinfo_ns::IHWInfo* Part) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetSrcDraggedPart");
+    const bool Changed = Part != FSrcDraggedPart;
+    FSrcDraggedPart = Part;
+    return Changed;
+}
+
+Hwinfo_ns::IHWInfo* TVAQUnitPainter::GetSrcDraggedPart() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetSrcDraggedPart");
+    return FSrcDraggedPart;
+}
+
+bool TVAQUnitPainter::DoUnitDragOver(const TPaintCmd* Cmd) {
+    return SetDestDragged(Cmd);
 }
 
 int32_t TVAQUnitPainter::GetSelectedNodes(std::vector<TVaqUPDataNode*>& Nodes) {
@@ -543,6 +565,9 @@ void TVAQUnitPainter::RunCellAction(const TUPCellAction& Action, const char16_t*
         case caDblClick:
             if (OnDblClick)
                 OnDblClick();
+            break;
+        case caDragOver:
+            DoUnitDragOver(Action.Cmd);
             break;
         default:
             break;
@@ -1529,8 +1554,83 @@ void TVAQUnitPainter::DoHandleMouseDown(Basecontrol::TMouseButton Button, Baseco
             return;
         }
     }
-    if (!RunFirstAction(X, Y, caClick))
+    // Ctrl (without Shift) mounts for as long as the button is held.
+    const bool CtrlOnly = (Shift & Basecontrol::ssCtrl) != 0 && (Shift & Basecontrol::ssShift) == 0;
+    if (CtrlOnly)
+        SetActivePainterMode(upeTempMounting, true, false);
+    if (!RunFirstAction(X, Y, caClick)) {
         DoSelect(EmptyPaintCmd(), true);
+        return;
+    }
+    const uint32_t Edit = GetEditMode(), Allowed = GetEnabledPainterModes();
+    if ((CtrlOnly && Edit == upeMounting && (Allowed & upeMounting) != 0) ||
+        (Edit == upeNetConnect && (Allowed & upeNetConnect) != 0)) {
+        VAQLog(0x406, u"UP::DoHandleMouseDown - init dragging m-pos(%i,%i) ...", X, Y);
+        BeginUnitDrag(X, Y);
+    }
+}
+
+void TVAQUnitPainter::BeginUnitDrag(int32_t X, int32_t Y) {
+    Basecontrol::TVAQDragManager& Manager = Basecontrol::TVAQDragManager::Instance();
+    if (Manager.IsActive())
+        return;
+    if (!Manager.HasHooks(this)) {
+        Basecontrol::TVAQDragHooks Hooks;
+        Hooks.Start = [this](const Basecontrol::TVAQDragData&) { DoStartDrag(); };
+        Hooks.End = [this](QWidget* Target, int32_t EndX, int32_t EndY) { DoEndDrag(Target, EndX, EndY); };
+        Manager.SetHooks(this, std::move(Hooks));
+    }
+    EC_ns::TVAQEditCtrlDragObject* Object = nullptr;
+    if (OnStartDrag)
+        OnStartDrag(this, Object);
+    const bool Unit = dynamic_cast<EC_ns::TVAQUnitDragCtrlObj*>(Object) != nullptr;
+    FDragData = {Object == nullptr ? 0 : Unit ? Basecontrol::dkUnitPainter : Basecontrol::dkEditCtrlDragObject, Object};
+    FDragSource = Manager.BeginDragAt(this, FDragData, false, 5, mapToGlobal(QPoint(X, Y)));
+}
+
+void TVAQUnitPainter::DoStartDrag() {
+    // The dragged item cannot be dropped on itself.
+    SetDragOverActions(false);
+    DoRepaint();
+}
+
+void TVAQUnitPainter::DoEndDrag(QWidget* Target, int32_t X, int32_t Y) {
+    FDragSource = false;
+    if (OnEndDrag)
+        OnEndDrag(this, Target, X, Y);
+    EndPartDrag();
+    SetActivePainterMode(upeTempMounting, false, false);
+    FDragData = {};
+}
+
+void TVAQUnitPainter::DoHandleDragOver(void* Source, int32_t X, int32_t Y, Basecontrol::TDragState State,
+                                       bool& Accept) {
+    Accept = false;
+    if (Source == nullptr)
+        return;
+    const Qt::KeyboardModifiers Keys = QGuiApplication::queryKeyboardModifiers();
+    const auto Shift = static_cast<uint16_t>(((Keys & Qt::ShiftModifier) != 0 ? Basecontrol::ssShift : 0) |
+                                             ((Keys & Qt::ControlModifier) != 0 ? Basecontrol::ssCtrl : 0));
+    if (!RunBestAction(X, Y, caDragOver))
+        DoUnitDragOver(EmptyPaintCmd());
+    if (OnDragOver)
+        OnDragOver(this, Source, Accept, Shift, static_cast<uint8_t>(State));
+    // The change of the target is told only inside the notice.
+    if (DragDestCmdChanged())
+        ResetDragDestCmdChanged();
+}
+
+void TVAQUnitPainter::DoHandleDragDrop(void* Source, int32_t X, int32_t Y) {
+    SetActivePainterMode(upeTempMounting, false, false);
+    if (OnDragDrop)
+        OnDragDrop(this, Source, X, Y);
+}
+
+void TVAQUnitPainter::DoHandleDragCanceled() {
+    SetDestDragged(EmptyPaintCmd());
+    SetSrcDraggedPart(nullptr);
+    ResetDragDestCmdChanged();
+    SetActivePainterMode(upeTempMounting, false, false);
 }
 
 void TVAQUnitPainter::DoHandleMouseMove(Basecontrol::TShiftState Shift, int32_t X, int32_t Y) {
@@ -1592,6 +1692,11 @@ void TVAQUnitPainter::DoHandleMouseUp(Basecontrol::TMouseButton Button, Basecont
     } else if ((Active & Enabled & upeZoomClipRect) != 0) {
         SetZoomClipOn(false);
         DoRepaint();
+    }
+    // A press that never became a drag ends here (a running drag ends in the drag manager).
+    if (!Basecontrol::TVAQDragManager::Instance().IsDragging()) {
+        FDragSource = false;
+        SetActivePainterMode(upeTempMounting, false, false);
     }
 }
 

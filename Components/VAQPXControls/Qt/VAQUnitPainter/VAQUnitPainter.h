@@ -3,6 +3,7 @@
 // rectangle; and the bracket of a deletion of units.
 #pragma once
 
+#include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
 #include "Components/Controls/Qt/BaseControl/VAQBaseControl.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPDataNodes.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPDrawing.h"
@@ -98,6 +99,13 @@ public:
     void SetCompatibleIdents(const std::vector<TUnitItemAddr>& Idents);
     // The end of a part drag: drop areas on, no target, no marks.
     void EndPartDrag();
+    // The part a part drag brings (null for none); true when it changed.
+    bool SetSrcDraggedPart(Hwinfo_ns::IHWInfo* Part);
+    Hwinfo_ns::IHWInfo* GetSrcDraggedPart();
+    // A drag over the command (a drop area's handler): it becomes the drop target.
+    bool DoUnitDragOver(const TPaintCmd* Cmd);
+    // Whether a drag started from this painter runs (from the press until its end).
+    bool IsDragSource() const noexcept { return FDragSource; }
     // The data nodes of the selected commands, in node order; their number.
     int32_t GetSelectedNodes(std::vector<TVaqUPDataNode*>& Nodes);
     // The data node of the drop target of a drag; null when there is none or it offers no node.
@@ -235,10 +243,19 @@ protected:
     void DoHandleMouseWheel(Basecontrol::TVAQWheelMessage& Message) override;
     void DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState Shift) override;
     bool DoHandleMouseLeave() override;
+    void DoHandleDragOver(void* Source, int32_t X, int32_t Y, Basecontrol::TDragState State, bool& Accept) override;
+    void DoHandleDragDrop(void* Source, int32_t X, int32_t Y) override;
+    void DoHandleDragCanceled() override;
     void keyPressEvent(QKeyEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;
 
 private:
+    // A drag from the pressed command through the drag manager: the owner's drag object (kind 2 for a unit drag
+    // object, 1 for another controller's), started once the mouse moved 5 pixels.
+    void BeginUnitDrag(int32_t X, int32_t Y);
+    // The drag manager's start and end of a drag from this painter.
+    void DoStartDrag();
+    void DoEndDrag(QWidget* Target, int32_t X, int32_t Y);
     // Selects again the commands whose data nodes came back selected after a rebuild (no notice).
     void ReselectLinkedNodes();
     // Runs the handler of the action (its type decides which), guarded and named after the running operation.
@@ -299,6 +316,10 @@ private:
     const TPaintCmd* FMovingCmd = EmptyPaintCmd();
     const TPaintCmd* FDestDraggedCmd = EmptyPaintCmd();
     bool FDragDestCmdChanged = false;
+    Hwinfo_ns::IHWInfo* FSrcDraggedPart = nullptr;
+    // The drag this painter started: its data as the drag manager carries it (the object is the owner's).
+    Basecontrol::TVAQDragData FDragData;
+    bool FDragSource = false;
     TUPView FView;
     Platform::TRect FDiagramRect;
     TPaintCmdStorage FPaintCmds;

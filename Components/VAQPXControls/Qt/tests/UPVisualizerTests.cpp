@@ -2,6 +2,7 @@
 // from XML, the view kept per unit, the selection both ways, linked nodes, drags and drops, and a detached or
 // destroyed visualizer leaving the painter with nothing of it.
 #include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
+#include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
@@ -9,6 +10,7 @@
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "Platform/Messages.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TestWatchdog.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 #include "VAQPXLogic/PX/EditControllerPXIOUnit.h"
 
@@ -297,6 +299,34 @@ TEST_F(UPVisualizerTest, ADetachedOrDestroyedVisualizerLeavesThePainterAlone) {
     Click(PortPoint(3));
     EXPECT_EQ(Painter->GetSelectedIdent().PortOrItem, 3);
     EXPECT_TRUE(Painter->SetPartView(UnitA, nullptr, false, {0, 0}, 1.0, 1));
+}
+
+TEST_F(UPVisualizerTest, ADragFromTheUnitGoesThroughTheControllerToItsDrop) {
+    vaqtest::TWatchdog Watchdog;
+    Basecontrol::TVAQDragManager& Manager = Basecontrol::TVAQDragManager::Instance();
+    Controller->SetActionSet(Controller->EnabledActions(), {EC_ns::ecaMoveByDrag});
+    Painter->SetEnabledPainterModes(Painter->GetEnabledPainterModes() | upeMounting | upeTempMounting);
+    Pass();
+    const QPoint Port3 = PortPoint(3);
+    QTest::mousePress(Painter.get(), Qt::LeftButton, Qt::ControlModifier, Port3);
+    // The press made the controller's drag of the pressed port, its row the source.
+    EC_ns::TVAQUnitDragCtrlObj* Drag = Visualizer()->CurrentDrag();
+    ASSERT_NE(Drag, nullptr);
+    EXPECT_EQ(Drag->GetDragSrcObjs().size(), 1u);
+    EXPECT_EQ(Selection(), std::vector<int32_t>{RowOfPort(3)});
+    QTest::mouseMove(Painter.get(), Port3 + QPoint(6, 0));
+    ASSERT_TRUE(Manager.IsDragging());
+    // Over the dragged unit itself: no drop target, the controller takes its own rows back.
+    EXPECT_EQ(Painter->GetDestDragged()->IAType, uint32_t{ipaEmptyArea});
+    EXPECT_TRUE(Drag->GetDragHitObjs().empty());
+    EXPECT_TRUE(Drag->Accepted);
+    QTest::mouseRelease(Painter.get(), Qt::LeftButton, Qt::ControlModifier, Port3 + QPoint(6, 0));
+    EXPECT_FALSE(Manager.IsActive());
+    EXPECT_EQ(Controller->Drops, 1);
+    EXPECT_TRUE(Controller->LockedInDrop);
+    EXPECT_FALSE(Controller->IsGUILocked());
+    EXPECT_EQ(Visualizer()->CurrentDrag(), nullptr) << "the drag object goes with the drag";
+    EXPECT_EQ(Painter->GetActivePainterModes() & upeTempMounting, 0u);
 }
 
 } // namespace upvisualizertests

@@ -87,7 +87,7 @@ TVAQUnitPainter::~TVAQUnitPainter() {
     OnModified = OnAutoFitChanged = OnAutoCenterChanged = nullptr;
     OnActiveModesChanged = OnEnabledModesChanged = OnSelectableTypesChanged = nullptr;
     OnDiagramPosChanged = nullptr;
-    OnSelect = OnDelete = OnInsert = OnDblClick = nullptr;
+    OnSelect = OnDelete = OnInsert = OnDblClick = OnHighlight = nullptr;
     OnDragOver = nullptr;
     OnStartDrag = nullptr;
     OnEndDrag = nullptr;
@@ -563,8 +563,7 @@ void TVAQUnitPainter::RunCellAction(const TUPCellAction& Action, const char16_t*
             DoSelect(Action.Cmd, true);
             break;
         case caDblClick:
-            if (OnDblClick)
-                OnDblClick();
+            DblClickCmd(Action.Cmd);
             break;
         case caDragOver:
             DoUnitDragOver(Action.Cmd);
@@ -616,16 +615,79 @@ bool TVAQUnitPainter::SetCellActionsEnabled(int32_t Type, bool WithRelated, bool
     return FCellActions && UPSetCellActionsEnabled(*FCellActions, FPaintCmds, Type, WithRelated, Enable, Ident);
 }
 
-void TVAQUnitPainter::SetHighlightedCmd(const TPaintCmd* Cmd) {
+bool TVAQUnitPainter::SetHighlightedCmd(const TPaintCmd* Cmd) {
+    const TPaintCmd* Picked = Cmd != nullptr ? Cmd : EmptyPaintCmd();
+    bool Changed = false;
     {
         TLockHold Hold(FLock, "TVAQUnitPainter::SetHighlightedCmd");
-        if (FHighlightedCmd != EmptyPaintCmd())
-            const_cast<TPaintCmd*>(FHighlightedCmd)->SetHighlighted(false);
-        FHighlightedCmd = Cmd != nullptr ? Cmd : EmptyPaintCmd();
-        if (FHighlightedCmd != EmptyPaintCmd())
-            const_cast<TPaintCmd*>(FHighlightedCmd)->SetHighlighted(true);
+        const uint32_t Types = FModes.SelectableTypes();
+        // The empty command always takes the highlight away, whether empty areas are selectable or not.
+        const bool Selectable = Picked == EmptyPaintCmd() || (Picked->IAType & Types) != 0;
+        const bool Other = Picked->PortInfo.UnitAndPort() != FHighlightedCmd->PortInfo.UnitAndPort() ||
+                           Picked->IAType != FHighlightedCmd->IAType;
+        if (Selectable && Other) {
+            auto Mark = [this](const TPaintCmd* Of, bool On, uint32_t SelectableTypes) {
+                if (Of == EmptyPaintCmd())
+                    return;
+                const_cast<TPaintCmd*>(Of)->SetHighlighted(On);
+                // A command of no item (port 0) stands alone.
+                if (Of->PortInfo.PortOrItem == 0)
+                    return;
+                if (TPaintCmdsGroup* Group = FPaintCmds.FindItemGroup(UnitItemKey(Of->PortInfo)))
+                    for (TPaintCmd* Member : Group->Cmds)
+                        if (!On || ((Member->IAType & SelectableTypes) != 0 && Member->IAType == Of->IAType))
+                            Member->SetHighlighted(On);
+            };
+            Mark(FHighlightedCmd, false, Types);
+            FHighlightedCmd = Picked;
+            Mark(FHighlightedCmd, true, Types);
+            Changed = true;
+        }
     }
-    DoRepaint();
+    if (Changed && OnHighlight)
+        OnHighlight();
+    return Changed;
+}
+
+bool TVAQUnitPainter::DoHighlight(const TPaintCmd* Cmd) {
+    const bool Changed = SetHighlightedCmd(Cmd);
+    if (Changed)
+        DoRepaint();
+    return Changed;
+}
+
+const TPaintCmd* TVAQUnitPainter::GetHighlightedCmd() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetHighlightedCmd");
+    return FHighlightedCmd;
+}
+
+bool TVAQUnitPainter::DoReSelect(const TPaintCmd* Cmd, bool Notify) {
+    if (Cmd == nullptr)
+        return false;
+    VAQLog(0x405, u"UP::DoReSelect ... cmd-type(%s) unit,port(%hu,%hu) ", PaintCmdKindText(Cmd->CmdType),
+           static_cast<uint16_t>(Cmd->PortInfo.UnitID), static_cast<uint16_t>(Cmd->PortInfo.PortOrItem));
+    return DoSelect(Cmd, Notify);
+}
+
+bool TVAQUnitPainter::DblClickCmd(const TPaintCmd*) {
+    if (OnDblClick) {
+        // The press that began the double click is released where it was made.
+        const auto Packed = static_cast<LPARAM>((static_cast<uint32_t>(FMouseDownPos.y & 0xFFFF) << 16) |
+                                                static_cast<uint32_t>(FMouseDownPos.x & 0xFFFF));
+        if (Window() != 0)
+            PostMessage(Window(), kLeftButtonUpMessage, 0, Packed);
+        OnDblClick();
+    }
+    return true;
+}
+
+void TVAQUnitPainter::DoHandleDblClick() {
+    TPaintCmd Selected;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleDblClick");
+        Selected = *FSelectedCmd;
+    }
+    DblClickCmd(&Selected);
 }
 
 void TVAQUnitPainter::AddGroupFormatter(const TUnitItemAddr& Addr, uint32_t TypeMask, int16_t Index) {
@@ -909,6 +971,11 @@ bool TVAQUnitPainter::DoHandleMessage(Basecontrol::TVAQControlMessage& Message) 
         if (Message.WParam != kBlinkTimer)
             return TVAQBaseControl::DoHandleMessage(Message);
         OnTimerBlink();
+        return true;
+    case kLeftButtonUpMessage:
+        // The release a double click posted, at the packed point.
+        DoHandleMouseUp(Basecontrol::TMouseButton::mbLeft, 0, static_cast<int16_t>(Message.LParam & 0xFFFF),
+                        static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF));
         return true;
     case kModeBroadcastMessage: {
         const auto* Words = reinterpret_cast<const uint16_t*>(Message.LParam);
@@ -1541,7 +1608,7 @@ void TVAQUnitPainter::DoHandleMouseDown(Basecontrol::TMouseButton Button, Baseco
     {
         TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
         FPanDrag.Press({X, Y});
-        FMousePos = FZoomClipDown = {X, Y};
+        FMousePos = FZoomClipDown = FMouseDownPos = {X, Y};
     }
     const uint32_t Active = GetActivePainterModes(), Enabled = GetEnabledPainterModes();
     if (Shift == Basecontrol::ssLeft) {
@@ -1656,6 +1723,9 @@ void TVAQUnitPainter::DoHandleMouseMove(Basecontrol::TShiftState Shift, int32_t 
     } else if ((Active & Enabled & upeZoomClipRect) != 0) {
         if (UpdateZoom2ClipRectCmd())
             DoRepaint();
+    } else if ((Shift & Basecontrol::ssLeft) == 0 && !RunFirstAction(X, Y, caMove)) {
+        // No drawing registers hover areas: a move takes the highlight away.
+        DoHighlight(EmptyPaintCmd());
     }
     if (OnDiagramPosChanged) {
         float Dx = 0, Dy = 0;
@@ -1702,6 +1772,7 @@ void TVAQUnitPainter::DoHandleMouseUp(Basecontrol::TMouseButton Button, Basecont
 
 bool TVAQUnitPainter::DoHandleMouseLeave() {
     FMouseInside = false;
+    DoHighlight(EmptyPaintCmd());
     return false;
 }
 

@@ -44,6 +44,8 @@ public:
     static constexpr UINT kPassEndedMessage = 0x5803;
     // The broadcast message of the application object that switches the mode 0x10000 (codes 3 off and 4 on).
     static constexpr UINT kModeBroadcastMessage = 1034;
+    // The release of the left button as a window message (lParam: x in the low, y in the high word).
+    static constexpr UINT kLeftButtonUpMessage = 0x0202;
     static constexpr uint32_t kBroadcastMode = upeFocusOnMove;
     // The blink timer's id on the control's window and its period.
     static constexpr UINT_PTR kBlinkTimer = 1;
@@ -79,7 +81,16 @@ public:
     // The selected and the highlighted command (the empty command for none). Selecting keeps the selection set: with
     // the active mode upeMultiSelect a selected command leaves it and another joins it. True when it changed.
     bool SetSelectedCmd(const TPaintCmd* Cmd);
-    void SetHighlightedCmd(const TPaintCmd* Cmd);
+    // The highlight goes to the commands of the item of a selectable command (the empty command: none); true when it
+    // changed, then OnHighlight. DoHighlight repaints after a change.
+    bool SetHighlightedCmd(const TPaintCmd* Cmd);
+    bool DoHighlight(const TPaintCmd* Cmd);
+    const TPaintCmd* GetHighlightedCmd();
+    // DoSelect again for a command (nothing for none), logged.
+    bool DoReSelect(const TPaintCmd* Cmd, bool Notify);
+    // A double click on the command: with an OnDblClick owner the button's release is posted to the control's
+    // window at the press point, then OnDblClick; true.
+    bool DblClickCmd(const TPaintCmd* Cmd);
     // Selects a command of a selectable type (notifying the owner when asked and changed); true when changed.
     bool DoSelect(const TPaintCmd* Cmd, bool Notify);
     // The commands selected, in the set's order.
@@ -209,6 +220,7 @@ public:
     std::function<void()> OnDelete;
     std::function<void()> OnInsert;
     std::function<void()> OnDblClick;
+    std::function<void()> OnHighlight;
     // A drag over the painter (the source as the drag manager hands it; accept may be changed), the start of a drag
     // from it (the handler may hand out the drag object), its end (the target, null without one), a drop on it, a
     // key pressed (true: handled, the painter does nothing more) and the focus coming in.
@@ -242,6 +254,7 @@ protected:
                          int32_t Y) override;
     void DoHandleMouseWheel(Basecontrol::TVAQWheelMessage& Message) override;
     void DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState Shift) override;
+    void DoHandleDblClick() override;
     bool DoHandleMouseLeave() override;
     void DoHandleDragOver(void* Source, int32_t X, int32_t Y, Basecontrol::TDragState State, bool& Accept) override;
     void DoHandleDragDrop(void* Source, int32_t X, int32_t Y) override;
@@ -355,6 +368,7 @@ private:
     bool FPanning = false;
     bool FMouseInside = false;
     Platform::TPoint FMousePos;
+    Platform::TPoint FMouseDownPos;
     Platform::TPoint FZoomClipDown;
     TPaintCmdStorage FZoomClipCmds;
     TPaintCmd* FZoomClipCmd = nullptr;

@@ -180,6 +180,60 @@ TEST_F(UnitPainterInputTest, CompatibleMarksAndTheDropTarget) {
     EXPECT_FALSE(painter->DragDestCmdChanged());
 }
 
+TEST_F(UnitPainterInputTest, HighlightFollowsTheItemAndAMoveOrLeaveTakesItAway) {
+    int highlights = 0;
+    painter->OnHighlight = [&] { ++highlights; };
+    const TPaintCmd* port3 = nullptr;
+    for (const TUPCellAction& action : painter->CellActions())
+        if (action.Cmd->PortInfo.PortOrItem == 3)
+            port3 = action.Cmd;
+    ASSERT_NE(port3, nullptr);
+    EXPECT_TRUE(painter->DoHighlight(port3));
+    EXPECT_FALSE(painter->DoHighlight(port3)) << "the same item again";
+    EXPECT_NE(port3->Flags & upfHighlighted, 0u);
+    EXPECT_EQ(highlights, 1);
+    // A move without a button over the painter takes it away; so does leaving it.
+    QTest::mouseMove(painter.get(), QPoint(390, 190));
+    EXPECT_EQ(painter->GetHighlightedCmd()->IAType, uint32_t{ipaEmptyArea});
+    EXPECT_EQ(port3->Flags & upfHighlighted, 0u);
+    EXPECT_EQ(highlights, 2);
+    EXPECT_TRUE(painter->DoHighlight(port3));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(painter.get(), &leave);
+    EXPECT_EQ(port3->Flags & upfHighlighted, 0u);
+    // A type the painter does not let pick is not highlighted.
+    painter->SetSelectableTypes(ipaKey);
+    EXPECT_FALSE(painter->DoHighlight(port3));
+
+    // Re-selecting logs and selects; nothing for none.
+    painter->SetSelectableTypes(0x7F);
+    EXPECT_FALSE(painter->DoReSelect(nullptr, true));
+    EXPECT_TRUE(painter->DoReSelect(port3, true));
+    EXPECT_EQ(log->With(u"UP::DoReSelect ... cmd-type(RJ45) unit,port(0,3) ").size(), 1u);
+}
+
+TEST_F(UnitPainterInputTest, ADoubleClickReleasesTheButtonWhereItWasPressed) {
+    // The Ctrl press mounts until the button is released; the release a double click posts ends it.
+    painter->SetEnabledPainterModes(painter->GetEnabledPainterModes() | upeTempMounting);
+    const QPoint port3 = PortPoint(3);
+    QTest::mousePress(painter.get(), Qt::LeftButton, Qt::ControlModifier, port3);
+    ASSERT_NE(painter->GetActivePainterModes() & upeTempMounting, 0u);
+    EXPECT_TRUE(painter->DblClickCmd(nullptr)) << "without a handler nothing is posted";
+    Platform::ProcessMessages();
+    EXPECT_NE(painter->GetActivePainterModes() & upeTempMounting, 0u);
+    int clicks = 0;
+    painter->OnDblClick = [&] { ++clicks; };
+    EXPECT_TRUE(painter->DblClickCmd(nullptr));
+    EXPECT_EQ(clicks, 1);
+    Platform::ProcessMessages();
+    EXPECT_EQ(painter->GetActivePainterModes() & upeTempMounting, 0u);
+    QTest::mouseRelease(painter.get(), Qt::LeftButton, Qt::ControlModifier, port3);
+    // The control's own double click runs the same.
+    QTest::mouseDClick(painter.get(), Qt::LeftButton, Qt::NoModifier, port3);
+    Platform::ProcessMessages();
+    EXPECT_EQ(clicks, 2);
+}
+
 // A drag from port 3 of the painter onto its port 5 through the drag manager, dropped or cancelled.
 class UnitPainterDragTest : public UnitPainterInputTest {
 protected:

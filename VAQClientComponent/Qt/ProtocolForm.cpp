@@ -213,7 +213,7 @@ void TProtocolFrm::BuildForm() {
     Panel2->setFrameShape(QFrame::HLine);
     Panel2->setFrameShadow(QFrame::Sunken);
     Panel2->setGeometry(9, 106, 529, 2);
-    auto* ClearWindow = ProtoButton(Panel1, "ClearWindow", QStringLiteral("Clear Window"), 8, 114, 75);
+    auto* ClearWindow = ProtoButton(Panel1, "ClearWindow", QStringLiteral("Clear Window"), 8, 114, 81);
     FEnableProtocol = new QCheckBox(QStringLiteral("Enable Protocol"), Panel1);
     FEnableProtocol->setObjectName(QStringLiteral("EnableProtocol"));
     FEnableProtocol->setGeometry(96, 118, 120, 17);

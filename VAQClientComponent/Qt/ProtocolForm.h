@@ -78,6 +78,8 @@ public:
     VaqNetDevice_ns::TVaqNetDeviceUdp& GetUdp() const noexcept { return *FUdp; }
     // The name of a sender: its device's hardware name when the device list knows the address, else the address.
     UnicodeString GetDeviceNameByIP(uint32_t Address) const;
+    // Collects the time-stamped protocol line of a block sent or received; the timer's next turn shows it.
+    void AddLine(const UnicodeString& Text, int Channel, int Direction, const UnicodeString& Name);
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -90,7 +92,6 @@ private:
     void UpdateSendButtons();
     void OnCANBlockTcp();
     void OnUDPMessage();
-    void AddLine(const UnicodeString& Text, int Channel, int Direction, const UnicodeString& Name);
     // Shows 0xA1010019 with the refused item.
     void RefuseLine(const UnicodeString& BadItem);
     void AddToHistory(QComboBox* Combo, bool& Typed);

@@ -605,8 +605,12 @@ TEST_F(ProtocolForm, HistoriesKeepFiftyNewestFirstAcrossForms) {
         EXPECT_EQ(Items(Form, "UDPBlock")[13], "FE100150");
     }
     {
+        // The twelve typed last come back newest first.
         auto Form = MakeForm();
-        EXPECT_EQ(Items(*Form, "UDPBlock")[0], "FE100211");
+        QStringList Twelve;
+        for (int I = 11; I >= 0; --I)
+            Twelve << QString("FE1002%1").arg(I, 2, 10, QChar('0'));
+        EXPECT_EQ(Items(*Form, "UDPBlock").mid(0, 12), Twelve);
         EXPECT_EQ(Items(*Form, "UDPBlock").size(), 50);
         QTest::mouseClick(Child<QPushButton>(*Form, "Button1"), Qt::LeftButton);
         EXPECT_TRUE(Items(*Form, "UDPBlock").isEmpty());

@@ -108,16 +108,20 @@ TProtoStoredHistory ProtoReadHistoryNames(const char16_t* SubKey, bool Loading) 
             if (!ProtoHistoryIndex(Name, Digits))
                 continue;
             Stored.AllNames.push_back(Name);
+            if (!Loading)
+                continue;
             if (Registry.GetDataType(Name) != Platform::rdString) {
-                if (Loading)
-                    VAQLog(kProtoLogHistory, u"%s - history value %s is not a text, skipped",
-                           u"TProtocolFrm::LoadHistories", Name);
+                VAQLog(kProtoLogHistory, u"%s - history value %s is not a text, skipped",
+                       u"TProtocolFrm::LoadHistories", Name);
                 continue;
             }
             Indexed.emplace_back(std::move(Digits), Name);
         }
-        std::stable_sort(Indexed.begin(), Indexed.end(), [](const auto& A, const auto& B) {
-            return A.first.size() != B.first.size() ? A.first.size() < B.first.size() : A.first < B.first;
+        // By the index's value (fewer digits first, then the digits), equal indexes by name.
+        std::sort(Indexed.begin(), Indexed.end(), [](const auto& A, const auto& B) {
+            if (A.first.size() != B.first.size())
+                return A.first.size() < B.first.size();
+            return A.first != B.first ? A.first < B.first : A.second < B.second;
         });
         for (auto& Entry : Indexed)
             Stored.Ordered.push_back(std::move(Entry.second));

@@ -35,6 +35,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 
 namespace ProtocolFormTests {
@@ -583,13 +584,14 @@ TEST_F(ProtocolForm, HistoriesKeepFiftyNewestFirstAcrossForms) {
         Form->SendUDPClick();
         EXPECT_EQ(Items(*Form, "UDPBlock"), Udp);
         EXPECT_TRUE(Messages.Ids.empty());
+        QTest::mouseClick(Child<QPushButton>(*Form, "Button1"), Qt::LeftButton);
+        EXPECT_TRUE(Items(*Form, "UDPBlock").isEmpty());
     }
     {
         // A failed send keeps the typed line. An endpoint that could not open queues its sends until its queue is
         // full and then refuses them.
         TProtocolFrm Form(nullptr, TDeviceUdpConfig{nettest::Loopback, Peer.Port(), 0x0A010203});
-        EXPECT_EQ(Items(Form, "UDPBlock").size(), 50);
-        EXPECT_EQ(Items(Form, "UDPBlock").front(), "FE100150");
+        EXPECT_TRUE(Items(Form, "UDPBlock").isEmpty());
         Type(Form, "UDPBlock", "FE100100");
         for (int I = 0; I < 5000 && Messages.Ids.empty(); ++I)
             Form.SendUDPClick();
@@ -600,18 +602,16 @@ TEST_F(ProtocolForm, HistoriesKeepFiftyNewestFirstAcrossForms) {
             Form.SendUDPClick();
         }
         EXPECT_EQ(Messages.Ids, std::vector<uint32_t>(12, 0xA1010018));
-        EXPECT_EQ(Items(Form, "UDPBlock")[0], "FE100211");
-        EXPECT_EQ(Items(Form, "UDPBlock")[12], "FE100100");
-        EXPECT_EQ(Items(Form, "UDPBlock")[13], "FE100150");
+        EXPECT_EQ(Items(Form, "UDPBlock").size(), 13);
     }
     {
-        // The twelve typed last come back newest first.
+        // They come back in the same order; Clear History empties the store.
         auto Form = MakeForm();
-        QStringList Twelve;
+        QStringList Stored;
         for (int I = 11; I >= 0; --I)
-            Twelve << QString("FE1002%1").arg(I, 2, 10, QChar('0'));
-        EXPECT_EQ(Items(*Form, "UDPBlock").mid(0, 12), Twelve);
-        EXPECT_EQ(Items(*Form, "UDPBlock").size(), 50);
+            Stored << QString("FE1002%1").arg(I, 2, 10, QChar('0'));
+        Stored << "FE100100";
+        EXPECT_EQ(Items(*Form, "UDPBlock"), Stored);
         QTest::mouseClick(Child<QPushButton>(*Form, "Button1"), Qt::LeftButton);
         EXPECT_TRUE(Items(*Form, "UDPBlock").isEmpty());
     }
@@ -620,30 +620,38 @@ TEST_F(ProtocolForm, HistoriesKeepFiftyNewestFirstAcrossForms) {
     EXPECT_TRUE(Items(*Form, "TCPBlock").isEmpty());
 }
 
-TEST_F(ProtocolForm, StoredHistoriesAreBoundedInOrderAndCleanedOnSave) {
-    // A store written by hand: 10,000 values, one of 1 MiB, one of the wrong type, names that are no index.
-    Platform::TRegistryKeyValues Key;
-    Key.path = u"Software\\VAQ\\VAQMaintenance\\HistoryUDP";
-    const auto Text = [](const std::u16string& T) {
-        Platform::TRegistry::TValue V;
-        V.kind = Platform::TRegistry::TValue::Sz;
-        V.text = T;
-        return V;
-    };
-    for (int I = 0; I < 10000; ++I)
-        Key.values[Utf("Item" + std::to_string(I))] = Text(Utf("E" + std::to_string(I)));
-    Key.values[u"Item1"] = Text(std::u16string(1 << 20, u'x'));
-    Key.values[u"Item3"].kind = Platform::TRegistry::TValue::Dword;
-    Key.values[u"Item-1"] = Text(u"minus");
-    Key.values[u"Item99999999999"] = Text(u"far");
-    Key.values[u"Other"] = Text(u"kept");
+// A text value of the settings store.
+Platform::TRegistry::TValue StoredText(const std::u16string& Text) {
+    Platform::TRegistry::TValue Value;
+    Value.kind = Platform::TRegistry::TValue::Sz;
+    Value.text = Text;
+    return Value;
+}
+
+// Writes the current user's settings file with an empty TCP history and the UDP history given, dated an hour back as
+// a store written long ago (read once, then taken from the store's cache).
+void WriteUdpHistory(const std::map<UnicodeString, Platform::TRegistry::TValue, std::less<>>& Values) {
+    Platform::TRegistryKeyValues Tcp, Udp;
+    Tcp.path = u"Software\\VAQ\\VAQMaintenance\\HistoryTCP";
+    Udp.path = u"Software\\VAQ\\VAQMaintenance\\HistoryUDP";
+    Udp.values = Values;
     const std::string File = Platform::RegistryRootFile(Platform::TRegRoot::CurrentUser);
     std::filesystem::create_directories(std::filesystem::path(File).parent_path());
-    Platform::TRegistryKeyValues Tcp;
-    Tcp.path = u"Software\\VAQ\\VAQMaintenance\\HistoryTCP";
-    std::ofstream(File, std::ios::binary) << Platform::FormatSettingsText({Tcp, Key});
-    // Written long ago, as a store is: read once, then taken from the store's cache.
+    std::ofstream(File, std::ios::binary) << Platform::FormatSettingsText({Tcp, Udp});
     std::filesystem::last_write_time(File, std::filesystem::last_write_time(File) - std::chrono::hours(1));
+}
+
+TEST_F(ProtocolForm, StoredHistoriesAreBoundedInOrderAndCleanedOnSave) {
+    // 10,000 values, one too long, one of the wrong type, names that are no index and one that is no history value.
+    std::map<UnicodeString, Platform::TRegistry::TValue, std::less<>> Values;
+    for (int I = 0; I < 10000; ++I)
+        Values[Utf("Item" + std::to_string(I))] = StoredText(Utf("E" + std::to_string(I)));
+    Values[u"Item1"] = StoredText(std::u16string(TProtocolFrm::HistoryTextLimit + 1, u'x'));
+    Values[u"Item3"].kind = Platform::TRegistry::TValue::Dword;
+    Values[u"Item-1"] = StoredText(u"minus");
+    Values[u"Item99999999999"] = StoredText(u"far");
+    Values[u"Other"] = StoredText(u"kept");
+    WriteUdpHistory(Values);
     const std::u16string TooLong = u"history value Item1 longer than 4096 characters, skipped";
     const std::u16string NoText = u"history value Item3 is not a text, skipped";
     const size_t TooLongBefore = GLog->With(TooLong).size();
@@ -667,6 +675,15 @@ TEST_F(ProtocolForm, StoredHistoriesAreBoundedInOrderAndCleanedOnSave) {
     EXPECT_TRUE(Registry.ValueExists(u"Item-1"));
     EXPECT_FALSE(Registry.ValueExists(u"Item50"));
     EXPECT_FALSE(Registry.ValueExists(u"Item99999999999"));
+}
+
+TEST_F(ProtocolForm, StoredHistoryOfOneMebibyteIsSkipped) {
+    WriteUdpHistory({{u"Item0", StoredText(std::u16string(1 << 20, u'x'))}, {u"Item1", StoredText(u"FE100100")}});
+    const std::u16string TooLong = u"history value Item0 longer than 4096 characters, skipped";
+    const size_t Before = GLog->With(TooLong).size();
+    auto Form = MakeForm();
+    EXPECT_EQ(Items(*Form, "UDPBlock"), QStringList({"FE100100"}));
+    EXPECT_EQ(GLog->With(TooLong).size(), Before + 1);
 }
 
 TEST_F(ProtocolForm, MemoShowsLinesOncePerTurnFollowsItsEndAndIsCut) {

@@ -35,6 +35,8 @@ public:
     virtual UnicodeString GetWebServiceStatusText() = 0;
     // Stores the record as a user-added device; false when discovery refuses it.
     virtual bool SetUserAddedDeviceInfo(const VaqNetDevice_ns::TVAQDeviceInfo& Info) = 0;
+    // Whether there is a discovery to ask.
+    virtual bool IsPresent() { return true; }
 };
 
 // The source over a discovery object (null: the process's one, looked up at each call).
@@ -46,6 +48,7 @@ public:
     bool IsWebServiceAvailable() override;
     UnicodeString GetWebServiceStatusText() override;
     bool SetUserAddedDeviceInfo(const VaqNetDevice_ns::TVAQDeviceInfo& Info) override;
+    bool IsPresent() override { return Discovery() != nullptr; }
 
 private:
     VaqNetDevice_ns::TVAQNet_DeviceInfos* Discovery() const;
@@ -81,6 +84,7 @@ public:
 
     // Where the devices come from; null: the process's discovery. Not owned.
     void SetDeviceSource(INetDeviceSource* Source) noexcept { FSource = Source; }
+    INetDeviceSource* GetDeviceSource() { return Source(); }
 
     // ---- the devices
     // Selects the rows of the device the address names; whether that device is selected afterwards.

@@ -126,7 +126,8 @@ public:
     virtual uint32_t SendNamedData(Platform::TStream& Stream, const UnicodeString& Name);
     virtual uint32_t ReceiveNamedData(Platform::TStream& Stream, const UnicodeString& Name);
 
-    // Transfer state the transfers read and set.
+    // Transfer state the transfers read and set; Enabled is off while the main window opens a project.
+    bool Enabled = true;
     bool TransferActive = false;
     uint32_t StatusWord = 0;
     UnicodeString LastErrorText;

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct TServerScript {
     int32_t VersionResult = csOK;
     // Answers of the V5 calls by name ("Msg", "BroadCasts", "MsgV6", "BroadCastsV6", "Command").
     std::map<std::string, TCSReply> Replies;
+    // Calls that raise an error instead of answering.
+    std::set<std::string> Throws;
     // Called at each creation of the V4 object.
     std::function<void()> OnCreateV4;
 
@@ -48,6 +51,8 @@ struct TServerScript {
 
     TCSReply Reply(const std::string& Name) {
         ++Calls[Name];
+        if (Throws.count(Name) > 0)
+            throw std::runtime_error("the server went away");
         const auto Found = Replies.find(Name);
         return Found != Replies.end() ? Found->second : TCSReply{};
     }

@@ -5,6 +5,7 @@
 
 #include "BaseFrame.h"
 #include "PXWindowRegistry.h"
+#include "Platform/CustomAction.h"
 
 #include "VAQPXLogic/Framework/ECInit.h"
 

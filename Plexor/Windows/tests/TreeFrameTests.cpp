@@ -5,6 +5,8 @@
 #include "Plexor/Windows/PXTreeFrame.h"
 
 #include "Components/Controls/Core/Forms/FileDialogs.h"
+#include "Components/Controls/Qt/Forms/VAQActionBinding.h"
+#include "Components/Controls/Qt/ProgressDlg.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXMainForm.h"

@@ -6,12 +6,11 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQColorImages.h"
 
+#include <QComboBox>
 #include <QPointer>
 
 #include <memory>
 #include <vector>
-
-class QComboBox;
 
 namespace Bo_ns {
 class IItemRegister;

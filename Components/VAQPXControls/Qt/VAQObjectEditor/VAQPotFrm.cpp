@@ -2,6 +2,7 @@
 
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQApp.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"

@@ -9,6 +9,7 @@
 #include "TestSupport/TestWatchdog.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace unitpainterinputtests {
@@ -193,7 +194,10 @@ TEST_F(UnitPainterInputTest, HighlightFollowsTheItemAndAMoveOrLeaveTakesItAway) 
     EXPECT_NE(port3->Flags & upfHighlighted, 0u);
     EXPECT_EQ(highlights, 1);
     // A move without a button over the painter takes it away; so does leaving it.
-    QTest::mouseMove(painter.get(), QPoint(390, 190));
+    // Sent directly: a simulated move to the point the last test left the cursor at would not arrive.
+    QMouseEvent move(QEvent::MouseMove, QPointF(390, 190), painter->mapToGlobal(QPointF(390, 190)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(painter.get(), &move);
     EXPECT_EQ(painter->GetHighlightedCmd()->IAType, uint32_t{ipaEmptyArea});
     EXPECT_EQ(port3->Flags & upfHighlighted, 0u);
     EXPECT_EQ(highlights, 2);

@@ -11,6 +11,7 @@
 #include "Plexor/PlexorStart.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "TestSupport/HWDBFixture.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Values/BVVector.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
@@ -248,6 +249,48 @@ TEST_F(PropertyFrame, ListItemsWriteTheirNumberAndTextWritesZero) {
             Frame.ComboBoxSelect(Combo);
             EXPECT_EQ(Words[0], Case.Word) << Case.Item;
         }
+    });
+}
+
+// Records of an imported part: a list whose action name the database does not know stays empty and says so.
+TEST_F(PropertyFrame, ImportedRecordsLinkTheirListsThroughTheDatabase) {
+    InApp([&](TPX5App&) {
+        vaqtest::THWDBSandbox Hardware;
+        ASSERT_TRUE(Hardware.Import(
+            {{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"/><include>defs.xml</include>"
+                            "<include>parts.xml</include></HARDWARE>"},
+             {"defs.xml", "<defines><DEFINE type=\"PartType\" Name=\"Panel\" Value=\"5\"/>"
+                          "<DEFINE type=\"PropertyControlType\" Name=\"CheckBox\" Value=\"1\"/>"
+                          "<DEFINE type=\"PropertyControlType\" Name=\"List\" Value=\"2\"/></defines>"},
+             {"parts.xml",
+              "<PART typeid=\"5\" name=\"P\"><FUNCTIONBLOCK ID=\"0\" NAME=\"Main\"/>"
+              "<PROPERTY name=\"Bright\" type=\"1\" Group=\"G\" Groupname=\"Look\" BitOfs=\"3\" BitSize=\"1\"/>"
+              "<PROPERTY name=\"Mode\" type=\"2\" Group=\"G\" linkca=\"Nowhere\" BitSize=\"2\"/>"
+              "</PART>"}}));
+        Hwinfo_ns::IHWInfo* Part = Hardware.DataSet()->GetPartInfo(5);
+        ASSERT_NE(Part, nullptr);
+        Bo_ns::TObjectsList Properties;
+        Hardware.Database()->GetQueries()->ListPartProperties(Part, &Properties);
+        ASSERT_EQ(Properties.size(), 2u);
+        Words.Resize(1, 0x8u);
+        TPropertyFrm Frame;
+        Frame.SetData(&Words, &Properties);
+        const TGUIPropGroup& Group = Frame.Groups().at(u"G");
+        EXPECT_EQ(Group.GroupBox->title(), QStringLiteral("Look"));
+        EXPECT_EQ(Group.GroupBox->height(), 90);
+        QCheckBox* Box = CheckBoxOf(Frame, u"G");
+        ASSERT_NE(Box, nullptr);
+        EXPECT_EQ(Box->text(), QStringLiteral("Bright"));
+        EXPECT_TRUE(Box->isChecked());
+        Vaqconfig_ns::TVAQComboBox* Combo = nullptr;
+        for (QWidget* Control : Group.Props.back().Controls)
+            if (auto* Each = dynamic_cast<Vaqconfig_ns::TVAQComboBox*>(Control))
+                Combo = Each;
+        ASSERT_NE(Combo, nullptr);
+        EXPECT_EQ(Combo->GetActionLinkName(), u"Nowhere");
+        EXPECT_EQ(Combo->count(), 0);
+        EXPECT_EQ(log.Count(u"Can't link, because no config control found!)"), 1u);
+        Frame.SetData(&Words, nullptr);
     });
 }
 

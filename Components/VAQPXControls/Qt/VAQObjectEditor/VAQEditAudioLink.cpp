@@ -68,8 +68,12 @@ void TVAQEdit_AudioLink::DoUpdate() {
     Pxd_ns::TAudioID* id = EditedAudioID(hasProperty);
     if (hasProperty) {
         FLink->SetAudioID(id);
-        FLink->SetShowStereo(FShowStereo && GetControlOptions()->GetPropValue<int32_t>(u"ShowStereo") != 0);
         const bool assigned = id && id->GetValue() != 0;
+        // The source's device is named when it is another than the edited object's.
+        Pxd_ns::IBaseDevice* source = assigned ? id->GetSourceDevice() : nullptr;
+        Pxd_ns::IBaseDevice* owner = id ? id->GetAudioDevice() : nullptr;
+        FLink->SetShowDevice(source != nullptr && owner != nullptr && source != owner);
+        FLink->SetShowStereo(FShowStereo && GetControlOptions()->GetPropValue<int32_t>(u"ShowStereo") != 0);
         FPhaseCheckBox->setChecked(assigned && id->GetPhase());
         FPhaseCheckBox->setEnabled(FEnablePhase && assigned);
         FPhaseCheckBox->setVisible(FEnablePhase);

@@ -377,8 +377,10 @@ void TProtocolFrm::OnCANBlockTcp() {
     Vaqcslib_ns::VAQCANBlock Block;
     if (!FConnection || !FConnection->ReadMessage(Block))
         return;
+    // The packed record's id is copied: the log takes its arguments by reference.
+    const uint32_t ID = Block.ID;
     VAQLog(kProtoLogReceived, u"%s - msg- id(0x%08X) cmd(0x%08X) code(0x%08X) level(%i)",
-           u"TProtocolFrm::OnCANBlockTcp", Block.ID, Vaqcslib_ns::GetCANCommand(Block),
+           u"TProtocolFrm::OnCANBlockTcp", ID, Vaqcslib_ns::GetCANCommand(Block),
            uint32_t(Vaqcslib_ns::GetCANCode(Block)), Vaqcslib_ns::GetCANLevel(Block));
     if (FEnableProtocol->isChecked())
         AddLine(Vaqcslib_ns::CANBlockToText(Block), pcTCP, pdReceived, FDevice.GetHardwareName());

@@ -292,8 +292,7 @@ void TProtocolFrm::SetDevice(const VaqNetDevice_ns::TVAQDeviceInfo& Device) {
     FConnection.reset();
     if (FDevice.GetDeviceID() != 0) {
         uint32_t Address = 0;
-        if (Vaqutil_ns::StrToIP4(std::u16string_view(FDevice.GetIPAddress()), Address))
-            FDeviceIP4 = Address;
+        FDeviceIP4 = Vaqutil_ns::StrToIP4(std::u16string_view(FDevice.GetIPAddress()), Address) ? Address : 0;
         FConnection = std::make_unique<TVaqNetDeviceConnection>(uint32_t(FDevice.GetDeviceID()));
         FConnection->OnNewMessage = [this](TVaqNetDeviceConnection*) { OnCANBlockTcp(); };
         // The connect runs in the background; the timer enables SendTCP once it is made.
@@ -378,8 +377,10 @@ void TProtocolFrm::OnCANBlockTcp() {
     Vaqcslib_ns::VAQCANBlock Block;
     if (!FConnection || !FConnection->ReadMessage(Block))
         return;
+    // The packed record's id is copied: the log takes its arguments by reference.
+    const uint32_t ID = Block.ID;
     VAQLog(kProtoLogReceived, u"%s - msg- id(0x%08X) cmd(0x%08X) code(0x%08X) level(%i)",
-           u"TProtocolFrm::OnCANBlockTcp", Block.ID, Vaqcslib_ns::GetCANCommand(Block),
+           u"TProtocolFrm::OnCANBlockTcp", ID, Vaqcslib_ns::GetCANCommand(Block),
            uint32_t(Vaqcslib_ns::GetCANCode(Block)), Vaqcslib_ns::GetCANLevel(Block));
     if (FEnableProtocol->isChecked())
         AddLine(Vaqcslib_ns::CANBlockToText(Block), pcTCP, pdReceived, FDevice.GetHardwareName());
@@ -469,6 +470,8 @@ void TProtocolFrm::AddToHistory(QComboBox* Combo, bool& Typed) {
 void TProtocolFrm::Button1Click() {
     for (QComboBox* Combo : {FTCPBlock, FUDPBlock})
         ProtoFillCombo(*Combo, {});
+    // A text still in an edit is no entry of the emptied list any more.
+    FTCPTyped = FUDPTyped = true;
     SaveHistories();
 }
 

@@ -62,21 +62,6 @@ private:
     std::function<bool(QObject*, QEvent*)> FHandler;
 };
 
-std::vector<UnicodeString> KeyColorsSplit(const UnicodeString& Text) {
-    std::vector<UnicodeString> Names;
-    size_t Start = 0;
-    while (Start <= Text.size()) {
-        size_t End = Text.find(u',', Start);
-        if (End == UnicodeString::npos)
-            End = Text.size();
-        UnicodeString Name = UnicodeString(Text.substr(Start, End - Start)).Trim();
-        if (!Name.empty())
-            Names.push_back(Name);
-        Start = End + 1;
-    }
-    return Names;
-}
-
 QPushButton* KeyColorsButton(const char* Caption, QWidget* Parent, std::function<void()> OnClick) {
     auto* Button = new QPushButton(QString::fromUtf8(Caption), Parent);
     QObject::connect(Button, &QPushButton::clicked, Button, std::move(OnClick));
@@ -261,7 +246,7 @@ void TVAQEdit_KeyColors::DoUpdate() {
                                 : KeyObject->GetKeyType() == 8;
         FLogicOffset = FLabelMode ? KeyObject->GetColorCount() : 0;
         FColorItems.clear();
-        for (const UnicodeString& Name : KeyColorsSplit(FProperty))
+        for (const UnicodeString& Name : SplitItemNames(FProperty))
             if (Properties->HasProperty(Name))
                 FColorItems.push_back(Name);
         FMinHeight = 0;

@@ -157,7 +157,8 @@ protected:
             Bo_ns::GetClassBroker()->Unregister(&Bo_ns::ClassID_TBVarString2);
     }
     bool Apply(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled) {
-        TKeyAction Action{ActionID};
+        TKeyAction Action;
+        Action.ID = ActionID;
         if (Parameters != nullptr) {
             if (Parameters->HasProperty(u"Index"))
                 Action.Index = Parameters->GetParameter<int32_t>(u"Index");

@@ -88,6 +88,21 @@ Pxd_ns::TColorPalettes* ProjectPalettes(Pxd_ns::IPXProject& Project) {
     return Data != nullptr ? dynamic_cast<Pxd_ns::TColorPalettes*>(Data->GetColorPalettes()) : nullptr;
 }
 
+std::vector<UnicodeString> SplitItemNames(const UnicodeString& Text) {
+    std::vector<UnicodeString> Names;
+    size_t Start = 0;
+    while (Start <= Text.size()) {
+        size_t End = Text.find(u',', Start);
+        if (End == UnicodeString::npos)
+            End = Text.size();
+        UnicodeString Name = UnicodeString(Text.substr(Start, End - Start)).Trim();
+        if (!Name.empty())
+            Names.push_back(Name);
+        Start = End + 1;
+    }
+    return Names;
+}
+
 uint32_t ObjectLastChange(Pxd_ns::IPXObject* Object) {
     Bo_ns::IVAQPropertyManager* Properties = Object != nullptr ? Object->AsPropertyManager() : nullptr;
     if (Properties != nullptr && Properties->HasProperty(u"LastChange", false))

@@ -45,6 +45,9 @@ QPixmap ColorResourceImage(const UnicodeString& Name);
 // The project's colour palettes, or null.
 Pxd_ns::TColorPalettes* ProjectPalettes(Pxd_ns::IPXProject& Project);
 
+// The names of a comma-separated property list, trimmed, empty ones left out, in their order.
+std::vector<UnicodeString> SplitItemNames(const UnicodeString& Text);
+
 // The change counter an editor refills by: the object's "LastChange" when it has one, else its project's.
 uint32_t ObjectLastChange(Pxd_ns::IPXObject* Object);
 

@@ -71,21 +71,6 @@ constexpr int32_t ColorListNameWidth = 100;
 constexpr int32_t ColorListCellWidth = 20;
 constexpr int32_t ColorListDropDownWidth = 60;
 
-std::vector<UnicodeString> ColorListSplit(const UnicodeString& Text) {
-    std::vector<UnicodeString> Names;
-    size_t Start = 0;
-    while (Start <= Text.size()) {
-        size_t End = Text.find(u',', Start);
-        if (End == UnicodeString::npos)
-            End = Text.size();
-        UnicodeString Name = UnicodeString(Text.substr(Start, End - Start)).Trim();
-        if (!Name.empty())
-            Names.push_back(Name);
-        Start = End + 1;
-    }
-    return Names;
-}
-
 } // namespace
 
 void FillColorCombo(QComboBox* Combo, const std::vector<TOfferedColor>& Colors, const TColorImageList& Images) {
@@ -159,7 +144,7 @@ TVAQEdit_Colors::~TVAQEdit_Colors() {
 bool TVAQEdit_Colors::IsPropertyAccepted(const UnicodeString&, const std::vector<UnicodeString>& PropertyNames) {
     if (!FDataSource)
         return false;
-    for (const UnicodeString& Name : ColorListSplit(FProperty))
+    for (const UnicodeString& Name : SplitItemNames(FProperty))
         if (std::find(PropertyNames.begin(), PropertyNames.end(), Name.UpperCase()) != PropertyNames.end())
             return true;
     return false;
@@ -239,7 +224,7 @@ void TVAQEdit_Colors::DoUpdate() {
     FAllColors =
         dynamic_cast<Pxd_ns::ITFTControl*>(Block) != nullptr || dynamic_cast<Pxd_ns::IFaderCh*>(Block) != nullptr;
     FColorItems.clear();
-    for (const UnicodeString& Name : ColorListSplit(FProperty))
+    for (const UnicodeString& Name : SplitItemNames(FProperty))
         if (Properties->HasProperty(Name))
             FColorItems.push_back(Name);
     InitColumns(Object);

@@ -62,21 +62,6 @@ private:
     std::function<bool(QObject*, QEvent*)> FHandler;
 };
 
-std::vector<UnicodeString> KeyColorsSplit(const UnicodeString& Text) {
-    std::vector<UnicodeString> Names;
-    size_t Start = 0;
-    while (Start <= Text.size()) {
-        size_t End = Text.find(u',', Start);
-        if (End == UnicodeString::npos)
-            End = Text.size();
-        UnicodeString Name = UnicodeString(Text.substr(Start, End - Start)).Trim();
-        if (!Name.empty())
-            Names.push_back(Name);
-        Start = End + 1;
-    }
-    return Names;
-}
-
 QPushButton* KeyColorsButton(const char* Caption, QWidget* Parent, std::function<void()> OnClick) {
     auto* Button = new QPushButton(QString::fromUtf8(Caption), Parent);
     QObject::connect(Button, &QPushButton::clicked, Button, std::move(OnClick));
@@ -97,7 +82,7 @@ TVAQEdit_KeyColors::~TVAQEdit_KeyColors() {
         // The logic source picker drops the list as its target.
         SendLinkReleased(TLinkPicker::Logic, nullptr, FTree);
         FTree->CancelEditNode();
-        Basecontrol::TVAQDragManager::Instance().RemoveHooks(FTree->viewport());
+        Basecontrol::TVAQDragManager::Instance().RemoveHooks(FTree);
         FTree->Nodes().OnGetText = nullptr;
         FTree->OnAfterCellPaint = nullptr;
         FTree->OnCreateEditor = nullptr;
@@ -195,10 +180,13 @@ void TVAQEdit_KeyColors::DoBeginUpdate() {
             Menu->popup(FTree->viewport()->mapToGlobal(Point));
     });
     Basecontrol::TVAQDragHooks Hooks;
+    // The list as a whole is the target (its viewport, header and search panel alike); points go to the viewport.
     Hooks.Over = [this](const Basecontrol::TVAQDragData& Data, int32_t X, int32_t Y, Basecontrol::TDragState,
-                        bool& Accept) { Accept = AcceptsDrag(Data, QPoint(X, Y)); };
-    Hooks.Drop = [this](const Basecontrol::TVAQDragData& Data, int32_t X, int32_t Y) { Drop(Data, QPoint(X, Y)); };
-    Basecontrol::TVAQDragManager::Instance().SetHooks(FTree->viewport(), std::move(Hooks));
+                        bool& Accept) { Accept = AcceptsDrag(Data, FTree->viewport()->mapFrom(FTree, QPoint(X, Y))); };
+    Hooks.Drop = [this](const Basecontrol::TVAQDragData& Data, int32_t X, int32_t Y) {
+        Drop(Data, FTree->viewport()->mapFrom(FTree, QPoint(X, Y)));
+    };
+    Basecontrol::TVAQDragManager::Instance().SetHooks(FTree, std::move(Hooks));
     FTree->show();
     GetLabel()->hide();
     FRowDrag = std::make_unique<EC_ns::TVAQEditCtrlDragObject>(nullptr, FDataSource);
@@ -258,7 +246,7 @@ void TVAQEdit_KeyColors::DoUpdate() {
                                 : KeyObject->GetKeyType() == 8;
         FLogicOffset = FLabelMode ? KeyObject->GetColorCount() : 0;
         FColorItems.clear();
-        for (const UnicodeString& Name : KeyColorsSplit(FProperty))
+        for (const UnicodeString& Name : SplitItemNames(FProperty))
             if (Properties->HasProperty(Name))
                 FColorItems.push_back(Name);
         FMinHeight = 0;
@@ -735,7 +723,8 @@ bool TVAQEdit_KeyColors::eventFilterHook(QObject* Watched, QEvent* Event) {
             if (Node != nullptr) {
                 SelectRow(static_cast<int32_t>(Node->Index()));
                 if (FEnableAddRemove)
-                    Basecontrol::TVAQDragManager::Instance().BeginDrag(FTree->viewport(), RowDragData(), false);
+                    Basecontrol::TVAQDragManager::Instance().BeginDragAt(FTree->viewport(), RowDragData(), false, 5,
+                                                                         FTree->viewport()->mapToGlobal(Point));
                 CellPressed(static_cast<int32_t>(Node->Index()), Index.column());
             }
         }

@@ -3,6 +3,7 @@
 // pop-up menu, the label edit, the reselection after a clear and the release of the list.
 #include "VAQPXData/Project/tests/Keys/KeysTestSupport.h"
 
+#include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
@@ -156,7 +157,8 @@ protected:
             Bo_ns::GetClassBroker()->Unregister(&Bo_ns::ClassID_TBVarString2);
     }
     bool Apply(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled) {
-        TKeyAction Action{ActionID};
+        TKeyAction Action;
+        Action.ID = ActionID;
         if (Parameters != nullptr) {
             if (Parameters->HasProperty(u"Index"))
                 Action.Index = Parameters->GetParameter<int32_t>(u"Index");
@@ -226,6 +228,8 @@ protected:
         Editor->GetControlOptions()->SetPropValue(u"EnableLogic", int32_t(Logic ? 1 : 0));
         Editor->SetActive(true);
         Editor->Update();
+        // The frame's layout run places the panel; here it takes the host.
+        Editor->GetPanel()->setGeometry(0, 0, Host->width(), Host->height());
         return Editor.get();
     }
     void Colours(uint32_t Count) {
@@ -389,6 +393,23 @@ TEST_F(KeyColorsTest, DropsOfRowsAndLogicSources) {
     EXPECT_FALSE(Editor->AcceptsDrag({Basecontrol::dkUnitPainter, &Source}, RowPoint(0)));
     Editor->Drop({Basecontrol::dkUnitPainter, &Source}, RowPoint(0));
     EXPECT_TRUE(Actions.empty());
+}
+
+TEST_F(KeyColorsTest, ARowDraggedWithTheMouseOntoAnotherMovesItsPriority) {
+    Colours(3);
+    TVAQEdit_KeyColors* Editor = Make(RowNames(3, TKey::ColorGroup), false);
+    QWidget* Viewport = Editor->GetTree()->viewport();
+    Actions.clear();
+    // The press on row 0's number starts a pending drag; past the threshold it runs, and the release on row 2 drops.
+    QTest::mousePress(Viewport, Qt::LeftButton, {}, RowPoint(0));
+    QTest::mouseMove(Viewport, RowPoint(0) + QPoint(0, 8));
+    QTest::mouseMove(Viewport, RowPoint(2));
+    QTest::mouseRelease(Viewport, Qt::LeftButton, {}, RowPoint(2));
+    Basecontrol::TVAQDragManager::Instance().CancelDrag();
+    const auto Moves = ActionsOf(kcaColorPrio);
+    ASSERT_EQ(Moves.size(), 1u);
+    EXPECT_EQ(Moves[0].Index, 0);
+    EXPECT_EQ(Moves[0].Offset, 2);
 }
 
 TEST_F(KeyColorsTest, SourcePopupAndRelease) {

@@ -3,6 +3,7 @@
 #include "Components/Controls/Qt/VAQTree/VAQTreeVisualizer.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/KeyPreviewEditor.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/KeyPropsEditor.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 
@@ -124,15 +125,7 @@ TVAQEditorBase* CreateEditEncoderFunctions(TVAQEditorGUIFrame* Frame, QWidget* P
 }
 
 const TVAQClassDocInfo* EditEncoderFunctionsDocInfo() {
-    static const TVAQClassDocInfo Children[] = {
-        {u"data", u"Zur Zeit nicht unterstützt", 0, nullptr},
-        {u"options", u"Zur Zeit nicht unterstützt", 0, nullptr},
-        {u"enabled", u"Siehe ...", 0, nullptr},
-        {u"visible", u"Siehe ...", 0, nullptr},
-        {u"align", u"Siehe ...", 0, nullptr},
-        {u"margins", u"Siehe ...", 0, nullptr},
-    };
-    static const TVAQClassDocInfo Record{u"EncoderFctnSet", u"Control .", 6, Children};
+    static const TVAQClassDocInfo Record{u"EncoderFctnSet", u"Control .", 6, UnsupportedDataDocChildren()};
     return &Record;
 }
 

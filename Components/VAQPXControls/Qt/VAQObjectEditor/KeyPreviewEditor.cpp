@@ -72,7 +72,7 @@ TVAQEditorBase* CreateEditKeyPreview(TVAQEditorGUIFrame* Frame, QWidget* Parent,
     return new TVAQEdit_KeyPreview(Frame, Parent, DataSource, PropertyName);
 }
 
-const TVAQClassDocInfo* EditKeyPreviewDocInfo() {
+const TVAQClassDocInfo* UnsupportedDataDocChildren() {
     static const TVAQClassDocInfo Children[] = {
         {u"data", u"Zur Zeit nicht unterstützt", 0, nullptr},
         {u"options", u"Zur Zeit nicht unterstützt", 0, nullptr},
@@ -81,8 +81,13 @@ const TVAQClassDocInfo* EditKeyPreviewDocInfo() {
         {u"align", u"Siehe ...", 0, nullptr},
         {u"margins", u"Siehe ...", 0, nullptr},
     };
-    static const TVAQClassDocInfo Record{
-        u"KeyPreview", u"Control um eine Taste inklusive Beschriftung zu visualisiseren.", 6, Children};
+    return Children;
+}
+
+const TVAQClassDocInfo* EditKeyPreviewDocInfo() {
+    static const TVAQClassDocInfo Record{u"KeyPreview",
+                                         u"Control um eine Taste inklusive Beschriftung zu visualisiseren.", 6,
+                                         UnsupportedDataDocChildren()};
     return &Record;
 }
 

@@ -44,6 +44,9 @@ Hwinfo_ns::IHWInfo* GetKeyUnitPart(Pxd_ns::IKey* Key);
 TVAQEditorBase* CreateEditKeyPreview(TVAQEditorGUIFrame* Frame, QWidget* Parent,
                                      EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& PropertyName);
 const TVAQClassDocInfo* EditKeyPreviewDocInfo();
+// The six child records of the documentation of the preview and function-set kinds: "data" and "options" not
+// supported, "enabled", "visible", "align" and "margins" as for every editor.
+const TVAQClassDocInfo* UnsupportedDataDocChildren();
 
 inline constexpr Bo_ns::TVAQClassID ClassID_KeyPreview{
     0xF1657797, 0x4E20, 0x4921, {0xB1, 0x0B, 0xFD, 0x52, 0x09, 0xC8, 0xDE, 0xE7}};

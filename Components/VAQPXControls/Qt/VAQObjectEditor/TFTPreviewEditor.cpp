@@ -1,5 +1,6 @@
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/TFTPreviewEditor.h"
 
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/KeyPreviewEditor.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkEditorSupport.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQPreviewControls.h"
 #include "VAQData/Core/VAQClassInfo.h"
@@ -55,15 +56,8 @@ TVAQEditorBase* CreateEditTFTPreview(TVAQEditorGUIFrame* Frame, QWidget* Parent,
 }
 
 const TVAQClassDocInfo* EditTFTPreviewDocInfo() {
-    static const TVAQClassDocInfo Children[] = {
-        {u"data", u"Zur Zeit nicht unterstützt", 0, nullptr},
-        {u"options", u"Zur Zeit nicht unterstützt", 0, nullptr},
-        {u"enabled", u"Siehe ...", 0, nullptr},
-        {u"visible", u"Siehe ...", 0, nullptr},
-        {u"align", u"Siehe ...", 0, nullptr},
-        {u"margins", u"Siehe ...", 0, nullptr},
-    };
-    static const TVAQClassDocInfo Record{u"TFTPreview", u"Control um einen TFT View zu visualisiseren.", 6, Children};
+    static const TVAQClassDocInfo Record{u"TFTPreview", u"Control um einen TFT View zu visualisiseren.", 6,
+                                         UnsupportedDataDocChildren()};
     return &Record;
 }
 

@@ -7,6 +7,7 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/Properties/XMLClassDef.h"
+#include "VAQData/VAQDataInit.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
@@ -208,6 +209,8 @@ public:
 class NestedEditorTest : public ControllerTest {
 protected:
     void SetUp() override {
+        // The data core's classes first, as the painter tests of this program have them.
+        Bo_ns::InitVAQData();
         StringClassBefore = Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TBVarString2);
         ControllerTest::SetUp();
         // The application double is replaced by one with the provider (destroyed as what it is).

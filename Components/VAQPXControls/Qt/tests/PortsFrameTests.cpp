@@ -146,6 +146,22 @@ TEST_F(PortsFrameTest, SelectAndDoubleClickCloseOnlyForAPortCancelClosesWithTwo)
     EXPECT_FALSE(Window->isVisible());
 }
 
+TEST_F(PortsFrameTest, TenThousandRowsWithIDsOfNoChannel) {
+    Controller->Nodes.clear();
+    for (uint32_t index = 0; index < 10000; ++index) {
+        auto node = std::make_unique<TCtrlPortNodeData>();
+        node->Kind = 2 + static_cast<int32_t>(index % 2);
+        node->AudioID.SetValue(0x7F000000u | index);
+        Controller->Nodes.push_back(std::move(node));
+    }
+    Controller->UpdateObjectsList();
+    ASSERT_EQ(Controller->GetObjectCount(), 10000);
+    for (int32_t row : {9999, 0, 5000}) {
+        SelectRow(row);
+        EXPECT_TRUE(Frame->Select->isEnabled()) << row;
+    }
+}
+
 TEST_F(PortsFrameTest, PortNodesCloneThroughTheBrokerAndCompareByKindObjectIDAndName) {
     TCtrlPortNodeData::RegisterClass();
     TCtrlPortNodeData node;

@@ -1,5 +1,6 @@
 // The ports frame's test of a port pair against the project's device links, on units of link parts imported from XML.
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/PortsFrame.h"
+#include "VAQData/VAQDataInit.h"
 #include "VAQPXData/Project/tests/Devices/DeviceLinkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@ namespace {
 class PortsPairLinks : public DeviceLinkTest {
 protected:
     void SetUp() override {
+        // The data core's classes first, as the painter tests of this program have them; the fixture's own
+        // registrations then leave them alone.
+        Bo_ns::InitVAQData();
         DeviceLinkTest::SetUp();
         Near = AddLinkUnit(*Device, 10, LinkMadiType, 0);
         FarUnit = AddLinkUnit(*Far, 20, LinkMadiType, 0);

@@ -19,6 +19,7 @@
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXManagedRoot.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/NetDevices/NetDevicesControllerClasses.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -168,7 +169,10 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
     {
         // The controller classes of the project model go into the program's controller factory while it starts.
         TPX5AppRegistrations Registrations;
-        Registrations.RegisterControllerClasses = &Pxd_ns::RegisterPXControllerClasses;
+        Registrations.RegisterControllerClasses = [] {
+            Pxd_ns::RegisterPXControllerClasses();
+            Pxd_ns::RegisterNetDevicesControllerClasses();
+        };
         Registrations.RegisterStandardEditorKinds = Hooks.RegisterStandardEditorKinds;
         Registrations.RegisterProjectEditorKinds = Hooks.RegisterProjectEditorKinds;
         TPX5App App(std::move(AppParts), std::move(Registrations));

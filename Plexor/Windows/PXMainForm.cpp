@@ -3,6 +3,7 @@
 #include "PXMainForm.h"
 
 #include "PXMainActions.h"
+#include "PXNetDevicesFrame.h"
 
 #include "Components/Controls/Core/Forms/Screens.h"
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
@@ -401,7 +402,7 @@ void TPXMainForm::HandleStartup() {
         Settings != nullptr && Settings->GetSettings(u"ResetViews", 0) != 0)
         Settings->ClearViewSettings();
     if (FApp != nullptr)
-        FApp->RegisterFrameInfo(DevicesFrameKey, nullptr, UnicodeString());
+        FApp->RegisterFrameInfo(DevicesFrameKey, TVAQNetDevicesFrame::FrameClass(), NetDevicesFrameClassName);
     FScale = FScreens->PixelsPerInch() / 96.0;
     ApplyStartVisibility(FApp != nullptr ? static_cast<int32_t>(FApp->GetVAQMode()) : 0);
     const int Primary = FScreens->PrimaryIndex();

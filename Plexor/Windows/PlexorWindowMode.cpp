@@ -6,6 +6,8 @@
 #include "PXFrameHost.h"
 #include "PXHistoryForms.h"
 #include "PXMainForm.h"
+#include "PXPortsWindow.h"
+#include "PXPotSourceWindow.h"
 #include "PXTransfer.h"
 #include "PXTreeFrame.h"
 #include "PXXMLViewForm.h"
@@ -211,6 +213,8 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 InstallXMLView(Form);
                 InstallConfigDialog(Form);
                 InstallTransfers(Form);
+                InstallPotSourceWindow();
+                InstallPortsWindow();
                 Form.CreateToolWindows();
                 InstallTreeFrame(Form);
                 FrameHost.RegisterToolTabs(true);

@@ -116,7 +116,12 @@ void TVAQCommunicationClient::SetServerName(const UnicodeString& Name) {
         return;
     }
     DisconnectServer();
-    const int32_t Result = FFactory->CreateRemoteV5(Name, FV5);
+    int32_t Result = csFail;
+    try {
+        Result = FFactory->CreateRemoteV5(Name, FV5);
+    } catch (const std::exception& Error) {
+        VAQLog(0x8003, u"VAQCC(0x%08x)::SetServerName - %s", uintptr_t(this), UnicodeString::FromUtf8(Error.what()));
+    }
     if (Result < 0 || FV5 == nullptr) {
         VAQLog(0x8003, u"VAQCC(0x%08x)::SetServerName - remote server(%s) not reached, result(0x%08x)", uintptr_t(this),
                Name, uint32_t(Result));

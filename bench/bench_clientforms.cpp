@@ -1,14 +1,18 @@
 // Benchmarks of the device dialogs (Qt off-screen), each against a baseline doing the same work, interleaved round by
 // round on the thread's CPU clock:
 // - the protocol maintenance form flushing 10,000 collected lines into its memo against appendPlainText of the same
-//   lines inside one edit block of a plain memo (target: within 1.5x).
+//   lines inside one edit block of a plain memo (target: within 1.5x);
+// - the communication server's V6 connection dialog refreshing its list of 1,000 broadcasts from a server in the
+//   process against decoding the same list alone (target: within 1.5x).
 #include "Alternate.h"
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Platform/Threads.h"
 #include "Shared/Services/VAQProgramFacts.h"
 #include "VAQCSLib/CSTypesReg.h"
+#include "VAQClientComponent/Qt/ConnectionDlg.h"
 #include "VAQClientComponent/Qt/ProtocolBlockText.h"
 #include "VAQClientComponent/Qt/ProtocolForm.h"
+#include "VAQClientComponent/tests/CSFakeServer.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -66,6 +71,75 @@ void BM_ProtocolMemoFlush(benchmark::State& State) {
         State.SkipWithError("the memos do not hold the lines");
 }
 BENCHMARK(BM_ProtocolMemoFlush)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+constexpr int kBroadcasts = 1000;
+
+void BM_ConnectionDlgV6Refresh(benchmark::State& State) {
+    // 1,000 device announcements (different MACs and senders) as the server hands them over.
+    std::vector<std::pair<CSFake::TBytes, uint32_t>> Announcements;
+    for (int I = 0; I < kBroadcasts; ++I) {
+        const uint32_t MAC = 0x100000u + uint32_t(I);
+        CSFake::TBytes Datagram = {0x06,
+                                   0x06,
+                                   0x19,
+                                   0x99,
+                                   0,
+                                   uint8_t(MAC >> 16),
+                                   uint8_t(MAC >> 8),
+                                   uint8_t(MAC),
+                                   0,
+                                   0,
+                                   0,
+                                   uint8_t(I % 250),
+                                   'A',
+                                   'B',
+                                   'C',
+                                   'D',
+                                   0,
+                                   0,
+                                   0,
+                                   0x10,
+                                   'D',
+                                   'e',
+                                   'v',
+                                   'i',
+                                   'c',
+                                   'e',
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0};
+        Announcements.emplace_back(std::move(Datagram), 0x0A000000u + uint32_t(I));
+    }
+    const CSFake::TBytes Bytes = CSFake::V6ListBytes(Announcements);
+    auto Script = std::make_shared<CSFake::TServerScript>();
+    Script->Replies["BroadCastsV6"] = CSFake::Data(Bytes);
+    Script->Replies["Command"] = CSFake::Text(u"bench");
+    VaqNetDevice_ns::TVAQCommunicationClient Client(std::make_shared<CSFake::TFakeFactory>(Script),
+                                                    std::make_shared<CSFake::TFakeProvisioner>());
+    Client.SetLockDirectory(std::filesystem::temp_directory_path().string());
+    Client.ConnectServer();
+    VaqNetForms_ns::TVAQConnectionDlgV6 Dlg(&Client);
+    Dlg.show();
+
+    BenchAlternate::Run(
+        State, "V6 connection dialog: refresh 1,000 broadcasts / decode", 0, [&] { Dlg.RefreshDeviceList(); },
+        [&] {
+            Vaqcslib_ns::TUDPMsgsV6 List;
+            Platform::TMemoryStream Stream;
+            Stream.WriteBuffer(Bytes.data(), int64_t(Bytes.size()));
+            Stream.SetPosition(0);
+            List.DoStreamIO(&Stream, false, &Bo_ns::DeviceDataVersion, 0);
+            for (uint32_t I = 0; I < List.Size(); ++I)
+                benchmark::DoNotOptimize(List[I]->GetBCDevice());
+        },
+        [] {});
+    if (Dlg.DeviceList()->topLevelItemCount() != kBroadcasts)
+        State.SkipWithError("the dialog does not list the devices");
+}
+BENCHMARK(BM_ConnectionDlgV6Refresh)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

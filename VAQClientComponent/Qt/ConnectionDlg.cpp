@@ -276,6 +276,15 @@ void TVAQConnectionDlgBase::ResizeRows(int Count) {
         FDeviceList->addTopLevelItems(Added);
     while (FDeviceList->topLevelItemCount() > Count)
         delete FDeviceList->takeTopLevelItem(FDeviceList->topLevelItemCount() - 1);
+    FRowKeys.resize(size_t(Count));
+}
+
+bool TVAQConnectionDlgBase::RowIsCurrent(int Row, std::string&& Key) {
+    std::string& Stored = FRowKeys[size_t(Row)];
+    if (Stored == Key)
+        return true;
+    Stored = std::move(Key);
+    return false;
 }
 
 void TVAQConnectionDlgBase::SetRow(int Row, int64_t Identity, const std::vector<UnicodeString>& Texts) {
@@ -320,6 +329,17 @@ uint32_t TVAQConnectionDlgBase::TypedIP() const {
         return 0;
     }
     return IP;
+}
+
+bool TVAQConnectionDlgBase::ShowFixedIP(const TDeviceAddr& Address) {
+    FFixedIPRadio->setChecked(true);
+    FIPEdit->setText(ConnQ(Vaqutil_ns::IP4ToStr(Address.IP)));
+    return true;
+}
+
+void TVAQConnectionDlgBase::ReadFixedIP(TDeviceAddr& Address) const {
+    Address.CK = dckFixedIP;
+    Address.IP = TypedIP();
 }
 
 void TVAQConnectionDlgBase::DeviceListClick() {
@@ -376,6 +396,8 @@ void TVAQConnectionDlg::RefreshDeviceList() {
     ResizeRows(int(FRecords.size()));
     for (size_t I = 0; I < FRecords.size(); ++I) {
         const TUDPMsg& Record = FRecords[I];
+        if (RowIsCurrent(int(I), std::string(reinterpret_cast<const char*>(Record.Data), TUDPMsg::Size)))
+            continue;
         const uint32_t MacCom = RecordLE32(Record, 12);
         const bool Network = MacCom >= 255;
         SetRow(int(I), MacCom,
@@ -406,9 +428,7 @@ bool TVAQConnectionDlg::SetDeviceAddr(TDeviceAddr& Address) {
         return false;
     }
     case dckFixedIP:
-        FFixedIPRadio->setChecked(true);
-        FIPEdit->setText(ConnQ(Vaqutil_ns::IP4ToStr(Address.IP)));
-        return true;
+        return ShowFixedIP(Address);
     case dckCOMPort:
         FCOMPortRadio->setChecked(true);
         FCOMPortCombo->setCurrentIndex(int(Address.GetCOMPortNumber()) - 1);
@@ -431,8 +451,7 @@ void TVAQConnectionDlg::GetDeviceAddr(TDeviceAddr& Address) {
         Address.MAC = RecordLE32(Record, 12);
         Address.Name().SetText(RecordName(Record));
     } else if (FFixedIPRadio->isChecked()) {
-        Address.CK = dckFixedIP;
-        Address.IP = TypedIP();
+        ReadFixedIP(Address);
     } else if (FCOMPortRadio->isChecked()) {
         Address.CK = dckCOMPort;
         Address.SetCOMPort(uint8_t(FCOMPortCombo->currentIndex() + 1));
@@ -465,6 +484,13 @@ void TVAQConnectionDlgV6::RefreshDeviceList() {
     ResizeRows(int(Count));
     for (uint32_t I = 0; I < Count; ++I) {
         TUDPMsgV6* Msg = (*FVector)[I];
+        // A row whose datagram and sender are unchanged keeps its texts.
+        Bo_ns::TVAQMemoryStream* Datagram = Msg->GetStream();
+        std::string Key(reinterpret_cast<const char*>(Datagram->Memory()), size_t(Datagram->Size()));
+        const uint32_t From = Msg->GetFromIP();
+        Key.append(reinterpret_cast<const char*>(&From), sizeof From);
+        if (RowIsCurrent(int(I), std::move(Key)))
+            continue;
         IBCDevice* Device = Msg->GetBCDevice();
         SetRow(int(I), Device->GetMAC24(),
                {Device->GetPIDText(), Platform::Format(u"%u", unsigned(Device->GetDID())), Device->GetHardwareName(),
@@ -493,9 +519,7 @@ bool TVAQConnectionDlgV6::SetDeviceAddr(TDeviceAddr& Address) {
         return false;
     }
     case dckFixedIP:
-        FFixedIPRadio->setChecked(true);
-        FIPEdit->setText(ConnQ(Vaqutil_ns::IP4ToStr(Address.IP)));
-        return true;
+        return ShowFixedIP(Address);
     default:
         return false;
     }
@@ -509,8 +533,7 @@ void TVAQConnectionDlgV6::GetDeviceAddr(TDeviceAddr& Address) {
         TDeviceAddr Chosen(*(*FVector)[uint32_t(Row)], UnicodeString());
         Address.Assign(Chosen);
     } else if (FFixedIPRadio->isChecked()) {
-        Address.CK = dckFixedIP;
-        Address.IP = TypedIP();
+        ReadFixedIP(Address);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -61,10 +62,15 @@ protected:
     // the row of the remembered identity (none when it is gone).
     void ResizeRows(int Count);
     void SetRow(int Row, int64_t Identity, const std::vector<UnicodeString>& Texts);
+    // Whether the row already shows what the key (the bytes its texts come from) gives; keeps the key.
+    bool RowIsCurrent(int Row, std::string&& Key);
     void RestoreSelection(int64_t Identity);
     void SelectRow(int Row);
     // The address typed into IPEdit; 0 (and a log line) when it is no dotted IPv4 address.
     uint32_t TypedIP() const;
+    // Kind 2 shown with "Fixed IP:" checked (true), and read back.
+    bool ShowFixedIP(const Vaqcslib_ns::TDeviceAddr& Address);
+    void ReadFixedIP(Vaqcslib_ns::TDeviceAddr& Address) const;
 
     VaqNetDevice_ns::TVAQCommunicationClient* FOwner;
     bool FV6;
@@ -95,6 +101,7 @@ private:
     void ConnectBtnClick();
 
     HWND FTimerWindow = 0;
+    std::vector<std::string> FRowKeys;
 };
 
 // The older generation's dialog: records of the older protocol.

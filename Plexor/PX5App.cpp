@@ -509,11 +509,14 @@ bool TPX5App::HandleAppMessage(TVAQAppMessage& Message) {
     case Vaqapp::VAQ_WM_LINK_POT_PICKER:
         return Picker(FEvents.OnShowPotSources, true);
     case Vaqapp::VAQ_WM_UNLINK_PICKER: {
-        // The record lives only for the call: its target is taken now.
+        // The record lives only for the call: its two words are taken now. A record without target or link field
+        // names nothing to let go of.
         const auto* Record = reinterpret_cast<const Vaqapp::TPX5UnlinkRecord*>(W);
-        if (Record != nullptr && L >= 1 && L <= 3 && FEvents.OnResetSourceTarget) {
+        if (Record != nullptr && Record->Target != nullptr && Record->LinkField != nullptr && L >= 1 && L <= 3 &&
+            FEvents.OnResetSourceTarget) {
             void* const Target = Record->Target;
-            FEvents.OnResetSourceTarget(static_cast<int32_t>(L), Target);
+            void* const LinkField = Record->LinkField;
+            FEvents.OnResetSourceTarget(static_cast<int32_t>(L), Target, LinkField);
         }
         return true;
     }

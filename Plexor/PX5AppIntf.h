@@ -153,8 +153,8 @@ struct TPX5AppEvents {
     std::function<void(void* Link, void* Requester, bool Show)> OnShowLogicSources;
     std::function<void(void* Link, void* Requester, bool Show)> OnShowAudioSources;
     std::function<void(void* Link, void* Requester, bool Show)> OnShowPotSources;
-    // (picker kind 1 audio, 2 logic, 3 pots; the target going away)
-    std::function<void(int32_t Kind, void* Target)> OnResetSourceTarget;
+    // (picker kind 1 audio, 2 logic, 3 pots; the target going away and its link field)
+    std::function<void(int32_t Kind, void* Target, void* LinkField)> OnResetSourceTarget;
     std::function<void(IPXDeviceDiscovery* Devices)> OnDevicesChange;
     // A device's message (its id and the message record) and the communication client's progress (its record).
     std::function<void(uint32_t MessageID, void* Message)> OnDeviceMessage;

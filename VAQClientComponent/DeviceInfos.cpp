@@ -125,6 +125,12 @@ UnicodeString WhatText(const std::exception& Error) {
 
 } // namespace
 
+void RegisterDeviceMessages() {
+    std::call_once(messagesRegistered, [] {
+        Vaqinfo_ns::InfoFormatter().RegisterMessages(kMessages, int(sizeof kMessages / sizeof kMessages[0]));
+    });
+}
+
 // What one device request gave.
 struct TVAQNet_DeviceInfos::TReply {
     UnicodeString Text; // the content of a GET
@@ -186,9 +192,7 @@ TVAQNet_DeviceInfos::TVAQNet_DeviceInfos(Vaqapp::IVAQApp* App, Vaqsvc_threads::I
     }
     FDeviceTypeFilter[ConfigHttpCategory] = {20, 21, 26, 28};
     RegLoad_UserAddedDeviceInfos(FUserAddedDevices);
-    std::call_once(messagesRegistered, [] {
-        Vaqinfo_ns::InfoFormatter().RegisterMessages(kMessages, int(sizeof kMessages / sizeof kMessages[0]));
-    });
+    RegisterDeviceMessages();
     FWindow = AllocateHWnd([this](HWND, UINT Msg, WPARAM WParam, LPARAM) -> LRESULT {
         if (Msg == WM_TIMER && WParam == kTickTimer)
             OnTick();

@@ -223,6 +223,8 @@ private:
 // The application's discovery object (start: start its cycle's request), or null; the program's start sets how it is
 // found.
 TVAQNet_DeviceInfos* NetDeviceInfos(bool Start);
+// Registers the device-communication messages (ids 0xA1010001 to 0xA1010019) once per process.
+void RegisterDeviceMessages();
 void SetNetDeviceInfosAccessor(std::function<TVAQNet_DeviceInfos*(bool Start)> Accessor);
 
 } // namespace VaqNetDevice_ns

@@ -1,11 +1,13 @@
 // The property editors: a root with 200 read-only text editors in 20 groups made, activated and laid out the way the
 // frame's layout run does it (reset, update, end update), alternated with creating and placing the same 220 widgets
 // with setGeometry. Target: within 3x of the baseline. A second pair sets the same run against the floor of its
-// widgets: the panels with every editor's caption label, its text set and measured.
+// widgets: the panels with every editor's caption label, its text set and measured. The audio multi link editor's
+// rebuild of 1,000 rows after a new "LastChange" is set against building the same 1,000 source texts; target 2x.
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditGroup.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLinkMulti.h"
 #include "Platform/Threads.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "Shared/Services/VAQProgramFacts.h"
@@ -18,6 +20,9 @@
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQData/Properties/XMLClassDef.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/EditControllerBranches.h"
@@ -369,6 +374,107 @@ void BM_GenericRebuild(benchmark::State& State) {
                 BenchAlternate::Median(Times) * 1e3);
 }
 BENCHMARK(BM_GenericRebuild)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A project whose one object holds 1,000 audio-id properties.
+class TBenchLinkRow : public Pxd_ns::TPXObject {
+public:
+    TBenchLinkRow(Bo_ns::IBlockObject* Parent, int32_t Count) : TPXObject(Parent, 1, false, 0) {
+        const uint16_t Group = AddDynaPropGroup(u"A", 20);
+        for (int32_t Index = 0; Index < Count; ++Index) {
+            Ids.push_back(std::make_unique<Pxd_ns::TAudioID>(0x03000001u + static_cast<uint32_t>(Index), 0u));
+            Names += (Index ? u"," : u"") + (u"A" + UnicodeString::FromUtf8(std::to_string(Index)));
+            Bo_ns::TVAQPropertyInfoTypesEx Info =
+                Bo_ns::PropObject(u"A" + UnicodeString::FromUtf8(std::to_string(Index)), Ids.back().get());
+            AddDynaProp(Info, Group, true);
+        }
+    }
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override { return Filter->GetResult(); }
+    std::vector<std::unique_ptr<Pxd_ns::TAudioID>> Ids;
+    UnicodeString Names;
+};
+
+class TBenchLinkRows : public Bo_ns::TBOVector<TBenchLinkRow, 0, 0> {
+public:
+    explicit TBenchLinkRows(Bo_ns::IBlockObject* Parent) : TBOVector<TBenchLinkRow, 0, 0>(Parent, 3, u"Row") {}
+    Bo_ns::IBlockObject* CreateElement() override { return new TBenchLinkRow(this, 1000); }
+};
+
+class TBenchLinkProject : public Pxd_ns::TPXObject, public Pxd_ns::IPXProject {
+public:
+    TBenchLinkProject() : TPXObject(nullptr, 2, false, 0) {
+        Bo_ns::TVAQPropertyInfoTypesEx Props[] = {Bo_ns::PropMember(u"LastChange", LastChange, Bo_ns::ttypUInt32)};
+        AddProperties(Props);
+        Rows = new TBenchLinkRows(this);
+        Rows->Add(Bo_ns::InvalidIndex);
+    }
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override { return Filter->GetResult(); }
+    Pxd_ns::IPXObject* AsPXO() override { return this; }
+    Bo_ns::IUndoManager* GetProjectUndoManager() override { return nullptr; }
+    Bo_ns::IVAQChangeRecorder* GetChangeRecorder() override { return nullptr; }
+    Bo_ns::IItemRegister* AsIR() override { return nullptr; }
+    Bo_ns::IObjectTagManager* GetTagManager() override { return nullptr; }
+    Pxd_ns::IPXObject* GetProjectObject(uint32_t) override { return nullptr; }
+    Bo_ns::TValueRegister* GetValueRegister(uint32_t) override { return nullptr; }
+    TBenchLinkRow* Row() { return static_cast<TBenchLinkRow*>(Rows->GetByIndex(0)); }
+    uint32_t LastChange = 1;
+    TBenchLinkRows* Rows = nullptr;
+};
+
+// The audio multi link editor over 1,000 properties rebuilt after each change of "LastChange", against the text of
+// each of the 1,000 ids; with AgainstLookups, against its floor: each property found by name, its value read and
+// its text built.
+void RebuildAudioLinkMulti(benchmark::State& State, bool AgainstLookups) {
+    QWidget Host;
+    Host.resize(600, 400);
+    TBenchLinkProject Project;
+    TBenchController Master;
+    Master.Initialize();
+    Master.SetEditMode(EC_ns::cmEdit);
+    Master.SetContext(Project.Rows);
+    Master.SetSelectionIndices({0}, {}, false);
+    TVAQEditorGUIFrame Frame;
+    Frame.SetHostControl(&Host);
+    Host.show();
+    auto Editor = std::make_unique<TVAQEdit_AudioLinkMulti>(&Frame, &Host, &Master, Project.Row()->Names);
+    Editor->DeclareOptions();
+    Editor->SetActive(true);
+    Editor->Update();
+    size_t Sum = 0;
+    auto Measured = [&] {
+        ++Project.LastChange;
+        Editor->Update();
+        Sum += Editor->GetRows().size();
+    };
+    auto Baseline = [&] {
+        for (const auto& Id : Project.Row()->Ids)
+            Sum += Id->GetText(false, true, false, false).size();
+    };
+    TBenchLinkRow* Row = Project.Row();
+    auto Lookups = [&] {
+        for (size_t Index = 0; Index < Row->Ids.size(); ++Index) {
+            Bo_ns::TVAQPropertyRef Ref = Row->FindProperty(u"A" + UnicodeString::FromUtf8(std::to_string(Index)));
+            Bo_ns::TVAQPropertyData Value;
+            if (Ref.IsValid() && Ref->GetValue(Value))
+                if (auto* Id = dynamic_cast<Pxd_ns::TAudioID*>(Value.AsObject()))
+                    Sum += Id->GetText(false, true, false, false).size();
+        }
+    };
+    if (AgainstLookups)
+        BenchAlternate::Run(State, "audio multi rebuild 1000 rows/1000 lookups+GetText", Measured, Lookups);
+    else
+        BenchAlternate::Run(State, "audio multi rebuild 1000 rows/1000 GetText", Measured, Baseline);
+    benchmark::DoNotOptimize(Sum);
+    Editor.reset();
+    Master.SetContext(nullptr);
+}
+void BM_RebuildAudioLinkMulti(benchmark::State& State) {
+    RebuildAudioLinkMulti(State, false);
+}
+void BM_RebuildAudioLinkMultiAgainstLookups(benchmark::State& State) {
+    RebuildAudioLinkMulti(State, true);
+}
+BENCHMARK(BM_RebuildAudioLinkMultiAgainstLookups)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildAudioLinkMulti)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

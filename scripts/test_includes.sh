@@ -50,7 +50,7 @@ Components/Controls/Qt: Components/Controls/Core
 VAQPXLogic/PX: Components/Controls/Qt
 Components/VAQPXControls/Core: VAQPXLogic/PX
 Components/VAQPXControls/Qt: Components/VAQPXControls/Core
-Plexor: VAQPXLogic/PX
+Plexor: VAQPXLogic/PX Components/VAQPXControls/Qt
 '
 
 # The folder of a path: the deepest folder of the list above that holds it.

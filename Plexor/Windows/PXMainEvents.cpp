@@ -130,13 +130,13 @@ void TPXMainForm::WireEvents() {
     Events.OnShowPotSources = [this](void* Link, void* Requester, bool Show) {
         PickerEvent(PotSourcesWindowName, Link, Requester, Show, false);
     };
-    Events.OnResetSourceTarget = [this](int32_t Kind, void* Target) {
+    Events.OnResetSourceTarget = [this](int32_t Kind, void* Target, void* LinkField) {
         const char16_t* Name = Kind == 1   ? AudioSourcesWindowName
                                : Kind == 2 ? LogicSourcesWindowName
                                : Kind == 3 ? PotSourcesWindowName
                                            : nullptr;
         if (IPXToolWindow* Picker = Name != nullptr ? ToolWindow(Name) : nullptr)
-            Picker->ResetTarget(Target);
+            Picker->ReleaseLinkTarget(Target, LinkField);
     };
 }
 

@@ -15,7 +15,10 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Plexor_ns {
 
@@ -29,6 +32,65 @@ constexpr uint32_t PropMaxWordIndex = 255;
 UnicodeString PropTextOf(Hwinfo_ns::THWProperty& Record, std::u16string_view Name) {
     return Record.GetPropText(Name, nullptr, u"");
 }
+
+// A record's panel (no frame, no bevel): its one control at (10, 10), as wide as the panel's client area less 20 and
+// as high as it asks, following the panel's width. Placed by hand: a layout per panel costs about as much again as
+// the panel, and a frame widget's style look-ups as much again.
+class TPropPanel final : public QWidget {
+public:
+    explicit TPropPanel(QWidget* Parent) : QWidget(Parent) {}
+    // The control is placed when the panel gets its size (at the latest when it is shown).
+    void SetControl(QWidget* Control) {
+        FControl = Control;
+        if (!testAttribute(Qt::WA_PendingResizeEvent))
+            PlaceControl();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override {
+        QWidget::resizeEvent(Event);
+        PlaceControl();
+    }
+
+private:
+    void PlaceControl() {
+        if (FControl != nullptr)
+            FControl->setGeometry(10, 10, std::max(0, contentsRect().width() - 20), FControl->sizeHint().height());
+    }
+
+    QWidget* FControl = nullptr;
+};
+
+// A group's box: its panels stacked from the top below the title, in the order they were added, each as wide as
+// the box and 35 high.
+class TPropGroupBox final : public QGroupBox {
+public:
+    explicit TPropGroupBox(QWidget* Parent) : QGroupBox(Parent) {}
+    void AddPanel(QWidget* Panel) {
+        FPanels.push_back(Panel);
+        PlacePanel(FPanels.size() - 1);
+        if (isVisible())
+            Panel->show();
+    }
+    // The box's height for its panels.
+    int PanelsHeight() const { return PropGroupBaseHeight + static_cast<int>(FPanels.size()) * PropPanelHeight; }
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override {
+        QGroupBox::resizeEvent(Event);
+        for (size_t I = 0; I < FPanels.size(); ++I)
+            PlacePanel(I);
+    }
+
+private:
+    void PlacePanel(size_t Index) {
+        const QRect Client = contentsRect();
+        FPanels[Index]->setGeometry(Client.left(), PropGroupBaseHeight - 2 + static_cast<int>(Index) * PropPanelHeight,
+                                    Client.width(), PropPanelHeight);
+    }
+
+    std::vector<QWidget*> FPanels; // children of the box
+};
 
 } // namespace
 
@@ -65,6 +127,7 @@ TPropertyFrm::TField TPropertyFrm::FieldOf(Hwinfo_ns::THWProperty& Record) {
 
 void TPropertyFrm::ClearGroups() {
     FTags.clear();
+    FGrown.clear();
     for (auto& [Name, Group] : FGroups) {
         delete Group.GroupBox;
         Group.GroupBox = nullptr;
@@ -77,6 +140,7 @@ void TPropertyFrm::SetData(Bo_ns::TBVVector<unsigned int>* Values, Bo_ns::TObjec
     ClearGroups();
     if (Properties == nullptr)
         return;
+    FTags.reserve(Properties->size());
     for (const Bo_ns::TListObject& Entry : *Properties) {
         // Entries are stored as records; anything else (or nothing) is no option to show.
         Hwinfo_ns::IHWInfo* Info =
@@ -89,6 +153,10 @@ void TPropertyFrm::SetData(Bo_ns::TBVVector<unsigned int>* Values, Bo_ns::TObjec
         }
         AppendProperty(*Record);
     }
+    // Each box grows once, by 35 for every panel it got.
+    for (QGroupBox* Box : FGrown)
+        Box->setFixedHeight(static_cast<TPropGroupBox*>(Box)->PanelsHeight());
+    FGrown.clear();
     int Height = 10;
     for (const auto& [Name, Group] : FGroups)
         if (Group.GroupBox != nullptr)
@@ -101,11 +169,7 @@ void TPropertyFrm::AppendProperty(Hwinfo_ns::THWProperty& Record) {
     TGUIPropGroup& Group = FGroups[GroupName];
     if (Group.GroupBox == nullptr) {
         // Boxes stack in the order their groups first appear.
-        Group.GroupBox = new QGroupBox(this);
-        auto* BoxLayout = new QVBoxLayout(Group.GroupBox);
-        BoxLayout->setContentsMargins(0, PropGroupBaseHeight - 2, 0, 2);
-        BoxLayout->setSpacing(0);
-        BoxLayout->addStretch(1);
+        Group.GroupBox = new TPropGroupBox(this);
         Group.GroupBox->setFixedHeight(PropGroupBaseHeight);
         FLayout->insertWidget(FLayout->count() - 1, Group.GroupBox);
     }
@@ -125,24 +189,19 @@ void TPropertyFrm::AppendProperty(Hwinfo_ns::THWProperty& Record) {
     }
     if (FValues != nullptr && Field.Index >= FValues->Size())
         FValues->Resize(Field.Index + 1, 0u);
-    CreatePropertyControl(Record, Group);
+    CreatePropertyControl(Record, Field, Group);
 }
 
-void TPropertyFrm::CreatePropertyControl(Hwinfo_ns::THWProperty& Record, TGUIPropGroup& Group) {
+void TPropertyFrm::CreatePropertyControl(Hwinfo_ns::THWProperty& Record, const TField& Field, TGUIPropGroup& Group) {
     TGUIProp Prop{Record.GetID(), {}};
     const int32_t Kind = Record.GetPropValue<int32_t>(u"Type");
     if (Kind == 1 || Kind == 2) {
-        auto* Panel = new QFrame(Group.GroupBox);
-        Panel->setFrameShape(QFrame::NoFrame);
-        Panel->setFixedHeight(PropPanelHeight);
-        auto* PanelLayout = new QVBoxLayout(Panel);
-        PanelLayout->setContentsMargins(10, 10, 10, 0);
-        PanelLayout->setSpacing(0);
+        auto* Panel = new TPropPanel(Group.GroupBox);
         QWidget* Control = nullptr;
         if (Kind == 1) {
             auto* Box = new QCheckBox(QString::fromStdU16String(PropTextOf(Record, u"PropText")), Panel);
             FTags[Box] = &Record;
-            Box->setChecked(GetBits(&Record) != 0);
+            Box->setChecked(ReadField(Field) != 0);
             connect(Box, &QCheckBox::clicked, this, [this, Box] { CheckBoxClick(Box); });
             Control = Box;
         } else {
@@ -159,21 +218,24 @@ void TPropertyFrm::CreatePropertyControl(Hwinfo_ns::THWProperty& Record, TGUIPro
                 Combo->RefreshFromAction();
             Control = Combo;
         }
-        PanelLayout->addWidget(Control);
-        PanelLayout->addStretch(1);
-        static_cast<QVBoxLayout*>(Group.GroupBox->layout())->insertWidget(Group.GroupBox->layout()->count() - 1, Panel);
+        Panel->SetControl(Control);
+        static_cast<TPropGroupBox*>(Group.GroupBox)->AddPanel(Panel);
         Prop.Controls.insert(Panel);
         Prop.Controls.insert(Control);
-        Group.GroupBox->setFixedHeight(Group.GroupBox->height() + PropPanelHeight);
+        // Grown by the panel's height once all records are in (SetData).
+        FGrown.insert(Group.GroupBox);
     }
     Group.Props.push_back(std::move(Prop));
 }
 
 uint32_t TPropertyFrm::GetBits(Hwinfo_ns::THWProperty* Record) {
-    if (Record == nullptr || FValues == nullptr)
+    if (Record == nullptr)
         return 0;
-    const TField Field = FieldOf(*Record);
-    if (!Field.Valid)
+    return ReadField(FieldOf(*Record));
+}
+
+uint32_t TPropertyFrm::ReadField(const TField& Field) {
+    if (FValues == nullptr || !Field.Valid)
         return 0;
     Vaqutil_ns::TBAutoLock Lock(FValues, 0, "TPropertyFrm::GetBits");
     if (Field.Index >= FValues->SizeNoLock())

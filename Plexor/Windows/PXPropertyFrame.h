@@ -74,11 +74,15 @@ private:
 
     void ClearGroups();
     void AppendProperty(Hwinfo_ns::THWProperty& Record);
-    void CreatePropertyControl(Hwinfo_ns::THWProperty& Record, TGUIPropGroup& Group);
+    void CreatePropertyControl(Hwinfo_ns::THWProperty& Record, const TField& Field, TGUIPropGroup& Group);
+    // The field's bits in the words; 0 past their end.
+    uint32_t ReadField(const TField& Field);
 
     Bo_ns::TBVVector<unsigned int>* FValues = nullptr;
     std::map<UnicodeString, TGUIPropGroup> FGroups;
     std::unordered_map<const QObject*, Hwinfo_ns::THWProperty*> FTags;
+    // The boxes that got panels during SetData and are grown at its end.
+    std::set<QGroupBox*> FGrown;
     QVBoxLayout* FLayout = nullptr;
     int FRequiredHeight = 0;
 };

@@ -55,6 +55,9 @@ public:
     virtual void SetLinkTarget(void* /*Link*/, void* /*Requester*/) {}
     // A picker: the target goes away; the picker lets go of it (null: of anything).
     virtual void ResetTarget(void* /*Target*/) {}
+    // A picker: the object (an editor or a form) lets go of its link field; a picker whose target is the object or
+    // the field forgets it. The default lets go of the object.
+    virtual void ReleaseLinkTarget(void* Target, void* /*LinkField*/) { ResetTarget(Target); }
     // A picker: drops what it shows of the project (before a delete).
     virtual void DropContents() {}
     // A picker's switches from the settings ("AutoSelectNext", "HideUnlabeled") and its refresh.

@@ -7,6 +7,8 @@
 #include "PXHistoryForms.h"
 #include "PXMainForm.h"
 #include "PXNetDevicesDlg.h"
+#include "PXPortsWindow.h"
+#include "PXPotSourceWindow.h"
 #include "PXTransfer.h"
 #include "PXTreeFrame.h"
 #include "PXXMLViewForm.h"
@@ -218,6 +220,8 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 InstallXMLView(Form);
                 InstallConfigDialog(Form);
                 InstallTransfers(Form);
+                InstallPotSourceWindow();
+                InstallPortsWindow();
                 Form.CreateToolWindows();
                 InstallTreeFrame(Form);
                 FrameHost.RegisterToolTabs(true);

@@ -375,8 +375,9 @@ TEST_F(PX5AppTest, MessagesRaiseTheirEvents) {
     e.OnShowLogicSources = picker("logic");
     e.OnShowAudioSources = picker("audio");
     e.OnShowPotSources = picker("pot");
-    e.OnResetSourceTarget = [&](int32_t kind, void* target) {
-        events.push_back("reset " + std::to_string(kind) + " " + std::to_string(reinterpret_cast<uintptr_t>(target)));
+    e.OnResetSourceTarget = [&](int32_t kind, void* target, void* field) {
+        events.push_back("reset " + std::to_string(kind) + " " + std::to_string(reinterpret_cast<uintptr_t>(target)) +
+                         " " + std::to_string(reinterpret_cast<uintptr_t>(field)));
     };
     {
         // The caption lives only for the call.
@@ -396,11 +397,15 @@ TEST_F(PX5AppTest, MessagesRaiseTheirEvents) {
     Send(*app, VAQ_WM_LINK_AUDIO_PICKER, 24, 25);
     Send(*app, VAQ_WM_RESET_POT_PICKER, 26, 0);
     Send(*app, VAQ_WM_LINK_POT_PICKER, 27, 28);
-    for (const LPARAM kind : {1, 2, 3, 0, 4}) {
-        TPX5UnlinkRecord record{reinterpret_cast<void*>(uintptr_t(40 + kind))};
+    for (const LPARAM kind : {1, 2, 3, 0, 4, 7}) {
+        TPX5UnlinkRecord record{reinterpret_cast<void*>(uintptr_t(40 + kind)), reinterpret_cast<void*>(uintptr_t(50))};
         Send(*app, VAQ_WM_UNLINK_PICKER, reinterpret_cast<WPARAM>(&record), kind);
     }
+    // No record, or one without target or link field, names nothing.
     Send(*app, VAQ_WM_UNLINK_PICKER, 0, 1);
+    for (TPX5UnlinkRecord empty : {TPX5UnlinkRecord{nullptr, reinterpret_cast<void*>(uintptr_t(50))},
+                                   TPX5UnlinkRecord{reinterpret_cast<void*>(uintptr_t(41)), nullptr}})
+        Send(*app, VAQ_WM_UNLINK_PICKER, reinterpret_cast<WPARAM>(&empty), 1);
     const std::vector<std::string> want = {"progress start det Loading",
                                            "progress start Saving",
                                            "progress end ",
@@ -412,9 +417,9 @@ TEST_F(PX5AppTest, MessagesRaiseTheirEvents) {
                                            "audio 24 25 show",
                                            "pot 26 0 hide",
                                            "pot 27 28 show",
-                                           "reset 1 41",
-                                           "reset 2 42",
-                                           "reset 3 43"};
+                                           "reset 1 41 50",
+                                           "reset 2 42 50",
+                                           "reset 3 43 50"};
     EXPECT_EQ(events, want);
 }
 

@@ -373,6 +373,10 @@ int16_t TFaderCh::DoIOObject(TBlockFilter* Filter) {
 void TFaderCh::AfterReadHook(TBlockFilter* Filter) {
     TPXXMLObject::AfterReadHook(Filter);
     RegisterMCSourceProps();
+    // A channel read from a file has its id now: it becomes a provider that the layers, keys and views naming it
+    // find (a new channel does so when it is added).
+    if (FItemID && GetProject() != nullptr)
+        FItemID->Register();
 }
 
 void TFaderCh::SetSourceFilter() {

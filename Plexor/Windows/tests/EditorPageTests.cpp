@@ -55,11 +55,14 @@ struct EditorPage : apptest::TAppFixture {
 
 TEST_F(EditorPage, TheWindowStartRegistersTheStandardKinds) {
     const int Code = WithWindowStart([](TPX5App&) {
-        // The standard kinds, then the product's own: the group, the audio and the logic link.
-        EXPECT_EQ(GetEditorCount(), 21u);
-        EXPECT_EQ(GetEditorAliasCount(), 21u);
-        for (const char16_t* Alias : {u"StringRO", u"comboBox", u"CheckBox", u"LabelEdit", u"PictureSelect", u"EDGroup",
-                                      u"AudioLink", u"LogicLink"})
+        // The standard kinds, then the product's own: the group, the audio, logic and pot links, the colour editors,
+        // the nested and preview editors and more as they come.
+        EXPECT_GE(GetEditorCount(), 32u);
+        EXPECT_EQ(GetEditorAliasCount(), GetEditorCount());
+        for (const char16_t* Alias :
+             {u"StringRO", u"comboBox", u"CheckBox", u"LabelEdit", u"PictureSelect", u"EDGroup", u"AudioLink",
+              u"LogicLink", u"AudioLinkMulti", u"LogicLinkMulti", u"PotLink", u"ColorList", u"KeyColorList",
+              u"ConditionalLabelList", u"KeyEdit", u"EncoderFctnSet", u"KeyPreview", u"TFTPreview", u"XMLEdit"})
             EXPECT_NE(FindEditorClassID(Alias), nullptr) << UnicodeString(Alias).ToUtf8();
         return 0;
     });

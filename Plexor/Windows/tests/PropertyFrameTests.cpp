@@ -175,6 +175,12 @@ TEST_F(PropertyFrame, GroupsStackInFirstUseOrderWithFixedHeights) {
         QCheckBox* Box = CheckBoxOf(Frame, u"Grp");
         ASSERT_NE(Box, nullptr);
         EXPECT_EQ(Box->geometry(), QRect(10, 10, Box->parentWidget()->contentsRect().width() - 20, Box->height()));
+        // Anchored: a wider frame widens the panel and the box on it.
+        const int Narrow = Box->width();
+        Frame.resize(500, 400);
+        QApplication::processEvents();
+        EXPECT_EQ(Box->width(), Narrow + 200);
+        EXPECT_EQ(Box->parentWidget()->width(), Grp.GroupBox->contentsRect().width());
         qttest::SaveScreenshot(Frame, QStringLiteral("property-frame"));
 
         // A null list empties the frame and keeps the height.

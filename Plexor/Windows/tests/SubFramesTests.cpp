@@ -179,6 +179,26 @@ TEST_F(SubFrames, FailuresLeaveNoSubFrameAndThePanelShown) {
         << std::string(log.Text().begin(), log.Text().end());
 }
 
+TEST_F(SubFrames, NoEntriesOrAThousand) {
+    {
+        TPlainHost Host({});
+        TSubFrameManager Manager(Host, u"P", Tabs, Panel);
+        Manager.Enable();
+        EXPECT_EQ(Manager.Current(), nullptr);
+        EXPECT_EQ(Tabs.TabCount(), 0);
+        EXPECT_EQ(TSubFrameManager::NextNumber(), First);
+    }
+    TPlainHost Host(std::vector<const TPXFrameClass*>(1000, &B));
+    TSubFrameManager Manager(Host, u"P", Tabs, Panel);
+    EXPECT_EQ(Tabs.TabCount(), 1000);
+    Manager.SwitchFrame(999);
+    EXPECT_EQ(Tabs.TabIndex(), 999);
+    EXPECT_EQ(Manager.Current()->objectName(), Name(0, "TSubB"));
+    Manager.SwitchFrame(1000);
+    EXPECT_EQ(Tabs.TabIndex(), 0);
+    EXPECT_EQ(TSubFrameManager::NextNumber(), First + 2);
+}
+
 TEST_F(SubFrames, ASubFrameFreedFromItsOwnHandlerGoesAfterTheHandler) {
     THost Host(Journal, {&A, &B}, false);
     TSubFrameManager Manager(Host, u"P", Tabs, Panel);

@@ -162,7 +162,7 @@ TEST_F(ToolWindows, PickersFollowTheApplicationsMessagesAndTakeTheSettings) {
         EXPECT_TRUE(Form.ToolWindow(PotSourcesWindowName)->Window()->isVisible());
 
         Journal.clear();
-        Vaqapp::TPX5UnlinkRecord Record{reinterpret_cast<void*>(uintptr_t{77})};
+        Vaqapp::TPX5UnlinkRecord Record{reinterpret_cast<void*>(uintptr_t{77}), reinterpret_cast<void*>(uintptr_t{78})};
         for (LPARAM Kind : {1, 2, 3, 4, 0})
             ::SendMessage(Window, Vaqapp::VAQ_WM_UNLINK_PICKER, reinterpret_cast<WPARAM>(&Record), Kind);
         EXPECT_EQ(Journal,

@@ -82,6 +82,12 @@ TEST_F(XMLGUIFrame, TheContainerFollowsTheSourcesEditModeAndItsName) {
         Frame->EnableFrame();
         EXPECT_TRUE(Container->IsActive());
         EXPECT_GT(Updates, AfterNew);
+        // A name of 64 KiB is only a name no definition has.
+        const int BeforeLong = Updates;
+        Frame->SetGUIFrameName(UnicodeString(32768, u'x'));
+        EXPECT_GT(Updates, BeforeLong);
+        EXPECT_EQ(Container->GetGUIFrameName().size(), 32768u);
+        Frame->SetGUIFrameName(u"EditorPage");
         Frame->show();
         qttest::SaveScreenshot(*Frame, QStringLiteral("xml-gui-frame"));
         TBaseFrame::FreeFrame(Frame);

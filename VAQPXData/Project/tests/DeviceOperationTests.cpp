@@ -944,10 +944,34 @@ TEST_F(CarriedWizard, TheCarriedConsoleComesUpValidFittingAndComplete) {
     ASSERT_NE(Programme, nullptr);
     ASSERT_NE(Programme->GetFaderChSource(), nullptr);
     EXPECT_EQ(Programme->GetFaderChSource()->GetAudioIDValue(), Prop(u"TalkSource1"));
+    // Fader 1 carries the programme channel on its first layer.
+    auto* Fader1 = dynamic_cast<IFader*>(Audio->GetFaders()->GetByIndex(0));
+    ASSERT_NE(Fader1, nullptr);
+    EXPECT_EQ(Fader1->GetLayerFaderChannel(0), Programme);
     EXPECT_EQ(Root()->GetGlobalDataObject()->GetCategories()->Size(), 2u);
     // The configuration's logo arrives with its pages as a stored file of the project and the console points at it.
     EXPECT_NE(Device->GetPropValue<uint32_t>(u"LogoID"), 0u);
     ExpectSettled();
+}
+
+// A saved and reopened console keeps what its fader channels are referred to by: fader 1 still carries the
+// programme channel.
+TEST_F(CarriedWizard, TheProgrammeChannelStaysOnFaderOneThroughSaveAndOpen) {
+    ASSERT_NE(NewWizardConsole(), nullptr);
+    ASSERT_TRUE(Manager->SaveProject(Path("wizard.vp10"), false, true, false, nullptr));
+    Helper.reset();
+    Data.reset();
+    ASSERT_TRUE(Manager->BeginOpenProject(Path("wizard.vp10"), nullptr));
+    Manager->FinishOpenProject(0);
+    ASSERT_TRUE(Manager->GetLastError().empty()) << Manager->GetLastError().ToUtf8();
+    auto* Device = AsDevice(dynamic_cast<IBaseDevice*>(Root()->GetNetDevices()->GetByIndex(0)));
+    ASSERT_NE(Device, nullptr);
+    IAudio* Audio = Device->GetDeviceAudio();
+    auto* Programme = dynamic_cast<IFaderCh*>(Audio->GetFaderChs()->GetByIndex(0));
+    auto* Fader1 = dynamic_cast<IFader*>(Audio->GetFaders()->GetByIndex(0));
+    ASSERT_NE(Programme, nullptr);
+    ASSERT_NE(Fader1, nullptr);
+    EXPECT_EQ(Fader1->GetLayerFaderChannel(0), Programme);
 }
 
 // Each wizard change of the loaded console leaves it valid and fitting, and an undone change gives back its bytes.

@@ -6,6 +6,7 @@
 #include "Components/Controls/Qt/BaseControl/VAQQtCursorHost.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtDispatcher.h"
 #include "Components/Controls/Qt/BaseControl/VAQSoftwareTFTSurface.h"
+#include "Components/Controls/Qt/VAQTabs/VAQTabVisualizer.h"
 #include "Components/Controls/Qt/VAQTree/VAQTreeVisualizer.h"
 #include "Platform/Clipboard.h"
 
@@ -54,12 +55,14 @@ void StartWindowLayer(uint32_t processorCount) {
     else
         g_layer->ownProvider = true;
     Vaqtree_ns::RegisterTreeVisualizer(true);
+    Vaqtabs_ns::RegisterTabVisualizer(true);
 }
 
 void StopWindowLayer() {
     if (!g_layer)
         return;
     Vaqtree_ns::RegisterTreeVisualizer(false);
+    Vaqtabs_ns::RegisterTabVisualizer(false);
     if (g_layer->ownProvider) {
         const Vaqsvc_ogl::TTFTRendererProvider* current = Vaqsvc_ogl::SetTFTRendererProvider(nullptr);
         if (current != &SoftwareTFTRendererProvider())

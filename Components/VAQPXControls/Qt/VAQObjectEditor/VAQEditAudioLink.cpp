@@ -147,4 +147,26 @@ TVAQEditorBase* CreateEditAudioLink(TVAQEditorGUIFrame* Frame, QWidget* Parent,
     return new TVAQEdit_AudioLink(Frame, Parent, DataSource, PropertyName);
 }
 
+const TVAQClassDocInfo* EditAudioLinkDocInfo() {
+    static const TVAQClassDocInfo dataTypes[] = {
+        {u"TAudioID", u"Property vom typ [PX5_AUDIOID] (@ref SpecialTypes)", 0, nullptr}};
+    static const TVAQClassDocInfo options[] = {
+        {u"PickProperty", u"Siehe ...", 0, nullptr},
+        {u"EnablePhase", u"Blendet eine CheckBox für das setzen des Phasen Bits ein.", 0, nullptr},
+    };
+    static const TVAQClassDocInfo children[] = {
+        {u"data", u"Folgende Typen werden unterstützt", 1, dataTypes},
+        {u"options", u"Unterstüte Options", 2, options},
+        {u"enabled", u"Siehe ...", 0, nullptr},
+        {u"visible", u"Siehe ...", 0, nullptr},
+        {u"align", u"Siehe ...", 0, nullptr},
+        {u"margins", u"Siehe ...", 0, nullptr},
+    };
+    static const TVAQClassDocInfo record{u"AudioLink",
+                                         u"Control um die mit data angegebenen AudioID zu editieren.<br></br>Mit dem "
+                                         u"Button Select.. werden alle zuweisbaren AudioIDs im AudioTree eingeblendet.",
+                                         6, children};
+    return &record;
+}
+
 } // namespace Vaqobjecteditor_ns

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 
 class QCheckBox;
 class QPushButton;
@@ -57,6 +58,7 @@ private:
 
 TVAQEditorBase* CreateEditAudioLink(TVAQEditorGUIFrame* Frame, QWidget* Parent,
                                     EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& PropertyName);
+const TVAQClassDocInfo* EditAudioLinkDocInfo();
 
 inline constexpr Bo_ns::TVAQClassID ClassID_AudioLink{
     0x18F4FCE4, 0xDEF8, 0x4367, {0xBC, 0x81, 0xF8, 0x42, 0x72, 0xF0, 0x58, 0x41}};

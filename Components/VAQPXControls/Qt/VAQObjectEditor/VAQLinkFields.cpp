@@ -13,11 +13,8 @@
 
 namespace Vaqobjecteditor_ns {
 
-namespace {
-
-// The one edit object a controller drag carries, or null for any other drag or for none or several entries.
 Bo_ns::IVAQEditObject* LinkSingleDraggedObject(const Basecontrol::TVAQDragData& Data,
-                                               EC_ns::TVAQEditCtrlDragObject** DragObject = nullptr) {
+                                               EC_ns::TVAQEditCtrlDragObject** DragObject) {
     if (Data.Kind != Basecontrol::dkEditCtrlDragObject || !Data.Object)
         return nullptr;
     auto* drag = static_cast<EC_ns::TVAQEditCtrlDragObject*>(Data.Object);
@@ -28,8 +25,6 @@ Bo_ns::IVAQEditObject* LinkSingleDraggedObject(const Basecontrol::TVAQDragData& 
         return nullptr;
     return sources[0].GetEditObject();
 }
-
-} // namespace
 
 // ---- TVAQLinkFieldBase ----
 

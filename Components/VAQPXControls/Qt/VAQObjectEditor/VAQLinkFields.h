@@ -13,6 +13,12 @@
 namespace Basecontrol {
 struct TVAQDragData;
 }
+namespace Bo_ns {
+class IVAQEditObject;
+}
+namespace EC_ns {
+class TVAQEditCtrlDragObject;
+}
 
 namespace Pxd_ns {
 class TAudioID;
@@ -32,6 +38,11 @@ public:
 protected:
     ~IVAQLogicLinkFrame() = default;
 };
+
+// The one edit object a controller drag carries, or null for any other drag (never cast) or for none or several
+// entries; DragObject receives the drag object of a controller drag.
+Bo_ns::IVAQEditObject* LinkSingleDraggedObject(const Basecontrol::TVAQDragData& Data,
+                                               EC_ns::TVAQEditCtrlDragObject** DragObject = nullptr);
 
 // The text a field shows while it has no id.
 inline constexpr const char16_t* LinkNotAssignedText = u"(not assigned)";

@@ -4,10 +4,12 @@
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 
 #include "Components/Controls/Core/BaseControl/VAQBaseControlRenderer.h"
+#include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtCursorHost.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPHitTest.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPSelection.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQDrawers.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPQtCanvas.h"
 #include "HWDB/Core/HWInfoIntf.h"
@@ -85,6 +87,14 @@ TVAQUnitPainter::~TVAQUnitPainter() {
     OnModified = OnAutoFitChanged = OnAutoCenterChanged = nullptr;
     OnActiveModesChanged = OnEnabledModesChanged = OnSelectableTypesChanged = nullptr;
     OnDiagramPosChanged = nullptr;
+    OnSelect = OnDelete = OnInsert = OnDblClick = OnHighlight = nullptr;
+    OnDragOver = nullptr;
+    OnStartDrag = nullptr;
+    OnEndDrag = nullptr;
+    OnDragDrop = nullptr;
+    OnKeyDown = nullptr;
+    OnEnter = nullptr;
+    FCmdsClient.OnLinkedNodeInit = FCmdsClient.OnLinkedNodeFree = nullptr;
     if (FBlinkTimer != 0 && Window() != 0)
         KillTimer(Window(), kBlinkTimer);
     if (Initialised()) {
@@ -224,6 +234,7 @@ bool TVAQUnitPainter::SetPartView(IIOUnit* Unit, Hwinfo_ns::IHWInfo* PartInfo, b
             CenterView();
     }
     FCmdsClient.EndLinkedNodes(this);
+    ReselectLinkedNodes();
     StartBlinking();
     DoRepaint();
     VAQLog(0x405, u"UP::SetPartView - done.");
@@ -341,6 +352,9 @@ std::vector<const TPaintCmd*> TVAQUnitPainter::GetSelection() {
 }
 
 bool TVAQUnitPainter::SetSelectedUnitPort(const TUnitItemAddr& Ident) {
+    // A running drag keeps the item it started from.
+    if (Basecontrol::TVAQDragManager::Instance().IsDragging())
+        return false;
     const uint32_t Key = UnitItemKey(Ident);
     if (Key == 0) {
         DoSelect(EmptyPaintCmd(), true);
@@ -424,6 +438,7 @@ void TVAQUnitPainter::SetCompatibleIdents(const std::vector<TUnitItemAddr>& Iden
 void TVAQUnitPainter::EndPartDrag() {
     SetDragOverActions(true);
     SetDestDragged(EmptyPaintCmd());
+    SetSrcDraggedPart(nullptr);
     ResetDragDestCmdChanged();
     {
         TLockHold Hold(FLock, "TVAQUnitPainter::EndPartDrag");
@@ -431,6 +446,60 @@ void TVAQUnitPainter::EndPartDrag() {
         FPaintContext.ChangeFlags |= ulcCompatibleIdents;
     }
     DoRepaint();
+}
+
+bool TVAQUnitPainter::SetSrcDraggedPart(Hwinfo_ns::IHWInfo* Part) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetSrcDraggedPart");
+    const bool Changed = Part != FSrcDraggedPart;
+    FSrcDraggedPart = Part;
+    return Changed;
+}
+
+Hwinfo_ns::IHWInfo* TVAQUnitPainter::GetSrcDraggedPart() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetSrcDraggedPart");
+    return FSrcDraggedPart;
+}
+
+bool TVAQUnitPainter::DoUnitDragOver(const TPaintCmd* Cmd) {
+    return SetDestDragged(Cmd);
+}
+
+int32_t TVAQUnitPainter::GetSelectedNodes(std::vector<TVaqUPDataNode*>& Nodes) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetSelectedNodes");
+    int32_t Count = 0;
+    for (TVaqUPDataNode& Node : FCmdsClient.FLinkedNodes) {
+        const bool Selected =
+            Node.Source != nullptr && (Node.Flags & udnLinked) != 0 && FCmdsClient.FSelection.count(Node.Source) != 0;
+        Node.Flags = Selected ? (Node.Flags | udnSelected) : (Node.Flags & ~udnSelected);
+        if (Selected) {
+            Nodes.push_back(&Node);
+            ++Count;
+        }
+    }
+    return Count;
+}
+
+TVaqUPDataNode* TVAQUnitPainter::GetDragOverHitNode() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetDragOverHitNode");
+    const TPaintCmd* Target = FDestDraggedCmd;
+    if (Target == nullptr || Target == EmptyPaintCmd())
+        return nullptr;
+    const int32_t Index = Target->LinkedNode;
+    if (Index < 0 || static_cast<size_t>(Index) >= FCmdsClient.FLinkedNodes.size())
+        return nullptr;
+    TVaqUPDataNode& Node = FCmdsClient.FLinkedNodes[static_cast<size_t>(Index)];
+    return Node.Source == Target && (Node.Flags & udnLinked) != 0 ? &Node : nullptr;
+}
+
+void TVAQUnitPainter::ReselectLinkedNodes() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::ReselectLinkedNodes");
+    for (TVaqUPDataNode& Node : FCmdsClient.FLinkedNodes) {
+        if ((Node.Flags & (udnLinked | udnSelected)) != (udnLinked | udnSelected) || Node.Source == nullptr)
+            continue;
+        if (FCmdsClient.FSelection.empty())
+            FSelectedCmd = Node.Source;
+        FCmdsClient.FSelection.insert(Node.Source);
+    }
 }
 
 void TVAQUnitPainter::CompatibleMarksStep(TPaintCmdListContext& C) {
@@ -494,8 +563,10 @@ void TVAQUnitPainter::RunCellAction(const TUPCellAction& Action, const char16_t*
             DoSelect(Action.Cmd, true);
             break;
         case caDblClick:
-            if (OnDblClick)
-                OnDblClick();
+            DblClickCmd(Action.Cmd);
+            break;
+        case caDragOver:
+            DoUnitDragOver(Action.Cmd);
             break;
         default:
             break;
@@ -507,8 +578,13 @@ bool TVAQUnitPainter::RunActions(int32_t X, int32_t Y, int32_t Type) {
     std::vector<TUPCellAction> Found;
     if (!ExistActions(X, Y, Found, Type))
         return false;
-    for (const TUPCellAction& Action : Found)
+    // A handler that rebuilt the view (an owner showing another unit) took the other actions' commands with it.
+    const uint32_t Rebuilds = FRebuilds;
+    for (const TUPCellAction& Action : Found) {
+        if (FRebuilds != Rebuilds)
+            break;
         RunCellAction(Action, u"TVAQUnitPainter::RunActions");
+    }
     return true;
 }
 
@@ -539,16 +615,79 @@ bool TVAQUnitPainter::SetCellActionsEnabled(int32_t Type, bool WithRelated, bool
     return FCellActions && UPSetCellActionsEnabled(*FCellActions, FPaintCmds, Type, WithRelated, Enable, Ident);
 }
 
-void TVAQUnitPainter::SetHighlightedCmd(const TPaintCmd* Cmd) {
+bool TVAQUnitPainter::SetHighlightedCmd(const TPaintCmd* Cmd) {
+    const TPaintCmd* Picked = Cmd != nullptr ? Cmd : EmptyPaintCmd();
+    bool Changed = false;
     {
         TLockHold Hold(FLock, "TVAQUnitPainter::SetHighlightedCmd");
-        if (FHighlightedCmd != EmptyPaintCmd())
-            const_cast<TPaintCmd*>(FHighlightedCmd)->SetHighlighted(false);
-        FHighlightedCmd = Cmd != nullptr ? Cmd : EmptyPaintCmd();
-        if (FHighlightedCmd != EmptyPaintCmd())
-            const_cast<TPaintCmd*>(FHighlightedCmd)->SetHighlighted(true);
+        const uint32_t Types = FModes.SelectableTypes();
+        // The empty command always takes the highlight away, whether empty areas are selectable or not.
+        const bool Selectable = Picked == EmptyPaintCmd() || (Picked->IAType & Types) != 0;
+        const bool Other = Picked->PortInfo.UnitAndPort() != FHighlightedCmd->PortInfo.UnitAndPort() ||
+                           Picked->IAType != FHighlightedCmd->IAType;
+        if (Selectable && Other) {
+            auto Mark = [this](const TPaintCmd* Of, bool On, uint32_t SelectableTypes) {
+                if (Of == EmptyPaintCmd())
+                    return;
+                const_cast<TPaintCmd*>(Of)->SetHighlighted(On);
+                // A command of no item (port 0) stands alone.
+                if (Of->PortInfo.PortOrItem == 0)
+                    return;
+                if (TPaintCmdsGroup* Group = FPaintCmds.FindItemGroup(UnitItemKey(Of->PortInfo)))
+                    for (TPaintCmd* Member : Group->Cmds)
+                        if (!On || ((Member->IAType & SelectableTypes) != 0 && Member->IAType == Of->IAType))
+                            Member->SetHighlighted(On);
+            };
+            Mark(FHighlightedCmd, false, Types);
+            FHighlightedCmd = Picked;
+            Mark(FHighlightedCmd, true, Types);
+            Changed = true;
+        }
     }
-    DoRepaint();
+    if (Changed && OnHighlight)
+        OnHighlight();
+    return Changed;
+}
+
+bool TVAQUnitPainter::DoHighlight(const TPaintCmd* Cmd) {
+    const bool Changed = SetHighlightedCmd(Cmd);
+    if (Changed)
+        DoRepaint();
+    return Changed;
+}
+
+const TPaintCmd* TVAQUnitPainter::GetHighlightedCmd() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetHighlightedCmd");
+    return FHighlightedCmd;
+}
+
+bool TVAQUnitPainter::DoReSelect(const TPaintCmd* Cmd, bool Notify) {
+    if (Cmd == nullptr)
+        return false;
+    VAQLog(0x405, u"UP::DoReSelect ... cmd-type(%s) unit,port(%hu,%hu) ", PaintCmdKindText(Cmd->CmdType),
+           static_cast<uint16_t>(Cmd->PortInfo.UnitID), static_cast<uint16_t>(Cmd->PortInfo.PortOrItem));
+    return DoSelect(Cmd, Notify);
+}
+
+bool TVAQUnitPainter::DblClickCmd(const TPaintCmd*) {
+    if (OnDblClick) {
+        // The press that began the double click is released where it was made.
+        const auto Packed = static_cast<LPARAM>((static_cast<uint32_t>(FMouseDownPos.y & 0xFFFF) << 16) |
+                                                static_cast<uint32_t>(FMouseDownPos.x & 0xFFFF));
+        if (Window() != 0)
+            PostMessage(Window(), kLeftButtonUpMessage, 0, Packed);
+        OnDblClick();
+    }
+    return true;
+}
+
+void TVAQUnitPainter::DoHandleDblClick() {
+    TPaintCmd Selected;
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleDblClick");
+        Selected = *FSelectedCmd;
+    }
+    DblClickCmd(&Selected);
 }
 
 void TVAQUnitPainter::AddGroupFormatter(const TUnitItemAddr& Addr, uint32_t TypeMask, int16_t Index) {
@@ -832,6 +971,11 @@ bool TVAQUnitPainter::DoHandleMessage(Basecontrol::TVAQControlMessage& Message) 
         if (Message.WParam != kBlinkTimer)
             return TVAQBaseControl::DoHandleMessage(Message);
         OnTimerBlink();
+        return true;
+    case kLeftButtonUpMessage:
+        // The release a double click posted, at the packed point.
+        DoHandleMouseUp(Basecontrol::TMouseButton::mbLeft, 0, static_cast<int16_t>(Message.LParam & 0xFFFF),
+                        static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF));
         return true;
     case kModeBroadcastMessage: {
         const auto* Words = reinterpret_cast<const uint16_t*>(Message.LParam);
@@ -1464,7 +1608,7 @@ void TVAQUnitPainter::DoHandleMouseDown(Basecontrol::TMouseButton Button, Baseco
     {
         TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
         FPanDrag.Press({X, Y});
-        FMousePos = FZoomClipDown = {X, Y};
+        FMousePos = FZoomClipDown = FMouseDownPos = {X, Y};
     }
     const uint32_t Active = GetActivePainterModes(), Enabled = GetEnabledPainterModes();
     if (Shift == Basecontrol::ssLeft) {
@@ -1477,8 +1621,83 @@ void TVAQUnitPainter::DoHandleMouseDown(Basecontrol::TMouseButton Button, Baseco
             return;
         }
     }
-    if (!RunFirstAction(X, Y, caClick))
+    // Ctrl (without Shift) mounts for as long as the button is held.
+    const bool CtrlOnly = (Shift & Basecontrol::ssCtrl) != 0 && (Shift & Basecontrol::ssShift) == 0;
+    if (CtrlOnly)
+        SetActivePainterMode(upeTempMounting, true, false);
+    if (!RunFirstAction(X, Y, caClick)) {
         DoSelect(EmptyPaintCmd(), true);
+        return;
+    }
+    const uint32_t Edit = GetEditMode(), Allowed = GetEnabledPainterModes();
+    if ((CtrlOnly && Edit == upeMounting && (Allowed & upeMounting) != 0) ||
+        (Edit == upeNetConnect && (Allowed & upeNetConnect) != 0)) {
+        VAQLog(0x406, u"UP::DoHandleMouseDown - init dragging m-pos(%i,%i) ...", X, Y);
+        BeginUnitDrag(X, Y);
+    }
+}
+
+void TVAQUnitPainter::BeginUnitDrag(int32_t X, int32_t Y) {
+    Basecontrol::TVAQDragManager& Manager = Basecontrol::TVAQDragManager::Instance();
+    if (Manager.IsActive())
+        return;
+    if (!Manager.HasHooks(this)) {
+        Basecontrol::TVAQDragHooks Hooks;
+        Hooks.Start = [this](const Basecontrol::TVAQDragData&) { DoStartDrag(); };
+        Hooks.End = [this](QWidget* Target, int32_t EndX, int32_t EndY) { DoEndDrag(Target, EndX, EndY); };
+        Manager.SetHooks(this, std::move(Hooks));
+    }
+    EC_ns::TVAQEditCtrlDragObject* Object = nullptr;
+    if (OnStartDrag)
+        OnStartDrag(this, Object);
+    const bool Unit = dynamic_cast<EC_ns::TVAQUnitDragCtrlObj*>(Object) != nullptr;
+    FDragData = {Object == nullptr ? 0 : Unit ? Basecontrol::dkUnitPainter : Basecontrol::dkEditCtrlDragObject, Object};
+    FDragSource = Manager.BeginDragAt(this, FDragData, false, 5, mapToGlobal(QPoint(X, Y)));
+}
+
+void TVAQUnitPainter::DoStartDrag() {
+    // The dragged item cannot be dropped on itself.
+    SetDragOverActions(false);
+    DoRepaint();
+}
+
+void TVAQUnitPainter::DoEndDrag(QWidget* Target, int32_t X, int32_t Y) {
+    FDragSource = false;
+    if (OnEndDrag)
+        OnEndDrag(this, Target, X, Y);
+    EndPartDrag();
+    SetActivePainterMode(upeTempMounting, false, false);
+    FDragData = {};
+}
+
+void TVAQUnitPainter::DoHandleDragOver(void* Source, int32_t X, int32_t Y, Basecontrol::TDragState State,
+                                       bool& Accept) {
+    Accept = false;
+    if (Source == nullptr)
+        return;
+    const Qt::KeyboardModifiers Keys = QGuiApplication::queryKeyboardModifiers();
+    const auto Shift = static_cast<uint16_t>(((Keys & Qt::ShiftModifier) != 0 ? Basecontrol::ssShift : 0) |
+                                             ((Keys & Qt::ControlModifier) != 0 ? Basecontrol::ssCtrl : 0));
+    if (!RunBestAction(X, Y, caDragOver))
+        DoUnitDragOver(EmptyPaintCmd());
+    if (OnDragOver)
+        OnDragOver(this, Source, Accept, Shift, static_cast<uint8_t>(State));
+    // The change of the target is told only inside the notice.
+    if (DragDestCmdChanged())
+        ResetDragDestCmdChanged();
+}
+
+void TVAQUnitPainter::DoHandleDragDrop(void* Source, int32_t X, int32_t Y) {
+    SetActivePainterMode(upeTempMounting, false, false);
+    if (OnDragDrop)
+        OnDragDrop(this, Source, X, Y);
+}
+
+void TVAQUnitPainter::DoHandleDragCanceled() {
+    SetDestDragged(EmptyPaintCmd());
+    SetSrcDraggedPart(nullptr);
+    ResetDragDestCmdChanged();
+    SetActivePainterMode(upeTempMounting, false, false);
 }
 
 void TVAQUnitPainter::DoHandleMouseMove(Basecontrol::TShiftState Shift, int32_t X, int32_t Y) {
@@ -1504,6 +1723,9 @@ void TVAQUnitPainter::DoHandleMouseMove(Basecontrol::TShiftState Shift, int32_t 
     } else if ((Active & Enabled & upeZoomClipRect) != 0) {
         if (UpdateZoom2ClipRectCmd())
             DoRepaint();
+    } else if ((Shift & Basecontrol::ssLeft) == 0 && !RunFirstAction(X, Y, caMove)) {
+        // No drawing registers hover areas: a move takes the highlight away.
+        DoHighlight(EmptyPaintCmd());
     }
     if (OnDiagramPosChanged) {
         float Dx = 0, Dy = 0;
@@ -1541,10 +1763,16 @@ void TVAQUnitPainter::DoHandleMouseUp(Basecontrol::TMouseButton Button, Basecont
         SetZoomClipOn(false);
         DoRepaint();
     }
+    // A press that never became a drag ends here (a running drag ends in the drag manager).
+    if (!Basecontrol::TVAQDragManager::Instance().IsDragging()) {
+        FDragSource = false;
+        SetActivePainterMode(upeTempMounting, false, false);
+    }
 }
 
 bool TVAQUnitPainter::DoHandleMouseLeave() {
     FMouseInside = false;
+    DoHighlight(EmptyPaintCmd());
     return false;
 }
 
@@ -1559,7 +1787,9 @@ void TVAQUnitPainter::DoHandleMouseWheel(Basecontrol::TVAQWheelMessage& Message)
         SetDeltaZoom(0.05 * Notches);
 }
 
-void TVAQUnitPainter::DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState) {
+void TVAQUnitPainter::DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState Shift) {
+    if (OnKeyDown && OnKeyDown(this, Key, static_cast<uint16_t>(Shift)))
+        return;
     if (Key == 0x2E || Key == 0x2D) {
         const uint32_t Type = GetSelectedType();
         constexpr uint32_t Deletable = ipaLink | ipaKey | ipaDisplay | ipaEncoder | ipaFader | ipaConnector;
@@ -1597,6 +1827,12 @@ void TVAQUnitPainter::DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState) {
     default:
         break;
     }
+}
+
+void TVAQUnitPainter::focusInEvent(QFocusEvent* Event) {
+    TVAQBaseControl::focusInEvent(Event);
+    if (OnEnter)
+        OnEnter(this);
 }
 
 void TVAQUnitPainter::keyPressEvent(QKeyEvent* Event) {

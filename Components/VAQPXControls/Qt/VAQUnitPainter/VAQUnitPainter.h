@@ -3,6 +3,7 @@
 // rectangle; and the bracket of a deletion of units.
 #pragma once
 
+#include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
 #include "Components/Controls/Qt/BaseControl/VAQBaseControl.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPDataNodes.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPDrawing.h"
@@ -23,6 +24,10 @@
 class QPainter;
 class QScrollBar;
 
+namespace EC_ns {
+class TVAQEditCtrlDragObject;
+}
+
 namespace Pxd_ns {
 
 // One entry of the painter's group formatters: the commands of the item group of the address whose type is in the
@@ -39,6 +44,8 @@ public:
     static constexpr UINT kPassEndedMessage = 0x5803;
     // The broadcast message of the application object that switches the mode 0x10000 (codes 3 off and 4 on).
     static constexpr UINT kModeBroadcastMessage = 1034;
+    // The release of the left button as a window message (lParam: x in the low, y in the high word).
+    static constexpr UINT kLeftButtonUpMessage = 0x0202;
     static constexpr uint32_t kBroadcastMode = upeFocusOnMove;
     // The blink timer's id on the control's window and its period.
     static constexpr UINT_PTR kBlinkTimer = 1;
@@ -74,7 +81,16 @@ public:
     // The selected and the highlighted command (the empty command for none). Selecting keeps the selection set: with
     // the active mode upeMultiSelect a selected command leaves it and another joins it. True when it changed.
     bool SetSelectedCmd(const TPaintCmd* Cmd);
-    void SetHighlightedCmd(const TPaintCmd* Cmd);
+    // The highlight goes to the commands of the item of a selectable command (the empty command: none); true when it
+    // changed, then OnHighlight. DoHighlight repaints after a change.
+    bool SetHighlightedCmd(const TPaintCmd* Cmd);
+    bool DoHighlight(const TPaintCmd* Cmd);
+    const TPaintCmd* GetHighlightedCmd();
+    // DoSelect again for a command (nothing for none), logged.
+    bool DoReSelect(const TPaintCmd* Cmd, bool Notify);
+    // A double click on the command: with an OnDblClick owner the button's release is posted to the control's
+    // window at the press point, then OnDblClick; true.
+    bool DblClickCmd(const TPaintCmd* Cmd);
     // Selects a command of a selectable type (notifying the owner when asked and changed); true when changed.
     bool DoSelect(const TPaintCmd* Cmd, bool Notify);
     // The commands selected, in the set's order.
@@ -94,6 +110,17 @@ public:
     void SetCompatibleIdents(const std::vector<TUnitItemAddr>& Idents);
     // The end of a part drag: drop areas on, no target, no marks.
     void EndPartDrag();
+    // The part a part drag brings (null for none); true when it changed.
+    bool SetSrcDraggedPart(Hwinfo_ns::IHWInfo* Part);
+    Hwinfo_ns::IHWInfo* GetSrcDraggedPart();
+    // A drag over the command (a drop area's handler): it becomes the drop target.
+    bool DoUnitDragOver(const TPaintCmd* Cmd);
+    // Whether a drag started from this painter runs (from the press until its end).
+    bool IsDragSource() const noexcept { return FDragSource; }
+    // The data nodes of the selected commands, in node order; their number.
+    int32_t GetSelectedNodes(std::vector<TVaqUPDataNode*>& Nodes);
+    // The data node of the drop target of a drag; null when there is none or it offers no node.
+    TVaqUPDataNode* GetDragOverHitNode();
 
     // The cell actions of the last pass under the client point: the last registered that qualifies, or all of them;
     // running them calls their handlers after the painter's lock is released, each guarded.
@@ -193,6 +220,16 @@ public:
     std::function<void()> OnDelete;
     std::function<void()> OnInsert;
     std::function<void()> OnDblClick;
+    std::function<void()> OnHighlight;
+    // A drag over the painter (the source as the drag manager hands it; accept may be changed), the start of a drag
+    // from it (the handler may hand out the drag object), its end (the target, null without one), a drop on it, a
+    // key pressed (true: handled, the painter does nothing more) and the focus coming in.
+    std::function<void(TVAQUnitPainter* Sender, void* Source, bool& Accept, uint16_t Shift, uint8_t State)> OnDragOver;
+    std::function<void(TVAQUnitPainter* Sender, EC_ns::TVAQEditCtrlDragObject*& DragObject)> OnStartDrag;
+    std::function<void(TVAQUnitPainter* Sender, QWidget* Target, int32_t X, int32_t Y)> OnEndDrag;
+    std::function<void(TVAQUnitPainter* Sender, void* Source, int32_t X, int32_t Y)> OnDragDrop;
+    std::function<bool(TVAQUnitPainter* Sender, uint16_t Key, uint16_t Shift)> OnKeyDown;
+    std::function<void(TVAQUnitPainter* Sender)> OnEnter;
 
     UnicodeString GetName() override;
     Basecontrol::IVAQBaseControlRender* CreateRenderer() override;
@@ -217,10 +254,23 @@ protected:
                          int32_t Y) override;
     void DoHandleMouseWheel(Basecontrol::TVAQWheelMessage& Message) override;
     void DoHandleKeyDown(uint16_t& Key, Basecontrol::TShiftState Shift) override;
+    void DoHandleDblClick() override;
     bool DoHandleMouseLeave() override;
+    void DoHandleDragOver(void* Source, int32_t X, int32_t Y, Basecontrol::TDragState State, bool& Accept) override;
+    void DoHandleDragDrop(void* Source, int32_t X, int32_t Y) override;
+    void DoHandleDragCanceled() override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
 
 private:
+    // A drag from the pressed command through the drag manager: the owner's drag object (kind 2 for a unit drag
+    // object, 1 for another controller's), started once the mouse moved 5 pixels.
+    void BeginUnitDrag(int32_t X, int32_t Y);
+    // The drag manager's start and end of a drag from this painter.
+    void DoStartDrag();
+    void DoEndDrag(QWidget* Target, int32_t X, int32_t Y);
+    // Selects again the commands whose data nodes came back selected after a rebuild (no notice).
+    void ReselectLinkedNodes();
     // Runs the handler of the action (its type decides which), guarded and named after the running operation.
     void RunCellAction(const TUPCellAction& Action, const char16_t* Where);
     // The render-pass step that moves the compatible marks to the items of the current set.
@@ -279,6 +329,10 @@ private:
     const TPaintCmd* FMovingCmd = EmptyPaintCmd();
     const TPaintCmd* FDestDraggedCmd = EmptyPaintCmd();
     bool FDragDestCmdChanged = false;
+    Hwinfo_ns::IHWInfo* FSrcDraggedPart = nullptr;
+    // The drag this painter started: its data as the drag manager carries it (the object is the owner's).
+    Basecontrol::TVAQDragData FDragData;
+    bool FDragSource = false;
     TUPView FView;
     Platform::TRect FDiagramRect;
     TPaintCmdStorage FPaintCmds;
@@ -314,6 +368,7 @@ private:
     bool FPanning = false;
     bool FMouseInside = false;
     Platform::TPoint FMousePos;
+    Platform::TPoint FMouseDownPos;
     Platform::TPoint FZoomClipDown;
     TPaintCmdStorage FZoomClipCmds;
     TPaintCmd* FZoomClipCmd = nullptr;

@@ -2,6 +2,8 @@
 // record carries both words while the window handles it.
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLinkMulti.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditPotLink.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkMessages.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQProductEditors.h"
@@ -95,6 +97,21 @@ TEST(ProductEditors, GroupKindIsRegisteredOnce) {
     ASSERT_NE(id, nullptr);
     EXPECT_EQ(std::memcmp(id, &ClassID_EDGroup, sizeof(*id)), 0);
     EXPECT_EQ(GetEditorFactoryInfo(ClassID_EDGroup).KindName, u"ED_Group");
+    // The link kinds come with their create function and their documentation record.
+    const std::pair<const char16_t*, const Bo_ns::TVAQClassID*> kinds[] = {
+        {u"AudioLinkMulti", &ClassID_AudioLinkMulti},
+        {u"LogicLinkMulti", &ClassID_LogicLinkMulti},
+        {u"PotLink", &ClassID_PotLink},
+    };
+    for (const auto& [alias, classID] : kinds) {
+        const Bo_ns::TVAQClassID* found = FindEditorClassID(alias);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(std::memcmp(found, classID, sizeof(*found)), 0);
+        const TFactoryInfo& info = GetEditorFactoryInfo(*classID);
+        EXPECT_TRUE(info.Create);
+        ASSERT_TRUE(info.Doc);
+        EXPECT_EQ(info.Doc()->Name, alias);
+    }
     EXPECT_EQ(RegisterProductEditors(), 0u);
 }
 

@@ -1,9 +1,12 @@
 // Tests of the unit painter's input on Qt, driven by QTest clicks and keys: picking a port, deselecting on empty
 // space, multi-select, and Delete and Insert on the selected command.
+#include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "Components/VAQPXControls/Core/tests/PainterTestSupport.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "Platform/Messages.h"
+#include "TestSupport/TestWatchdog.h"
 
 #include <QApplication>
 #include <QTest>
@@ -175,6 +178,155 @@ TEST_F(UnitPainterInputTest, CompatibleMarksAndTheDropTarget) {
     EXPECT_TRUE(painter->Store().GetMarkedGroup().Cmds.empty());
     EXPECT_EQ(painter->GetDestDragged()->IAType, uint32_t{ipaEmptyArea});
     EXPECT_FALSE(painter->DragDestCmdChanged());
+}
+
+TEST_F(UnitPainterInputTest, HighlightFollowsTheItemAndAMoveOrLeaveTakesItAway) {
+    int highlights = 0;
+    painter->OnHighlight = [&] { ++highlights; };
+    const TPaintCmd* port3 = nullptr;
+    for (const TUPCellAction& action : painter->CellActions())
+        if (action.Cmd->PortInfo.PortOrItem == 3)
+            port3 = action.Cmd;
+    ASSERT_NE(port3, nullptr);
+    EXPECT_TRUE(painter->DoHighlight(port3));
+    EXPECT_FALSE(painter->DoHighlight(port3)) << "the same item again";
+    EXPECT_NE(port3->Flags & upfHighlighted, 0u);
+    EXPECT_EQ(highlights, 1);
+    // A move without a button over the painter takes it away; so does leaving it.
+    QTest::mouseMove(painter.get(), QPoint(390, 190));
+    EXPECT_EQ(painter->GetHighlightedCmd()->IAType, uint32_t{ipaEmptyArea});
+    EXPECT_EQ(port3->Flags & upfHighlighted, 0u);
+    EXPECT_EQ(highlights, 2);
+    EXPECT_TRUE(painter->DoHighlight(port3));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(painter.get(), &leave);
+    EXPECT_EQ(port3->Flags & upfHighlighted, 0u);
+    // A type the painter does not let pick is not highlighted.
+    painter->SetSelectableTypes(ipaKey);
+    EXPECT_FALSE(painter->DoHighlight(port3));
+
+    // Re-selecting logs and selects; nothing for none.
+    painter->SetSelectableTypes(0x7F);
+    EXPECT_FALSE(painter->DoReSelect(nullptr, true));
+    EXPECT_TRUE(painter->DoReSelect(port3, true));
+    EXPECT_EQ(log->With(u"UP::DoReSelect ... cmd-type(RJ45) unit,port(0,3) ").size(), 1u);
+}
+
+TEST_F(UnitPainterInputTest, ADoubleClickReleasesTheButtonWhereItWasPressed) {
+    // The Ctrl press mounts until the button is released; the release a double click posts ends it.
+    painter->SetEnabledPainterModes(painter->GetEnabledPainterModes() | upeTempMounting);
+    const QPoint port3 = PortPoint(3);
+    QTest::mousePress(painter.get(), Qt::LeftButton, Qt::ControlModifier, port3);
+    ASSERT_NE(painter->GetActivePainterModes() & upeTempMounting, 0u);
+    EXPECT_TRUE(painter->DblClickCmd(nullptr)) << "without a handler nothing is posted";
+    Platform::ProcessMessages();
+    EXPECT_NE(painter->GetActivePainterModes() & upeTempMounting, 0u);
+    int clicks = 0;
+    painter->OnDblClick = [&] { ++clicks; };
+    EXPECT_TRUE(painter->DblClickCmd(nullptr));
+    EXPECT_EQ(clicks, 1);
+    Platform::ProcessMessages();
+    EXPECT_EQ(painter->GetActivePainterModes() & upeTempMounting, 0u);
+    QTest::mouseRelease(painter.get(), Qt::LeftButton, Qt::ControlModifier, port3);
+    // The control's own double click runs the same.
+    QTest::mouseDClick(painter.get(), Qt::LeftButton, Qt::NoModifier, port3);
+    Platform::ProcessMessages();
+    EXPECT_EQ(clicks, 2);
+}
+
+// A drag from port 3 of the painter onto its port 5 through the drag manager, dropped or cancelled.
+class UnitPainterDragTest : public UnitPainterInputTest {
+protected:
+    void SetUp() override {
+        UnitPainterInputTest::SetUp();
+        painter->SetEnabledPainterModes(painter->GetEnabledPainterModes() | upeMounting | upeTempMounting);
+        painter->SetSelectableTypes(0x7F);
+        painter->OnStartDrag = [this](TVAQUnitPainter*, EC_ns::TVAQEditCtrlDragObject*& Out) {
+            ++starts;
+            Out = &drag;
+        };
+        painter->OnDragOver = [this](TVAQUnitPainter* Sender, void* Source, bool& Accept, uint16_t, uint8_t) {
+            const auto* data = static_cast<Basecontrol::TVAQDragData*>(Source);
+            EXPECT_EQ(data->Kind, Basecontrol::dkUnitPainter);
+            EXPECT_EQ(data->Object, static_cast<EC_ns::TVAQEditCtrlDragObject*>(&drag));
+            overs.push_back({Sender->DragDestCmdChanged(), Sender->GetDestDragged()->PortInfo.PortOrItem});
+            Accept = true;
+        };
+        painter->OnDragDrop = [this](TVAQUnitPainter*, void*, int32_t, int32_t) { ++drops; };
+        painter->OnEndDrag = [this](TVAQUnitPainter*, QWidget* Target, int32_t, int32_t) {
+            ++ends;
+            endTarget = Target;
+        };
+    }
+    void TearDown() override {
+        manager.CancelDrag();
+        UnitPainterInputTest::TearDown();
+    }
+    bool Mounting() { return (painter->GetActivePainterModes() & upeTempMounting) != 0; }
+    // Pressed with Ctrl on port 3, moved past the threshold onto port 5.
+    void DragTo5() {
+        const QPoint port3 = PortPoint(3);
+        QTest::mousePress(painter.get(), Qt::LeftButton, Qt::ControlModifier, port3);
+        EXPECT_TRUE(Mounting());
+        EXPECT_TRUE(manager.IsActive());
+        QTest::mouseMove(painter.get(), port3 + QPoint(4, 0));
+        EXPECT_FALSE(manager.IsDragging()) << "4 pixels: not yet";
+        QTest::mouseMove(painter.get(), port3 + QPoint(6, 0));
+        ASSERT_TRUE(manager.IsDragging());
+        QTest::mouseMove(painter.get(), PortPoint(5));
+        QTest::mouseMove(painter.get(), PortPoint(5) + QPoint(1, 1));
+    }
+
+    vaqtest::TWatchdog watchdog;
+    Basecontrol::TVAQDragManager& manager = Basecontrol::TVAQDragManager::Instance();
+    EC_ns::TVAQUnitDragCtrlObj drag{nullptr, nullptr};
+    std::vector<std::pair<bool, int>> overs;
+    int starts = 0, drops = 0, ends = 0;
+    QWidget* endTarget = nullptr;
+};
+
+TEST_F(UnitPainterDragTest, ACtrlPressDragsAfterFivePixelsAndDrops) {
+    DragTo5();
+    ASSERT_GE(overs.size(), 2u);
+    // The target changed only in the notice of the move onto port 5, and the flag is not left set.
+    EXPECT_EQ(overs[overs.size() - 2], (std::pair<bool, int>{true, 5}));
+    EXPECT_EQ(overs.back(), (std::pair<bool, int>{false, 5}));
+    EXPECT_FALSE(painter->DragDestCmdChanged());
+    EXPECT_TRUE(Mounting()) << "until the drop";
+    EXPECT_FALSE(painter->SetSelectedUnitPort(TUnitItemAddr(0, 5))) << "not during a drag";
+    QTest::mouseRelease(painter.get(), Qt::LeftButton, Qt::ControlModifier, PortPoint(5));
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(endTarget, painter.get());
+    EXPECT_FALSE(Mounting());
+    EXPECT_FALSE(painter->IsDragSource());
+    EXPECT_EQ(painter->GetDestDragged()->IAType, uint32_t{ipaEmptyArea});
+}
+
+TEST_F(UnitPainterDragTest, EscapeCancelsAndAPressWithoutMoveDragsNothing) {
+    DragTo5();
+    QTest::keyClick(painter.get(), Qt::Key_Escape);
+    EXPECT_FALSE(manager.IsActive());
+    EXPECT_EQ(drops, 0);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(endTarget, nullptr);
+    EXPECT_EQ(painter->GetDestDragged()->IAType, uint32_t{ipaEmptyArea});
+    EXPECT_EQ(painter->GetSrcDraggedPart(), nullptr);
+    EXPECT_FALSE(painter->DragDestCmdChanged());
+    QTest::mouseRelease(painter.get(), Qt::LeftButton, Qt::ControlModifier, PortPoint(5));
+    EXPECT_FALSE(Mounting());
+
+    // Press and release on the spot: no drag, and the mounting ends with the button.
+    QTest::mousePress(painter.get(), Qt::LeftButton, Qt::ControlModifier, PortPoint(3));
+    QTest::mouseRelease(painter.get(), Qt::LeftButton, Qt::ControlModifier, PortPoint(3));
+    EXPECT_FALSE(manager.IsActive());
+    EXPECT_FALSE(Mounting());
+    EXPECT_EQ(ends, 1);
+    // Without Ctrl in no edit mode a press drags nothing.
+    QTest::mousePress(painter.get(), Qt::LeftButton, Qt::NoModifier, PortPoint(3));
+    EXPECT_FALSE(manager.IsActive());
+    QTest::mouseRelease(painter.get(), Qt::LeftButton, Qt::NoModifier, PortPoint(3));
 }
 
 } // namespace unitpainterinputtests

@@ -1,0 +1,104 @@
+// The connection checks of the unit drag object over a real device: units of the program's own class made from parts
+// imported from XML, wired through their ports.
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
+#include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace unitdragwiringtests {
+
+namespace {
+
+using namespace Pxd_ns;
+using EC_ns::TVAQUnitDragCtrlObj;
+
+// A hub with two card ports, a card with one link, and a package whose port 4 is its component's port 1.
+const char* const DragWiringParts = R"(<HARDWARE>
+  <DEFINES>
+    <DEFINE type="PartType" Name="DHub" Value="6201"/>
+    <DEFINE type="PartType" Name="DCard" Value="6202"/>
+    <DEFINE type="PartType" Name="DPackage" Value="6203"/>
+    <DEFINE type="PartType" Name="DComp" Value="6204"/>
+  </DEFINES>
+  <RELATIONS>
+    <RELATION key="HUBPORT" terms="CARDLINK"/>
+  </RELATIONS>
+  <PARTLIST>
+    <PART typeid="$DHub" name="Drag Hub" defaultlabel="Hub">
+      <PARTMODE ID="0" NAME="Hub" ACTIVEFCTBLOCKS="0"/>
+      <FUNCTIONBLOCK ID="0" NAME="Ports">
+        <INTERFACE PortID="1" Name="Hub A" Type="HUBPORT"/>
+        <INTERFACE PortID="2" Name="Hub B" Type="HUBPORT"/>
+      </FUNCTIONBLOCK>
+    </PART>
+    <PART typeid="$DCard" name="Drag Card" defaultlabel="Card">
+      <PARTMODE ID="0" NAME="Card" ACTIVEFCTBLOCKS="0"/>
+      <FUNCTIONBLOCK ID="0" NAME="Ports">
+        <INTERFACE PortID="1" Name="Card Link" Type="CARDLINK"/>
+      </FUNCTIONBLOCK>
+    </PART>
+    <PART typeid="$DPackage" name="Drag Package" defaultlabel="Pkg">
+      <PARTMODE ID="0" NAME="Pkg" ACTIVEFCTBLOCKS="0"/>
+      <FUNCTIONBLOCK ID="0" NAME="Ports">
+        <INTERFACE PortID="4" Name="Pkg Link" Type="HUBPORT" MapPortID="1.1"/>
+        <COMPONENT type="$DComp" ID="1" Label="CompA"/>
+      </FUNCTIONBLOCK>
+    </PART>
+    <PART typeid="$DComp" name="Drag Component" defaultlabel="Comp">
+      <PARTMODE ID="0" NAME="Comp" ACTIVEFCTBLOCKS="0"/>
+      <FUNCTIONBLOCK ID="0" NAME="Ports">
+        <INTERFACE PortID="1" Name="Comp Link" Type="HUBPORT"/>
+      </FUNCTIONBLOCK>
+    </PART>
+  </PARTLIST>
+</HARDWARE>)";
+
+class UnitDragWiring : public paintertest::TUnitDeviceTest {
+protected:
+    UnitDragWiring() : TUnitDeviceTest(DragWiringParts) {}
+    TIOUnit* Add(uint32_t Type, uint32_t ID, uint16_t* Component = nullptr, uint16_t* Package = nullptr) {
+        return AddUnit(Type, ID, Component, Package);
+    }
+};
+
+} // namespace
+
+TEST_F(UnitDragWiring, ConnectionChecksFollowTheDevicesWiring) {
+    TIOUnit* Hub = Add(6201, 1);
+    TIOUnit* CardA = Add(6202, 2);
+    ASSERT_NE(Add(6202, 3), nullptr);
+    TIOUnit* Package = Add(6203, 5);
+    uint16_t Number = 1, PackageID = 5;
+    ASSERT_NE(Add(6204, 6, &Number, &PackageID), nullptr);
+    TIOUnit* CardB = Add(6202, 7);
+    ASSERT_TRUE(Hub != nullptr && CardA != nullptr && Package != nullptr && CardB != nullptr);
+    ASSERT_TRUE(Hub->ConnectPort(1, CardA, 1, false));
+    // The package's port is its component's: the card's partner is found through the component.
+    ASSERT_TRUE(CardB->ConnectPort(1, Package, 4, false));
+
+    struct TPortCase {
+        TUnitItemAddr Addr;
+        int32_t Result;
+    };
+    const TPortCase PortCases[] = {
+        {{1, 1}, EC_ns::uer_Accepted},         {{2, 1}, EC_ns::uer_Accepted},
+        {{1, 2}, EC_ns::uer_PortNotConnected}, {{3, 1}, EC_ns::uer_PortNotConnected},
+        {{1, 0}, EC_ns::uerPortZero},          {{9, 1}, EC_ns::uer_ErrUnkownUnitID},
+        {{7, 1}, EC_ns::uer_Accepted},         {{0xFFFF, 0xFFFF}, EC_ns::uer_ErrUnkownUnitID},
+    };
+    for (const TPortCase& Case : PortCases)
+        EXPECT_EQ(TVAQUnitDragCtrlObj::IsPortConnected(Device, Case.Addr), Case.Result)
+            << Case.Addr.UnitID << "," << Case.Addr.PortOrItem;
+    EXPECT_EQ(TVAQUnitDragCtrlObj::AreUnitsConnected(Device, {1, 0}, {2, 0}), EC_ns::uer_UnitsConnctd);
+    EXPECT_EQ(TVAQUnitDragCtrlObj::AreUnitsConnected(Device, {2, 0}, {1, 0}), EC_ns::uer_UnitsConnctd);
+    EXPECT_EQ(TVAQUnitDragCtrlObj::AreUnitsConnected(Device, {1, 0}, {3, 0}), EC_ns::uer_UnitsNotConnctd);
+    EXPECT_EQ(TVAQUnitDragCtrlObj::AreUnitsConnected(Device, {1, 0}, {9, 0}), EC_ns::uer_ErrUnkownUnitID);
+
+    // Taken apart again: the port answers "not connected" at both ends.
+    ASSERT_TRUE(Hub->DisconnectPort(1));
+    EXPECT_EQ(TVAQUnitDragCtrlObj::IsPortConnected(Device, {1, 1}), EC_ns::uer_PortNotConnected);
+    EXPECT_EQ(TVAQUnitDragCtrlObj::IsPortConnected(Device, {2, 1}), EC_ns::uer_PortNotConnected);
+    EXPECT_EQ(TVAQUnitDragCtrlObj::AreUnitsConnected(Device, {1, 0}, {2, 0}), EC_ns::uer_UnitsNotConnctd);
+}
+
+} // namespace unitdragwiringtests

@@ -1,0 +1,217 @@
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQColorImages.h"
+
+#include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
+#include "Components/Controls/Qt/VAQResourceBitmap.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
+#include "VAQData/Identifiers/ItemRegisterIntf.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/IDSchemes.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Global/ColorCode.h"
+#include "VAQPXData/Global/ColorPalette.h"
+#include "VAQPXData/Intf/GlobalIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <QBitmap>
+#include <QImage>
+
+#include <algorithm>
+#include <exception>
+#include <set>
+
+// The pictures' initialiser lives in this static library: named here, the linker keeps them.
+static void InitColorBitmaps() {
+    Q_INIT_RESOURCE(colorbitmaps);
+}
+
+namespace Vaqobjecteditor_ns {
+
+namespace {
+
+// The scheme number of the colour codes: its "none" provider stands for no colour.
+constexpr uint32_t ColorCodeSchemeNumber = 37;
+
+QPixmap ColorImageSized(QPixmap Picture) {
+    if (Picture.isNull()) {
+        QPixmap Empty(ColorImageSize, ColorImageSize);
+        Empty.fill(Qt::transparent);
+        return Empty;
+    }
+    if (Picture.width() != ColorImageSize || Picture.height() != ColorImageSize)
+        Picture = Picture.scaled(ColorImageSize, ColorImageSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return Picture;
+}
+
+// The colour code's swatch with magenta transparent, or a null picture when it has none.
+QPixmap ColorCodeSwatch(Pxd_ns::IColorCode& Code) {
+    Platform::TBitmap* Bitmap = Code.GetColorBitmap();
+    if (Bitmap == nullptr || Bitmap->Width() <= 0 || Bitmap->Height() <= 0)
+        return {};
+    const QImage Image = Vaqpaint_ns::TVAQQtCanvas::ImageOver(static_cast<const Platform::TBitmap&>(*Bitmap))
+                             .convertToFormat(QImage::Format_ARGB32);
+    QPixmap Picture = QPixmap::fromImage(Image);
+    Picture.setMask(QBitmap::fromImage(Image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor)));
+    return Picture;
+}
+
+Pxd_ns::IColorCode* ColorCodeOf(Bo_ns::IItemIDProvider* Provider) {
+    Bo_ns::IBlockObject* Owner = Provider != nullptr ? Provider->GetOwner() : nullptr;
+    return Owner != nullptr ? dynamic_cast<Pxd_ns::IColorCode*>(Owner) : nullptr;
+}
+
+// The palette the project previews TFT colours with: the one "TFTPreviewPalette" names; the palette with id 0 when
+// the setting is missing or holds the palette scheme's default id; none when it names a palette that is gone.
+Pxd_ns::TColorPalette* PreviewPalette(Pxd_ns::IPXProject& Project, Pxd_ns::TColorPalettes* Palettes) {
+    Pxd_ns::IPXObject* Global = Project.GetGlobalData();
+    Bo_ns::IVAQPropertyManager* Settings = Global != nullptr ? Global->AsPropertyManager() : nullptr;
+    Bo_ns::TVAQPropertyRef Ref =
+        Settings != nullptr ? Settings->FindProperty(u"TFTPreviewPalette") : Bo_ns::TVAQPropertyRef();
+    Bo_ns::TVAQPropertyData Value;
+    auto* Reference =
+        Ref.IsValid() && Ref->GetValue(Value) ? dynamic_cast<Bo_ns::IItemIDRefBase*>(Value.AsObject()) : nullptr;
+    const Bo_ns::TObjectIDSchema* Schema = Pxd_ns::FindNamedIDScheme(u"Color Palette");
+    if (Reference == nullptr || (Schema != nullptr && Reference->GetValue() == Schema->DefaultID))
+        return Palettes != nullptr ? Palettes->GetMasterPaletteObject() : nullptr;
+    return dynamic_cast<Pxd_ns::TColorPalette*>(Global->GetReferencedObject(u"TFTPreviewPalette"));
+}
+
+} // namespace
+
+Pxd_ns::TColorPalettes* ProjectPalettes(Pxd_ns::IPXProject& Project) {
+    if (auto* Palettes = dynamic_cast<Pxd_ns::TColorPalettes*>(Project.GetColorPalettes()))
+        return Palettes;
+    Pxd_ns::IPXObject* Global = Project.GetGlobalData();
+    auto* Data = Global != nullptr ? dynamic_cast<Pxd_ns::IGlobalData*>(Global->AsBlockObject()) : nullptr;
+    return Data != nullptr ? dynamic_cast<Pxd_ns::TColorPalettes*>(Data->GetColorPalettes()) : nullptr;
+}
+
+uint32_t ObjectLastChange(Pxd_ns::IPXObject* Object) {
+    Bo_ns::IVAQPropertyManager* Properties = Object != nullptr ? Object->AsPropertyManager() : nullptr;
+    if (Properties != nullptr && Properties->HasProperty(u"LastChange", false))
+        return Properties->GetPropValue<uint32_t>(u"LastChange");
+    Pxd_ns::IPXProject* Project = Object != nullptr ? Object->GetProject() : nullptr;
+    Pxd_ns::IPXObject* Root = Project != nullptr ? Project->AsPXO() : nullptr;
+    Bo_ns::IVAQPropertyManager* RootProperties = Root != nullptr ? Root->AsPropertyManager() : nullptr;
+    return RootProperties != nullptr ? RootProperties->GetPropValue<uint32_t>(u"LastChange") : 0;
+}
+
+QPixmap ColorResourceImage(const UnicodeString& Name) {
+    static const bool Initialised = (InitColorBitmaps(), true);
+    (void)Initialised;
+    return ColorImageSized(Vaqforms_ns::VAQResourceBitmap(Name));
+}
+
+int32_t AddColorImage(TColorImageList& Images, Bo_ns::IItemIDProvider* Provider, bool ColorOn) {
+    if (Provider == nullptr)
+        return -1;
+    const uint32_t ID = Provider->GetID();
+    QPixmap Picture;
+    if (ID == 0) {
+        Picture = ColorResourceImage(u"COLORICON_NONE");
+    } else if (ID == 1 && ColorOn) {
+        Picture = ColorResourceImage(u"COLORICON_COLORON");
+    } else {
+        Pxd_ns::IColorCode* Code = ColorCodeOf(Provider);
+        Picture = Code != nullptr ? ColorCodeSwatch(*Code) : QPixmap();
+        if (Picture.isNull())
+            return -1;
+        Picture = ColorImageSized(Picture);
+    }
+    Images.push_back(Picture);
+    return static_cast<int32_t>(Images.size()) - 1;
+}
+
+int32_t LoadBlinkImages(TColorImageList& Images) {
+    const auto First = static_cast<int32_t>(Images.size());
+    Images.push_back(ColorResourceImage(u"COLORICON_BLINK_OFF"));
+    Images.push_back(ColorResourceImage(u"COLORICON_BLINK_ON"));
+    return First;
+}
+
+int32_t AddSelectionImages(TColorImageList& Images) {
+    const auto First = static_cast<int32_t>(Images.size());
+    Images.push_back(ColorResourceImage(u"COLORICON_NOSEL"));
+    Images.push_back(ColorResourceImage(u"ICON_DROPDOWN"));
+    Images.push_back(ColorResourceImage(u"COLORICON_SELECTED"));
+    return First;
+}
+
+bool ColorCodeLess(Pxd_ns::IColorCode* A, Pxd_ns::IColorCode* B) {
+    const auto Preferred = [](Pxd_ns::IColorCode* Code) {
+        Pxd_ns::IPXObject* Object = Code != nullptr ? Code->AsPXObject() : nullptr;
+        Bo_ns::IVAQPropertyManager* Properties = Object != nullptr ? Object->AsPropertyManager() : nullptr;
+        return Properties != nullptr && Properties->HasProperty(u"Preferred") &&
+               Properties->GetPropValue<int32_t>(u"Preferred") != 0;
+    };
+    const auto BlockID = [](Pxd_ns::IColorCode* Code) -> uint32_t {
+        Pxd_ns::IPXObject* Object = Code != nullptr ? Code->AsPXObject() : nullptr;
+        Bo_ns::IBlockObject* Block = Object != nullptr ? Object->AsBlockObject() : nullptr;
+        return Block != nullptr ? Block->GetID() : 0;
+    };
+    const bool PreferredA = Preferred(A);
+    const bool PreferredB = Preferred(B);
+    if (PreferredA != PreferredB)
+        return PreferredA;
+    return BlockID(A) < BlockID(B);
+}
+
+TColorOffer BuildColorOffer(Pxd_ns::IPXObject* Object, Bo_ns::IItemRegister* Register, const TColorOfferRules& Rules,
+                            TColorImageList& Images) {
+    TColorOffer Offer;
+    Pxd_ns::IPXProject* Project = Object != nullptr ? Object->GetProject() : nullptr;
+    Bo_ns::TVAQClassBroker* Broker = Bo_ns::GetClassBroker();
+    const auto* Definition = Broker != nullptr
+                                 ? dynamic_cast<const Bo_ns::IVAQItemIDDef*>(Broker->FindClassByName(u"PX5_COLORCODE"))
+                                 : nullptr;
+    if (Project == nullptr || Register == nullptr || Definition == nullptr || Definition->GetSchema() == nullptr ||
+        Definition->GetFilter() == nullptr)
+        return Offer;
+    std::set<uint32_t> Supported;
+    try {
+        Bo_ns::TObjectsList List;
+        Register->FilterObjectProviderIDs(Object->AsBlockObject(), Definition, &List);
+        for (const Bo_ns::TListObject& Entry : List)
+            if (auto* Provider = Entry.GetObject<Bo_ns::IItemIDProvider>())
+                Supported.insert(Provider->GetID());
+    } catch (const std::exception& Error) {
+        VAQLog(Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_ERROR, u"The colours of %s could not be filtered: %s",
+               Object->GetDisplayName(), UnicodeString::FromUtf8(Error.what()));
+        return Offer;
+    }
+    auto* Palettes = ProjectPalettes(*Project);
+    Pxd_ns::TColorPalette* Preview = PreviewPalette(*Project, Palettes);
+    if (Supported.count(0) != 0)
+        if (Bo_ns::IItemIDProvider* None = Project->GetGlobalIDItem(ColorCodeSchemeNumber)) {
+            Offer.Direct.push_back({None, None->GetID(), None->GetName(nullptr), AddColorImage(Images, None, false)});
+            Offer.HasNoColor = true;
+        }
+    // Every colour code of the project (the palette with id 0 holds them all), in the order they are offered.
+    Pxd_ns::TColorPalette* Master = Palettes != nullptr ? Palettes->GetMasterPaletteObject() : nullptr;
+    Pxd_ns::TPXObjectVec* Codes = Master != nullptr ? Master->GetColors() : nullptr;
+    std::vector<Pxd_ns::TColorCode*> Sorted;
+    for (uint32_t Index = 0; Codes != nullptr && Index < Codes->Size(); ++Index)
+        if (auto* Code = dynamic_cast<Pxd_ns::TColorCode*>(Codes->GetByIndex(Index)))
+            Sorted.push_back(Code);
+    std::stable_sort(Sorted.begin(), Sorted.end(),
+                     [](Pxd_ns::TColorCode* A, Pxd_ns::TColorCode* B) { return ColorCodeLess(A, B); });
+    for (Pxd_ns::TColorCode* Code : Sorted) {
+        Bo_ns::IItemIDProvider* Provider = Code->GetItemIDProvider();
+        if (Provider == nullptr)
+            continue;
+        const uint32_t ID = Provider->GetID();
+        const bool Inside = Preview != nullptr && Preview->FindCode(ID) != nullptr;
+        if (Inside ? Supported.count(ID) == 0 : !Rules.TakeOutsidePalette)
+            continue;
+        TOfferedColor Color{Provider, ID, Code->GetLabel(), AddColorImage(Images, Provider, Rules.ColorOn)};
+        if (Offer.Direct.size() < Rules.MaxDirect)
+            Offer.Direct.push_back(Color);
+        else
+            Offer.DropDown.push_back(Color);
+    }
+    return Offer;
+}
+
+} // namespace Vaqobjecteditor_ns

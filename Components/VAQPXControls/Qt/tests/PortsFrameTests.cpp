@@ -1,0 +1,192 @@
+// The ports frame and its window: layout, the link direction and the "Select" button following the selected row,
+// closing with OK or Cancel, and the port rows' node data.
+#include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/PortsFrame.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/PortsNodeData.h"
+#include "Components/VAQPXControls/Qt/tests/NestedEditorTestSupport.h"
+#include "VAQPXLogic/Framework/ECInit.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace portsframetests {
+
+using namespace nestedtest;
+using namespace Vaqobjecteditor_ns;
+
+namespace {
+
+// The ports-tree controller as the frame sees it: rows of port nodes.
+class TPortsController : public TTestController {
+public:
+    using TTestController::TTestController;
+    std::vector<std::unique_ptr<TCtrlPortNodeData>> Nodes;
+
+protected:
+    void FillObjectList(TObjectsList& List, const TListObject* Parent, uint16_t) override {
+        if (Parent)
+            return;
+        for (auto& node : Nodes)
+            List.push_back(TListObject(static_cast<IVAQEditObject*>(node.get()), nullptr, false));
+    }
+};
+
+class PortsFrameTest : public NestedEditorTest {
+protected:
+    void SetUp() override {
+        NestedEditorTest::SetUp();
+        Provider->Factory.Kinds = {PortsTreeControllerKind};
+        Provider->Factory.Maker = [this](IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init, uint32_t Kind) {
+            Init0 = Init;
+            auto* controller = new TPortsController(Container, Init, Kind);
+            Controller = controller;
+            return controller;
+        };
+        Window = std::make_unique<TVAQPorts>();
+        Frame = Window->Frame();
+        for (int32_t kind : {2, 3, 1, 99}) {
+            auto node = std::make_unique<TCtrlPortNodeData>();
+            node->Kind = kind;
+            node->Name = u"Port " + UnicodeString(std::u16string(1, char16_t(u'0' + kind % 10)));
+            Controller->Nodes.push_back(std::move(node));
+        }
+        Controller->SetEditMode(cmEdit);
+        Controller->SetContext(Root.get());
+        Controller->UpdateObjectsList();
+    }
+    void TearDown() override {
+        Window.reset();
+        NestedEditorTest::TearDown();
+    }
+    void SelectRow(int32_t Row) {
+        std::vector<int32_t> old;
+        Controller->GetSelectionIndices(old);
+        Controller->SetSelectionIndices({Row}, old, true);
+    }
+    std::unique_ptr<TVAQPorts> Window;
+    TVAQPortsFrm* Frame = nullptr;
+    TPortsController* Controller = nullptr;
+    TVAQEditCtrlBaseInit* Init0 = nullptr;
+};
+
+} // namespace
+
+TEST_F(PortsFrameTest, TheWindowHoldsTheFrameWithItsButtonsAndHiddenOptions) {
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Select link source"));
+    EXPECT_EQ(Window->size(), QSize(242, 416));
+    EXPECT_TRUE(Window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(Frame->Select->text(), QStringLiteral("Select"));
+    EXPECT_EQ(Frame->Select->geometry(), QRect(83, 5, 75, 25));
+    EXPECT_EQ(Frame->Cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(Frame->Cancel->geometry(), QRect(164, 5, 75, 25));
+    EXPECT_FALSE(Frame->Select->isEnabled());
+    EXPECT_EQ(Frame->LinkDirection->title(), QStringLiteral("Link Direction"));
+    ASSERT_EQ(Frame->LinkDirection->Count(), 2);
+    EXPECT_EQ(Frame->LinkDirection->ItemText(0), QStringLiteral("Uni-directional"));
+    EXPECT_EQ(Frame->LinkDirection->ItemText(1), QStringLiteral("Bi-directional"));
+    EXPECT_EQ(Frame->LinkDirection->ItemIndex(), 0);
+    EXPECT_FALSE(Frame->PanelOptions->isVisibleTo(Frame));
+    EXPECT_EQ(Frame->PanelOptions->height(), 78);
+    EXPECT_EQ(Frame->GetData().Kind, 98);
+    EXPECT_EQ(Frame->GetData().Mode, 0);
+    // The controller was made by kind, bound to the tree.
+    EXPECT_EQ(Frame->GetData().Controller, Controller);
+    ASSERT_NE(Init0, nullptr);
+    EXPECT_NE(Init0->ViewControl, nullptr);
+    // It goes with the frame, through the factory.
+    Window.reset();
+    EXPECT_EQ(Provider->Factory.Destroyed, std::vector<uint32_t>{PortsTreeControllerKind});
+}
+
+TEST_F(PortsFrameTest, TheSelectedRowDecidesTheDirectionAndTheSelectButton) {
+    struct TCase {
+        int32_t Mode;
+        int32_t Row;
+        bool SelectEnabled;
+    };
+    // Rows: kinds 2, 3, 1 and 99 (a group).
+    for (const TCase& c : {TCase{0, 0, true}, TCase{0, 1, true}, TCase{0, 2, false}, TCase{0, 3, false},
+                           TCase{4, 0, true}, TCase{4, 3, false}, TCase{1, 1, true}}) {
+        SCOPED_TRACE(c.Mode * 10 + c.Row);
+        Frame->GetData().Mode = c.Mode;
+        Frame->LinkDirection->SetItemIndex(1);
+        Controller->ClearSelection(false);
+        SelectRow(c.Row);
+        EXPECT_EQ(Frame->LinkDirection->isEnabled(), c.Mode == 4);
+        EXPECT_EQ(Frame->LinkDirection->ItemIndex(), c.Mode == 4 ? 1 : 0);
+        EXPECT_EQ(Frame->Select->isEnabled(), c.SelectEnabled);
+    }
+    // Nothing selected: nothing to select.
+    Controller->ClearSelection(true);
+    EXPECT_FALSE(Frame->Select->isEnabled());
+}
+
+TEST_F(PortsFrameTest, SelectAndDoubleClickCloseOnlyForAPortCancelClosesWithTwo) {
+    Window->show();
+    // A group row never closes the window, by button or double click; nor does a port row that "Select" refuses
+    // (here a kind other than 2 and 3): the double click applies the button's test.
+    for (int32_t row : {3, 2}) {
+        SelectRow(row);
+        Frame->SelectClick();
+        Frame->VSTDblClick();
+        EXPECT_TRUE(Window->isVisible()) << row;
+    }
+    SelectRow(0);
+    Frame->Select->click();
+    EXPECT_EQ(Window->result(), 1);
+    EXPECT_FALSE(Window->isVisible());
+    Window->show();
+    Frame->VSTDblClick();
+    EXPECT_EQ(Window->result(), 1);
+    EXPECT_FALSE(Window->isVisible());
+    Window->show();
+    Frame->Cancel->click();
+    EXPECT_EQ(Window->result(), 2);
+    EXPECT_FALSE(Window->isVisible());
+}
+
+TEST_F(PortsFrameTest, PortNodesCloneThroughTheBrokerAndCompareByKindObjectIDAndName) {
+    TCtrlPortNodeData::RegisterClass();
+    TCtrlPortNodeData node;
+    node.Name = u"MADI 1";
+    node.AudioID.SetValue(0x01008001u);
+    node.Kind = 2;
+    node.SetObject(nullptr);
+    std::unique_ptr<IVAQClass> copy(node.Clone());
+    auto* clone = dynamic_cast<TCtrlPortNodeData*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->Name, u"MADI 1");
+    EXPECT_EQ(clone->AudioID.GetValue(), 0x01008001u);
+    EXPECT_EQ(clone->Kind, 2);
+    EXPECT_EQ(clone->GetObject(), nullptr);
+    EXPECT_TRUE(node.IsSame(clone));
+    EXPECT_EQ(clone->GetLabel(), u"MADI 1");
+    EXPECT_FALSE(clone->SetLabel(u"x"));
+    struct TCase {
+        const char* What;
+        std::function<void(TCtrlPortNodeData&)> Change;
+    };
+    for (const TCase& c : {TCase{"kind", [](TCtrlPortNodeData& n) { n.Kind = 3; }},
+                           TCase{"audio id", [](TCtrlPortNodeData& n) { n.AudioID.SetValue(0x01000001u); }},
+                           TCase{"name", [](TCtrlPortNodeData& n) { n.Name = u"MADI 2"; }}}) {
+        TCtrlPortNodeData other;
+        other.Assign(&node);
+        ASSERT_TRUE(node.IsSame(&other)) << c.What;
+        c.Change(other);
+        EXPECT_FALSE(node.IsSame(&other)) << c.What;
+    }
+    // Another kind of edit object is never the same; a plain node's copy keeps its content.
+    TVAQEditObjectDummy dummy(u"MADI 1", 0, 0);
+    EXPECT_FALSE(node.IsSame(&dummy));
+    EXPECT_FALSE(node.Assign(&dummy));
+    TPortNodeData plain;
+    plain.Name = u"P";
+    plain.Kind = 3;
+    TCtrlPortNodeData fromPlain(plain);
+    EXPECT_EQ(fromPlain.Name, u"P");
+    EXPECT_EQ(fromPlain.Kind, 3);
+    Bo_ns::GetClassBroker()->Unregister(&ClassID_CtrlPortNodeData);
+}
+
+} // namespace portsframetests

@@ -14,6 +14,7 @@
 #include "VAQClientComponent/DeviceInfos.h"
 #include "VAQClientComponent/DeviceLogins.h"
 #include "VAQClientComponent/Qt/AuthHttpDlg.h"
+#include "VAQClientComponent/Qt/ProtocolForm.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/NetDevices/EditControllerNetDeviceInfos.h"
@@ -54,6 +55,8 @@ struct TNetDevicesDlgData {
     Vaqcslib_ns::TDeviceAddr Requested;
     bool AutoSelectPending = false;
     bool AutoSelectRunning = false;
+    // The protocol window, made on first use.
+    std::unique_ptr<VaqNetForms_ns::TProtocolFrm> ProtocolForm;
     std::unique_ptr<VaqNetDevice_ns::TVaqNetDeviceConnection> Connection;
     // Connections left behind whose open may still wait for their device.
     std::vector<std::unique_ptr<VaqNetDevice_ns::TVaqNetDeviceConnection>> Retired;
@@ -70,7 +73,8 @@ TNetDevicesDlg::TNetDevicesDlg(QWidget* Owner, IVaqPX5App* App)
 
 TNetDevicesDlg::~TNetDevicesDlg() {
     Vaqforms_ns::WindowActionBinding().UnregisterList(&FActions);
-    // The connections go before the frame whose selection they follow.
+    // The protocol window and the connections go before the frame whose selection they follow.
+    FData->ProtocolForm.reset();
     FData->Connection.reset();
     FData->Retired.clear();
     if (FFrame != nullptr) {
@@ -356,6 +360,9 @@ void TNetDevicesDlg::Handle_OnSelectionChanged(Pxd_ns::TEditControllerNetDeviceI
         // The connection opens on a worker: the dialog does not wait for the device.
         FData->Connection->OpenAsync(Device->GetIPAddress(), DevicePort);
     }
+    // An open protocol window follows the selection.
+    if (FData->ProtocolForm && FData->ProtocolForm->isVisible())
+        FData->ProtocolForm->SetDevice(Selected().value_or(VaqNetDevice_ns::TVAQDeviceInfo()));
     if (OnSelectDevice)
         OnSelectDevice(Controller);
 }
@@ -478,8 +485,15 @@ void TNetDevicesDlg::ActDeleteDeviceProxyExecute() {
 }
 
 void TNetDevicesDlg::ActShowProtocolWindowExecute() {
-    // The protocol window is not part of this program yet.
-    VAQLog(0x102, u"TNetDevicesDlg - no protocol window to show");
+    if (!FData->ProtocolForm)
+        FData->ProtocolForm = std::make_unique<VaqNetForms_ns::TProtocolFrm>(this);
+    if (const auto Device = Selected())
+        FData->ProtocolForm->SetDevice(*Device);
+    FData->ProtocolForm->show();
+}
+
+VaqNetForms_ns::TProtocolFrm* TNetDevicesDlg::ProtocolForm() const {
+    return FData->ProtocolForm.get();
 }
 
 bool TNetDevicesDlg::SendCommand(uint32_t ID, const uint8_t* Data, uint8_t Length) {

@@ -27,6 +27,9 @@ class TVAQEditCtrlDragObject;
 namespace Pxd_ns {
 class TEditControllerNetDeviceInfos;
 }
+namespace VaqNetForms_ns {
+class TProtocolFrm;
+}
 namespace VaqNetDevice_ns {
 class TVAQDeviceInfo;
 class TVAQNet_DeviceInfos;
@@ -113,6 +116,8 @@ public:
     // The connect wait of the device connections opened from now on.
     void SetConnectTimeout(uint32_t Milliseconds);
     TVAQNet_DlgAddUserDeviceForm* AddDeviceForm() const noexcept { return FAddForm; }
+    // The protocol window once it was shown, else null.
+    VaqNetForms_ns::TProtocolFrm* ProtocolForm() const;
     QPushButton* BtnOK() const noexcept { return FBtnOK; }
     QPushButton* BtnCancel() const noexcept { return FBtnCancel; }
     // Runs the actions' enabling now (the window layer does it when the loop is idle).

@@ -16,6 +16,7 @@
 #include "VAQClientComponent/DeviceConnection.h"
 #include "VAQClientComponent/DeviceInfos.h"
 #include "VAQClientComponent/Qt/AuthHttpDlg.h"
+#include "VAQClientComponent/Qt/ProtocolForm.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/NetDevices/EditControllerNetDeviceInfos.h"
 #include "VAQUtil/VAQTextCodes.h"
@@ -136,6 +137,11 @@ struct TFakeDevice {
         }
         Got.resize(Have);
         return Got;
+    }
+    // A further connection, for the caller to close; -1 when none comes.
+    int AcceptOther() {
+        pollfd P{Listener, POLLIN, 0};
+        return ::poll(&P, 1, 2000) == 1 ? ::accept(Listener, nullptr, nullptr) : -1;
     }
     // Reads what is left until the other side closes; false when it does not within the wait.
     bool ClosedByPeer() {
@@ -315,6 +321,18 @@ TEST_F(NetDevicesDlg, SelectionConnectionAndCommands) {
     qttest::ProcessUntil([&] { return Enabled(u"ActResetHourMeter"); });
     EXPECT_TRUE(Enabled(u"ActFactoryTest"));
     EXPECT_TRUE(Enabled(u"ActShowProtocolWindow"));
+
+    // The protocol window with the device.
+    Dlg->Action(u"ActShowProtocolWindow")->Execute();
+    ASSERT_NE(Dlg->ProtocolForm(), nullptr);
+    EXPECT_TRUE(Dlg->ProtocolForm()->isVisible());
+    EXPECT_NE(Dlg->ProtocolForm()->GetConnection(), nullptr);
+    // Its own link to the device is let go again: the form is closed and left without device.
+    const int FormPeer = Fake.AcceptOther();
+    EXPECT_GE(FormPeer, 0);
+    Dlg->ProtocolForm()->hide();
+    Dlg->ProtocolForm()->SetDevice(TVAQDeviceInfo());
+    ::close(FormPeer);
 
     // The two commands on the wire.
     Dlg->Action(u"ActResetHourMeter")->Execute();

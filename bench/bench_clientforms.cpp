@@ -6,19 +6,24 @@
 //   process against decoding the same list alone (target: within 1.5x).
 #include "Alternate.h"
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
+#include "Platform/Format.h"
 #include "Platform/Threads.h"
+#include "Plexor/Windows/PXNetDevicesFrame.h"
 #include "Shared/Services/VAQProgramFacts.h"
 #include "VAQCSLib/CSTypesReg.h"
 #include "VAQClientComponent/Qt/ConnectionDlg.h"
 #include "VAQClientComponent/Qt/ProtocolBlockText.h"
 #include "VAQClientComponent/Qt/ProtocolForm.h"
 #include "VAQClientComponent/tests/CSFakeServer.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQPXLogic/NetDevices/EditControllerNetDeviceInfos.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -140,6 +145,87 @@ void BM_ConnectionDlgV6Refresh(benchmark::State& State) {
         State.SkipWithError("the dialog does not list the devices");
 }
 BENCHMARK(BM_ConnectionDlgV6Refresh)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+constexpr int kDevices = 1000;
+
+class TBenchDevices : public Pxd_ns::INetDeviceSource {
+public:
+    int32_t GetDeviceInfos(VaqNetDevice_ns::TDeviceInfoMap& Out) override {
+        Out = Devices;
+        return int32_t(Out.size());
+    }
+    bool IsWebServiceAvailable() override { return true; }
+    UnicodeString GetWebServiceStatusText() override { return u"OK"; }
+    bool SetUserAddedDeviceInfo(const VaqNetDevice_ns::TVAQDeviceInfo&) override { return false; }
+    VaqNetDevice_ns::TDeviceInfoMap Devices;
+};
+
+QString BenchText(const UnicodeString& Text) {
+    return QString::fromStdU16String(Text);
+}
+
+// The network devices frame: one refresh of 1,000 devices (the map copied, the rows made, the view updated) against
+// copying the same map and setting the same 8,000 cell texts into a plain QStandardItemModel (target: within 2x).
+void BM_NetDevicesRefresh(benchmark::State& State) {
+    Bo_ns::InitPropertyInfo();
+    TBenchDevices Source;
+    for (int I = 0; I < kDevices; ++I) {
+        VaqNetDevice_ns::TVAQDeviceInfo Info;
+        const UnicodeString Address =
+            UnicodeString::FromUtf8("10.1." + std::to_string(I / 250) + "." + std::to_string(I % 250));
+        Info.SetConnectionKind(5);
+        Info.SetIPAddress(Address);
+        Info.SetProjectID(0x41424344 + I);
+        Info.SetDeviceID(I);
+        Info.SetHardwareName(u"NA2 Console");
+        Info.SetDeviceName(u"Studio " + UnicodeString::FromUtf8(std::to_string(I)));
+        Info.SetSerialNumber(UnicodeString::FromUtf8(std::to_string(100000 + I)));
+        Info.SetDeviceType(20);
+        Info.SetFirmwareVersion(0x05060708);
+        Info.SetService(VaqNetDevice_ns::dsHttps, 443, true);
+        Info.UpdateChangeSignature();
+        Source.Devices[Address] = Info;
+    }
+    auto* Frame = Plexor_ns::TVAQNetDevicesFrame::Create(nullptr);
+    Frame->Controller().SetDeviceSource(&Source);
+    Frame->resize(800, 600);
+    Frame->show();
+    Frame->EnableFrame();
+    QCoreApplication::processEvents();
+    size_t Sum = 0;
+    auto Measured = [&] {
+        ::SendMessage(Frame->Controller().GetMessageWindow(), Pxd_ns::VAQ_WM_NETDEVICES_CHANGED,
+                      reinterpret_cast<WPARAM>(&Source), 0);
+        Sum += size_t(Frame->Controller().GetObjectCount());
+    };
+    auto Baseline = [&] {
+        VaqNetDevice_ns::TDeviceInfoMap Copy;
+        Source.GetDeviceInfos(Copy);
+        QStandardItemModel Model(int(Copy.size()), 8);
+        int Row = 0;
+        for (const auto& [Key, Info] : Copy) {
+            const uint32_t V = Info.GetFirmwareVersion();
+            const UnicodeString Texts[8] = {
+                Info.GetProjectIDText(),
+                Info.GetHardwareName(),
+                Info.GetDeviceName(),
+                Info.GetSerialNumber(),
+                Info.GetDeviceTypeName(),
+                Platform::Format(u"%u.%u.%u.%u", V >> 24, (V >> 16) & 0xFF, (V >> 8) & 0xFF, V & 0xFF),
+                UnicodeString(),
+                Info.GetIPAddress()};
+            for (int Column = 0; Column < 8; ++Column)
+                Model.setItem(Row, Column, new QStandardItem(BenchText(Texts[Column])));
+            ++Row;
+        }
+        Sum += size_t(Model.rowCount());
+    };
+    BenchAlternate::Run(State, "Network devices frame refresh 1,000 devices/copy + 8,000 texts in a QStandardItemModel",
+                        Measured, Baseline);
+    benchmark::DoNotOptimize(Sum);
+    Plexor_ns::TBaseFrame::FreeFrame(Frame);
+    Bo_ns::DeinitPropertyInfo();
+}
+BENCHMARK(BM_NetDevicesRefresh)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

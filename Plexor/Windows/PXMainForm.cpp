@@ -402,7 +402,7 @@ void TPXMainForm::HandleStartup() {
         Settings != nullptr && Settings->GetSettings(u"ResetViews", 0) != 0)
         Settings->ClearViewSettings();
     if (FApp != nullptr)
-        FApp->RegisterFrameInfo(DevicesFrameKey, TVAQNetDevicesFrame::FrameClass(), NetDevicesFrameClassName);
+        FApp->RegisterFrameInfo(DevicesFrameKey, TVAQNetDevicesFrame::FrameClass(), UnicodeString());
     FScale = FScreens->PixelsPerInch() / 96.0;
     ApplyStartVisibility(FApp != nullptr ? static_cast<int32_t>(FApp->GetVAQMode()) : 0);
     const int Primary = FScreens->PrimaryIndex();

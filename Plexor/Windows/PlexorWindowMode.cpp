@@ -6,6 +6,7 @@
 #include "PXFrameHost.h"
 #include "PXHistoryForms.h"
 #include "PXMainForm.h"
+#include "PXNetDevicesDlg.h"
 #include "PXPortsWindow.h"
 #include "PXPotSourceWindow.h"
 #include "PXTransfer.h"
@@ -187,15 +188,21 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
         TApplicationHooks Hooks;
         Hooks.TerminalMessages = false;
         AddWindowRegistrations(Hooks);
-        Hooks.BeforeStart = [&Form, &Application](TPX5App& App) {
+        // The network device list and its dialogs, for the transfers, while the application runs.
+        std::unique_ptr<TPXNetDevices> NetDevices;
+        Hooks.BeforeStart = [&Form, &Application, &NetDevices](TPX5App& App) {
             Application.OnException = [&App](std::exception_ptr Exception) {
                 App.HandleException(nullptr, u"QApplication", Exception);
             };
+            NetDevices = std::make_unique<TPXNetDevices>(&App);
+            App.SetNetDevices(NetDevices.get());
             Form.StartPlexor(App);
         };
         // Also when the loop never ran (the project manager did not start): the window lets go of the application
         // before it goes.
-        Hooks.BeforeShutdown = [&Form, &FrameHost, &Application](TPX5App&) {
+        Hooks.BeforeShutdown = [&Form, &FrameHost, &Application, &NetDevices](TPX5App& App) {
+            App.SetNetDevices(nullptr);
+            NetDevices.reset();
             FrameHost.RegisterToolTabs(false);
             Form.CleanUp();
             Application.OnException = nullptr;

@@ -7,11 +7,9 @@
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/VAQAppBase.h"
+#include "TestSupport/PropertyTestSupport.h"
 #include "VAQCSLib/DeviceAddr.h"
 #include "VAQClientComponent/DeviceUrls.h"
-#include "VAQData/Core/VAQClassBroker.h"
-#include "VAQData/Properties/VAQPropertyInfo.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/NetDevices/EditControllerNetDeviceInfos.h"
@@ -72,13 +70,10 @@ TVAQDeviceInfo Device(const char16_t* Address, bool Https = true) {
     return Info;
 }
 
-struct NetDevicesFrame : ::testing::Test {
+struct NetDevicesFrame : proptest::TPropertyPartsTest {
+    NetDevicesFrame() : proptest::TPropertyPartsTest([]() noexcept { return int32_t(0); }, "") {}
     void SetUp() override {
-        Bo_ns::TVAQClassBroker* Broker = Bo_ns::GetClassBroker();
-        if (!Broker->IsRegistered(&Bo_ns::ClassID_TBVarString2))
-            Broker->Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
-                             &Bo_ns::TBVarString2::TypeHook);
-        Bo_ns::InitPropertyInfo();
+        proptest::TPropertyPartsTest::SetUp();
         App = std::make_unique<TTestApp>();
         EC_ns::SetECApplication(App.get());
         Vaqinfo_ns::SetMsgFormHost(&Messages);
@@ -92,7 +87,7 @@ struct NetDevicesFrame : ::testing::Test {
         Vaqinfo_ns::SetMsgFormHost(nullptr);
         EC_ns::SetECApplication(nullptr);
         App.reset();
-        Bo_ns::DeinitPropertyInfo();
+        proptest::TPropertyPartsTest::TearDown();
     }
     void Changed() { App->DispatchMsg(Pxd_ns::VAQ_WM_NETDEVICES_CHANGED, WPARAM(&Fake), 0); }
     // The frame shown and working, as its host leaves it.

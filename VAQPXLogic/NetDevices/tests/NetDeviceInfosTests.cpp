@@ -3,10 +3,8 @@
 #include "Platform/Threads.h"
 #include "Shared/Services/VAQAppBase.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/PropertyTestSupport.h"
 #include "VAQCSLib/DeviceAddr.h"
-#include "VAQData/Core/VAQClassBroker.h"
-#include "VAQData/Properties/VAQPropertyInfo.h"
-#include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/IO/UnitItemIdent.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/NetDevices/EditControllerNetDeviceInfos.h"
@@ -59,16 +57,8 @@ public:
 };
 
 // The action parameters are properties: their static parts live while a test runs.
-class TPropertyParts {
-public:
-    TPropertyParts() {
-        Bo_ns::TVAQClassBroker* Broker = Bo_ns::GetClassBroker();
-        if (!Broker->IsRegistered(&Bo_ns::ClassID_TBVarString2))
-            Broker->Register(&Bo_ns::ClassID_TBVarString2, &Bo_ns::TBVarString2::Create, "Bo_ns::TBVarString2",
-                             &Bo_ns::TBVarString2::TypeHook);
-        Bo_ns::InitPropertyInfo();
-    }
-    ~TPropertyParts() { Bo_ns::DeinitPropertyInfo(); }
+struct NetDevicesParts : proptest::TPropertyPartsTest {
+    NetDevicesParts() : proptest::TPropertyPartsTest([]() noexcept { return int32_t(0); }, "") {}
 };
 
 TVAQDeviceInfo Device(const char16_t* Address, int32_t Kind = 5, uint32_t PID = 0x41424344, int32_t DID = 1) {
@@ -87,9 +77,10 @@ TVAQDeviceInfo Device(const char16_t* Address, int32_t Kind = 5, uint32_t PID = 
     return Info;
 }
 
-class NetDevicesTest : public ::testing::Test {
+class NetDevicesTest : public NetDevicesParts {
 protected:
     void SetUp() override {
+        NetDevicesParts::SetUp();
         Platform::SetMainThread();
         EC_ns::SetECApplication(&App);
         Controller = std::make_unique<TEditControllerNetDeviceInfos>(nullptr, nullptr);
@@ -101,6 +92,7 @@ protected:
     void TearDown() override {
         Controller.reset();
         EC_ns::SetECApplication(nullptr);
+        NetDevicesParts::TearDown();
     }
     // Discovery's change message as the application dispatches it.
     void Changed() { App.DispatchMsg(VAQ_WM_NETDEVICES_CHANGED, WPARAM(&Fake), 0); }
@@ -119,7 +111,6 @@ protected:
         return Controller->GetCellText(Controller->GetObjectAt(RowOf(Key)), Column);
     }
 
-    TPropertyParts Parts;
     TTestApp App;
     TFakeDiscovery Fake;
     std::unique_ptr<TEditControllerNetDeviceInfos> Controller;
@@ -433,14 +424,13 @@ TEST_F(NetDevicesTest, HostileRecordsAndParameters) {
 }
 
 // The real discovery object: an add reaches its user-added list, and its devices become rows.
-TEST(NetDevicesDiscovery, AddsThroughTheDiscoveryObject) {
+TEST_F(NetDevicesParts, AddsThroughTheDiscoveryObject) {
     const std::string Dir = (std::filesystem::temp_directory_path() / "vaqnetdev-XXXXXX").string();
     std::string Made = Dir;
     ASSERT_NE(::mkdtemp(Made.data()), nullptr);
     ::setenv("VAQ_SETTINGS_DIR", Made.c_str(), 1);
     Platform::SetMainThread();
     {
-        TPropertyParts Parts;
         TTestApp App;
         EC_ns::SetECApplication(&App);
         VaqNetDevice_ns::TVAQNet_DeviceInfos Discovery(nullptr, nullptr, nullptr);

@@ -412,8 +412,11 @@ int32_t TPXTransfers::SelectNetworkDevice(const UnicodeString& Caption, Vaqcslib
     }
     if (Http) {
         IPXNetDevices* Devices = App->GetNetDevices();
-        if (Devices == nullptr)
-            return 0;
+        if (Devices == nullptr) {
+            // Without the device list (no window) the choice ends as a cancelled one.
+            VAQLog(0x2003, u"TPXTransfers::SelectNetworkDevice - no network device list, nothing chosen");
+            return 2;
+        }
         Address.PID = PackProjectID(ProjectIDText(App));
         Address.DID = Device->GetDeviceID();
         Address.CK = Vaqcslib_ns::dckMDNS;

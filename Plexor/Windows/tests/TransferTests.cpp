@@ -2,6 +2,7 @@
 // send and load through a double of the communication client, the posts and the load over HTTP(S) against the
 // loopback server (HTTP and HTTPS on 127.0.0.1) with a double of the device list; message boxes are scripted.
 #include "Plexor/Windows/PXTransfer.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Platform/Format.h"
 #include "Platform/Messages.h"
@@ -952,6 +953,15 @@ TEST_F(Transfers, TheChoiceAndTheMaintenanceViewUseTheDeviceList) {
         ASSERT_EQ(Net.Choices.size(), 2u);
         EXPECT_EQ(Net.Choices[1].Caption, u"Available VAQ Devices");
         EXPECT_EQ(Net.Choices[1].Flags, 1);
+        // Without the device list a choice over HTTP(S) ends as a cancelled one, with a line.
+        Form.App()->SetNetDevices(nullptr);
+        {
+            vaqtest::TLogCapture Log(0xFFFFFFF6);
+            EXPECT_EQ(T.SelectNetworkDevice(u"c", Address, true), 2);
+            EXPECT_EQ(Log.With(u"no network device list").size(), 1u);
+        }
+        EXPECT_EQ(Net.Choices.size(), 2u);
+        Form.App()->SetNetDevices(&Net);
         Form.Hooks().SelectedObject = nullptr;
         EXPECT_EQ(T.SelectNetworkDevice(u"c", Address, true), 0);
         EXPECT_EQ(TransferIds(Messages), std::vector<uint32_t>{0xa0020025});

@@ -203,11 +203,16 @@ TEST_F(LinkDeviceEditorTest, PhaseOptionsRunThroughTheEngine) {
     Row()->Source.SetValue(uint32_t{First->GetDeviceID()} << 24 | 0x000101);
     struct TCase {
         const char16_t* Options;
-        bool Shown;
+        bool Phase;
+        bool Stereo;
+        int32_t Value; // of the assigned option
     };
-    // Any assignment shows the box, whatever it assigns; an unknown name as the value too.
-    const TCase cases[] = {
-        {u"$EnablePhase:1", true}, {u"$EnablePhase:0", true}, {u"$EnablePhase:x", true}, {u"$ShowStereo:1", false}};
+    // Any assignment shows the phase box, whatever it assigns; a value that is no number assigns 0.
+    const TCase cases[] = {{u"$EnablePhase:1", true, false, 1},
+                           {u"$EnablePhase:0", true, false, 0},
+                           {u"$EnablePhase:x", true, false, 0},
+                           {u"$ShowStereo:1", false, true, 1},
+                           {u"$ShowStereo:x", false, false, 0}};
     for (const TCase& test : cases) {
         SCOPED_TRACE(QString::fromStdU16String(test.Options).toStdString());
         auto definition = std::make_unique<Vaq_ctrls::TControlOptions>();
@@ -215,10 +220,13 @@ TEST_F(LinkDeviceEditorTest, PhaseOptionsRunThroughTheEngine) {
         auto* editor = Make<TVAQEdit_AudioLink>(u"Source");
         editor->SetDefinition(definition.get());
         editor->Update();
-        EXPECT_EQ(editor->GetEnablePhase(), test.Shown);
-        EXPECT_EQ(editor->GetPhaseCheckBox()->isVisibleTo(editor->GetPanel()), test.Shown);
+        EXPECT_EQ(editor->GetEnablePhase(), test.Phase);
+        EXPECT_EQ(editor->GetPhaseCheckBox()->isVisibleTo(editor->GetPanel()), test.Phase);
         // The source is assigned, so a shown box can be used.
-        EXPECT_EQ(editor->GetPhaseCheckBox()->isEnabled(), test.Shown);
+        EXPECT_EQ(editor->GetPhaseCheckBox()->isEnabled(), test.Phase);
+        EXPECT_EQ(editor->GetLink()->GetShowStereo(), test.Stereo);
+        EXPECT_EQ(editor->GetControlOptions()->GetPropValue<int32_t>(test.Phase ? u"EnablePhase" : u"ShowStereo"),
+                  test.Value);
         editor->SetDefinition(nullptr);
     }
 }

@@ -9,6 +9,7 @@
 #include "TestSupport/TestWatchdog.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace unitpainterinputtests {
@@ -193,7 +194,10 @@ TEST_F(UnitPainterInputTest, HighlightFollowsTheItemAndAMoveOrLeaveTakesItAway) 
     EXPECT_NE(port3->Flags & upfHighlighted, 0u);
     EXPECT_EQ(highlights, 1);
     // A move without a button over the painter takes it away; so does leaving it.
-    QTest::mouseMove(painter.get(), QPoint(390, 190));
+    // Sent as it stands: QTest's own notion of held buttons may outlast another test's double click.
+    const QPointF empty(390, 190);
+    QMouseEvent move(QEvent::MouseMove, empty, painter->mapToGlobal(empty), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(painter.get(), &move);
     EXPECT_EQ(painter->GetHighlightedCmd()->IAType, uint32_t{ipaEmptyArea});
     EXPECT_EQ(port3->Flags & upfHighlighted, 0u);
     EXPECT_EQ(highlights, 2);

@@ -3,10 +3,13 @@
 // Its drawing: one full redraw of a unit of 2,000 ports (RJ45, XLR3, connectors, keys, texts) into 1920 x 1080 at
 // zoom 0.5 and 0.3, caches warm, against drawing the same primitives with a bare QPainter on a QImage; the first pass
 // and a PaintTo-sized redraw into 4960 x 3508 are printed too.
+// Its hit test: the best cell action under the pointer for 2,000 mouse moves over a view of 10,000 actions, against a
+// plain reverse loop over the same rectangles doing the same inclusive test; the cost per move is printed.
 #include "Alternate.h"
 
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPCmdStorage.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPDrawing.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPHitTest.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPQtCanvas.h"
 
 #include <QGuiApplication>
@@ -264,6 +267,61 @@ BENCHMARK_CAPTURE(BM_Redraw, z030, 0.3, "redraw 2,000 ports 1920x1080 z0.3")
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
 
+// ---- hit test
+
+constexpr int kActions = 10000;
+constexpr int kMoves = 2000;
+
+// 10,000 click areas of 18 x 18 pixels in a grid of 100 columns over 2,000 x 2,000 pixels (every 20 pixels), each
+// with its own command; the moves cross the view on a diagonal path, most of them on an area.
+struct TBenchHitView {
+    std::vector<TPaintCmd> Cmds = std::vector<TPaintCmd>(kActions);
+    std::vector<TUPCellAction> Actions;
+    std::vector<Platform::TPoint> Moves;
+    TBenchHitView() {
+        Actions.reserve(kActions);
+        for (int I = 0; I < kActions; ++I) {
+            TPaintCmd& Cmd = Cmds[static_cast<size_t>(I)];
+            Cmd.SetCmdType(9);
+            Cmd.IAType = ipaLink;
+            TUPCellAction& Action = Actions.emplace_back();
+            const int32_t Left = 20 * (I % 100), Top = 20 * (I / 100);
+            Action.Area = {Left, Top, Left + 17, Top + 17};
+            Action.ActionType = caClick;
+            Action.Cmd = &Cmd;
+            Action.TurnedHit = 0; // as the drawing registers a plain area
+        }
+        for (int I = 0; I < kMoves; ++I)
+            Moves.push_back({(I * 7) % 2000, (I * 13) % 2000});
+    }
+};
+
+void BM_FindBestAction(benchmark::State& State) {
+    TBenchHitView View;
+    size_t Hits = 0, PlainHits = 0;
+    TUPCellAction Found;
+    auto Measured = [&] {
+        for (const Platform::TPoint& P : View.Moves)
+            Hits += UPFindBestAction(View.Actions, P.x, P.y, caClick, 0xFF, Found) ? 1 : 0;
+    };
+    auto Baseline = [&] {
+        for (const Platform::TPoint& P : View.Moves)
+            for (auto It = View.Actions.rbegin(); It != View.Actions.rend(); ++It) {
+                const Platform::TRect& R = It->Area;
+                if (P.x >= R.left && P.x <= R.right && P.y >= R.top && P.y <= R.bottom) {
+                    ++PlainHits;
+                    break;
+                }
+            }
+    };
+    BenchAlternate::Run(State, "FindBestAction 10k actions", Measured, Baseline);
+    if (Hits != PlainHits)
+        State.SkipWithError("the two searches found different actions");
+    const BenchAlternate::TPair& Pair = BenchAlternate::Pairs()["FindBestAction 10k actions"];
+    State.counters["us_per_move"] = BenchAlternate::Median(Pair.MeasuredRounds) * 1e6 / kMoves;
+}
+BENCHMARK(BM_FindBestAction)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
 // The first pass (caches cold) and a print-sized redraw, each timed once.
 void PrintFirstPassAndPrint() {
     QImage Image(1920, 1080, QImage::Format_RGB32);
@@ -287,7 +345,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("store + FindCmd / (std::deque + std::map), target 2x; painter / bare QPainter, "
-                                "target 1.3x");
+                                "target 1.3x; FindBestAction / reverse loop, target 1.5x");
+    if (const auto Found = BenchAlternate::Pairs().find("FindBestAction 10k actions");
+        Found != BenchAlternate::Pairs().end())
+        std::printf("  FindBestAction per mouse move over 10,000 actions: %.2f us\n",
+                    BenchAlternate::Median(Found->second.MeasuredRounds) * 1e6 / kMoves);
     PrintFirstPassAndPrint();
     benchmark::Shutdown();
     return 0;

@@ -206,6 +206,11 @@ public:
     // The same for the part of another unit, whose rules then see that unit.
     bool IsConnectableToPart(IIOUnit* Unit, IIOUnit* Part, const UnicodeString& Filter,
                              Bo_ns::TObjectsList* Interfaces);
+    // The unit edits of the hardware views (DeviceUnitEdits.cpp), over the unit operations above.
+    IIOUnit* AddUnit(uint32_t PartType) override;
+    bool Connectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode) override;
+    bool ConnectUnits(IIOUnit* UnitA, IIOUnit* UnitB) override;
+    bool ConnectUnitsAtPort(IIOUnit* UnitA, IIOUnit* UnitB, uint16_t PortB) override;
     // The unit's interfaces with the resource Kind (empty: all), by the mode's bits, named exactly as the
     // filter text when one is given; appended to the list when given. Their count.
     uint32_t ListUnitPortInterfaces(IIOUnit* Unit, uint32_t Mode, const UnicodeString& Filter,

@@ -238,6 +238,16 @@ public:
     }
     // Deletes the unit from the device's unit list; false when it is none of the device's.
     virtual bool DeleteIOUnit(IIOUnit* Unit) { return false; }
+    // ---- unit edits of the hardware views
+    // A new top-level unit of the part type with the device's next free id; null when the part cannot be set on it.
+    virtual IIOUnit* AddUnit(uint32_t PartType) { return nullptr; }
+    // Whether a unit of the part type in the mode (its function-block bits) can be connected to a free port of the
+    // unit.
+    virtual bool Connectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode) { return false; }
+    // Connects the two units over the first free ports whose interfaces fit; true on success.
+    virtual bool ConnectUnits(IIOUnit* UnitA, IIOUnit* UnitB) { return false; }
+    // Connects a free port of unit A that fits to the port of unit B; true on success.
+    virtual bool ConnectUnitsAtPort(IIOUnit* UnitA, IIOUnit* UnitB, uint16_t PortB) { return false; }
     // The lowest unit id in [First, Last] that no unit of the device has; 0 when all are taken.
     virtual uint16_t GetNextFreeUnitID(uint16_t First, uint16_t Last) { return 0; }
     // Appends the device's other units with a free port whose interface fits the asking unit's port.

@@ -68,6 +68,7 @@ void AddAction(TPaintCmdListContext& C, const TUPRectF& R, TPaintCmd& Cmd, int32
               int32_t(std::lround((R.X + R.W + C.ViewPos.x) * S)), int32_t(std::lround((R.Y + R.H + C.ViewPos.y) * S))};
     A.HandlerData = C.Painter;
     A.Cmd = &Cmd;
+    A.TurnedHit = Cmd.CmdType == upcConnector || Cmd.CmdType == upcNetConnection ? 1 : 0;
     A.Param1 = Param;
     A.ActionType = Type;
     A.Index = static_cast<int32_t>(C.CellActions->size());

@@ -31,7 +31,11 @@ struct TUPCellAction {
     TPaintCmd* Cmd = nullptr;
     Platform::TPointF HitPoint;
     uint8_t Enabled = 1;
+    // Whether the command is hit on its turned strip (connectors and net connections): 1 or 0 as registered,
+    // kUPHitKindUnknown to read it from the command.
+    uint8_t TurnedHit = 0xFF;
 };
+inline constexpr uint8_t kUPHitKindUnknown = 0xFF;
 
 const char* CellActionTypeName(int32_t Type);
 

@@ -14,9 +14,16 @@ bool UPHitInside(const Platform::TRect& Area, int32_t X, int32_t Y) {
 
 } // namespace
 
+bool UPHitTurned(const TUPCellAction& Action) {
+    if (Action.TurnedHit != kUPHitKindUnknown)
+        return Action.TurnedHit != 0;
+    const TPaintCmd* Cmd = Action.Cmd;
+    return Cmd != nullptr && (Cmd->CmdType == upcConnector || Cmd->CmdType == upcNetConnection);
+}
+
 bool UPActionHits(TUPCellAction& Action, int32_t X, int32_t Y) {
     TPaintCmd* Cmd = Action.Cmd;
-    if (Cmd == nullptr || (Cmd->CmdType != upcConnector && Cmd->CmdType != upcNetConnection))
+    if (Cmd == nullptr || !UPHitTurned(Action))
         return UPHitInside(Action.Area, X, Y);
     if (Action.Param1 < 0 || static_cast<size_t>(Action.Param1) >= Cmd->ConnPoints.size())
         return false;
@@ -35,17 +42,26 @@ bool UPActionHits(TUPCellAction& Action, int32_t X, int32_t Y) {
 }
 
 bool UPActionQualifies(TUPCellAction& Action, int32_t X, int32_t Y, int32_t Type, uint32_t SelectableTypes) {
-    return Action.Enabled != 0 && Action.ActionType == Type && Action.Cmd != nullptr &&
-           (Action.Cmd->IAType & SelectableTypes) != 0 && UPActionHits(Action, X, Y);
+    // The area first: the test of the action's own fields decides most moves without reading the command.
+    if (Action.Enabled == 0 || Action.ActionType != Type || Action.Cmd == nullptr)
+        return false;
+    if (!UPHitTurned(Action) && !UPHitInside(Action.Area, X, Y))
+        return false;
+    return (Action.Cmd->IAType & SelectableTypes) != 0 && UPActionHits(Action, X, Y);
 }
 
 bool UPFindBestAction(std::vector<TUPCellAction>& Actions, int32_t X, int32_t Y, int32_t Type, uint32_t SelectableTypes,
                       TUPCellAction& Found) {
-    for (auto It = Actions.rbegin(); It != Actions.rend(); ++It)
+    for (auto It = Actions.rbegin(); It != Actions.rend(); ++It) {
+        // A plain area that does not hold the point is passed over here, without the full test.
+        const TUPCellAction& A = *It;
+        if (A.TurnedHit == 0 && !(X >= A.Area.left && X <= A.Area.right && Y >= A.Area.top && Y <= A.Area.bottom))
+            continue;
         if (UPActionQualifies(*It, X, Y, Type, SelectableTypes)) {
             Found = *It;
             return true;
         }
+    }
     return false;
 }
 

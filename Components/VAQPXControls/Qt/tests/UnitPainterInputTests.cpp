@@ -194,9 +194,9 @@ TEST_F(UnitPainterInputTest, HighlightFollowsTheItemAndAMoveOrLeaveTakesItAway) 
     EXPECT_NE(port3->Flags & upfHighlighted, 0u);
     EXPECT_EQ(highlights, 1);
     // A move without a button over the painter takes it away; so does leaving it.
-    // Sent directly: a simulated move to the point the last test left the cursor at would not arrive.
-    QMouseEvent move(QEvent::MouseMove, QPointF(390, 190), painter->mapToGlobal(QPointF(390, 190)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    // Sent as it stands: QTest's own notion of held buttons may outlast another test's double click.
+    const QPointF empty(390, 190);
+    QMouseEvent move(QEvent::MouseMove, empty, painter->mapToGlobal(empty), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(painter.get(), &move);
     EXPECT_EQ(painter->GetHighlightedCmd()->IAType, uint32_t{ipaEmptyArea});
     EXPECT_EQ(port3->Flags & upfHighlighted, 0u);

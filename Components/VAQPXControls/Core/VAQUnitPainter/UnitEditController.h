@@ -1,0 +1,143 @@
+// TVAQUnitEditController: links the views of a device's hardware to the device's I/O units. Views and their hosts
+// hand it unit edit commands (add a unit of a part, connect, disconnect, reconnect or swap ports, delete a unit, set
+// a unit's mode); it carries each out as one undo step of the device's project, keeps the selected unit and port,
+// and tells every registered view to redraw.
+#pragma once
+
+#include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
+#include "Platform/CustomAction.h"
+#include "VAQPXData/Intf/IOIntf.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace Pxd_ns {
+
+class IBaseDevice;
+class TVAQUnitEditController;
+
+// What the controller asks of a view of the device's units.
+class TVAQUnitsEditViewInterf {
+public:
+    virtual void OnEditControllerShutdown(TVAQUnitEditController* Controller) = 0;
+    virtual void OnSelectedUnitPortChanged(const TUnitItemAddr& Addr) = 0;
+    virtual TUnitItemAddr GetSelectedIdent() = 0;
+    virtual uint32_t GetSelectedType() = 0;
+    virtual void UpdateView() = 0;
+    virtual void BeginDeleteUnit() = 0;
+    virtual void EndDeleteUnit() = 0;
+
+protected:
+    ~TVAQUnitsEditViewInterf() = default;
+};
+
+// The handler of a port pair (edit type 20) that a derived controller may set: true when it did its work.
+class IUECPortPairHandler {
+public:
+    virtual bool HandlePortPair(const TUnitItemAddr& Src, const TUnitItemAddr& Dst) = 0;
+
+protected:
+    ~IUECPortPairHandler() = default;
+};
+
+// The selected item: its address and its kind (the interaction-area type of the item the view selected).
+struct TUECSelectedIdent {
+    TUnitItemAddr Addr;
+    uint16_t Kind = 0;
+    bool SameKey(const TUECSelectedIdent& Other) const noexcept {
+        return Addr.DeviceID == Other.Addr.DeviceID && Addr.UnitID == Other.Addr.UnitID &&
+               Addr.PortOrItem == Other.Addr.PortOrItem && Kind == Other.Kind;
+    }
+};
+
+class TVAQUnitEditController : public Platform::TActionList {
+public:
+    using TNotify = std::function<void(void* Sender)>;
+    using TSelectionNotify = std::function<void(TVAQUnitEditController* Sender, const TUECSelectedIdent& Ident)>;
+
+    explicit TVAQUnitEditController(const UnicodeString& Name = u"UnitEditController");
+    virtual ~TVAQUnitEditController();
+    TVAQUnitEditController(const TVAQUnitEditController&) = delete;
+    TVAQUnitEditController& operator=(const TVAQUnitEditController&) = delete;
+
+    const UnicodeString& GetName() const noexcept { return FName; }
+
+    // ---- device, views, selection
+    // Another device forgets the selected unit (the views stay); the same device changes nothing.
+    virtual void SetDevice(IBaseDevice* Device);
+    IBaseDevice* GetDevice() const noexcept { return FDevice; }
+    // Appended and updated at once; removed by its first entry.
+    void AddView(TVAQUnitsEditViewInterf* View);
+    void RemoveView(TVAQUnitsEditViewInterf* View);
+    size_t ViewCount() const noexcept { return FViews.size(); }
+    void UpdateViews();
+    void BeginDeleteUnits();
+    void EndDeleteUnits();
+    // The same key changes nothing; another is logged, told to every view and to OnSelectionChanged.
+    virtual void SetSelectedUnit(const TUECSelectedIdent& Ident, bool Flag = false);
+    void OnViewSelectionChanged(TVAQUnitsEditViewInterf* View);
+    const TUECSelectedIdent& GetSelectedUnitIdent() const noexcept { return FSelectedIdent; }
+    IIOUnit* GetSelectedUnit() const noexcept { return FSelectedUnit; }
+    uint16_t GetSelectedKind() const noexcept { return FSelectedIdent.Kind; }
+    // Tells every view that the controller ends, drops them and lets go of device and selection.
+    virtual void Shutdown();
+
+    // ---- edits
+    // An edit command: the drag manager's data of a unit drag, or the unit drag object itself. Handled may be null.
+    // Any other command is refused with a log line: Handled stays false, nothing changes.
+    virtual void OnEditCB(const Basecontrol::TVAQDragData& Data, bool* Handled);
+    virtual void OnEditCB(EC_ns::TVAQEditCtrlDragObject* Command, bool* Handled);
+    virtual bool DeleteUnit(IIOUnit* Unit);
+    virtual bool SetUnitMode(IIOUnit* Unit, uint32_t Mode, uint32_t Mask);
+    bool ConnectSelectedPort(const TUnitItemAddr& Addr);
+    bool ReconnectSelectedPort(const TUnitItemAddr& Addr);
+    bool DisconnectSelectedPort();
+    bool Connect(IIOUnit* UnitA, uint16_t PortA, uint16_t PortB, IIOUnit* UnitB);
+    bool GetConnectedPartner(IIOUnit* Unit, uint16_t Port, bool ResolveComponent, uint16_t& PartnerPort,
+                             IIOUnit*& PartnerUnit);
+    bool IsUnitPortConnected(uint16_t Port);
+    bool IsSelectedPortConnected();
+    virtual bool IsTopLevelUnit(uint16_t UnitID);
+    bool DeleteUnitByID(uint16_t UnitID);
+    int32_t GetLastEditType() const noexcept { return FLastEditType; }
+    int32_t GetLastEditResult() const noexcept { return FLastEditResult; }
+    uint32_t GetUnitCount();
+    IIOUnit* GetUnit(uint32_t Index);
+    IIOUnit* GetUnitByID(uint16_t UnitID);
+    void SetPortPairHandler(IUECPortPairHandler* Handler) noexcept { FPortPairHandler = Handler; }
+
+    // Fired after an edit that reports a result (the sender: the controller, the command in OnEditCB).
+    TNotify OnChanged;
+    std::function<void(EC_ns::TVAQEditCtrlDragObject* Command)> OnEditCBEvent;
+    TSelectionNotify OnSelectionChanged;
+    std::function<void(TVAQUnitEditController* Sender)> OnViewsUpdated;
+
+protected:
+    // A derived controller's own handling, before the built-in one.
+    virtual void DoOnEditCB(EC_ns::TVAQUnitDragCtrlObj* Command, bool& UpdateViews, bool& Handled) {}
+    virtual void AfterEditCB(EC_ns::TVAQUnitDragCtrlObj* Command, bool& UpdateViews, bool Handled);
+
+private:
+    // The built-in handling of one edit type; the edit types that change the device run in one undo step.
+    void HandleEdit(EC_ns::TVAQUnitDragCtrlObj& Cmd, bool& Handled);
+    // Runs the change as one undo step of the device's project named after it; a failed change is rolled back.
+    bool AsOneStep(const UnicodeString& Name, const std::function<bool()>& Change);
+    bool IsConnectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode);
+    IIOUnit* FindConnectableTopLevelUnit(uint32_t PartType, uint32_t PartMode);
+    // A unit that is not in the device's unit list counts as none.
+    bool IsListed(IIOUnit* Unit);
+    void Changed(void* Sender);
+
+    UnicodeString FName;
+    std::deque<TVAQUnitsEditViewInterf*> FViews;
+    TUECSelectedIdent FSelectedIdent;
+    IBaseDevice* FDevice = nullptr;
+    IIOUnit* FSelectedUnit = nullptr;
+    IUECPortPairHandler* FPortPairHandler = nullptr;
+    int32_t FLastEditType = 0;
+    int32_t FLastEditResult = 0;
+};
+
+} // namespace Pxd_ns

@@ -3,10 +3,14 @@
 // with setGeometry. Target: within 3x of the baseline. A second pair sets the same run against the floor of its
 // widgets: the panels with every editor's caption label, its text set and measured. The audio multi link editor's
 // rebuild of 1,000 rows after a new "LastChange" is set against building the same 1,000 source texts; target 2x.
+// The colour list of 40 items refilled against as many colour codes as a project takes (a project holds no more
+// than 63) is set against making as many 16 x 16 colour pixmaps; target 3x.
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditGroup.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQColorImages.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditColors.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditLinkMulti.h"
 #include "Platform/Threads.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
@@ -19,18 +23,27 @@
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQData/Properties/XMLClassDef.h"
+#include "VAQData/VAQDataInit.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Global/ColorCode.h"
+#include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXProject.h"
 #include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/EditControllerBranches.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "bench/Alternate.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -475,6 +488,135 @@ void BM_RebuildAudioLinkMultiAgainstLookups(benchmark::State& State) {
 }
 BENCHMARK(BM_RebuildAudioLinkMultiAgainstLookups)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildAudioLinkMulti)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// A TFT control with 40 colour items "C0".."C39" and its change counter.
+class TBenchColorControl : public Pxd_ns::TPXObject, public Pxd_ns::ITFTControl {
+public:
+    explicit TBenchColorControl(Bo_ns::IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {
+        const uint16_t Group = AddDynaPropGroup(u"C", 20);
+        for (int32_t Index = 0; Index < 40; ++Index) {
+            Refs.push_back(std::make_unique<Pxd_ns::TColorRef>(nullptr, nullptr));
+            const UnicodeString Name = u"C" + UnicodeString::FromUtf8(std::to_string(Index));
+            Names += (Index ? u"," : u"") + Name;
+            Bo_ns::TVAQPropertyInfoTypesEx Info =
+                Bo_ns::PropObject(Name, static_cast<Bo_ns::IVAQClass*>(Refs.back().get()));
+            AddDynaProp(Info, Group, true);
+        }
+        Bo_ns::TVAQPropertyInfoTypesEx Props[] = {Bo_ns::PropMember(u"LastChange", LastChange, Bo_ns::ttypUInt32)};
+        AddProperties(Props);
+    }
+    int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override { return Filter->GetResult(); }
+    uint16_t GetElemType() override { return 0; }
+    std::vector<std::unique_ptr<Pxd_ns::TColorRef>> Refs;
+    UnicodeString Names;
+    uint32_t LastChange = 1;
+};
+
+class TBenchColorControls : public Bo_ns::TBOVector<TBenchColorControl, 0, 0> {
+public:
+    explicit TBenchColorControls(Bo_ns::IBlockObject* Parent)
+        : TBOVector<TBenchColorControl, 0, 0>(Parent, 0x7701, u"Control") {}
+    Bo_ns::IBlockObject* CreateElement() override { return new TBenchColorControl(this); }
+};
+
+// The project's item register for the colour list; captions unknown.
+class TBenchColorProvider : public TBenchProvider {
+public:
+    Bo_ns::IItemRegister* GetItemRegister() override { return Items; }
+    Bo_ns::IItemRegister* Items = nullptr;
+};
+
+// The colour list of 40 items refilled after each change of "LastChange" (columns, pictures, combo, rows) against
+// making one 16 x 16 pixmap of each colour code's colour. A project holds at most 63 colour codes (ids 1-63): the
+// master palette is filled up to that. With AgainstOffer, against the part the editor cannot do without: the offer
+// of the colour codes with their pictures (the register's filter, the order, each code's swatch masked).
+void RefillColorList(benchmark::State& State, bool AgainstOffer) {
+    static const bool Started = [] {
+        // The data layer's start registers the string class that main entered for the editors above.
+        if (!Bo_ns::IsVAQDataInitialized() && Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TBVarString2))
+            Bo_ns::GetClassBroker()->Unregister(&Bo_ns::ClassID_TBVarString2);
+        Bo_ns::InitVAQData();
+        if (Bo_ns::GetClassBroker()->IsRegistered(&Pxd_ns::ClassID_TPXObject))
+            Bo_ns::GetClassBroker()->Unregister(&Pxd_ns::ClassID_TPXObject);
+        Pxd_ns::RegisterProjectClasses();
+        return true;
+    }();
+    (void)Started;
+    QWidget Host;
+    Host.resize(700, 300);
+    auto Root = std::make_unique<Pxd_ns::TPXProject>(nullptr, 2, nullptr);
+    Pxd_ns::TColorPalettes* Palettes = ProjectPalettes(*Root);
+    Pxd_ns::TColorPalette* Master = Palettes != nullptr ? Palettes->GetMasterPaletteObject() : nullptr;
+    if (Master == nullptr) {
+        State.SkipWithError("the project has no master palette");
+        return;
+    }
+    for (uint32_t Colour = 0x102030; Palettes->AddColorCode(Colour) != nullptr; Colour += 0x030507) {
+    }
+    std::vector<QColor> Colours;
+    for (uint32_t ID = 1; ID <= 63; ++ID)
+        if (Master->FindCode(ID) != nullptr) {
+            const uint32_t Value = Master->GetColor(ID);
+            Colours.push_back(QColor(Value & 0xFF, (Value >> 8) & 0xFF, (Value >> 16) & 0xFF));
+        }
+    auto* Controls = new TBenchColorControls(Root.get());
+    auto* Control = static_cast<TBenchColorControl*>(Controls->Add(Bo_ns::InvalidIndex));
+    Control->SetID(1, 0);
+    TBenchController Master2;
+    Master2.Initialize();
+    Master2.SetEditMode(EC_ns::cmEdit);
+    Master2.SetContext(Controls);
+    Master2.SetSelectionIndices({0}, {}, false);
+    TBenchColorProvider Provider;
+    Provider.Items = Root->AsIR();
+    TVAQEditorGUIFrame Frame;
+    Frame.SetProvider(&Provider);
+    Frame.SetHostControl(&Host);
+    Host.show();
+    auto Editor = std::make_unique<TVAQEdit_Colors>(&Frame, &Host, &Master2, Control->Names);
+    Editor->DeclareOptions();
+    Editor->GetControlOptions()->SetPropValue(u"EnableFlash", int32_t(1));
+    Editor->ReadOptions({});
+    Editor->SetActive(true);
+    Editor->Update();
+    std::printf("\nColour list: %zu items, %zu colour codes, %zu direct + %zu drop-down colours\n",
+                Control->Refs.size(), Colours.size(), Editor->GetDirectColors().size(),
+                static_cast<size_t>(Editor->GetComboBox()->count()));
+    size_t Sum = 0;
+    auto Measured = [&] {
+        ++Control->LastChange;
+        Editor->Update();
+        Sum += Editor->GetFillCount();
+    };
+    auto Baseline = [&] {
+        for (const QColor& Colour : Colours) {
+            QPixmap Picture(ColorImageSize, ColorImageSize);
+            Picture.fill(Colour);
+            Sum += static_cast<size_t>(Picture.width());
+        }
+    };
+    auto Offer = [&] {
+        TColorImageList Images;
+        TColorOfferRules Rules;
+        Rules.TakeOutsidePalette = true;
+        Sum += BuildColorOffer(Control, Root->AsIR(), Rules, Images).DropDown.size() + Images.size();
+    };
+    if (AgainstOffer)
+        BenchAlternate::Run(State, "refill colour list 40 items/offer with pictures", Measured, Offer);
+    else
+        BenchAlternate::Run(State, "refill colour list 40 items/as many 16x16 pixmaps", Measured, Baseline);
+    benchmark::DoNotOptimize(Sum);
+    Editor.reset();
+    Master2.SetContext(nullptr);
+}
+void BM_RefillColorList(benchmark::State& State) {
+    RefillColorList(State, false);
+}
+void BM_RefillColorListAgainstOffer(benchmark::State& State) {
+    RefillColorList(State, true);
+}
+BENCHMARK(BM_RefillColorList)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefillColorListAgainstOffer)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

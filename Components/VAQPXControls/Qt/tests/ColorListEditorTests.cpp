@@ -5,6 +5,7 @@
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQColorImages.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditColors.h"
+#include "Platform/Graphics.h"
 #include "VAQData/Containers/ContainerInstances.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 
@@ -13,6 +14,8 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QTest>
+
+#include <functional>
 
 namespace colorlisteditortests {
 
@@ -256,6 +259,57 @@ TEST_F(ColorListTest, PicturesOfProvidersThatAreNoColourCodeAndAMissingPreviewPa
                              QPoint(2, 2)),
                   qRgb(0, 0, 0));
     EXPECT_TRUE(Actions.empty());
+}
+
+TEST_F(ColorListTest, PalettesWithoutColoursAndSwatchesOfNoOrOnePixel) {
+    Pxd_ns::TColorPalettes* Palettes = ProjectPalettes(*Root);
+    ASSERT_NE(Palettes, nullptr);
+    Pxd_ns::TColorCode* Code = Palettes->GetMasterPaletteObject()->FindCode(2);
+    ASSERT_NE(Code, nullptr);
+    ASSERT_NE(Code->GetColorBitmap(), nullptr);
+    // Each case spoils the project further; the editor fills, draws and writes nothing. Swatch: the side of the
+    // code's picture, 0 when it adds none, -1 when the code is gone.
+    struct TCase {
+        const char* Name;
+        std::function<void()> Spoil;
+        int32_t Swatch;
+    };
+    const TCase Cases[] = {
+        {"a swatch of 1 x 1", [&] { Code->GetColorBitmap()->SetSize(1, 1); }, ColorImageSize},
+        {"a swatch of no pixels", [&] { Code->GetColorBitmap()->SetSize(0, 0); }, 0},
+        {"a palette of no colours",
+         [&] {
+             for (uint32_t ID = 1; ID <= 63; ++ID)
+                 Palettes->DeleteColorCode(ID);
+         },
+         -1},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Case.Spoil();
+        if (Case.Swatch >= 0) {
+            TColorImageList Images;
+            const int32_t Index = AddColorImage(Images, Code->GetItemIDProvider(), false);
+            if (Case.Swatch == 0) {
+                EXPECT_EQ(Index, -1);
+            } else {
+                ASSERT_EQ(Index, 0);
+                EXPECT_EQ(Images[0].size(), QSize(Case.Swatch, Case.Swatch));
+            }
+        }
+        Actions.clear();
+        TVAQEdit_Colors* Editor = Make(u"Text", true);
+        Editor->GetTree()->viewport()->grab();
+        EXPECT_EQ(Editor->GetRowCount(), 1u);
+        EXPECT_TRUE(Actions.empty());
+        if (Case.Swatch < 0) {
+            // Only the no-colour entry is left: one direct column, no drop-down.
+            EXPECT_EQ(Editor->GetDirectColors().size(), 1u);
+            for (const TOfferedColor& Color : Editor->GetDirectColors())
+                EXPECT_EQ(Color.ID, 0u);
+            EXPECT_EQ(Editor->GetComboColumn(), -1);
+        }
+    }
 }
 
 } // namespace colorlisteditortests

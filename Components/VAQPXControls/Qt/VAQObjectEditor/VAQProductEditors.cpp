@@ -15,85 +15,28 @@
 
 namespace Vaqobjecteditor_ns {
 
-namespace {
-
-size_t RegisterLinkEditor(const Bo_ns::TVAQClassID& ID, const char16_t* Alias, const char16_t* KindName,
-                          TEditorCreateFunc Create, const TVAQClassDocInfo* (*Doc)()) {
-    TFactoryInfo info;
-    info.Create = std::move(Create);
-    info.Doc = Doc;
-    info.KindName = KindName;
-    if (!RegisterEditor(ID, std::move(info)))
-        return 0;
-    RegisterEditorAlias(Alias, ID);
-    return 1;
-}
-
-} // namespace
-
 size_t RegisterProductEditors() {
-    size_t registered = 0;
-    TFactoryInfo logic;
-    logic.Create = &CreateEditLogicLink;
-    logic.Doc = &EditLogicLinkDocInfo;
-    logic.KindName = u"ED_LogicLink";
-    if (RegisterEditor(ClassID_LogicLink, std::move(logic))) {
-        RegisterEditorAlias(u"LogicLink", ClassID_LogicLink);
-        ++registered;
-    }
-    TFactoryInfo audio;
-    audio.Create = &CreateEditAudioLink;
-    audio.Doc = &EditAudioLinkDocInfo;
-    audio.KindName = u"ED_AudioLink";
-    if (RegisterEditor(ClassID_AudioLink, std::move(audio))) {
-        RegisterEditorAlias(u"AudioLink", ClassID_AudioLink);
-        ++registered;
-    }
-    registered += RegisterLinkEditor(ClassID_AudioLinkMulti, u"AudioLinkMulti", u"ED_AudioLinkMulti",
-                                     &CreateEditAudioLinkMulti, &EditAudioLinkMultiDocInfo);
-    registered += RegisterLinkEditor(ClassID_LogicLinkMulti, u"LogicLinkMulti", u"ED_LogicLinkMulti",
-                                     &CreateEditLogicLinkMulti, &EditLogicLinkMultiDocInfo);
-    registered +=
-        RegisterLinkEditor(ClassID_PotLink, u"PotLink", u"ED_PotLink", &CreateEditPotLink, &EditPotLinkDocInfo);
-    // Group editors are made by their GUI frame, never through the factory: the entry carries the kind name only.
-    TFactoryInfo group;
-    group.KindName = u"ED_Group";
-    if (RegisterEditor(ClassID_EDGroup, std::move(group))) {
-        RegisterEditorAlias(u"EDGroup", ClassID_EDGroup);
-        ++registered;
-    }
-    TFactoryInfo colors;
-    colors.Create = &CreateEditColors;
-    colors.Doc = &EditColorsDocInfo;
-    colors.KindName = u"ED_ColorList";
-    if (RegisterEditor(ClassID_ColorList, std::move(colors))) {
-        RegisterEditorAlias(u"ColorList", ClassID_ColorList);
-        ++registered;
-    }
-    TFactoryInfo keyColors;
-    keyColors.Create = &CreateEditKeyColors;
-    keyColors.Doc = &EditKeyColorsDocInfo;
-    keyColors.KindName = u"ED_KeyColors";
-    if (RegisterEditor(ClassID_KeyColorList, std::move(keyColors))) {
-        RegisterEditorAlias(u"KeyColorList", ClassID_KeyColorList);
-        ++registered;
-    }
-    TFactoryInfo keyLabels;
-    keyLabels.Create = &CreateEditKeyLabels;
-    keyLabels.Doc = &EditKeyLabelsDocInfo;
-    keyLabels.KindName = u"ED_KeyLabels";
-    if (RegisterEditor(ClassID_KeyLabelList, std::move(keyLabels))) {
-        RegisterEditorAlias(u"ConditionalLabelList", ClassID_KeyLabelList);
-        ++registered;
-    }
-    // The nested and preview editors.
+    // Each kind with its creator, documentation record, kind name and alias, in the order they are registered.
     const struct {
         const Bo_ns::TVAQClassID* ClassID;
         TEditorCreateFunc Create;
         TEditorDocFunc Doc;
         const char16_t* KindName;
         const char16_t* Alias;
-    } nestedKinds[] = {
+    } kinds[] = {
+        {&ClassID_LogicLink, &CreateEditLogicLink, &EditLogicLinkDocInfo, u"ED_LogicLink", u"LogicLink"},
+        {&ClassID_AudioLink, &CreateEditAudioLink, &EditAudioLinkDocInfo, u"ED_AudioLink", u"AudioLink"},
+        {&ClassID_AudioLinkMulti, &CreateEditAudioLinkMulti, &EditAudioLinkMultiDocInfo, u"ED_AudioLinkMulti",
+         u"AudioLinkMulti"},
+        {&ClassID_LogicLinkMulti, &CreateEditLogicLinkMulti, &EditLogicLinkMultiDocInfo, u"ED_LogicLinkMulti",
+         u"LogicLinkMulti"},
+        {&ClassID_PotLink, &CreateEditPotLink, &EditPotLinkDocInfo, u"ED_PotLink", u"PotLink"},
+        // Group editors are made by their GUI frame, never through the factory: the entry carries the kind name only.
+        {&ClassID_EDGroup, nullptr, nullptr, u"ED_Group", u"EDGroup"},
+        {&ClassID_ColorList, &CreateEditColors, &EditColorsDocInfo, u"ED_ColorList", u"ColorList"},
+        {&ClassID_KeyColorList, &CreateEditKeyColors, &EditKeyColorsDocInfo, u"ED_KeyColors", u"KeyColorList"},
+        {&ClassID_KeyLabelList, &CreateEditKeyLabels, &EditKeyLabelsDocInfo, u"ED_KeyLabels", u"ConditionalLabelList"},
+        // The nested and preview editors.
         {&ClassID_Keys, &CreateEditKeys, &EditKeysDocInfo, u"ED_Keys", u"KeyEdit"},
         {&ClassID_EncoderFunctions, &CreateEditEncoderFunctions, &EditEncoderFunctionsDocInfo, u"ED_EncoderFunctions",
          u"EncoderFctnSet"},
@@ -102,7 +45,8 @@ size_t RegisterProductEditors() {
         {&ClassID_GenericXMLObject, &CreateEditGenericXMLObject, &EditGenericXMLObjectDocInfo, u"ED_GenericXMLObject",
          u"XMLEdit"},
     };
-    for (const auto& kind : nestedKinds) {
+    size_t registered = 0;
+    for (const auto& kind : kinds) {
         TFactoryInfo info;
         info.Create = kind.Create;
         info.Doc = kind.Doc;

@@ -223,23 +223,13 @@ uint8_t AssignOperator(TVAQPropertyData&, const TVAQOperands& Operands) {
         }
     } else {
         Number = OperandNumber(Value);
-        bool AsNumber = false;
         if (IsText(Value)) {
             const char16_t* Chars = Value.AsText();
             const size_t Length = Chars != nullptr ? std::char_traits<char16_t>::length(Chars) : 0;
             if (Length == 0 || ScanNumber(Chars, Length, Number) == 0)
                 Number = 0;
-            // A property holding a number takes the text's number, never the text itself.
-            const Bo_ns::TVAQPropertyRef Ref = Manager->FindProperty(Name, false);
-            if (Ref.IsValid()) {
-                TVAQPropertyData Held;
-                Ref->GetValue(Held);
-                AsNumber = Held.GetKind() != Bo_ns::pdkEmpty && Held.GetKind() != Bo_ns::pdkObject &&
-                           Held.GetKind() != Bo_ns::pdkPointer && !IsText(Held);
-            }
         }
-        Result =
-            AsNumber ? Manager->WritePropValue(Name, TVAQPropertyData(Number)) : Manager->WritePropValue(Name, Value);
+        Result = Manager->WritePropValue(Name, Value);
     }
     auto& Log = Vaqinfo_ns::InfoFormatter();
     if (Result == -3) {

@@ -71,6 +71,20 @@ std::vector<UnicodeString> TControlOptions::EndRecording() {
 }
 
 int32_t TControlOptions::WritePropValue(std::u16string_view Name, const TVAQPropertyData& Value) {
+    // The "Options" text assigns texts; an option holding a number takes the text's number (0 when it names none),
+    // never the text itself, which the number would read as garbage.
+    if (Value.GetKind() == pdkText || Value.GetKind() == pdkString) {
+        const TVAQPropertyRef held = FindProperty(Name, false);
+        TVAQPropertyData current;
+        if (held.IsValid())
+            held->GetValue(current);
+        const uint16_t kind = current.GetKind();
+        if (kind != pdkEmpty && kind != pdkText && kind != pdkString && kind != pdkObject && kind != pdkPointer) {
+            const char16_t* chars = Value.AsText();
+            const int number = chars != nullptr ? StrToIntDef(Trim(chars), 0) : 0;
+            return WritePropValue(Name, TVAQPropertyData(int32_t{number}));
+        }
+    }
     const int32_t result = TVAQPropertyManager::WritePropValue(Name, Value);
     if (FRecording && result != prNoProperty) {
         const TVAQPropertyRef ref = FindProperty(Name, false);

@@ -10,6 +10,7 @@
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "TestSupport/HWDBFixture.h"
 #include "VAQData/Containers/BOSortedVector.h"
+#include "VAQData/VAQDataInit.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/LogicID.h"
@@ -59,6 +60,8 @@ public:
 class LinkDeviceEditorTest : public PXRootTest {
 protected:
     void SetUp() override {
+        // The data layer as the painter tests of this program start it: its classes stay for every later test.
+        Bo_ns::InitVAQData();
         StringClassBefore = GetClassBroker()->IsRegistered(&ClassID_TBVarString2);
         PXRootTest::SetUp();
         App = std::make_unique<ectest::TAppDouble>();

@@ -112,6 +112,8 @@ tsan_programs+=(VAQClientComponent)
 tsan_filter+=':*DiscoveryCycle*'
 # The unit painter's store under the painter's lock.
 tsan_filter+=':*CmdStorageLock*'
+# The unit edit controller's compatible-parts filter on its service.
+tsan_filter+=':*PartsFilterThreads*'
 tsan_programs+=(VAQPXControlsCore)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"

@@ -248,6 +248,8 @@ public:
     virtual bool ConnectUnits(IIOUnit* UnitA, IIOUnit* UnitB) { return false; }
     // Connects a free port of unit A that fits to the port of unit B; true on success.
     virtual bool ConnectUnitsAtPort(IIOUnit* UnitA, IIOUnit* UnitB, uint16_t PortB) { return false; }
+    // The unit of the class ("CONTROLLER"): the unit that serves it as a resource, picked by the units' priorities.
+    IIOUnit* GetUnitOfClass(std::u16string_view Class) { return GetUnitForResource(Class); }
     // The lowest unit id in [First, Last] that no unit of the device has; 0 when all are taken.
     virtual uint16_t GetNextFreeUnitID(uint16_t First, uint16_t Last) { return 0; }
     // Appends the device's other units with a free port whose interface fits the asking unit's port.

@@ -61,6 +61,7 @@ TVAQUnitEditController::TVAQUnitEditController(const UnicodeString& Name) : FNam
 }
 
 TVAQUnitEditController::~TVAQUnitEditController() {
+    SetPartsBrowseView(nullptr);
     OnChanged = nullptr;
     OnEditCBEvent = nullptr;
     OnSelectionChanged = nullptr;
@@ -72,6 +73,7 @@ TVAQUnitEditController::~TVAQUnitEditController() {
 void TVAQUnitEditController::SetDevice(IBaseDevice* Device) {
     if (Device == FDevice)
         return;
+    CancelPartsFilter();
     FSelectedUnit = nullptr;
     FSelectedIdent = {};
     FDevice = Device;
@@ -116,6 +118,7 @@ void TVAQUnitEditController::EndDeleteUnits() {
 void TVAQUnitEditController::SetSelectedUnit(const TUECSelectedIdent& Ident, bool) {
     if (Ident.SameKey(FSelectedIdent))
         return;
+    CancelPartsFilter();
     FSelectedIdent = Ident;
     FSelectedUnit = FDevice != nullptr && Ident.Addr.UnitID != 0 ? FDevice->GetIOUnitByID(Ident.Addr.UnitID) : nullptr;
     IPXObject* Object = FSelectedUnit != nullptr ? FSelectedUnit->GetUnitPXObject() : nullptr;
@@ -128,6 +131,7 @@ void TVAQUnitEditController::SetSelectedUnit(const TUECSelectedIdent& Ident, boo
         View->OnSelectedUnitPortChanged(Addr);
     if (OnSelectionChanged)
         OnSelectionChanged(this, FSelectedIdent);
+    UpdatePartsBrowse(true);
 }
 
 void TVAQUnitEditController::OnViewSelectionChanged(TVAQUnitsEditViewInterf* View) {
@@ -137,6 +141,7 @@ void TVAQUnitEditController::OnViewSelectionChanged(TVAQUnitsEditViewInterf* Vie
 }
 
 void TVAQUnitEditController::Shutdown() {
+    ShutdownPartsBrowse();
     const std::deque<TVAQUnitsEditViewInterf*> Views = FViews;
     for (TVAQUnitsEditViewInterf* View : Views)
         View->OnEditControllerShutdown(this);
@@ -420,6 +425,7 @@ bool TVAQUnitEditController::DeleteUnit(IIOUnit* Unit) {
     FLastEditType = 18;
     FLastEditResult = uer_Failed;
     if (Unit != nullptr && FDevice != nullptr && IsListed(Unit)) {
+        TUECPartsFilterHold FilterHold(*this);
         TUECDeleteBracket Bracket(*this);
         if (FSelectedIdent.Addr.UnitID == UECUnitID(Unit)) {
             FSelectedUnit = nullptr;

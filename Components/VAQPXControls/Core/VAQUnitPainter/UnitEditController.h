@@ -6,6 +6,7 @@
 
 #include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitPartsFilter.h"
 #include "Platform/CustomAction.h"
 #include "VAQPXData/Intf/IOIntf.h"
 
@@ -52,7 +53,7 @@ struct TUECSelectedIdent {
     }
 };
 
-class TVAQUnitEditController : public Platform::TActionList {
+class TVAQUnitEditController : public Platform::TActionList, public TVAQPartsBrowseViewCBInterf {
 public:
     using TNotify = std::function<void(void* Sender)>;
     using TSelectionNotify = std::function<void(TVAQUnitEditController* Sender, const TUECSelectedIdent& Ident)>;
@@ -114,10 +115,50 @@ public:
     TSelectionNotify OnSelectionChanged;
     std::function<void(TVAQUnitEditController* Sender)> OnViewsUpdated;
 
+    // ==== the parts browser: compatible-parts filter and placing parts (UnitEditControllerParts.cpp)
+    // The old browser is told to forget the controller, the new one gets it; a run for the old one is stopped.
+    virtual void SetPartsBrowseView(TVAQPartsBrowseViewInterf* View);
+    TVAQPartsBrowseViewInterf* GetPartsBrowseView() const noexcept { return FPartsBrowseView; }
+    uint32_t GetItemStatusMask() const noexcept { return FItemStatusMask; }
+    // Bit n accepts the parts of item status n; a change filters the browser's list again.
+    virtual void SetItemStatusMask(uint32_t Mask);
+    void RequestCompatibleParts(const TPartIDModeIDs& Parts, TPartIDModeIDs& Out) override;
+    bool PlacePart(TVAQPartsBrowseViewInterf* View, uint32_t TypeID, uint32_t PFBs) override;
+    void OnPartsBrowseViewShutdown(TVAQPartsBrowseViewInterf* View) override;
+    void OnPartDragBegin(const TPartIDModeID& Part) override;
+    void OnPartDragCancel(const TPartIDModeID& Part) override;
+    void OnPartDragEnd(const TPartIDModeID& Part) override;
+    bool QueryTopLevelUnit(uint16_t UnitID) override { return IsTopLevelUnit(UnitID); }
+    // RestartOnly starts the background filter; otherwise the browser's list is asked for again and the browser
+    // gets the answer (empty until the background run delivers). Nothing without a browser.
+    virtual void UpdatePartsBrowse(bool RestartOnly);
+    // The filter run on the calling thread with a task of its own; a background run is stopped first.
+    virtual void FilterCompatibleParts(const TPartIDModeIDs& In, TPartIDModeIDs& Out);
+    virtual TUECFilterCompat* GetFilterTask() { return &FFilterTask; }
+    virtual void AttachFilterTask() { FFilterTask.SetService(FAsyncService); }
+    virtual void PartsBrowseChanged() { UpdatePartsBrowse(false); }
+    void SetAsyncService(Vaqasync_ns::IVAQAsyncService* Service);
+    // Whether the part in the mode may be placed into the device at all.
+    bool IsPartPlaceable(Hwinfo_ns::IHWPartInfo* Part, uint32_t PFBs);
+    // The selectable modes of the selected unit's part into Modes (tag 1: the mode does not fit the channels in
+    // use); answers 3.
+    int32_t FilterUnitModes(Bo_ns::TObjectsList* Modes);
+    // The text of the last refusal of PlacePart.
+    const UnicodeString& GetPlacePartError() const noexcept { return FPlacePartError; }
+    // Stops a background run and waits for it to end.
+    void CancelPartsFilter() { FFilterTask.Cancel(); }
+    // The filter task leaves its service; the browser forgets the controller.
+    void ShutdownPartsBrowse();
+    // ==== end of the parts browser
+
 protected:
     // A derived controller's own handling, before the built-in one.
     virtual void DoOnEditCB(EC_ns::TVAQUnitDragCtrlObj* Command, bool& UpdateViews, bool& Handled) {}
     virtual void AfterEditCB(EC_ns::TVAQUnitDragCtrlObj* Command, bool& UpdateViews, bool Handled);
+    // ---- parts browser: a derived controller's part drags; UpdateViews asks for a redraw.
+    virtual void HandlePartDragBegin(const TPartIDModeID& Part, bool& UpdateViews, bool& Handled) {}
+    virtual void HandlePartDragCancel(const TPartIDModeID& Part, bool& UpdateViews, bool& Handled) {}
+    virtual void HandlePartDragEnd(const TPartIDModeID& Part, bool& UpdateViews, bool& Handled) {}
 
 private:
     // The built-in handling of one edit type; the edit types that change the device run in one undo step.
@@ -138,6 +179,27 @@ private:
     IUECPortPairHandler* FPortPairHandler = nullptr;
     int32_t FLastEditType = 0;
     int32_t FLastEditResult = 0;
+
+    // ---- parts browser (declared last: the filter task ends its run before the rest goes)
+    TVAQPartsBrowseViewInterf* FPartsBrowseView = nullptr;
+    Vaqasync_ns::IVAQAsyncService* FAsyncService = nullptr;
+    uint32_t FItemStatusMask = 0;
+    UnicodeString FPlacePartError;
+    TUECFilterCompat FFilterTask{this};
+};
+
+// Stops the background filter for an edit of the device's units and starts it again afterwards when it had been
+// started.
+class TUECPartsFilterHold {
+public:
+    explicit TUECPartsFilterHold(TVAQUnitEditController& Controller);
+    ~TUECPartsFilterHold();
+    TUECPartsFilterHold(const TUECPartsFilterHold&) = delete;
+    TUECPartsFilterHold& operator=(const TUECPartsFilterHold&) = delete;
+
+private:
+    TVAQUnitEditController& FController;
+    bool FRestart = false;
 };
 
 } // namespace Pxd_ns

@@ -1,0 +1,108 @@
+// Threaded tests of the compatible-parts filter on an asynchronous service: the result reaches the browser on the main
+// thread, a thousand restarts in a row end in the last one's result, and edits of the device's units, a new device
+// and the controller's end stop a run and wait for it first.
+#include "Components/Controls/Core/VAQAsynch/VAQAsyncService.h"
+#include "Components/VAQPXControls/Core/tests/UnitPartsTestSupport.h"
+#include "Platform/Messages.h"
+#include "TestSupport/TestWatchdog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace unitpartsfilterthreadstests {
+
+namespace {
+
+using namespace Pxd_ns;
+using namespace partstest;
+
+// How long one wait for the worker may last before the test fails instead of hanging.
+constexpr int64_t kWaitMs = 240000;
+
+class PartsFilterThreadsTest : public TPartsBrowseTest {
+protected:
+    void SetUp() override {
+        TPartsBrowseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Platform::SetMainThread();
+        // Cards in many distinct modes (bits of blocks the part does not have change nothing of its ports), and
+        // the odd part, which only mounts.
+        for (uint32_t K = 0; K < 200; ++K)
+            Browser.Parts.push_back({CardType, Plain | K << 8, nullptr});
+        Browser.Parts.push_back({OddType, 1, nullptr});
+        Controller.SetItemStatusMask(0xFFFFFFFF);
+        Controller.SetPartsBrowseView(&Browser);
+        Controller.SetAsyncService(&Service);
+    }
+    void TearDown() override {
+        Controller.Shutdown();
+        TPartsBrowseTest::TearDown();
+    }
+    // Handles the main thread's calls until the browser holds that many parts.
+    void PumpUntilCompatible(size_t Count) {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> Guard(Browser.Lock);
+                if (Browser.Compatible.size() == Count)
+                    return;
+            }
+            ASSERT_TRUE(Platform::WaitMessage(kWaitMs));
+            Platform::ProcessMessages();
+        }
+    }
+
+    Vaqasync_ns::TVAQAsynchServiceBase Service;
+    TRecordingBrowser Browser;
+    vaqtest::TWatchdog Watchdog;
+};
+
+} // namespace
+
+TEST_F(PartsFilterThreadsTest, ARunOnTheServiceDeliversOnTheMainThread) {
+    Select(1);
+    PumpUntilCompatible(200);
+    EXPECT_EQ(Browser.DeliveryThread.load(), Platform::GetCurrentThreadId());
+    EXPECT_EQ(Browser.Compatible.front().TypeID, CardType);
+    // A request of the browser runs the filter again from a fresh copy of its list.
+    Browser.Parts.resize(10);
+    TPartIDModeIDs Out;
+    Controller.RequestCompatibleParts(Browser.Parts, Out);
+    EXPECT_TRUE(Out.empty());
+    PumpUntilCompatible(10);
+}
+
+TEST_F(PartsFilterThreadsTest, AThousandRestartsInARowEndInTheLastRunsResult) {
+    // Hub and nothing in turn: every change of the selection cancels the run under way and starts another.
+    for (int Round = 0; Round < 1000; ++Round)
+        Select(Round % 2 == 0 ? 0 : 1);
+    PumpUntilCompatible(200);
+    Select(0);
+    PumpUntilCompatible(1);
+    EXPECT_EQ(Browser.Compatible.front().TypeID, OddType) << "without a selection only the mountable part";
+}
+
+TEST_F(PartsFilterThreadsTest, UnitEditsANewDeviceAndTheEndStopTheRunFirst) {
+    // The selected hub is deleted while its run may be under way: the run ends first, then the filter runs again
+    // without a selection.
+    Select(1);
+    ASSERT_TRUE(Controller.DeleteUnit(U(1)));
+    EXPECT_EQ(Controller.GetSelectedUnit(), nullptr);
+    PumpUntilCompatible(1);
+
+    ASSERT_TRUE(AddUnit(HubType, 5));
+    Select(5);
+    Controller.SetDevice(nullptr);
+    EXPECT_EQ(Controller.GetSelectedUnit(), nullptr);
+    Controller.SetDevice(Device);
+    Select(5);
+    const int Before = Browser.Deliveries.load();
+    Controller.Shutdown();
+    EXPECT_EQ(Browser.Callback, nullptr);
+    while (Platform::ProcessMessages()) {
+    }
+    EXPECT_EQ(Browser.Deliveries.load(), Before) << "nothing reaches the browser after the end";
+}
+
+} // namespace unitpartsfilterthreadstests

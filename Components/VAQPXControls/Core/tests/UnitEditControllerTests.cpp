@@ -21,12 +21,13 @@ using namespace Pxd_ns;
 using namespace EC_ns;
 
 // Hubs with two card ports, cards with one link, an odd part that fits nothing, a frame with two mount slots and a
-// module for them whose fader is that of the module one slot below, and a card with two input channels.
+// module for them whose fader is that of the module one slot below, a card with two input channels, and a bridge
+// (fits a hub port) and a slotter (fits a card link) that do not fit each other.
 std::string EditParts() {
     using paintertest::TTestPart;
     const std::string Mount = "<RESOURCE Name=\"MOUNT\"/>";
     return paintertest::UnitPartsXml(
-        {{"HUBPORT", "CARDLINK"}, {"FRAMESLOT", "MODULELINK"}},
+        {{"HUBPORT", "CARDLINK"}, {"FRAMESLOT", "MODULELINK"}, {"BRIDGELINK", "HUBPORT"}, {"SLOTLINK", "CARDLINK"}},
         {TTestPart{6401, "Edit Hub", "Hub", {{1, "Hub A", "HUBPORT"}, {2, "Hub B", "HUBPORT"}}},
          TTestPart{6402, "Edit Card", "Card", {{1, "Card Link", "CARDLINK"}}},
          TTestPart{6403, "Edit Odd", "Odd", {{1, "Odd Link", "ODDLINK"}}},
@@ -49,7 +50,9 @@ std::string EditParts() {
                    "Assoc=\"1\"/>\n"
                    "          <CHANNEL Name=\"In 2\" Offset=\"1\" Range=\"1\" Type=\"$EMic\" Format=\"$EMono\" "
                    "Assoc=\"1\"/>\n"
-                   "        </SIGNAL>\n"}},
+                   "        </SIGNAL>\n"},
+         TTestPart{6407, "Edit Bridge", "Bridge", {{1, "Bridge Link", "BRIDGELINK"}}},
+         TTestPart{6408, "Edit Slotter", "Slotter", {{1, "Slotter Link", "SLOTLINK"}}}},
         "    <DEFINE type=\"resource\" Name=\"MOUNT\" Value=\"101\"/>\n"
         "    <DEFINE type=\"resource\" Name=\"PFader\" Value=\"102\"/>\n"
         "    <DEFINE type=\"resource\" Name=\"PORTID_DIFF_PFADER_ASSOC\" Value=\"103\"/>\n"
@@ -60,7 +63,7 @@ std::string EditParts() {
 }
 
 constexpr uint32_t HubType = 6401, CardType = 6402, OddType = 6403, FrameType = 6404, ModuleType = 6405,
-                   InputsType = 6406;
+                   InputsType = 6406, BridgeType = 6407, SlotterType = 6408;
 
 // A view that counts what the controller tells it.
 class TCountingView : public TVAQUnitsEditViewInterf {
@@ -323,6 +326,29 @@ TEST_F(UnitEditControllerTest, SelectionViewsAndTheControllersOwnEdits) {
     Controller.Shutdown();
     EXPECT_EQ(View.Shutdowns, 1);
     EXPECT_EQ(Controller.ViewCount(), 0u);
+}
+
+TEST_F(UnitEditControllerTest, AnAddWithoutAFittingUnitStandsAloneAndASwapWhoseSecondConnectFailsIsUndone) {
+    // No unit of the device fits the odd part: it is added unconnected.
+    const uint32_t Units = Device->GetIOUnitCount();
+    EXPECT_EQ(Edit(uet_AddConnectPart, {}, {}, OddType, 1), uer_Success);
+    EXPECT_EQ(Cmd.SrcAddr.UnitID, 0);
+    EXPECT_EQ(Cmd.DstAddr.PortOrItem, 0);
+    ASSERT_NE(U(Cmd.DstAddr.UnitID), nullptr);
+    EXPECT_EQ(Device->GetIOUnitCount(), Units + 1);
+
+    // Hub 1 port 2 holds a bridge, card 3 a slotter. The hub's port takes the card (the first connect), but the
+    // slotter does not take the bridge (the second): both disconnections and the first connect go back.
+    ASSERT_TRUE(AddUnit(BridgeType, 20) && AddUnit(SlotterType, 21));
+    ASSERT_TRUE(U(20)->ConnectPort(1, U(1), 2, false));
+    ASSERT_TRUE(U(21)->ConnectPort(1, U(3), 1, false));
+    Bo_ns::IUndoStep* Last = Undo()->GetLastStep();
+    EXPECT_EQ(Edit(uet_SwapUnitsAccept, {1, 2}, {3, 1}), uer_Accepted) << "the first connect alone is asked";
+    EXPECT_EQ(Edit(uet_SwapUnits, {1, 2}, {3, 1}), uer_Failed);
+    EXPECT_EQ(PartnerOf(1, 2), 20u);
+    EXPECT_EQ(PartnerOf(3, 1), 21u);
+    EXPECT_EQ(PartnerOf(1, 1), 2u);
+    EXPECT_EQ(Undo()->GetLastStep(), Last) << "no undo step";
 }
 
 TEST_F(UnitEditControllerTest, AModuleAddedIntoAFrameJoinsItsMixerAndPairsItsFaderInTheSameStep) {

@@ -211,6 +211,8 @@ public:
     bool Connectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode) override;
     bool ConnectUnits(IIOUnit* UnitA, IIOUnit* UnitB) override;
     bool ConnectUnitsAtPort(IIOUnit* UnitA, IIOUnit* UnitB, uint16_t PortB) override;
+    uint32_t ListCompatibleUnits(uint32_t PartType, uint32_t PartMode, Bo_ns::TObjectsList& List) override;
+    void UpdatePFaderAssociations() override;
     // The unit's interfaces with the resource Kind (empty: all), by the mode's bits, named exactly as the
     // filter text when one is given; appended to the list when given. Their count.
     uint32_t ListUnitPortInterfaces(IIOUnit* Unit, uint32_t Mode, const UnicodeString& Filter,
@@ -221,7 +223,7 @@ public:
     }
     // The port key holds the unit id in its upper and the port in its lower half. With the check the
     // unit's port check runs first and its error code is the answer; else the count listed.
-    int32_t ListCompatibleUnitsOfPort(uint32_t PortKey, Bo_ns::TObjectsList& List, bool Check, bool OwnPart);
+    int32_t ListCompatibleUnitsOfPort(uint32_t PortKey, Bo_ns::TObjectsList& List, bool Check, bool OwnPart) override;
     // The other units' free ports that the unit's port can be wired to, as entries "<unit>.<interface>"
     // with the unit and the port key (unit id << 16 | interface id) as id and tag. The count listed.
     uint32_t ListCompatibleUnits(uint16_t Port, IIOUnit* Unit, Bo_ns::TObjectsList& List, bool OwnPart);

@@ -13,6 +13,7 @@ namespace Bo_ns {
 class IBlockObject;
 class IBOBaseVector;
 class TBlockFilterRefExport;
+class TObjectsList;
 } // namespace Bo_ns
 
 namespace Platform {
@@ -250,6 +251,18 @@ public:
     virtual bool ConnectUnitsAtPort(IIOUnit* UnitA, IIOUnit* UnitB, uint16_t PortB) { return false; }
     // The unit of the class ("CONTROLLER"): the unit that serves it as a resource, picked by the units' priorities.
     IIOUnit* GetUnitOfClass(std::u16string_view Class) { return GetUnitForResource(Class); }
+    // ---- the unit ports that fit a port or a part, and the paired faders after a unit edit
+    // The other units' free ports that fit the unit port of the key (unit id << 16 | port), as entries whose ids are
+    // keys of the same form; the list is emptied first. With Check a port that is wired already lists nothing and
+    // answers non-zero; else the count listed.
+    virtual int32_t ListCompatibleUnitsOfPort(uint32_t PortKey, Bo_ns::TObjectsList& List, bool Check, bool OwnPart) {
+        return 0;
+    }
+    // The free unit ports that a part of the type in the mode (its function-block bits) can be wired to, as entries
+    // of the same form; the list is emptied first. The count listed.
+    virtual uint32_t ListCompatibleUnits(uint32_t PartType, uint32_t PartMode, Bo_ns::TObjectsList& List) { return 0; }
+    // Brings the device's associations between paired fader ports up to date.
+    virtual void UpdatePFaderAssociations() {}
     // The lowest unit id in [First, Last] that no unit of the device has; 0 when all are taken.
     virtual uint16_t GetNextFreeUnitID(uint16_t First, uint16_t Last) { return 0; }
     // Appends the device's other units with a free port whose interface fits the asking unit's port.

@@ -2,10 +2,13 @@
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitEditController.h"
 
 #include "HWDB/Records/HWPartInfo.h"
+#include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Pxd_ns {
@@ -19,6 +22,8 @@ constexpr uint32_t kUECDebugHeavy = 0x406;
 constexpr uint32_t kUECSelectInfo = 0x804;
 constexpr uint32_t kUECError = 0x2002;
 constexpr uint32_t kUECWarn = 0x403;
+// The port-signal filter of the unit's audio channels, inputs and outputs.
+constexpr uint32_t kUECChannelSignals = 0xC0000001;
 
 // Ends the views' deletion bracket on every path, also when the deletion throws.
 class TUECDeleteBracket {
@@ -120,7 +125,7 @@ void TVAQUnitEditController::SetSelectedUnit(const TUECSelectedIdent& Ident, boo
         return;
     CancelPartsFilter();
     FSelectedIdent = Ident;
-    FSelectedUnit = FDevice != nullptr && Ident.Addr.UnitID != 0 ? FDevice->GetIOUnitByID(Ident.Addr.UnitID) : nullptr;
+    FSelectedUnit = UnitOf(Ident.Addr);
     IPXObject* Object = FSelectedUnit != nullptr ? FSelectedUnit->GetUnitPXObject() : nullptr;
     VAQLog(kUECSelectInfo, u"Selected Unit Ident(%u.%u) Ptr(%p) Name(%s)", static_cast<uint32_t>(Ident.Addr.UnitID),
            static_cast<uint32_t>(Ident.Addr.PortOrItem), static_cast<const void*>(FSelectedUnit),
@@ -175,12 +180,20 @@ bool TVAQUnitEditController::AsOneStep(const UnicodeString& Name, const std::fun
 }
 
 bool TVAQUnitEditController::IsListed(IIOUnit* Unit) {
-    if (FDevice == nullptr || Unit == nullptr)
+    if (FDevice == nullptr || Unit == nullptr || FDevice->IsDeviceDestroying())
         return false;
     for (uint32_t Index = 0; Index < FDevice->GetIOUnitCount(); ++Index)
         if (FDevice->GetIOUnitAt(Index) == Unit)
             return true;
     return false;
+}
+
+IIOUnit* TVAQUnitEditController::UnitOf(const TUnitItemAddr& Addr) {
+    // An address of another device names none of this device's units; a device that goes has none left.
+    if (FDevice == nullptr || Addr.UnitID == 0 || (Addr.DeviceID != 0 && Addr.DeviceID != FDevice->GetDeviceID()) ||
+        FDevice->IsDeviceDestroying())
+        return nullptr;
+    return FDevice->GetIOUnitByID(Addr.UnitID);
 }
 
 bool TVAQUnitEditController::IsConnectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode) {
@@ -235,10 +248,11 @@ void TVAQUnitEditController::HandleEdit(TVAQUnitDragCtrlObj& Cmd, bool& Handled)
     if (Type <= 0 || (Type >= 15 && Type <= 19) || Type > 20)
         return;
     Handled = true;
-    if (FDevice == nullptr)
+    // A device that is being destroyed takes no edits and answers no questions.
+    if (FDevice == nullptr || FDevice->IsDeviceDestroying())
         return;
-    IIOUnit* S = FDevice->GetIOUnitByID(Cmd.SrcAddr.UnitID);
-    IIOUnit* D = FDevice->GetIOUnitByID(Cmd.DstAddr.UnitID);
+    IIOUnit* S = UnitOf(Cmd.SrcAddr);
+    IIOUnit* D = UnitOf(Cmd.DstAddr);
     const uint16_t SP = Cmd.SrcAddr.PortOrItem, DP = Cmd.DstAddr.PortOrItem;
     const auto PartType = [&Cmd]() -> uint32_t {
         auto* Record = dynamic_cast<Hwinfo_ns::THWPartInfo*>(Cmd.Part);
@@ -267,6 +281,11 @@ void TVAQUnitEditController::HandleEdit(TVAQUnitDragCtrlObj& Cmd, bool& Handled)
     case uet_AddConnectPart:
         if (PartType() == 0 || Cmd.PartMode == 0)
             break;
+        // A source that names a unit the device does not have is refused, not taken for "no source".
+        if (Cmd.SrcAddr.UnitID != 0 && S == nullptr) {
+            Cmd.EditResult = uer_Failed;
+            break;
+        }
         Outcome(AsOneStep(UnitEditTypeName(Type), [&] {
             IIOUnit* N = FDevice->AddUnit(PartType());
             if (N == nullptr)
@@ -303,6 +322,8 @@ void TVAQUnitEditController::HandleEdit(TVAQUnitDragCtrlObj& Cmd, bool& Handled)
             Cmd.DstAddr.UnitID = UECUnitID(N);
             Cmd.DstAddr.DeviceID = FDevice->GetDeviceID();
             Cmd.DstKind = 1;
+            // In the same step: undone with the unit.
+            JoinMountParent(N);
             return true;
         }));
         break;
@@ -419,19 +440,59 @@ void TVAQUnitEditController::Changed(void* Sender) {
         OnChanged(Sender);
 }
 
+void TVAQUnitEditController::JoinMountParent(IIOUnit* Unit) {
+    TIOUnit* Own = TIOUnit::AsIOUnit(Unit);
+    if (Own == nullptr)
+        return;
+    TIOUnit* Parent = Own->FindMountUnit();
+    if (Parent != nullptr && Parent->GetVirtualMixer() != nullptr)
+        Own->SetMixerID(Parent->GetMixerID());
+    FDevice->UpdatePFaderAssociations();
+    Own->UpdatePFaderAssoc();
+}
+
+std::vector<uint32_t> TVAQUnitEditController::FaderChannelsFedBy(IIOUnit* Unit) {
+    std::vector<uint32_t> IDs;
+    IAudio* Audio = FDevice->GetDeviceAudio();
+    if (Audio == nullptr)
+        return IDs;
+    Bo_ns::TObjectsList Signals(nullptr, u"IOUDelSigs");
+    Unit->ListPortSignals(TUnitItemAddr(), kUECChannelSignals, &Signals, 0);
+    for (const Bo_ns::TListObject& Entry : Signals) {
+        Bo_ns::IVAQEditObject* Object = Entry.GetEditObject();
+        auto* Channel = Object != nullptr ? dynamic_cast<ITBChannel*>(Object) : nullptr;
+        IFaderCh* FaderCh = Channel != nullptr ? Audio->FindFaderChannelBySource(Channel) : nullptr;
+        IPXObject* FaderObject = FaderCh != nullptr ? FaderCh->GetFaderChPXObject() : nullptr;
+        auto* Block = FaderObject != nullptr ? dynamic_cast<Bo_ns::IBlockObject*>(FaderObject) : nullptr;
+        if (Block != nullptr)
+            IDs.push_back(Block->GetID());
+    }
+    return IDs;
+}
+
 // ---- the controller's own edits
 
 bool TVAQUnitEditController::DeleteUnit(IIOUnit* Unit) {
     FLastEditType = 18;
     FLastEditResult = uer_Failed;
-    if (Unit != nullptr && FDevice != nullptr && IsListed(Unit)) {
+    if (IsListed(Unit)) {
         TUECPartsFilterHold FilterHold(*this);
+        // On a wizard device the fader channels that the unit's channels feed go with it.
+        const std::vector<uint32_t> FaderChannels =
+            FDevice->IsWizType1() ? FaderChannelsFedBy(Unit) : std::vector<uint32_t>();
         TUECDeleteBracket Bracket(*this);
         if (FSelectedIdent.Addr.UnitID == UECUnitID(Unit)) {
             FSelectedUnit = nullptr;
             FSelectedIdent = {};
         }
-        if (AsOneStep(u"Delete IOUnit", [&] { return FDevice->DeleteIOUnit(Unit); }))
+        if (AsOneStep(u"Delete IOUnit", [&] {
+                if (!FDevice->DeleteIOUnit(Unit))
+                    return false;
+                if (IAudio* Audio = FDevice->GetDeviceAudio())
+                    for (const uint32_t ID : FaderChannels)
+                        Audio->DeleteFaderChannel(ID);
+                return true;
+            }))
             FLastEditResult = uer_Success;
     }
     Changed(this);
@@ -474,7 +535,7 @@ bool TVAQUnitEditController::ConnectSelectedPort(const TUnitItemAddr& Addr) {
     FLastEditType = uet_ConnectUnit;
     FLastEditResult = uer_Failed;
     const uint16_t Port = FSelectedIdent.Addr.PortOrItem;
-    IIOUnit* Other = FDevice != nullptr ? FDevice->GetIOUnitByID(Addr.UnitID) : nullptr;
+    IIOUnit* Other = UnitOf(Addr);
     if (FSelectedUnit == nullptr || Port == 0 || Addr.PortOrItem == 0 || Other == nullptr)
         return false;
     if (!Connect(FSelectedUnit, Port, Addr.PortOrItem, Other))
@@ -488,7 +549,7 @@ bool TVAQUnitEditController::ReconnectSelectedPort(const TUnitItemAddr& Addr) {
     FLastEditType = uet_ReConnectUnit;
     FLastEditResult = uer_Failed;
     const uint16_t Port = FSelectedIdent.Addr.PortOrItem;
-    IIOUnit* Other = FDevice != nullptr ? FDevice->GetIOUnitByID(Addr.UnitID) : nullptr;
+    IIOUnit* Other = UnitOf(Addr);
     uint16_t PartnerPort = 0;
     IIOUnit* Partner = nullptr;
     if (FSelectedUnit == nullptr || Port == 0 || Addr.PortOrItem == 0 || Other == nullptr ||
@@ -539,6 +600,68 @@ bool TVAQUnitEditController::IsTopLevelUnit(uint16_t UnitID) {
 bool TVAQUnitEditController::DeleteUnitByID(uint16_t UnitID) {
     IIOUnit* Unit = FDevice != nullptr ? FDevice->GetIOUnitByID(UnitID) : nullptr;
     return Unit != nullptr && DeleteUnit(Unit);
+}
+
+// ---- ports that fit, partners and connections
+
+void TVAQUnitEditController::ListCompatibleUnits(const TUnitItemAddr& Addr, std::vector<TUnitItemAddr>& Addresses,
+                                                 bool Flag) {
+    Bo_ns::TObjectsList List(nullptr, u"CNUP_CmptUnts");
+    ListCompatibleUnitObjects(Addr, List, Flag);
+    for (const Bo_ns::TListObject& Entry : List)
+        Addresses.emplace_back(static_cast<uint16_t>(Entry.id >> 16), static_cast<uint16_t>(Entry.id & 0xFFFF));
+}
+
+void TVAQUnitEditController::ListCompatibleUnitObjects(const TUnitItemAddr& Addr, Bo_ns::TObjectsList& List,
+                                                       bool Flag) {
+    if (FDevice == nullptr) {
+        List.Clear();
+        return;
+    }
+    FDevice->ListCompatibleUnitsOfPort(Addr.UnitAndPort(), List, Flag, false);
+}
+
+void TVAQUnitEditController::ListCompatibleUnitsForPart(uint32_t TypeID, uint32_t PFBs,
+                                                        std::vector<TUnitItemAddr>& Addresses) {
+    DoListCompatibleUnitsForPart(TypeID, PFBs, Addresses);
+}
+
+void TVAQUnitEditController::DoListCompatibleUnitsForPart(uint32_t TypeID, uint32_t PFBs,
+                                                          std::vector<TUnitItemAddr>& Addresses) {
+    if (FDevice == nullptr)
+        return;
+    Bo_ns::TObjectsList List(nullptr, u"CNUP4P_CmptUnts");
+    FDevice->ListCompatibleUnits(TypeID, PFBs, List);
+    for (const Bo_ns::TListObject& Entry : List)
+        Addresses.emplace_back(static_cast<uint16_t>(Entry.id >> 16), static_cast<uint16_t>(Entry.id & 0xFFFF));
+}
+
+TUnitItemAddr TVAQUnitEditController::GetSelectedPortPartner(bool ResolveComponent) {
+    const uint16_t Port = FSelectedIdent.Addr.PortOrItem;
+    if (FSelectedUnit == nullptr || Port == 0 || (FSelectedIdent.Kind & (ipaLink | ipaConnector)) == 0)
+        return {};
+    uint16_t PartnerPort = 0;
+    IIOUnit* Partner = nullptr;
+    if (!GetConnectedPartner(FSelectedUnit, Port, ResolveComponent, PartnerPort, Partner))
+        return {};
+    IPXObject* Object = Partner->GetUnitPXObject();
+    IBaseDevice* Device = Object != nullptr ? Object->GetDevice() : nullptr;
+    return TUnitItemAddr(Device != nullptr ? Device->GetDeviceID() : uint8_t{0}, UECUnitID(Partner), PartnerPort);
+}
+
+bool TVAQUnitEditController::GetPortConnection(IIOUnit* Unit, uint16_t Port, IIOUnitPortConnect*& Connection,
+                                               IIOUnit*& PartnerUnit) {
+    Connection = nullptr;
+    PartnerUnit = nullptr;
+    auto* Own = IsListed(Unit) ? TIOUnit::AsIOUnit(Unit) : nullptr;
+    IIOUnitPortConnect* Found = Own != nullptr ? Own->GetPortConnection(Port) : nullptr;
+    if (Found == nullptr)
+        return false;
+    const TUnitItemAddr Far = Found->GetRemoteAddress();
+    uint16_t FarPort = Far.PortOrItem;
+    Connection = Found;
+    PartnerUnit = TIOUnit::ResolveSubUnitPort(FDevice->GetIOUnitByID(Far.UnitID), FarPort);
+    return true;
 }
 
 uint32_t TVAQUnitEditController::GetUnitCount() {

@@ -13,10 +13,16 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
+
+namespace Bo_ns {
+class TObjectsList;
+}
 
 namespace Pxd_ns {
 
 class IBaseDevice;
+class IIOUnitPortConnect;
 class TVAQUnitEditController;
 
 // What the controller asks of a view of the device's units.
@@ -109,11 +115,32 @@ public:
     IIOUnit* GetUnitByID(uint16_t UnitID);
     void SetPortPairHandler(IUECPortPairHandler* Handler) noexcept { FPortPairHandler = Handler; }
 
+    // ---- ports that fit, partners and connections
+    // The other units' free ports that fit the unit port of the address (device id 0 in each); with Flag a port that
+    // is wired already lists nothing.
+    virtual void ListCompatibleUnits(const TUnitItemAddr& Addr, std::vector<TUnitItemAddr>& Addresses, bool Flag);
+    // The same ports as the device lists them, into the caller's list.
+    virtual void ListCompatibleUnitObjects(const TUnitItemAddr& Addr, Bo_ns::TObjectsList& List, bool Flag);
+    // The free unit ports that a part of the type in the mode (its function-block bits) can be wired to.
+    virtual void ListCompatibleUnitsForPart(uint32_t TypeID, uint32_t PFBs, std::vector<TUnitItemAddr>& Addresses);
+    // The partner of the selected port when a port of a link or a connector is selected; an empty address otherwise.
+    virtual TUnitItemAddr GetSelectedPortPartner(bool ResolveComponent);
+    // The connection record of the unit's port and the unit at its far end; false for a unit that is not one of the
+    // device's or a port without a connection.
+    bool GetPortConnection(IIOUnit* Unit, uint16_t Port, IIOUnitPortConnect*& Connection, IIOUnit*& PartnerUnit);
+    // A question about an edit that this controller has no answer for: not accepted, unless a derived controller
+    // answers it.
+    virtual int32_t EditQuery(EC_ns::TVAQEditCtrlDragObject* Command) { return DoEditQuery(Command); }
+    // A notice about an edit; this controller takes no notice.
+    virtual void EditNotify(EC_ns::TVAQEditCtrlDragObject* Command) {}
+
     // Fired after an edit that reports a result (the sender: the controller, the command in OnEditCB).
     TNotify OnChanged;
     std::function<void(EC_ns::TVAQEditCtrlDragObject* Command)> OnEditCBEvent;
     TSelectionNotify OnSelectionChanged;
     std::function<void(TVAQUnitEditController* Sender)> OnViewsUpdated;
+    // Kept for the host; the controller does not fire it.
+    std::function<void(TVAQUnitEditController* Sender)> OnSelectionEdit;
 
     // ==== the parts browser: compatible-parts filter and placing parts (UnitEditControllerParts.cpp)
     // The old browser is told to forget the controller, the new one gets it; a run for the old one is stopped.
@@ -159,17 +186,25 @@ protected:
     virtual void HandlePartDragBegin(const TPartIDModeID& Part, bool& UpdateViews, bool& Handled) {}
     virtual void HandlePartDragCancel(const TPartIDModeID& Part, bool& UpdateViews, bool& Handled) {}
     virtual void HandlePartDragEnd(const TPartIDModeID& Part, bool& UpdateViews, bool& Handled) {}
+    virtual void DoListCompatibleUnitsForPart(uint32_t TypeID, uint32_t PFBs, std::vector<TUnitItemAddr>& Addresses);
+    virtual int32_t DoEditQuery(EC_ns::TVAQEditCtrlDragObject* Command) { return EC_ns::uer_NotAccepted; }
 
 private:
     // The built-in handling of one edit type; the edit types that change the device run in one undo step.
     void HandleEdit(EC_ns::TVAQUnitDragCtrlObj& Cmd, bool& Handled);
     // Runs the change as one undo step of the device's project named after it; a failed change is rolled back.
     bool AsOneStep(const UnicodeString& Name, const std::function<bool()>& Change);
+    // The unit of the address on the device; none for unit id 0 or an address of another device.
+    IIOUnit* UnitOf(const TUnitItemAddr& Addr);
     bool IsConnectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode);
     IIOUnit* FindConnectableTopLevelUnit(uint32_t PartType, uint32_t PartMode);
     // A unit that is not in the device's unit list counts as none.
     bool IsListed(IIOUnit* Unit);
     void Changed(void* Sender);
+    // A unit added into another joins the virtual mixer of the unit it is mounted in, and the paired faders follow.
+    void JoinMountParent(IIOUnit* Unit);
+    // The fader channels of the device's audio section that the unit's I/O channels feed.
+    std::vector<uint32_t> FaderChannelsFedBy(IIOUnit* Unit);
 
     UnicodeString FName;
     std::deque<TVAQUnitsEditViewInterf*> FViews;

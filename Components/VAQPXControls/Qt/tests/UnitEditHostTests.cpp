@@ -2,6 +2,7 @@
 // controller: the acceptance while dragging, the connection made in the device on release, both painters rebuilt,
 // one undo step, and a refused drop changing nothing.
 #include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
+#include "Components/Controls/Qt/BaseControl/VAQQtCursorHost.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitEditController.h"
 #include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
@@ -12,7 +13,12 @@
 #include "VAQData/Edit/UndoManager.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+
+#include <functional>
+#include <string>
 
 namespace uniteditdhosttests {
 
@@ -21,9 +27,9 @@ namespace {
 using namespace Pxd_ns;
 using namespace EC_ns;
 
-// The front view of a part: an RJ45 drawn for each port, side by side.
-std::string FrontView(std::initializer_list<uint16_t> Ports) {
-    std::string Xml = "      <VIEW ID=\"1\" NAME=\"Front\" boundingbox=\"4000;2000\">\n";
+// The front view of a part: an RJ45 drawn for each port, side by side, then the further drawings.
+std::string FrontView(std::initializer_list<uint16_t> Ports, const std::string& Further = {}) {
+    std::string Xml = "      <VIEW ID=\"1\" NAME=\"Front\" boundingbox=\"4000;2000\">\n" + Further;
     int Left = 100;
     for (const uint16_t Port : Ports) {
         Xml += "        <DRAW Type=\"9\" X1=\"" + std::to_string(Left) + "\" Y1=\"100\" X2=\"" +
@@ -33,16 +39,38 @@ std::string FrontView(std::initializer_list<uint16_t> Ports) {
     return Xml + "      </VIEW>\n";
 }
 
-// A box with two card slots (drawn), a card with its link (drawn), and an odd unit whose link fits nothing.
+// The place where the box shows the card of slot 2, and a diagram point inside the card's face (on the card's own
+// view, and where the box shows it).
+constexpr int SlotX = 2000, SlotY = 1100, FaceX = 50, FaceY = 50;
+
+// A box with two card slots (drawn; the card of slot 2 is shown in its place below), a card with its face and link
+// (drawn), and an odd unit whose link fits nothing.
 std::string HostParts() {
     using paintertest::TTestPart;
     return paintertest::UnitPartsXml(
         {{"SLOTPORT", "CARDLINK"}},
-        {TTestPart{
-             6501, "Host Box", "Box", {{1, "Slot 1", "SLOTPORT"}, {2, "Slot 2", "SLOTPORT"}}, {}, FrontView({1, 2})},
-         TTestPart{6502, "Host Card", "Card", {{1, "Card Link", "CARDLINK"}}, {}, FrontView({1})},
+        {TTestPart{6501,
+                   "Host Box",
+                   "Box",
+                   {{1, "Slot 1", "SLOTPORT"}, {2, "Slot 2", "SLOTPORT"}},
+                   {},
+                   FrontView({1, 2},
+                             "        <DRAW Type=\"1\" X1=\"2000\" Y1=\"1100\" X2=\"600\" Y2=\"400\" PortID=\"2\" "
+                             "embed=\"1\" pcolor=\"0x00000000\" bcolor=\"0x00000000\"/>\n")},
+         TTestPart{6502,
+                   "Host Card",
+                   "Card",
+                   {{1, "Card Link", "CARDLINK"}},
+                   {},
+                   FrontView({1},
+                             "        <DRAW Type=\"2\" X1=\"0\" Y1=\"0\" X2=\"600\" Y2=\"400\" pcolor=\"0xFF000000\" "
+                             "bcolor=\"0xFF8080FF\"/>\n")},
          TTestPart{6503, "Host Odd", "Odd", {{1, "Odd Link", "ODDLINK"}}, {}, FrontView({1})}},
-        "    <DEFINE type=\"PaintCmd\" Name=\"RJ45\" Value=\"9\"/>\n");
+        "    <DEFINE type=\"ColorCode\" Name=\"None\" Value=\"0\"/>\n"
+        "    <DEFINE type=\"ColorCode\" Name=\"Black\" Value=\"-16777216\"/>\n"
+        "    <DEFINE type=\"ColorCode\" Name=\"CardFace\" Value=\"-8355585\"/>\n"
+        "    <DEFINE type=\"PaintCmd\" Name=\"Place\" Value=\"1\"/>\n    <DEFINE type=\"PaintCmd\" Name=\"Face\" "
+        "Value=\"2\"/>\n    <DEFINE type=\"PaintCmd\" Name=\"RJ45\" Value=\"9\"/>\n");
 }
 
 // A painter as a view of the controller: it shows its unit again when told.
@@ -155,14 +183,30 @@ protected:
         ADD_FAILURE() << "no click area for port " << Port;
         return {};
     }
-    // Ctrl-pressed on the port of the source, moved past the threshold and onto the target's slot, released there.
-    void DragOnto(QPoint From, QPoint To) {
+    // Ctrl-pressed on the port of the source, moved past the threshold and onto the target's slot, released there;
+    // the check runs while the drag is over the slot.
+    void DragOnto(QPoint From, QPoint To, const std::function<void()>& WhileOver = {}) {
         QTest::mousePress(Source, Qt::LeftButton, Qt::ControlModifier, Source->mapFrom(Host.get(), From));
         QTest::mouseMove(Source, Source->mapFrom(Host.get(), From + QPoint(8, 0)));
         ASSERT_TRUE(Manager.IsDragging());
         QTest::mouseMove(Source, Source->mapFrom(Host.get(), To));
         QTest::mouseMove(Source, Source->mapFrom(Host.get(), To + QPoint(1, 1)));
+        if (WhileOver)
+            WhileOver();
         QTest::mouseRelease(Source, Qt::LeftButton, Qt::ControlModifier, Source->mapFrom(Host.get(), To));
+    }
+    // The pixel of the diagram point as the painter draws its view now (view position 0, the painter's scale); a
+    // render pass afterwards registers the painter's cell actions again.
+    QRgb PixelAt(TVAQUnitPainter* Painter, int X, int Y) {
+        QImage Image(Painter->width(), Painter->height(), QImage::Format_ARGB32);
+        Image.fill(0xFF00FF00);
+        {
+            QPainter Canvas(&Image);
+            Painter->PaintTo(Canvas, 0, 0);
+        }
+        Pass(Painter);
+        const double Scale = Painter->GetScreenScale() * Painter->GetZoom();
+        return Image.pixel(static_cast<int>(X * Scale), static_cast<int>(Y * Scale));
     }
     uint32_t PartnerOfSlot(uint16_t Port) {
         uint16_t Far = 0;
@@ -187,7 +231,13 @@ protected:
 
 TEST_F(UnitEditHostTest, ACardPortDraggedOntoAFreeSlotIsConnectedThereInOneUndoStep) {
     const int Rebuilds = SourceView->Updates + TargetView->Updates;
-    DragOnto(PortPoint(Source, 1), PortPoint(Target, 2));
+    // The card as its own painter draws it.
+    const QRgb CardFace = PixelAt(Source, FaceX, FaceY);
+    EXPECT_NE(PixelAt(Target, SlotX + FaceX, SlotY + FaceY), CardFace) << "an empty slot";
+    DragOnto(PortPoint(Source, 1), PortPoint(Target, 2), [&] {
+        EXPECT_TRUE(Manager.IsAccepted());
+        EXPECT_EQ(Vaqutil_ns::CursorHost().GetCursor(), Basecontrol::crVAQBuildAccepted) << "the cursor shows it";
+    });
     ASSERT_FALSE(Accepts.empty());
     EXPECT_EQ(Accepts.back(), uer_Accepted) << "the slot takes the card while dragging";
     EXPECT_EQ(DropResult, uer_Success);
@@ -195,9 +245,13 @@ TEST_F(UnitEditHostTest, ACardPortDraggedOntoAFreeSlotIsConnectedThereInOneUndoS
     EXPECT_EQ(PartnerOfSlot(1), 0u);
     EXPECT_GE(SourceView->Updates + TargetView->Updates, Rebuilds + 2) << "both painters drew it again";
     EXPECT_EQ(Target->GetDrawUnit(), Device->GetIOUnitByID(1));
-    // One undo: the connection is gone.
+    EXPECT_EQ(PixelAt(Target, SlotX + FaceX, SlotY + FaceY), CardFace) << "the box shows the card in slot 2";
+    EXPECT_EQ(PixelAt(Source, FaceX, FaceY), CardFace) << "the card's painter still shows the card";
+    // One undo: the connection is gone, and the views show it so once they are updated.
     ASSERT_TRUE(Root->GetUndoManager()->Undo());
     EXPECT_EQ(PartnerOfSlot(2), 0u);
+    Controller.UpdateViews();
+    EXPECT_NE(PixelAt(Target, SlotX + FaceX, SlotY + FaceY), CardFace);
 }
 
 TEST_F(UnitEditHostTest, ADropOfAPortThatDoesNotFitChangesNothing) {

@@ -330,6 +330,11 @@ TUnitItemAddr TVAQUnitPainter::GetSelectedIdent() {
     return TUnitItemAddr(FSelectedCmd->PortInfo.UnitID, FSelectedCmd->PortInfo.PortOrItem);
 }
 
+TPaintCmd TVAQUnitPainter::GetSelectedCmd() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetSelectedCmd");
+    return *FSelectedCmd;
+}
+
 uint32_t TVAQUnitPainter::GetSelectedType() {
     TLockHold Hold(FLock, "TVAQUnitPainter::GetSelectedType");
     return FSelectedCmd->IAType;
@@ -622,7 +627,7 @@ void TVAQUnitPainter::RunCellAction(const TUPCellAction& Action, const char16_t*
             DoSelect(Action.Cmd, true);
             break;
         case caRClick:
-            DoSelect(Action.Cmd, true);
+            RClickCmd(Action.Cmd, true);
             break;
         case caDblClick:
             DblClickCmd(Action.Cmd);
@@ -762,6 +767,11 @@ bool TVAQUnitPainter::DblClickCmd(const TPaintCmd*) {
             PostMessage(Window(), kLeftButtonUpMessage, 0, Packed);
         OnDblClick();
     }
+    return true;
+}
+
+bool TVAQUnitPainter::RClickCmd(const TPaintCmd* Cmd, bool Notify) {
+    DoSelect(Cmd, Notify);
     return true;
 }
 
@@ -1691,8 +1701,27 @@ void TVAQUnitPainter::StopZoom2ClipRect() {
 
 void TVAQUnitPainter::DoHandleMouseDown(Basecontrol::TMouseButton Button, Basecontrol::TShiftState Shift, int32_t X,
                                         int32_t Y) {
-    if (Button != Basecontrol::TMouseButton::mbLeft)
+    if (Button != Basecontrol::TMouseButton::mbLeft) {
+        {
+            TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
+            FMousePos = FMouseDownPos = {X, Y};
+        }
+        if (Shift == Basecontrol::ssRight) {
+            // The right button picks too (the empty command where nothing is).
+            if (!RunActions(X, Y, caRClick))
+                RClickCmd(EmptyPaintCmd(), true);
+            TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
+            FRClickViewPos = FView.ViewPos;
+        } else if (Shift == (Basecontrol::ssMiddle | Basecontrol::ssDouble)) {
+            {
+                TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
+                FitToViewIntern(true);
+            }
+            CenterView();
+            DoRepaint();
+        }
         return;
+    }
     {
         TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
         FPanDrag.Press({X, Y});

@@ -78,6 +78,8 @@ public:
     TUnitItemAddr GetSelectedID();
     TUnitItemAddr GetSelectedIdent();
     uint32_t GetSelectedType();
+    // A copy of the selected command (the empty command for none).
+    TPaintCmd GetSelectedCmd();
     // The selected and the highlighted command (the empty command for none). Selecting keeps the selection set: with
     // the active mode upeMultiSelect a selected command leaves it and another joins it. True when it changed.
     bool SetSelectedCmd(const TPaintCmd* Cmd);
@@ -91,6 +93,8 @@ public:
     // A double click on the command: with an OnDblClick owner the button's release is posted to the control's
     // window at the press point, then OnDblClick; true.
     bool DblClickCmd(const TPaintCmd* Cmd);
+    // A right click on the command (the empty command: on nothing) selects it; true.
+    bool RClickCmd(const TPaintCmd* Cmd, bool Notify);
     // Selects a command of a selectable type (notifying the owner when asked and changed); true when changed.
     bool DoSelect(const TPaintCmd* Cmd, bool Notify);
     // The commands selected, in the set's order.
@@ -391,6 +395,8 @@ private:
     bool FMouseInside = false;
     Platform::TPoint FMousePos;
     Platform::TPoint FMouseDownPos;
+    // The view's position at the last right click.
+    Platform::TPoint FRClickViewPos;
     Platform::TPoint FZoomClipDown;
     TPaintCmdStorage FZoomClipCmds;
     TPaintCmd* FZoomClipCmd = nullptr;

@@ -241,8 +241,10 @@ TEST_F(UPVisualizerTest, DragOverAndDropGoToTheController) {
     EXPECT_TRUE(Accept);
     EXPECT_EQ(Drag.ShiftState, 1);
     EXPECT_EQ(Drag.TargetController, Controller.get());
-    // The target changed: the hit object is the row of the port under the pointer, the view type noted.
+    // The target changed: the hit object is the row of the port under the pointer (whatever the object held
+    // before), the view type noted.
     ASSERT_NE(Painter->CommandsClient().FLinkedNodes.size(), 0u);
+    Drag.GetDragHitObjs().Resize(1000);
     Painter->SetDestDragged(Painter->CommandsClient().FLinkedNodes.at(0).Source);
     V.Handle_OnDragOver(Painter.get(), &Data, Accept, 2, uint8_t(Basecontrol::TDragState::dsDragMove));
     ASSERT_EQ(Drag.GetDragHitObjs().size(), 1u);

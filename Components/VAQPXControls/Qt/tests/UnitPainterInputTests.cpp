@@ -124,6 +124,38 @@ TEST_F(UnitPainterInputTest, AClickSelectsAPortAndEmptySpaceDeselects) {
     EXPECT_EQ(selects, 2);
 }
 
+TEST_F(UnitPainterInputTest, ARightClickPicksAndAMiddleDoubleClickFitsTheView) {
+    // Sent as they stand: QTest's notion of held buttons may outlast another test's clicks.
+    auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), painter->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(painter.get(), &event);
+    };
+    auto click = [&](QPoint at, Qt::MouseButton button) {
+        send(QEvent::MouseButtonPress, at, button, button);
+        send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    };
+    click(PortPoint(5), Qt::RightButton);
+    EXPECT_EQ(painter->GetSelectedIdent().PortOrItem, 5);
+    EXPECT_EQ(painter->GetSelectedCmd().X1, PortCmd(5)->X1);
+    EXPECT_EQ(selects, 1);
+    click({390, 190}, Qt::RightButton);
+    EXPECT_TRUE(painter->GetSelection().empty());
+    EXPECT_EQ(selects, 2);
+
+    painter->SetZoom(2.0);
+    painter->PositionView({-1000, -500});
+    click({200, 100}, Qt::MiddleButton);
+    EXPECT_DOUBLE_EQ(painter->GetZoom(), 2.0) << "a single middle click does nothing";
+    send(QEvent::MouseButtonDblClick, {200, 100}, Qt::MiddleButton, Qt::MiddleButton);
+    send(QEvent::MouseButtonRelease, {200, 100}, Qt::MiddleButton, Qt::NoButton);
+    // The whole diagram (4000 x 2000 units at 0.1 pixels each) in the 400 x 200 pixels, centred.
+    const double scale = 0.1 * painter->GetZoom();
+    EXPECT_LE(4000 * scale, 400.0);
+    EXPECT_GT(4000 * scale, 350.0);
+    EXPECT_NEAR((2 * painter->GetViewPos().x + 4000) * scale, 400.0, 2.0);
+    EXPECT_NEAR((2 * painter->GetViewPos().y + 2000) * scale, 200.0, 2.0);
+}
+
 TEST_F(UnitPainterInputTest, MultiSelectAddsAndRemoves) {
     painter->SetEnabledPainterModes(painter->GetEnabledPainterModes() | upeMultiSelect);
     ASSERT_TRUE(painter->SetActivePainterMode(upeMultiSelect, true, false));
@@ -281,6 +313,22 @@ TEST_F(UnitPainterInputTest, TheHighlightedPortOfAPartShowsItsInformationText) {
     painter->DoHighlight(EmptyPaintCmd());
     EXPECT_EQ(infoBox(Shown()).first, 0);
     EXPECT_TRUE(painter->Store().GetToolGroup().Cmds.empty());
+}
+
+TEST_F(UnitPainterInputTest, NothingCanBePickedWhileTheViewIsDragged) {
+    const QPoint port3 = PortPoint(3);
+    painter->SetPanOn(true);
+    QTest::mousePress(painter.get(), Qt::LeftButton, Qt::NoModifier, port3);
+    const QPointF to(port3 + QPoint(10, 0));
+    QMouseEvent move(QEvent::MouseMove, to, painter->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(painter.get(), &move);
+    ASSERT_TRUE(painter->GetIsPanning());
+    Pass();
+    EXPECT_TRUE(painter->CellActions().empty());
+    QTest::mouseRelease(painter.get(), Qt::LeftButton, Qt::NoModifier, port3 + QPoint(10, 0));
+    Pass();
+    EXPECT_FALSE(painter->CellActions().empty());
+    EXPECT_EQ(selects, 0) << "the pan press picked nothing";
 }
 
 TEST_F(UnitPainterInputTest, SelectingAnItemFromOutside) {
@@ -507,6 +555,21 @@ TEST_F(UnitPainterDragTest, EscapeCancelsAndAPressWithoutMoveDragsNothing) {
     QTest::mousePress(painter.get(), Qt::LeftButton, Qt::NoModifier, PortPoint(3));
     EXPECT_FALSE(manager.IsActive());
     QTest::mouseRelease(painter.get(), Qt::LeftButton, Qt::NoModifier, PortPoint(3));
+}
+
+TEST_F(UnitPainterDragTest, APainterClosedDuringItsDragIsForgotten) {
+    DragTo5();
+    // The painter is the drag's source and its target; the drag manager drops both, and ending the drag calls none
+    // of its hooks or handlers.
+    painter.reset();
+    QCoreApplication::processEvents();
+    manager.CancelDrag();
+    EXPECT_FALSE(manager.IsActive());
+    EXPECT_EQ(drops, 0);
+    EXPECT_EQ(ends, 0);
+    // QTest still holds the button it pressed on the painter: released elsewhere for the tests after this one.
+    QWidget elsewhere;
+    QTest::mouseRelease(&elsewhere, Qt::LeftButton);
 }
 
 } // namespace unitpainterinputtests

@@ -102,8 +102,9 @@ TEST(UDPMsgV6Decode, ShortDatagramsGiveADefinedResultAndOneLine) {
                             Msg->GetBCLogic() != nullptr || Msg->GetCANBlock() != nullptr;
         EXPECT_EQ(Record, Case.Record) << Case.Bytes.size();
         EXPECT_EQ(cstest::StoredBytes(*Msg), Case.Bytes);
-        if (Case.Line != nullptr)
+        if (Case.Line != nullptr) {
             EXPECT_EQ(Log.With(Case.Line).size(), 1u) << Case.Bytes.size();
+        }
     }
     auto Partial = Message(cstest::Concat({{0xFE, 0x10, 0x01, 0x00, 0, 0, 0x41, 0x43, 7, 255}, TBytes(16, 1)}));
     EXPECT_EQ(Partial->GetBCRouting()->CPCount, 2);

@@ -157,8 +157,9 @@ TEST_F(CSSequence, FailuresEndInTheirMessageAndStatus) {
         EXPECT_TRUE(Failed()) << Case.Name;
         EXPECT_EQ(Messages.Ids, Case.Messages) << Case.Name;
         EXPECT_EQ(Log.With(Case.Line).size(), Before + 1) << Case.Name;
-        if (Client->CCIntern)
+        if (Client->CCIntern) {
             EXPECT_TRUE(Provisioner->Writes.empty() && Provisioner->Registered.empty());
+        }
     }
 }
 

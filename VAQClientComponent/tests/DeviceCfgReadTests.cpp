@@ -113,8 +113,9 @@ TEST(DeviceCfgRead, TheServerReplyCarriesWhatItsLengthHolds) {
         }
         // A checksum the reply does not carry keeps its value.
         EXPECT_EQ(Info.GetCRC2(), Case.CRC2 ? 0x13141516 : 99);
-        if (Case.CRC1)
+        if (Case.CRC1) {
             EXPECT_EQ(Info.GetCRC1(), 0x0F101112);
+        }
     }
 }
 

@@ -85,8 +85,9 @@ TEST(DeviceInfo, VersionsItems) {
         TVAQDeviceInfo Info;
         Info.SetVersionsDocument(Case.Document);
         EXPECT_EQ(Info.GetVersionsItemValue(Case.Path), Case.Value);
-        if (Case.Line != nullptr)
+        if (Case.Line != nullptr) {
             EXPECT_EQ(Log.With(Case.Line).size(), 1u);
+        }
     }
 }
 

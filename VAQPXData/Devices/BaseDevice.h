@@ -448,6 +448,8 @@ public:
     // ---- ILogicIDProviding: the logic section's answers; 0 without one
     uint32_t GetLogicProviderCount(uint32_t Selector) override;
     ILogicProviderID* GetLogicProvider(uint32_t Index, uint32_t Selector) override;
+    // The index-th of those providers of the kind: its logic id's value; 0 when there is none or it is not placed.
+    uint32_t GetProvidedLogicID(uint32_t Kind, uint32_t Index) override;
     // Whether a unit has "RESOURCE.WIDESCREEN" 1; computed once and kept until the units change, the
     // device is read or the hardware database is updated.
     bool UsesWidescreenUnit();

@@ -129,6 +129,21 @@ ILogicProviderID* TBaseDevice::GetLogicProvider(uint32_t Index, uint32_t Selecto
     return Providing != nullptr ? Providing->GetLogicProvider(Index, Selector) : nullptr;
 }
 
+uint32_t TBaseDevice::GetProvidedLogicID(uint32_t Kind, uint32_t Index) {
+    uint32_t Seen = 0;
+    for (uint32_t At = 0, Count = GetLogicProviderCount(0); At < Count; ++At) {
+        ILogicProviderID* Provider = GetLogicProvider(At, 0);
+        if (Provider == nullptr || Provider->GetLogicKind() != Kind)
+            continue;
+        if (Seen++ == Index) {
+            // Without an address the value names nothing.
+            const uint32_t Value = Provider->GetLogicID();
+            return (Value & 0xFFFF) != 0 ? Value : 0;
+        }
+    }
+    return 0;
+}
+
 // ---- queries over the units and containers
 
 bool TBaseDevice::UsesWidescreenUnit() {

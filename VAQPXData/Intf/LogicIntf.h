@@ -130,6 +130,9 @@ class ILogicIDProviding {
 public:
     virtual uint32_t GetLogicProviderCount(uint32_t Selector) = 0;
     virtual ILogicProviderID* GetLogicProvider(uint32_t Index, uint32_t Selector) = 0;
+    // The value of the logic id the object provides as the index-th of its sources of the logic kind (in the order
+    // of its providers), 0 for none.
+    virtual uint32_t GetProvidedLogicID(uint32_t Kind, uint32_t Index) { return 0; }
 
 protected:
     ~ILogicIDProviding() = default;

@@ -426,8 +426,9 @@ TEST_F(ProjectViews, MainWindowCommandsShowTheWindowsAndProjectChangesReachThem)
             EXPECT_NE(Coverage, nullptr);
             if (auto* Validation = Coverage != nullptr ? dynamic_cast<TValidationForm*>(Coverage->Window()) : nullptr) {
                 EXPECT_EQ(Validation->Controller().Groups().size(), 3u);
-                if (!Validation->Controller().Groups().empty())
+                if (!Validation->Controller().Groups().empty()) {
                     EXPECT_FALSE(Validation->Controller().Groups()[0].Entries.empty());
+                }
                 Validation->hide();
             }
 

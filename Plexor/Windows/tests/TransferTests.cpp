@@ -414,8 +414,9 @@ TEST_F(Transfers, TheCheckComparesFirmwareControllerAndChecksums) {
             TVAQDeviceInfo Info;
             EXPECT_EQ(T.CheckDeviceBeforeTransfer(Console, false, false, Case.Forced, Info), Case.Result);
             EXPECT_EQ(Messages.Ids(), Case.Shown);
-            if (!Case.Text.empty() && !Messages.Texts.empty())
+            if (!Case.Text.empty() && !Messages.Texts.empty()) {
                 EXPECT_EQ(Messages.Texts.back(), Case.Text);
+            }
         }
         App.SetVAQMode(0);
         EXPECT_EQ(Events.front(), "request 40100106 500 30000");

@@ -287,10 +287,12 @@ TEST_F(FitReport, TheViewerOpensOnlyARenderedPicture) {
         std::ofstream(Folder + "/tree0.svg") << "stale";
         EXPECT_EQ(Fitter->WriteDeviceGraph(false, 0, Case.Show), Case.Written);
         EXPECT_EQ(Starts.size(), Case.Starts);
-        if (Case.Starts == 2)
+        if (Case.Starts == 2) {
             EXPECT_EQ(Starts[1].Argv, (std::vector<std::string>{"/usr/bin/xdg-open", Folder + "/tree0.svg"}));
-        if (!Case.MakePicture)
+        }
+        if (!Case.MakePicture) {
             EXPECT_FALSE(std::filesystem::exists(Folder + "/tree0.svg"));
+        }
     }
 }
 

@@ -1158,8 +1158,9 @@ TEST_P(CarriedWizardVariant, ANewConsoleOnBrokenDefinitionsIsRefusedOrChecked) {
     if (Valid)
         for (const uint32_t Faders : {10u, 4u, 16u}) {
             const uint32_t Before = Prop(u"FaderCount");
-            if (Data->SetPropData(u"FaderCount", TVAQPropertyData(Faders)) != prTaken)
+            if (Data->SetPropData(u"FaderCount", TVAQPropertyData(Faders)) != prTaken) {
                 EXPECT_EQ(Prop(u"FaderCount"), Before);
+            }
         }
     ExpectSettled();
 }

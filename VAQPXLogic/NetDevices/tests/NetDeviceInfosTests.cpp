@@ -234,8 +234,9 @@ TEST_F(NetDevicesTest, CellsHintsAndPictures) {
         Bo_ns::IVAQEditObject* Row = Controller->GetObjectAt(RowOf(u"10.0.1.1"));
         EXPECT_EQ(Controller->GetIndexHook(Row, 6), Case.Index) << Case.Index;
         EXPECT_EQ(Controller->GetIndexHook(Row, 5), -1);
-        if (Case.Index == 5)
+        if (Case.Index == 5) {
             EXPECT_EQ(Controller->GetHintText(Row, 6), u"VAQ Web-Service not available\nUser Added Device");
+        }
     }
 }
 

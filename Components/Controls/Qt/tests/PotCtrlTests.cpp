@@ -294,8 +294,9 @@ TEST_F(PotCtrlTest, TheValueTextKeepsItsLeadingCharactersAndAPaddingInsideTheBox
         EXPECT_LE(row.lastInk, 190 - 1 - 3) << value;
         // The whole text is drawn when it fits: its ink is as wide as the text, less the glyphs' side bearings.
         const int advance = metrics.horizontalAdvance(QString::number(value) + QStringLiteral(" ms"));
-        if (advance <= 50 - 2 - 6)
+        if (advance <= 50 - 2 - 6) {
             EXPECT_GE(row.lastInk - row.firstInk + 1, advance - 3) << value;
+        }
     }
     pot.SetPosition(250);
     pot.SetCaption(u"Delay");

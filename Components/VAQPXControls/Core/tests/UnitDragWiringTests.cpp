@@ -13,49 +13,23 @@ using namespace Pxd_ns;
 using EC_ns::TVAQUnitDragCtrlObj;
 
 // A hub with two card ports, a card with one link, and a package whose port 4 is its component's port 1.
-const char* const DragWiringParts = R"(<HARDWARE>
-  <DEFINES>
-    <DEFINE type="PartType" Name="DHub" Value="6201"/>
-    <DEFINE type="PartType" Name="DCard" Value="6202"/>
-    <DEFINE type="PartType" Name="DPackage" Value="6203"/>
-    <DEFINE type="PartType" Name="DComp" Value="6204"/>
-  </DEFINES>
-  <RELATIONS>
-    <RELATION key="HUBPORT" terms="CARDLINK"/>
-  </RELATIONS>
-  <PARTLIST>
-    <PART typeid="$DHub" name="Drag Hub" defaultlabel="Hub">
-      <PARTMODE ID="0" NAME="Hub" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Hub A" Type="HUBPORT"/>
-        <INTERFACE PortID="2" Name="Hub B" Type="HUBPORT"/>
-      </FUNCTIONBLOCK>
-    </PART>
-    <PART typeid="$DCard" name="Drag Card" defaultlabel="Card">
-      <PARTMODE ID="0" NAME="Card" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Card Link" Type="CARDLINK"/>
-      </FUNCTIONBLOCK>
-    </PART>
-    <PART typeid="$DPackage" name="Drag Package" defaultlabel="Pkg">
-      <PARTMODE ID="0" NAME="Pkg" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="4" Name="Pkg Link" Type="HUBPORT" MapPortID="1.1"/>
-        <COMPONENT type="$DComp" ID="1" Label="CompA"/>
-      </FUNCTIONBLOCK>
-    </PART>
-    <PART typeid="$DComp" name="Drag Component" defaultlabel="Comp">
-      <PARTMODE ID="0" NAME="Comp" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Comp Link" Type="HUBPORT"/>
-      </FUNCTIONBLOCK>
-    </PART>
-  </PARTLIST>
-</HARDWARE>)";
+std::string DragWiringParts() {
+    using paintertest::TTestPart;
+    return paintertest::UnitPartsXml(
+        {{"HUBPORT", "CARDLINK"}},
+        {TTestPart{6201, "Drag Hub", "Hub", {{1, "Hub A", "HUBPORT"}, {2, "Hub B", "HUBPORT"}}},
+         TTestPart{6202, "Drag Card", "Card", {{1, "Card Link", "CARDLINK"}}},
+         TTestPart{6203,
+                   "Drag Package",
+                   "Pkg",
+                   {{4, "Pkg Link", "HUBPORT", "MapPortID=\"1.1\""}},
+                   "        <COMPONENT type=\"$P6204\" ID=\"1\" Label=\"CompA\"/>\n"},
+         TTestPart{6204, "Drag Component", "Comp", {{1, "Comp Link", "HUBPORT"}}}});
+}
 
 class UnitDragWiring : public paintertest::TUnitDeviceTest {
 protected:
-    UnitDragWiring() : TUnitDeviceTest(DragWiringParts) {}
+    UnitDragWiring() : TUnitDeviceTest(DragWiringParts()) {}
     TIOUnit* Add(uint32_t Type, uint32_t ID, uint16_t* Component = nullptr, uint16_t* Package = nullptr) {
         return AddUnit(Type, ID, Component, Package);
     }

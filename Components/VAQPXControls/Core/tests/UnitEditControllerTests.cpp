@@ -18,37 +18,14 @@ using namespace Pxd_ns;
 using namespace EC_ns;
 
 // Hubs with two card ports, cards with one link, and an odd part that fits nothing.
-const char* const EditParts = R"(<HARDWARE>
-  <DEFINES>
-    <DEFINE type="PartType" Name="EHub" Value="6401"/>
-    <DEFINE type="PartType" Name="ECard" Value="6402"/>
-    <DEFINE type="PartType" Name="EOdd" Value="6403"/>
-  </DEFINES>
-  <RELATIONS>
-    <RELATION key="HUBPORT" terms="CARDLINK"/>
-  </RELATIONS>
-  <PARTLIST>
-    <PART typeid="$EHub" name="Edit Hub" defaultlabel="Hub">
-      <PARTMODE ID="0" NAME="Hub" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Hub A" Type="HUBPORT"/>
-        <INTERFACE PortID="2" Name="Hub B" Type="HUBPORT"/>
-      </FUNCTIONBLOCK>
-    </PART>
-    <PART typeid="$ECard" name="Edit Card" defaultlabel="Card">
-      <PARTMODE ID="0" NAME="Card" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Card Link" Type="CARDLINK"/>
-      </FUNCTIONBLOCK>
-    </PART>
-    <PART typeid="$EOdd" name="Edit Odd" defaultlabel="Odd">
-      <PARTMODE ID="0" NAME="Odd" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Odd Link" Type="ODDLINK"/>
-      </FUNCTIONBLOCK>
-    </PART>
-  </PARTLIST>
-</HARDWARE>)";
+std::string EditParts() {
+    using paintertest::TTestPart;
+    return paintertest::UnitPartsXml(
+        {{"HUBPORT", "CARDLINK"}},
+        {TTestPart{6401, "Edit Hub", "Hub", {{1, "Hub A", "HUBPORT"}, {2, "Hub B", "HUBPORT"}}},
+         TTestPart{6402, "Edit Card", "Card", {{1, "Card Link", "CARDLINK"}}},
+         TTestPart{6403, "Edit Odd", "Odd", {{1, "Odd Link", "ODDLINK"}}}});
+}
 
 constexpr uint32_t HubType = 6401, CardType = 6402, OddType = 6403;
 
@@ -69,7 +46,7 @@ public:
 
 class UnitEditControllerTest : public paintertest::TUnitDeviceTest {
 protected:
-    UnitEditControllerTest() : TUnitDeviceTest(EditParts) {}
+    UnitEditControllerTest() : TUnitDeviceTest(EditParts()) {}
     void SetUp() override {
         TUnitDeviceTest::SetUp();
         if (HasFatalFailure())

@@ -1,12 +1,8 @@
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditAudioLink.h"
 
-#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
-#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkEditorSupport.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
-#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkMessages.h"
 #include "Shared/Services/PX5AppMessages.h"
-#include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
@@ -31,64 +27,51 @@ bool AudioLinkOptionNamed(const std::vector<UnicodeString>& Names, const char16_
 
 TVAQEdit_AudioLink::TVAQEdit_AudioLink(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
                                        EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property)
-    : TVAQEditorBase(Frame, ParentControl, DataSource, Property) {
-    InitFactoryInfo();
+    : TVAQLinkEditor(Frame, ParentControl, DataSource, Property, ClassID_AudioLink, TLinkPicker::Audio,
+                     Vaqapp::VAQ_WM_LINK_AUDIO_PICKER, Vaqapp::VAQ_WM_RESET_AUDIO_PICKER) {}
+
+TVAQAudioLink* TVAQEdit_AudioLink::GetLink() const {
+    return static_cast<TVAQAudioLink*>(GetLinkControl());
 }
 
-TVAQEdit_AudioLink::~TVAQEdit_AudioLink() {
-    if (FLink)
-        SendLinkReleased(TLinkPicker::Audio, this, FLink);
+QWidget* TVAQEdit_AudioLink::CreateLink(QWidget* Panel) {
+    auto* link = new TVAQAudioLink(Panel);
+    link->OnIDChange = [this](TVAQAudioLink* Sender) {
+        if (Pxd_ns::TAudioID* received = Sender->GetReceivedID())
+            EC_ns::TVAQEditControllerBase::SetProperty<const Pxd_ns::TAudioID*>(FDataSource, received, FProperty);
+    };
+    return link;
 }
 
-void TVAQEdit_AudioLink::DoBeginUpdate() {
-    if (FLink)
-        return;
-    GetLabel();
-    FLink = new TVAQAudioLink(GetPanel());
-    FLink->setGeometry(ScaleSize(150), ScaleSize(5), ScaleSize(150), FLink->sizeHint().height());
-    FLink->OnIDChange = [this](TVAQAudioLink*) { OnLinkIDChange(); };
-    FLink->show();
-    FSelectButton = MakeLinkSelectButton(GetPanel(), FLink, [this] { Select(); });
+void TVAQEdit_AudioLink::AddLinkControls() {
+    QPushButton* button = GetSelectButton();
     FPhaseCheckBox = new QCheckBox(QString::fromStdU16String(u"Phase (\u03C6)"), GetPanel());
-    FPhaseCheckBox->move(FSelectButton->x() + FSelectButton->width() + ScaleSize(10), ScaleSize(8));
+    FPhaseCheckBox->move(button->x() + button->width() + ScaleSize(10), ScaleSize(8));
     FPhaseCheckBox->resize(FPhaseCheckBox->sizeHint());
     QObject::connect(FPhaseCheckBox, &QCheckBox::clicked, FPhaseCheckBox, [this] { OnPhaseClick(); });
     FPhaseCheckBox->setVisible(FEnablePhase);
 }
 
-Pxd_ns::TAudioID* TVAQEdit_AudioLink::EditedAudioID(bool& HasProperty) {
-    return dynamic_cast<Pxd_ns::TAudioID*>(LinkEditedValue(FDataSource, FProperty, HasProperty));
-}
-
-void TVAQEdit_AudioLink::DoUpdate() {
-    if (!FDataSource || !FLink)
-        return;
+void TVAQEdit_AudioLink::ShowValue(Bo_ns::IVAQClass* Value) {
     ++FUpdateDepth;
-    bool hasProperty = false;
-    Pxd_ns::TAudioID* id = EditedAudioID(hasProperty);
-    if (hasProperty) {
-        FLink->SetAudioID(id);
-        const bool assigned = id && id->GetValue() != 0;
-        // The source's device is named when it is another than the edited object's.
-        Pxd_ns::IBaseDevice* source = assigned ? id->GetSourceDevice() : nullptr;
-        Pxd_ns::IBaseDevice* owner = id ? id->GetAudioDevice() : nullptr;
-        FLink->SetShowDevice(source != nullptr && owner != nullptr && source != owner);
-        FLink->SetShowStereo(FShowStereo && GetControlOptions()->GetPropValue<int32_t>(u"ShowStereo") != 0);
-        FPhaseCheckBox->setChecked(assigned && id->GetPhase());
-        FPhaseCheckBox->setEnabled(FEnablePhase && assigned);
-        FPhaseCheckBox->setVisible(FEnablePhase);
-    }
+    auto* id = dynamic_cast<Pxd_ns::TAudioID*>(Value);
+    TVAQAudioLink* link = GetLink();
+    link->SetAudioID(id);
+    const bool assigned = id && id->GetValue() != 0;
+    // The source's device is named when it is another than the edited object's.
+    Pxd_ns::IBaseDevice* source = assigned ? id->GetSourceDevice() : nullptr;
+    Pxd_ns::IBaseDevice* owner = id ? id->GetAudioDevice() : nullptr;
+    link->SetShowDevice(source != nullptr && owner != nullptr && source != owner);
+    link->SetShowStereo(FShowStereo && GetControlOptions()->GetPropValue<int32_t>(u"ShowStereo") != 0);
+    FPhaseCheckBox->setChecked(assigned && id->GetPhase());
+    FPhaseCheckBox->setEnabled(FEnablePhase && assigned);
+    FPhaseCheckBox->setVisible(FEnablePhase);
     --FUpdateDepth;
 }
 
 void TVAQEdit_AudioLink::DoClear() {
-    if (FLink)
-        FLink->SetAudioID(nullptr);
-}
-
-bool TVAQEdit_AudioLink::InitFactoryInfo() {
-    SetFactoryInfo(GetEditorFactoryInfo(ClassID_AudioLink));
-    return true;
+    if (TVAQAudioLink* link = GetLink())
+        link->SetAudioID(nullptr);
 }
 
 void TVAQEdit_AudioLink::DeclareOptions() {
@@ -107,31 +90,8 @@ void TVAQEdit_AudioLink::ReadOptions(const std::vector<UnicodeString>& AssignedN
         FPhaseCheckBox->setVisible(FEnablePhase);
 }
 
-void TVAQEdit_AudioLink::CalcSize() {
-    if (FPhaseCheckBox && FSelectButton)
-        SetSizeFromControl(FSelectButton, 0, ScaleSize(4));
-}
-
-void TVAQEdit_AudioLink::SendPicker(uint32_t Message) {
-    bool hasProperty = false;
-    Pxd_ns::TAudioID* id = EditedAudioID(hasProperty);
-    if (hasProperty && FLink)
-        SendLinkMessage(Message, FLink, id ? static_cast<Pxd_ns::IAudioID*>(id) : nullptr);
-}
-
-void TVAQEdit_AudioLink::Select() {
-    SendPicker(Vaqapp::VAQ_WM_LINK_AUDIO_PICKER);
-}
-
-void TVAQEdit_AudioLink::EditorHook() {
-    if (FSelectButton && FSelectButton->isVisibleTo(GetPanel()) && FSelectButton->isEnabled())
-        SendPicker(Vaqapp::VAQ_WM_RESET_AUDIO_PICKER);
-}
-
-void TVAQEdit_AudioLink::OnLinkIDChange() {
-    Pxd_ns::TAudioID* received = FLink ? FLink->GetReceivedID() : nullptr;
-    if (received)
-        EC_ns::TVAQEditControllerBase::SetProperty<const Pxd_ns::TAudioID*>(FDataSource, received, FProperty);
+const void* TVAQEdit_AudioLink::PickerID(Bo_ns::IVAQClass* Value) const {
+    return static_cast<const Pxd_ns::IAudioID*>(dynamic_cast<Pxd_ns::TAudioID*>(Value));
 }
 
 void TVAQEdit_AudioLink::OnPhaseClick() {

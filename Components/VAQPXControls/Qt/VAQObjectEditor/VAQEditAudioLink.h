@@ -2,54 +2,38 @@
 // "Select..." to point the audio source picker at it, and the phase of the source when the options ask for it.
 #pragma once
 
-#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
-#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkEditorSupport.h"
 
 class QCheckBox;
-class QPushButton;
-
-namespace Pxd_ns {
-class TAudioID;
-}
 
 namespace Vaqobjecteditor_ns {
 
 class TVAQAudioLink;
 
-class TVAQEdit_AudioLink : public TVAQEditorBase {
+class TVAQEdit_AudioLink : public TVAQLinkEditor {
 public:
     TVAQEdit_AudioLink(TVAQEditorGUIFrame* Frame, QWidget* ParentControl, EC_ns::TVAQEditControllerBase* DataSource,
                        const UnicodeString& Property);
-    ~TVAQEdit_AudioLink() override;
 
-    void DoBeginUpdate() override;
-    void DoUpdate() override;
     void DoClear() override;
-    bool InitFactoryInfo() override;
     void DeclareOptions() override;
     void ReadOptions(const std::vector<UnicodeString>& AssignedNames) override;
-    void CalcSize() override;
-    // The frame's call on the focused editor after its updates: an open picker follows this editor.
-    void RestoreFocus() override { EditorHook(); }
-    void EditorHook();
-    // "Select...": the picker is pointed at the link field and shown.
-    void Select();
 
-    TVAQAudioLink* GetLink() const { return FLink; }
-    QPushButton* GetSelectButton() const { return FSelectButton; }
+    TVAQAudioLink* GetLink() const;
     QCheckBox* GetPhaseCheckBox() const { return FPhaseCheckBox; }
     bool GetEnablePhase() const { return FEnablePhase; }
     bool GetShowStereo() const { return FShowStereo; }
 
+protected:
+    QWidget* CreateLink(QWidget* Panel) override;
+    // The phase check box right of "Select...", shown when the options enable it.
+    void AddLinkControls() override;
+    void ShowValue(Bo_ns::IVAQClass* Value) override;
+    const void* PickerID(Bo_ns::IVAQClass* Value) const override;
+
 private:
-    // The property's audio id of the first edited object, null when it has none.
-    Pxd_ns::TAudioID* EditedAudioID(bool& HasProperty);
-    void SendPicker(uint32_t Message);
-    void OnLinkIDChange();
     void OnPhaseClick();
 
-    TVAQAudioLink* FLink = nullptr;
-    QPushButton* FSelectButton = nullptr;
     QCheckBox* FPhaseCheckBox = nullptr;
     bool FEnablePhase = false;
     bool FShowStereo = false;

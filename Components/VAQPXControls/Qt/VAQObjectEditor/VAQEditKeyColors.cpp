@@ -7,6 +7,7 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditColors.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkMessages.h"
+#include "Platform/Format.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/Core/ObjectList.h"
@@ -47,6 +48,9 @@ constexpr int32_t KeyColorsButtonWidth = 80;
 // The vector groups of a key's entries: the conditional labels and the logic sources.
 constexpr uint16_t KeyLabelGroup = 5;
 constexpr uint16_t KeyLogicGroup = 7;
+// What a key's device offers as lamp source: its first logic source of this kind.
+constexpr uint32_t KeyDeviceLampKind = 3;
+constexpr uint32_t KeyDeviceLampIndex = 0;
 // The light green of a label edit that holds typed, uncommitted text (0x00BBGGRR).
 constexpr QRgb KeyLabelEditedColor = qRgb(0xC2, 0xFF, 0xDD);
 
@@ -336,6 +340,13 @@ void TVAQEdit_KeyColors::InitRows(Pxd_ns::IKey* KeyObject) {
     Pxd_ns::ILogicIDProviding* Providing = KeyObject->AsLogicIDProviding();
     if (Providing != nullptr && Providing->GetLogicProviderCount(0) > 0)
         FOwnLamp = true;
+    if (FEnableLogic) {
+        Pxd_ns::IBaseDevice* Device = FLastObject->GetDevice();
+        auto* DeviceProviding = Device != nullptr ? dynamic_cast<Pxd_ns::ILogicIDProviding*>(Device) : nullptr;
+        if (DeviceProviding != nullptr)
+            if (const uint32_t Lamp = DeviceProviding->GetProvidedLogicID(KeyDeviceLampKind, KeyDeviceLampIndex))
+                FDeviceLamp = Lamp;
+    }
     for (size_t Index = 0; Index < FColorItems.size(); ++Index) {
         TKeyRow Row;
         Row.Property = FColorItems[Index];
@@ -547,6 +558,18 @@ void TVAQEdit_KeyColors::SetSelfSource() {
     SetLogicSource(SelectedRow(), &Self);
 }
 
+void TVAQEdit_KeyColors::FillDeviceLamp(Pxd_ns::TLogicID& ID) const {
+    ID = Pxd_ns::TLogicID(FDeviceLamp, Pxd_ns::TLogicID::FlagTemporary);
+}
+
+void TVAQEdit_KeyColors::SetDeviceSource() {
+    if (FDeviceLamp == 0 || FLastObject == nullptr)
+        return;
+    Pxd_ns::TLogicID Copy(FLastObject->AsBlockObject());
+    FillDeviceLamp(Copy);
+    SetLogicSource(SelectedRow(), &Copy);
+}
+
 QMenu* TVAQEdit_KeyColors::BuildPopupMenu() {
     if (!FTree)
         return nullptr;
@@ -559,6 +582,13 @@ QMenu* TVAQEdit_KeyColors::BuildPopupMenu() {
         if (FOwnLamp)
             QObject::connect(Menu->addAction(QStringLiteral("Set lamp source = (Self)")), &QAction::triggered, Menu,
                              [this] { SetSelfSource(); });
+        if (FDeviceLamp != 0 && FLastObject != nullptr) {
+            Pxd_ns::TLogicID Lamp(FLastObject->AsBlockObject());
+            FillDeviceLamp(Lamp);
+            const UnicodeString Caption = Platform::Format(u"Set lamp source = %s", Lamp.GetLabel());
+            QObject::connect(Menu->addAction(Vaqforms_ns::ToQString(Caption)), &QAction::triggered, Menu,
+                             [this] { SetDeviceSource(); });
+        }
         Menu->addSeparator();
     }
     if (FEnableAddRemove) {

@@ -74,6 +74,11 @@ public:
     void SelectSource();
     // "Set lamp source = (Self)": the selected row's logic source becomes the key itself.
     void SetSelfSource();
+    // "Set lamp source = %s": the selected row's logic source becomes a copy of the lamp source the key's device
+    // offers.
+    void SetDeviceSource();
+    // The value of the lamp source the key's device offers, 0 for none.
+    uint32_t GetDeviceLampSource() const { return FDeviceLamp; }
     // Sets the row's logic source (action 107 with the row's logic index).
     bool SetLogicSource(int32_t Row, Pxd_ns::TLogicID* ID);
     // A press on a cell (colour mode): a colour cell writes its colour, the flash cell toggles flashing, the
@@ -141,12 +146,15 @@ private:
     void PaintCell(QPainter& Painter, Vaqtree_ns::TVTNode* Node, int32_t Column, const QRect& Cell);
     // The logic-id value of the key's logic entry with the index, or null.
     Pxd_ns::TLogicID* LogicEntry(uint32_t Index, UnicodeString* Name = nullptr) const;
+    // The device's lamp source as a temporary logic id of the key (it finds the key's project for its text).
+    void FillDeviceLamp(Pxd_ns::TLogicID& ID) const;
     // Runs the controller's action; rows and offsets outside the parameters' ranges are refused.
     bool RunKeyAction(int32_t ActionID, int32_t Index, int32_t Offset, Pxd_ns::TLogicID* Logic);
     int32_t RowAt(QPoint Point) const;
     void CommitLabel();
 
     bool FOwnLamp = false;
+    uint32_t FDeviceLamp = 0;
     Pxd_ns::IPXObject* FLastObject = nullptr;
     uint32_t FLastChange = 0;
     Vaqtree_ns::TVTFilterableStringTree* FTree = nullptr;

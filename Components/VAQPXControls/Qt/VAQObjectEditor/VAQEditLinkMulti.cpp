@@ -61,15 +61,22 @@ UnicodeString LinkMultiShortClassName(Pxd_ns::IPXObject* Object) {
 
 TVAQLinkMultiEditor::TVAQLinkMultiEditor(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
                                          EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property,
+                                         const Bo_ns::TVAQClassID& ClassID, TLinkPicker Picker,
                                          const char16_t* FirstColumn, int32_t FirstWidth, int32_t SourceWidth,
                                          bool KeepSelectedIndex)
     : TVAQEditorBase(Frame, ParentControl, DataSource, Property),
+      FClassID(&ClassID),
+      FPicker(Picker),
       FFirstColumn(FirstColumn),
       FFirstWidth(FirstWidth),
       FSourceWidth(SourceWidth),
-      FKeepSelectedIndex(KeepSelectedIndex) {}
+      FKeepSelectedIndex(KeepSelectedIndex) {
+    InitFactoryInfo();
+}
 
 TVAQLinkMultiEditor::~TVAQLinkMultiEditor() {
+    if (FLinkControl)
+        SendLinkReleased(FPicker, this, FLinkControl);
     if (!FTree)
         return;
     // The panel deletes the list after this part of the editor has gone: its events must not come back here.
@@ -77,6 +84,11 @@ TVAQLinkMultiEditor::~TVAQLinkMultiEditor() {
     FTree->OnSelectionChange = nullptr;
     FTree->OnDblClick = nullptr;
     FTree->Nodes().OnGetText = nullptr;
+}
+
+bool TVAQLinkMultiEditor::InitFactoryInfo() {
+    SetFactoryInfo(GetEditorFactoryInfo(*FClassID));
+    return true;
 }
 
 void TVAQLinkMultiEditor::DoBeginUpdate() {
@@ -301,19 +313,8 @@ void TVAQLinkMultiEditor::LinkReceived(Bo_ns::IVAQEditObject* Received) {
 TVAQEdit_AudioLinkMulti::TVAQEdit_AudioLinkMulti(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
                                                  EC_ns::TVAQEditControllerBase* DataSource,
                                                  const UnicodeString& Property)
-    : TVAQLinkMultiEditor(Frame, ParentControl, DataSource, Property, u"Channel", 100, 300, false) {
-    InitFactoryInfo();
-}
-
-TVAQEdit_AudioLinkMulti::~TVAQEdit_AudioLinkMulti() {
-    if (GetLinkControl())
-        SendLinkReleased(TLinkPicker::Audio, this, GetLinkControl());
-}
-
-bool TVAQEdit_AudioLinkMulti::InitFactoryInfo() {
-    SetFactoryInfo(GetEditorFactoryInfo(ClassID_AudioLinkMulti));
-    return true;
-}
+    : TVAQLinkMultiEditor(Frame, ParentControl, DataSource, Property, ClassID_AudioLinkMulti, TLinkPicker::Audio,
+                          u"Channel", 100, 300, false) {}
 
 TVAQAudioLink* TVAQEdit_AudioLinkMulti::GetLink() const {
     return static_cast<TVAQAudioLink*>(GetLinkControl());
@@ -360,19 +361,8 @@ void TVAQEdit_AudioLinkMulti::WriteDrop(Bo_ns::IVAQEditObject* Dragged, const Un
 TVAQEdit_LogicLinkMulti::TVAQEdit_LogicLinkMulti(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
                                                  EC_ns::TVAQEditControllerBase* DataSource,
                                                  const UnicodeString& Property)
-    : TVAQLinkMultiEditor(Frame, ParentControl, DataSource, Property, u"Logic", 200, 200, true) {
-    InitFactoryInfo();
-}
-
-TVAQEdit_LogicLinkMulti::~TVAQEdit_LogicLinkMulti() {
-    if (GetLinkControl())
-        SendLinkReleased(TLinkPicker::Logic, this, GetLinkControl());
-}
-
-bool TVAQEdit_LogicLinkMulti::InitFactoryInfo() {
-    SetFactoryInfo(GetEditorFactoryInfo(ClassID_LogicLinkMulti));
-    return true;
-}
+    : TVAQLinkMultiEditor(Frame, ParentControl, DataSource, Property, ClassID_LogicLinkMulti, TLinkPicker::Logic,
+                          u"Logic", 200, 200, true) {}
 
 TVAQLogicLink* TVAQEdit_LogicLinkMulti::GetLink() const {
     return static_cast<TVAQLogicLink*>(GetLinkControl());

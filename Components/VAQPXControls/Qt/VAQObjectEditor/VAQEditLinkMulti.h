@@ -5,6 +5,7 @@
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkMessages.h"
 
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
 
     ~TVAQLinkMultiEditor() override;
 
+    bool InitFactoryInfo() override;
     // The property name is a list of names, not one name.
     bool IsPropertyAccepted(const UnicodeString&, const std::vector<UnicodeString>&) override { return true; }
     void DoBeginUpdate() override;
@@ -64,8 +66,8 @@ public:
 
 protected:
     TVAQLinkMultiEditor(TVAQEditorGUIFrame* Frame, QWidget* ParentControl, EC_ns::TVAQEditControllerBase* DataSource,
-                        const UnicodeString& Property, const char16_t* FirstColumn, int32_t FirstWidth,
-                        int32_t SourceWidth, bool KeepSelectedIndex);
+                        const UnicodeString& Property, const Bo_ns::TVAQClassID& ClassID, TLinkPicker Picker,
+                        const char16_t* FirstColumn, int32_t FirstWidth, int32_t SourceWidth, bool KeepSelectedIndex);
 
     virtual QWidget* CreateLink(QWidget* Panel) = 0;
     // Shows the id in the link field (null: the empty id).
@@ -85,6 +87,8 @@ private:
     void PlaceBelowTree();
     int32_t RowAt(int32_t X, int32_t Y) const;
 
+    const Bo_ns::TVAQClassID* FClassID;
+    TLinkPicker FPicker;
     const char16_t* FFirstColumn;
     int32_t FFirstWidth;
     int32_t FSourceWidth;
@@ -103,8 +107,6 @@ class TVAQEdit_AudioLinkMulti : public TVAQLinkMultiEditor {
 public:
     TVAQEdit_AudioLinkMulti(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
                             EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property);
-    ~TVAQEdit_AudioLinkMulti() override;
-    bool InitFactoryInfo() override;
     TVAQAudioLink* GetLink() const;
 
 protected:
@@ -120,8 +122,6 @@ class TVAQEdit_LogicLinkMulti : public TVAQLinkMultiEditor {
 public:
     TVAQEdit_LogicLinkMulti(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
                             EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property);
-    ~TVAQEdit_LogicLinkMulti() override;
-    bool InitFactoryInfo() override;
     TVAQLogicLink* GetLink() const;
 
 protected:

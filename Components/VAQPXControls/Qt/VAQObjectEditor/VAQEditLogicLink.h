@@ -2,45 +2,25 @@
 // field and "Select..." to point the logic source picker at it.
 #pragma once
 
-#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
-#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
-
-class QPushButton;
-
-namespace Pxd_ns {
-class TLogicID;
-}
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkEditorSupport.h"
 
 namespace Vaqobjecteditor_ns {
 
 class TVAQLogicLink;
 
-class TVAQEdit_LogicLink : public TVAQEditorBase {
+class TVAQEdit_LogicLink : public TVAQLinkEditor {
 public:
     TVAQEdit_LogicLink(TVAQEditorGUIFrame* Frame, QWidget* ParentControl, EC_ns::TVAQEditControllerBase* DataSource,
                        const UnicodeString& Property);
-    ~TVAQEdit_LogicLink() override;
 
-    void DoBeginUpdate() override;
-    void DoUpdate() override;
     void DoClear() override;
-    bool InitFactoryInfo() override;
-    void CalcSize() override;
-    // The frame's call on the focused editor after its updates: an open picker follows this editor.
-    void RestoreFocus() override { EditorHook(); }
-    void EditorHook();
-    void Select();
 
-    TVAQLogicLink* GetLink() const { return FLink; }
-    QPushButton* GetSelectButton() const { return FSelectButton; }
+    TVAQLogicLink* GetLink() const;
 
-private:
-    Pxd_ns::TLogicID* EditedLogicID(bool& HasProperty);
-    void SendPicker(uint32_t Message);
-    void OnLinkIDChange();
-
-    TVAQLogicLink* FLink = nullptr;
-    QPushButton* FSelectButton = nullptr;
+protected:
+    QWidget* CreateLink(QWidget* Panel) override;
+    void ShowValue(Bo_ns::IVAQClass* Value) override;
+    const void* PickerID(Bo_ns::IVAQClass* Value) const override;
 };
 
 TVAQEditorBase* CreateEditLogicLink(TVAQEditorGUIFrame* Frame, QWidget* Parent,

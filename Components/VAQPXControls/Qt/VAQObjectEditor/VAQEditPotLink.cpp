@@ -1,15 +1,14 @@
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQEditPotLink.h"
 
-#include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
-#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkEditorSupport.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
-#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkMessages.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "VAQPXData/Ids/PotID.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace Vaqobjecteditor_ns {
 
@@ -33,49 +32,41 @@ bool IsDisplayOnlyPot(Pxd_ns::TPotID& ID) {
 
 TVAQEdit_PotLink::TVAQEdit_PotLink(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
                                    EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property)
-    : TVAQEditorBase(Frame, ParentControl, DataSource, Property) {
-    InitFactoryInfo();
+    : TVAQLinkEditor(Frame, ParentControl, DataSource, Property, ClassID_PotLink, TLinkPicker::Pot,
+                     Vaqapp::VAQ_WM_LINK_POT_PICKER, Vaqapp::VAQ_WM_RESET_POT_PICKER) {}
+
+TVAQPotLink* TVAQEdit_PotLink::GetLink() const {
+    return static_cast<TVAQPotLink*>(GetLinkControl());
 }
 
-TVAQEdit_PotLink::~TVAQEdit_PotLink() {
-    if (FLink)
-        SendLinkReleased(TLinkPicker::Pot, this, FLink);
+QWidget* TVAQEdit_PotLink::CreateLink(QWidget* Panel) {
+    auto* link = new TVAQPotLink(Panel);
+    link->OnIDChange = [this](TVAQPotLink* Sender) {
+        if (Pxd_ns::TPotID* received = Sender->GetReceivedID())
+            EC_ns::TVAQEditControllerBase::SetProperty<const Pxd_ns::TPotID*>(FDataSource, received, FProperty);
+    };
+    return link;
 }
 
-void TVAQEdit_PotLink::DoBeginUpdate() {
-    if (FLink)
-        return;
-    GetLabel();
-    FLink = new TVAQPotLink(GetPanel());
-    FLink->setGeometry(ScaleSize(150), ScaleSize(5), ScaleSize(150), FLink->sizeHint().height());
-    FLink->OnIDChange = [this](TVAQPotLink*) { OnLinkIDChange(); };
-    FLink->show();
+void TVAQEdit_PotLink::AddLinkControls() {
+    TVAQPotLink* link = GetLink();
     FDisplayOnlyText = new TStaticText(QStringLiteral("The selected potentiometer is Display-Only!"), GetPanel());
-    FDisplayOnlyText->move(ScaleSize(150), FLink->y() + FLink->height() + ScaleSize(5));
+    FDisplayOnlyText->move(ScaleSize(150), link->y() + link->height() + ScaleSize(5));
     FDisplayOnlyText->resize(std::max(ScaleSize(100), FDisplayOnlyText->sizeHint().width()),
                              FDisplayOnlyText->sizeHint().height());
     FDisplayOnlyText->setVisible(false);
-    FSelectButton = MakeLinkSelectButton(GetPanel(), FLink, [this] { Select(); });
 }
 
-Pxd_ns::TPotID* TVAQEdit_PotLink::EditedPotID(bool& HasProperty) {
-    return dynamic_cast<Pxd_ns::TPotID*>(LinkEditedValue(FDataSource, FProperty, HasProperty));
-}
-
-void TVAQEdit_PotLink::DoUpdate() {
-    if (!FDataSource || !FLink)
-        return;
-    bool hasProperty = false;
-    Pxd_ns::TPotID* id = EditedPotID(hasProperty);
-    if (!hasProperty)
-        return;
-    FLink->SetPotID(id);
+void TVAQEdit_PotLink::ShowValue(Bo_ns::IVAQClass* Value) {
+    auto* id = dynamic_cast<Pxd_ns::TPotID*>(Value);
+    TVAQPotLink* link = GetLink();
+    link->SetPotID(id);
     // The field keeps its own copy, resolved before it built its text: the flags read that copy.
-    Pxd_ns::TPotID* shown = FLink->GetPotID();
+    Pxd_ns::TPotID* shown = link->GetPotID();
     Pxd_ns::IBaseDevice* source = shown->IsSet() ? shown->GetDevice() : nullptr;
     Pxd_ns::IBaseDevice* owner = id ? id->GetOwnerDevice() : nullptr;
-    FLink->SetShowDevice(source != nullptr && owner != nullptr && source != owner);
-    FLink->SetShowStereo(FShowStereo && GetControlOptions()->GetPropValue<int32_t>(u"ShowStereo") != 0);
+    link->SetShowDevice(source != nullptr && owner != nullptr && source != owner);
+    link->SetShowStereo(FShowStereo && GetControlOptions()->GetPropValue<int32_t>(u"ShowStereo") != 0);
     const bool warn =
         FShowReadOnly && GetControlOptions()->GetPropValue<int32_t>(u"ShowReadOnly") != 0 && IsDisplayOnlyPot(*shown);
     if (warn != FDisplayOnlyText->isVisibleTo(GetPanel())) {
@@ -85,13 +76,8 @@ void TVAQEdit_PotLink::DoUpdate() {
 }
 
 void TVAQEdit_PotLink::DoClear() {
-    if (FLink)
-        FLink->SetPotID(nullptr);
-}
-
-bool TVAQEdit_PotLink::InitFactoryInfo() {
-    SetFactoryInfo(GetEditorFactoryInfo(ClassID_PotLink));
-    return true;
+    if (TVAQPotLink* link = GetLink())
+        link->SetPotID(nullptr);
 }
 
 void TVAQEdit_PotLink::DeclareOptions() {
@@ -109,34 +95,17 @@ void TVAQEdit_PotLink::ReadOptions(const std::vector<UnicodeString>&) {
 }
 
 void TVAQEdit_PotLink::CalcSize() {
-    if (!FSelectButton)
+    QPushButton* button = GetSelectButton();
+    if (!button)
         return;
-    const int32_t warning =
-        FDisplayOnlyText->isVisibleTo(GetPanel())
-            ? FDisplayOnlyText->y() + FDisplayOnlyText->height() - FSelectButton->y() - FSelectButton->height()
-            : 0;
-    SetSizeFromControl(FSelectButton, 0, std::max(0, warning) + ScaleSize(4));
+    const int32_t warning = FDisplayOnlyText->isVisibleTo(GetPanel())
+                                ? FDisplayOnlyText->y() + FDisplayOnlyText->height() - button->y() - button->height()
+                                : 0;
+    SetSizeFromControl(button, 0, std::max(0, warning) + ScaleSize(4));
 }
 
-void TVAQEdit_PotLink::SendPicker(uint32_t Message) {
-    bool hasProperty = false;
-    Pxd_ns::TPotID* id = EditedPotID(hasProperty);
-    if (hasProperty && FLink)
-        SendLinkMessage(Message, FLink, id ? static_cast<Pxd_ns::IPotID*>(id) : nullptr);
-}
-
-void TVAQEdit_PotLink::Select() {
-    SendPicker(Vaqapp::VAQ_WM_LINK_POT_PICKER);
-}
-
-void TVAQEdit_PotLink::EditorHook() {
-    if (FSelectButton && FSelectButton->isVisibleTo(GetPanel()) && FSelectButton->isEnabled())
-        SendPicker(Vaqapp::VAQ_WM_RESET_POT_PICKER);
-}
-
-void TVAQEdit_PotLink::OnLinkIDChange() {
-    if (Pxd_ns::TPotID* received = FLink ? FLink->GetReceivedID() : nullptr)
-        EC_ns::TVAQEditControllerBase::SetProperty<const Pxd_ns::TPotID*>(FDataSource, received, FProperty);
+const void* TVAQEdit_PotLink::PickerID(Bo_ns::IVAQClass* Value) const {
+    return static_cast<const Pxd_ns::IPotID*>(dynamic_cast<Pxd_ns::TPotID*>(Value));
 }
 
 TVAQEditorBase* CreateEditPotLink(TVAQEditorGUIFrame* Frame, QWidget* Parent, EC_ns::TVAQEditControllerBase* DataSource,

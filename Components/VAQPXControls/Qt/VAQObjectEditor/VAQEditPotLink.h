@@ -2,12 +2,9 @@
 // "Select..." to point the pot picker at it, and a warning when the chosen pot can only display.
 #pragma once
 
-#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
-#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkEditorSupport.h"
 
 #include <functional>
-
-class QPushButton;
 
 namespace Pxd_ns {
 class TPotID;
@@ -23,39 +20,29 @@ using TPotDisplayOnlyTest = std::function<bool(Pxd_ns::TPotID& ID)>;
 void SetPotDisplayOnlyTest(TPotDisplayOnlyTest Test);
 bool IsDisplayOnlyPot(Pxd_ns::TPotID& ID);
 
-class TVAQEdit_PotLink : public TVAQEditorBase {
+class TVAQEdit_PotLink : public TVAQLinkEditor {
 public:
     TVAQEdit_PotLink(TVAQEditorGUIFrame* Frame, QWidget* ParentControl, EC_ns::TVAQEditControllerBase* DataSource,
                      const UnicodeString& Property);
-    ~TVAQEdit_PotLink() override;
 
-    void DoBeginUpdate() override;
-    void DoUpdate() override;
     void DoClear() override;
-    bool InitFactoryInfo() override;
     void DeclareOptions() override;
     void ReadOptions(const std::vector<UnicodeString>& AssignedNames) override;
     void CalcSize() override;
-    // The frame's call on the focused editor after its updates: an open picker follows this editor.
-    void RestoreFocus() override { EditorHook(); }
-    void EditorHook();
-    // "Select...": the picker is pointed at the link field and shown.
-    void Select();
 
-    TVAQPotLink* GetLink() const { return FLink; }
-    QPushButton* GetSelectButton() const { return FSelectButton; }
+    TVAQPotLink* GetLink() const;
     TStaticText* GetDisplayOnlyText() const { return FDisplayOnlyText; }
     bool GetShowStereo() const { return FShowStereo; }
     bool GetShowReadOnly() const { return FShowReadOnly; }
 
-private:
-    // The property's pot id of the first edited object, null when it holds none.
-    Pxd_ns::TPotID* EditedPotID(bool& HasProperty);
-    void SendPicker(uint32_t Message);
-    void OnLinkIDChange();
+protected:
+    QWidget* CreateLink(QWidget* Panel) override;
+    // The warning below the field, hidden until the shown pot can only display.
+    void AddLinkControls() override;
+    void ShowValue(Bo_ns::IVAQClass* Value) override;
+    const void* PickerID(Bo_ns::IVAQClass* Value) const override;
 
-    TVAQPotLink* FLink = nullptr;
-    QPushButton* FSelectButton = nullptr;
+private:
     TStaticText* FDisplayOnlyText = nullptr;
     bool FShowStereo = false;
     bool FShowReadOnly = false;

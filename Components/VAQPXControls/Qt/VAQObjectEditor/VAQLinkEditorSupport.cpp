@@ -31,4 +31,69 @@ QPushButton* MakeLinkSelectButton(QWidget* Panel, QWidget* Field, std::function<
     return button;
 }
 
+// ---- TVAQLinkEditor ----
+
+TVAQLinkEditor::TVAQLinkEditor(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
+                               EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property,
+                               const Bo_ns::TVAQClassID& ClassID, TLinkPicker Picker, uint32_t PickMessage,
+                               uint32_t ResetMessage)
+    : TVAQEditorBase(Frame, ParentControl, DataSource, Property),
+      FClassID(&ClassID),
+      FPicker(Picker),
+      FPickMessage(PickMessage),
+      FResetMessage(ResetMessage) {
+    InitFactoryInfo();
+}
+
+TVAQLinkEditor::~TVAQLinkEditor() {
+    if (FLinkControl)
+        SendLinkReleased(FPicker, this, FLinkControl);
+}
+
+void TVAQLinkEditor::DoBeginUpdate() {
+    if (FLinkControl)
+        return;
+    GetLabel();
+    FLinkControl = CreateLink(GetPanel());
+    FLinkControl->setGeometry(ScaleSize(150), ScaleSize(5), ScaleSize(150), FLinkControl->sizeHint().height());
+    FLinkControl->show();
+    FSelectButton = MakeLinkSelectButton(GetPanel(), FLinkControl, [this] { Select(); });
+    AddLinkControls();
+}
+
+void TVAQLinkEditor::DoUpdate() {
+    if (!FDataSource || !FLinkControl)
+        return;
+    bool hasProperty = false;
+    Bo_ns::IVAQClass* value = LinkEditedValue(FDataSource, FProperty, hasProperty);
+    if (hasProperty)
+        ShowValue(value);
+}
+
+bool TVAQLinkEditor::InitFactoryInfo() {
+    SetFactoryInfo(GetEditorFactoryInfo(*FClassID));
+    return true;
+}
+
+void TVAQLinkEditor::CalcSize() {
+    if (FSelectButton)
+        SetSizeFromControl(FSelectButton, 0, ScaleSize(4));
+}
+
+void TVAQLinkEditor::SendPicker(uint32_t Message) {
+    bool hasProperty = false;
+    Bo_ns::IVAQClass* value = LinkEditedValue(FDataSource, FProperty, hasProperty);
+    if (hasProperty && FLinkControl)
+        SendLinkMessage(Message, FLinkControl, PickerID(value));
+}
+
+void TVAQLinkEditor::Select() {
+    SendPicker(FPickMessage);
+}
+
+void TVAQLinkEditor::EditorHook() {
+    if (FSelectButton && FSelectButton->isVisibleTo(GetPanel()) && FSelectButton->isEnabled())
+        SendPicker(FResetMessage);
+}
+
 } // namespace Vaqobjecteditor_ns

@@ -14,15 +14,20 @@
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/VAQDataInit.h"
 #include "VAQData/Values/BVarString2.h"
+#include "VAQPXData/Base/ValueFilters.h"
+#include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+
+#include <set>
 
 namespace keycoloreditortests {
 
@@ -32,8 +37,8 @@ using namespace Vaqobjecteditor_ns;
 namespace {
 
 // The keys' definitions with the colour, label and logic lists on every key, the key colours a virtual key may use
-// (no colour and three colours) and their names.
-std::string ColorKeyXML() {
+// (by default no colour and three colours) and their names, and the virtual key's type record.
+std::string ColorKeyXML(const char* Supported = "Off, Yellow, Red, Orange") {
     std::string XML = KeyClasses;
     XML.replace(XML.find("0x0A000000"), 10, "0x0A000300");
     const std::string NoFct = "<XMLCLASS classname=\"KeyFunction.NoFct\"><SUBBLOCK ID=\"1\" name=\"Values\">";
@@ -45,9 +50,15 @@ std::string ColorKeyXML() {
     XML.insert(XML.find("</DEFINES>"), "<DEFINE type=\"KeyColorCode\" Name=\"Off\" Value=\"0\"/>"
                                        "<DEFINE type=\"KeyColorCode\" Name=\"Yellow\" Value=\"1\"/>"
                                        "<DEFINE type=\"KeyColorCode\" Name=\"Red\" Value=\"2\"/>"
-                                       "<DEFINE type=\"KeyColorCode\" Name=\"Orange\" Value=\"3\"/>");
-    XML.insert(XML.rfind("</HARDWARE>"), "<RELATIONS><RELATION key=\"pktVirtual.SupportedColors\" "
-                                         "namespace=\"KeyColorCode\" terms=\"Off, Yellow, Red, Orange\"/></RELATIONS>");
+                                       "<DEFINE type=\"KeyColorCode\" Name=\"Orange\" Value=\"3\"/>"
+                                       "<DEFINE type=\"KeyColorCode\" Name=\"Green\" Value=\"4\"/>"
+                                       "<DEFINE type=\"KeyTypes\" Name=\"KT_VIRTUAL\" Value=\"11\"/>");
+    XML.insert(XML.rfind("</HARDWARE>"), std::string("<XMLCLASS classname=\"KT_VIRTUAL\"><SUBBLOCK ID=\"0\" "
+                                                     "name=\"KeyType\"><PROPERTY name=\"AllowUserdefColors\" "
+                                                     "type=\"UINT\" Value=\"0\"/></SUBBLOCK></XMLCLASS>"
+                                                     "<RELATIONS><RELATION key=\"pktVirtual.SupportedColors\" "
+                                                     "namespace=\"KeyColorCode\" terms=\"") +
+                                             Supported + "\"/></RELATIONS>");
     return XML;
 }
 
@@ -113,7 +124,9 @@ protected:
         TagsBefore = Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TObjectTag);
         StringBefore = Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TBVarString2);
         KeysTest::SetUp();
-        ASSERT_TRUE(Hardware->Import({{"master.xml", ColorKeyXML()}}));
+        ASSERT_TRUE(Hardware->Import({{"master.xml", ColorKeyXML(SupportedColors)}}));
+        // The colour filter keeps the lists of the definitions it read last.
+        Pxd_ns::ColorCodeFilter().Reset();
         Root->UpdateGlobalIDProviders();
         Bo_ns::TObjectsList OnOff;
         OnOff.push_back(Bo_ns::TListObject(0, u"Off", 0));
@@ -260,10 +273,45 @@ protected:
     std::unique_ptr<ectest::TTestController> Controller;
     std::unique_ptr<TVAQEdit_KeyColors> Editor;
     std::vector<TKeyAction> Actions;
+    const char* SupportedColors = "Off, Yellow, Red, Orange";
     uint32_t Change = 100;
     bool TagsBefore = false;
     bool StringBefore = false;
 };
+
+// A virtual key that may use a fourth colour.
+class KeyColorsFourTest : public KeyColorsTest {
+protected:
+    void SetUp() override {
+        SupportedColors = "Off, Yellow, Red, Orange, Green";
+        KeyColorsTest::SetUp();
+    }
+};
+
+// A console whose logic sources answer the key editor's question for a lamp source with its "Device Running"
+// source (a console's own sources hold none of the kind asked for).
+class TLampConsole : public TBaseDevice {
+public:
+    using TBaseDevice::TBaseDevice;
+    uint32_t GetProvidedLogicID(uint32_t Kind, uint32_t Index) override {
+        return Kind == 3 && Index == 0 ? TBaseDevice::GetProvidedLogicID(9, 3)
+                                       : TBaseDevice::GetProvidedLogicID(Kind, Index);
+    }
+};
+
+QStringList MenuTexts(QMenu* Menu) {
+    QStringList Texts;
+    for (QAction* Entry : Menu->actions())
+        Texts << (Entry->isSeparator() ? QStringLiteral("-") : Entry->text());
+    return Texts;
+}
+
+QAction* MenuEntry(QMenu* Menu, const QString& Text) {
+    for (QAction* Entry : Menu->actions())
+        if (Entry->text() == Text)
+            return Entry;
+    return nullptr;
+}
 
 } // namespace
 
@@ -554,6 +602,143 @@ TEST_F(KeyColorsTest, BadLabelsColoursAndDragsWriteNothingWrong) {
     UnicodeString Text;
     ASSERT_TRUE(Key->GetLabelEntryText(0, Text));
     EXPECT_LE(static_cast<int>(Text.size()), Limit);
+}
+
+TEST_F(KeyColorsFourTest, AFourthPaletteColourGoesToTheComboColumn) {
+    Colours(1);
+    TVAQEdit_KeyColors* Editor = Make(EntryName(0, TKey::ColorGroup), false);
+    // "Prio.", four direct columns (no colour first), the combo column with the fourth colour, flash, source.
+    ASSERT_EQ(Editor->GetDirectColors().size(), 4u);
+    EXPECT_EQ(Editor->GetDirectColors()[0].ID, 0u);
+    ASSERT_EQ(Editor->GetDropDownColors().size(), 1u);
+    EXPECT_EQ(Editor->GetLastDirectColumn(), 4);
+    EXPECT_EQ(Editor->GetComboColumn(), 5);
+    EXPECT_EQ(Editor->GetFlashColumn(), 6);
+    EXPECT_EQ(Editor->GetSourceColumn(), 7);
+    EXPECT_EQ(Editor->GetTree()->columnWidth(5), 60);
+    std::set<uint32_t> Offered{Editor->GetDropDownColors()[0].ID};
+    for (const TOfferedColor& Color : Editor->GetDirectColors())
+        Offered.insert(Color.ID);
+    EXPECT_EQ(Offered, (std::set<uint32_t>{0, 1, 2, 3, 4}));
+    // Only the colour with id 1 shows the lamp picture.
+    const auto ImageOf = [&](int32_t Image) {
+        return Editor->GetImages()[static_cast<size_t>(Image)].toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage Lamp = ColorResourceImage(u"COLORICON_COLORON").toImage().convertToFormat(QImage::Format_ARGB32);
+    for (const TOfferedColor& Color : Editor->GetDirectColors())
+        EXPECT_EQ(ImageOf(Color.Image) == Lamp, Color.ID == 1) << Color.ID;
+    EXPECT_NE(ImageOf(Editor->GetDropDownColors()[0].Image), Lamp);
+    // Picking it in the combo writes it to the row.
+    Actions.clear();
+    Editor->CellPressed(0, Editor->GetComboColumn());
+    auto* Combo = Editor->GetTree()->findChild<QComboBox*>();
+    ASSERT_NE(Combo, nullptr);
+    ASSERT_EQ(Combo->count(), 1);
+    Q_EMIT Combo->activated(0);
+    const auto Writes = ActionsOf(EC_ns::ecaSetProperty);
+    ASSERT_FALSE(Writes.empty());
+    EXPECT_EQ(Writes.back().Property, EntryName(0, TKey::ColorGroup) + u".__color_idx");
+    EXPECT_EQ(Key->GetColor(0), Editor->GetDropDownColors()[0].ID);
+}
+
+TEST_F(KeyColorsTest, ColoursOutsideThePreviewPaletteOnlyWithUserColours) {
+    Colours(1);
+    // The preview palette lacks one colour code the key may not use otherwise.
+    Pxd_ns::TColorPalettes* Palettes = ProjectPalettes(*Root);
+    ASSERT_NE(Palettes, nullptr);
+    Palettes->CreateDefaults();
+    Pxd_ns::TColorPalette* Preview = Palettes->GetPaletteAt(1);
+    ASSERT_NE(Preview, nullptr);
+    constexpr uint32_t Outside = 6;
+    ASSERT_NE(Preview->FindCode(Outside), nullptr);
+    Preview->GetColors()->Delete(Preview->FindCode(Outside));
+    ASSERT_EQ(Preview->FindCode(Outside), nullptr);
+    Root->GetGlobalData()->AsPropertyManager()->SetPropValue(u"TFTPreviewPalette",
+                                                             Preview->GetItemIDProvider()->GetID());
+    auto* TypeRecord = dynamic_cast<IVAQPropertyManager*>(Key->GetKeyTypeRecord());
+    ASSERT_NE(TypeRecord, nullptr);
+    struct TCase {
+        uint8_t AllowUserdef;
+        std::vector<uint32_t> DropDown;
+    };
+    // The key's four colours take the direct columns; a colour outside the palette comes only with user colours.
+    for (const TCase& Case : {TCase{0, {}}, TCase{1, {Outside}}}) {
+        TypeRecord->SetPropValue(u"AllowUserdefColors", Case.AllowUserdef);
+        ASSERT_EQ(TypeRecord->GetPropValue<uint8_t>(u"AllowUserdefColors"), Case.AllowUserdef);
+        TVAQEdit_KeyColors* Editor = Make(EntryName(0, TKey::ColorGroup), false);
+        EXPECT_EQ(Editor->GetAllowUserdefColors(), Case.AllowUserdef != 0);
+        std::vector<uint32_t> Direct;
+        for (const TOfferedColor& Color : Editor->GetDirectColors())
+            Direct.push_back(Color.ID);
+        EXPECT_EQ(Direct, (std::vector<uint32_t>{0, 1, 2, 3})) << int(Case.AllowUserdef);
+        std::vector<uint32_t> DropDown;
+        for (const TOfferedColor& Color : Editor->GetDropDownColors())
+            DropDown.push_back(Color.ID);
+        EXPECT_EQ(DropDown, Case.DropDown) << int(Case.AllowUserdef);
+        EXPECT_EQ(Editor->GetComboColumn(), Case.DropDown.empty() ? -1 : 5);
+    }
+}
+
+TEST_F(KeyColorsTest, AConsoleOffersNoLampSourceOfTheKindAsked) {
+    Colours(1);
+    TVAQEdit_KeyColors* Editor = Make(EntryName(0, TKey::ColorGroup), false);
+    EXPECT_EQ(Editor->GetDeviceLampSource(), 0u);
+    for (const QString& Text : MenuTexts(Editor->BuildPopupMenu()))
+        EXPECT_FALSE(Text.startsWith(QStringLiteral("Set lamp source = ")) &&
+                     Text != QStringLiteral("Set lamp source = (Self)"))
+            << Text.toStdString();
+}
+
+TEST_F(KeyColorsTest, TheDevicesLampSourceIsOfferedAndSetOnTheSelectedRow) {
+    // The key on a console whose sources answer the question.
+    TPXObjectVec* Consoles = ListOf(13);
+    auto* Lamp = new TLampConsole(Consoles);
+    Consoles->InsertElem(InvalidIndex, Lamp, false);
+    Lamp->SetID(65, sidNotify);
+    Root->GetAllDevices()->InsertElem(InvalidIndex, Lamp, false);
+    if (Lamp->GetLogic() == nullptr)
+        Lamp->CreateConsoleChildren();
+    ASSERT_NE(Lamp->AddVirtualMixer(), nullptr);
+    Device = Lamp;
+    Carrier = AddCarrier(3, 0);
+    Key = KeyOf(Carrier);
+    ASSERT_NE(Key, nullptr);
+    Controller->SetContext(dynamic_cast<IBlockObject*>(Carrier->GetKeyList()));
+    Controller->SetSelectionIndices({0}, {}, false);
+    const uint32_t Running = Lamp->GetProvidedLogicID(9, 3);
+    ASSERT_NE(Running, 0u);
+    Colours(2);
+    Labels(1);
+    // In both modes the entry names the source and sets a copy of it on the selected row's logic index.
+    struct TCase {
+        bool LabelMode;
+        UnicodeString Rows;
+        int32_t Row;
+        int32_t Index;
+    };
+    for (const TCase& Case :
+         {TCase{false, RowNames(2, TKey::ColorGroup), 1, 1}, TCase{true, RowNames(1, TKey::LabelGroup), 0, 2}}) {
+        TVAQEdit_KeyColors* Editor = Make(Case.Rows, Case.LabelMode);
+        EXPECT_EQ(Editor->GetDeviceLampSource(), Running);
+        Editor->SelectRow(Case.Row);
+        QMenu* Menu = Editor->BuildPopupMenu();
+        const QStringList Texts = MenuTexts(Menu);
+        const int At = static_cast<int>(Texts.indexOf(QStringLiteral("Set lamp source = Device Running")));
+        ASSERT_GE(At, 1) << Texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Texts.at(At + 1), QStringLiteral("-"));
+        Actions.clear();
+        MenuEntry(Menu, QStringLiteral("Set lamp source = Device Running"))->trigger();
+        const auto Set = ActionsOf(kcaKeyColorLogic);
+        ASSERT_EQ(Set.size(), 1u);
+        EXPECT_EQ(Set[0].Index, Case.Index);
+        EXPECT_TRUE(Set[0].HasLogic);
+        TVAQPropertyData Value;
+        TVAQPropertyRef Ref = Key->GetDynaPropByOrder(static_cast<uint32_t>(Case.Index), TKey::LogicGroup);
+        ASSERT_TRUE(Ref.IsValid() && Ref->GetValue(Value));
+        auto* Entry = dynamic_cast<Pxd_ns::TLogicID*>(Value.AsObject());
+        ASSERT_NE(Entry, nullptr);
+        EXPECT_EQ(Entry->GetValue(), Running);
+    }
 }
 
 } // namespace keycoloreditortests

@@ -21,49 +21,29 @@ namespace {
 using namespace Pxd_ns;
 using namespace EC_ns;
 
+// The front view of a part: an RJ45 drawn for each port, side by side.
+std::string FrontView(std::initializer_list<uint16_t> Ports) {
+    std::string Xml = "      <VIEW ID=\"1\" NAME=\"Front\" boundingbox=\"4000;2000\">\n";
+    int Left = 100;
+    for (const uint16_t Port : Ports) {
+        Xml += "        <DRAW Type=\"9\" X1=\"" + std::to_string(Left) + "\" Y1=\"100\" X2=\"" +
+               std::to_string(Left + 900) + "\" Y2=\"1000\" PortID=\"" + std::to_string(Port) + "\"/>\n";
+        Left += 1900;
+    }
+    return Xml + "      </VIEW>\n";
+}
+
 // A box with two card slots (drawn), a card with its link (drawn), and an odd unit whose link fits nothing.
-const char* const HostParts = R"(<HARDWARE>
-  <DEFINES>
-    <DEFINE type="PartType" Name="HBox" Value="6501"/>
-    <DEFINE type="PartType" Name="HCard" Value="6502"/>
-    <DEFINE type="PartType" Name="HOdd" Value="6503"/>
-    <DEFINE type="PaintCmd" Name="RJ45" Value="9"/>
-  </DEFINES>
-  <RELATIONS>
-    <RELATION key="SLOTPORT" terms="CARDLINK"/>
-  </RELATIONS>
-  <PARTLIST>
-    <PART typeid="$HBox" name="Host Box" defaultlabel="Box">
-      <PARTMODE ID="0" NAME="Box" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Slot 1" Type="SLOTPORT"/>
-        <INTERFACE PortID="2" Name="Slot 2" Type="SLOTPORT"/>
-      </FUNCTIONBLOCK>
-      <VIEW ID="1" NAME="Front" boundingbox="4000;2000">
-        <DRAW Type="9" X1="100" Y1="100" X2="1000" Y2="1000" PortID="1"/>
-        <DRAW Type="9" X1="2000" Y1="100" X2="2900" Y2="1000" PortID="2"/>
-      </VIEW>
-    </PART>
-    <PART typeid="$HCard" name="Host Card" defaultlabel="Card">
-      <PARTMODE ID="0" NAME="Card" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Card Link" Type="CARDLINK"/>
-      </FUNCTIONBLOCK>
-      <VIEW ID="1" NAME="Front" boundingbox="4000;2000">
-        <DRAW Type="9" X1="100" Y1="100" X2="1000" Y2="1000" PortID="1"/>
-      </VIEW>
-    </PART>
-    <PART typeid="$HOdd" name="Host Odd" defaultlabel="Odd">
-      <PARTMODE ID="0" NAME="Odd" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Odd Link" Type="ODDLINK"/>
-      </FUNCTIONBLOCK>
-      <VIEW ID="1" NAME="Front" boundingbox="4000;2000">
-        <DRAW Type="9" X1="100" Y1="100" X2="1000" Y2="1000" PortID="1"/>
-      </VIEW>
-    </PART>
-  </PARTLIST>
-</HARDWARE>)";
+std::string HostParts() {
+    using paintertest::TTestPart;
+    return paintertest::UnitPartsXml(
+        {{"SLOTPORT", "CARDLINK"}},
+        {TTestPart{
+             6501, "Host Box", "Box", {{1, "Slot 1", "SLOTPORT"}, {2, "Slot 2", "SLOTPORT"}}, {}, FrontView({1, 2})},
+         TTestPart{6502, "Host Card", "Card", {{1, "Card Link", "CARDLINK"}}, {}, FrontView({1})},
+         TTestPart{6503, "Host Odd", "Odd", {{1, "Odd Link", "ODDLINK"}}, {}, FrontView({1})}},
+        "    <DEFINE type=\"PaintCmd\" Name=\"RJ45\" Value=\"9\"/>\n");
+}
 
 // A painter as a view of the controller: it shows its unit again when told.
 class TPainterView : public TVAQUnitsEditViewInterf {
@@ -90,7 +70,7 @@ private:
 
 class UnitEditHostTest : public paintertest::TUnitDeviceTest {
 protected:
-    UnitEditHostTest() : TUnitDeviceTest(HostParts) {}
+    UnitEditHostTest() : TUnitDeviceTest(HostParts()) {}
     void SetUp() override {
         TUnitDeviceTest::SetUp();
         if (HasFatalFailure())

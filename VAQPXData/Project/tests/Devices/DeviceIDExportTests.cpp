@@ -4,6 +4,7 @@
 
 #include "VAQData/Identifiers/ItemIDProvider.h"
 #include "VAQPXData/Base/IDSchemes.h"
+#include "VAQPXData/Logic/Logic.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,35 @@ TEST_F(DeviceIDExports, LogicProvidingForwardsToTheLogicSectionOrAnswersNothing)
     for (uint32_t Selector : {0u, 1u, 7u}) {
         EXPECT_EQ(Device->GetLogicProviderCount(Selector), Section->GetLogicProviderCount(Selector));
         EXPECT_EQ(Device->GetLogicProvider(0, Selector), Section->GetLogicProvider(0, Selector));
+    }
+}
+
+TEST_F(DeviceIDExports, ProvidedLogicIDsByKindAndIndexComeFromTheLogicSection) {
+    TBaseDevice* Plain = AddDevice(10, 9);
+    EXPECT_EQ(Plain->GetProvidedLogicID(9, 0), 0u);
+    AddConsole(5);
+    TLogic* Logic = dynamic_cast<TLogic*>(Device->GetLogic());
+    ASSERT_NE(Logic, nullptr);
+    // The sources of a kind in the section's order: "Device Running" is the fourth system function, the
+    // channel-off source the only one of its kind; a kind the device does not provide and an index past the
+    // sources name nothing.
+    struct TCase {
+        uint32_t Kind;
+        uint32_t Index;
+        ILogicProviderID* Expected;
+    };
+    const TCase Cases[] = {{9, 3, Logic->GetSystemFctProvider(3)},
+                           {25, 0, &Logic->GetChannelOffProvider()},
+                           {25, 1, nullptr},
+                           {9, 29, nullptr},
+                           {3, 0, nullptr}};
+    for (const TCase& Case : Cases) {
+        const uint32_t Expected = Case.Expected != nullptr ? Case.Expected->GetLogicID() : 0;
+        EXPECT_EQ(Device->GetProvidedLogicID(Case.Kind, Case.Index), Expected) << Case.Kind << "/" << Case.Index;
+        if (Case.Expected != nullptr) {
+            EXPECT_EQ(Expected >> 24, 5u);
+            EXPECT_NE(Expected & 0xFFFF, 0u);
+        }
     }
 }
 

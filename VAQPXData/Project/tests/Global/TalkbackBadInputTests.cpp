@@ -166,8 +166,9 @@ TEST_F(TalkbackBadInput, TablesThatDoNotFitTheMembersAreMadeSquare) {
         ASSERT_LT(ReadObject<TBinaryFilter32>(*System, Bytes), bfrFirstError);
         EXPECT_TRUE(Square());
         EXPECT_EQ(Log.With(u"Talkback matrix").size(), 1u);
-        if (std::string(Case.Name) != "no rows")
+        if (std::string(Case.Name) != "no rows") {
             EXPECT_EQ(Matrix().GetEntry(1, 2), 0x81);
+        }
         // Every operation stays inside the table.
         Matrix().ToggleConnection(2, 2);
         Matrix().SyncKeyConnections();

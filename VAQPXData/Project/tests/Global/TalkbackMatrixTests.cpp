@@ -86,8 +86,9 @@ TEST_F(TalkbackTest, ConnectionTogglesFollowTheStatesAndRecordOneStepEach) {
         SetEntry(0, 1, Case.Before);
         EXPECT_EQ(StepsOf([&] { Matrix().ToggleConnection(0, 1); }), Case.Text != nullptr ? 1u : 0u);
         EXPECT_EQ(Matrix().GetEntry(0, 1), Case.After);
-        if (Case.Text != nullptr)
+        if (Case.Text != nullptr) {
             EXPECT_EQ(LastAction, Case.Text);
+        }
     }
     // Priority (bit 7) and list entry (bit 6) toggle alone.
     SetEntry(1, 0, 0x01);

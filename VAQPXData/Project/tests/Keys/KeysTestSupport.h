@@ -199,8 +199,9 @@ protected:
             return nullptr;
         Made->SetID(ID, sidQuiet);
         EXPECT_TRUE(Made->SetMixerID(MixerNumber) || MixerNumber == Made->GetMixerID());
-        if (WithKey)
+        if (WithKey) {
             EXPECT_NE(Made->InsertVKey(), nullptr);
+        }
         return Made;
     }
     static TKey* KeyOf(TVirtualKeysCarrier* Carrier) {

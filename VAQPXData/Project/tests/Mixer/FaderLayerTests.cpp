@@ -199,8 +199,9 @@ TEST_F(FaderLayers, InsertSourceStartsOnTheOwnSignalAndKeepsTheLeftChannel) {
     // Refresh: back on the own signal, one step on the fader pot when there is one.
     const std::u16string Steps = Captions([&] { Made->RefreshLayer(); });
     EXPECT_EQ(Number(*Made, u"InsertSource"), Own->GetAudioIDValue());
-    if (Made->GetFaderPotProvider().GetEncoder() != nullptr)
+    if (Made->GetFaderPotProvider().GetEncoder() != nullptr) {
         EXPECT_NE(Steps.find(u"Update Fader Pot. Label"), std::u16string::npos);
+    }
 }
 
 // ---- plug-ins

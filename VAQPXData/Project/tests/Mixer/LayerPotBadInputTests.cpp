@@ -65,8 +65,9 @@ TEST_F(LayerPotBadInput, OddLayerTextsReadIntoSoundLayers) {
         TLayer* Read = nullptr;
         const int16_t Code = listreadtest::ReadTextInto(Case.Text, Fader->GetLayers(), Read);
         ASSERT_NE(Read, nullptr) << Case.Name;
-        if (Code < bfrFirstError)
+        if (Code < bfrFirstError) {
             EXPECT_LE(Read->GetFaderPotProvider().GetPotCount(), 1u) << Case.Name;
+        }
         (void)WriteObject<TXMLFilter>(*Read);
         Read->ReleaseIDs();
         Fader->GetLayers()->Delete(Read);

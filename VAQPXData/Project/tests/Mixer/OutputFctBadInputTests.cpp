@@ -141,12 +141,14 @@ TEST_F(OutputFctBadInput, DamagedOutputFunctions) {
         const int16_t Code = ReadText(Case.Damage(Text), Audio->GetOutputFcts(), Read);
         ASSERT_NE(Read, nullptr);
         (void)WriteObject<TBinaryFilter32>(*Read);
-        if (Case.Conditions >= 0)
+        if (Case.Conditions >= 0) {
             EXPECT_LT(Code, bfrFirstError);
+        }
         if (Code >= bfrFirstError)
             continue;
-        if (Case.Conditions >= 0)
+        if (Case.Conditions >= 0) {
             ASSERT_EQ(Read->Conditions().Size(), static_cast<uint32_t>(Case.Conditions));
+        }
         for (uint32_t Index = 0; Index < Read->Conditions().Size(); ++Index) {
             TOFCondition* Each = ConditionAt(*Read, Index);
             if (Each == nullptr)
@@ -156,8 +158,9 @@ TEST_F(OutputFctBadInput, DamagedOutputFunctions) {
             for (const char16_t* Name : {u"Condition", u"Source1", u"Source2", u"Pot1", u"Pot2", u"Level1"})
                 (void)Each->GetPropText(Name, nullptr, u"");
         }
-        if (std::string(Case.Name) == "odd levels")
+        if (std::string(Case.Name) == "odd levels") {
             EXPECT_EQ(ConditionAt(*Read, 0)->GetLevel(1), -128);
+        }
         Audio->GetOutputFcts()->Delete(Read);
     }
 }
@@ -202,12 +205,14 @@ TEST_F(OutputFctBadInput, DamagedSuperOutputFunctions) {
         const int16_t Code = ReadText(Case.Damage(Text), Audio->GetSuperOutputFcts(), Read);
         ASSERT_NE(Read, nullptr);
         (void)WriteObject<TBinaryFilter32>(*Read);
-        if (Case.Inputs >= 0)
+        if (Case.Inputs >= 0) {
             EXPECT_LT(Code, bfrFirstError);
+        }
         if (Code >= bfrFirstError)
             continue;
-        if (Case.Inputs >= 0)
+        if (Case.Inputs >= 0) {
             ASSERT_EQ(Read->GetSOFInputCount(), static_cast<uint32_t>(Case.Inputs));
+        }
         for (uint32_t Index = 0; Index < Read->Inputs().Size(); ++Index) {
             TSOFSources* Sources = Read->Inputs().InputAt(Index);
             ASSERT_NE(Sources, nullptr);
@@ -236,8 +241,9 @@ TEST_F(OutputFctBadInput, RoutingsWithoutChannelOrSource) {
         TOutputRouting* Read = nullptr;
         const int16_t Code = ReadText(WithElements(Text, "Source", Source), Audio->GetOutputRoutings(), Read);
         ASSERT_NE(Read, nullptr);
-        if (Code < bfrFirstError)
+        if (Code < bfrFirstError) {
             EXPECT_EQ(Read->GetDisplayName().substr(0, 9), u"Unknown: ");
+        }
         (void)WriteObject<TBinaryFilter32>(*Read);
         Audio->GetOutputRoutings()->Delete(Read);
     }

@@ -88,8 +88,9 @@ TEST_F(BusBadInput, DamagedValuesOfABus) {
         ASSERT_NE(Bus, nullptr);
         if (Code >= bfrFirstError)
             continue;
-        if (Case.Format >= 0)
+        if (Case.Format >= 0) {
             EXPECT_EQ(Bus->GetBusFormat(), Case.Format);
+        }
         if (Case.Type >= 0) {
             EXPECT_EQ(Bus->GetBusType(), Case.Type);
             EXPECT_EQ(Bus->GetBusIndex(), static_cast<int32_t>(Audio->GetPgmBuses()->Size()) - 1);

@@ -115,10 +115,12 @@ TEST_F(MixerBadInput, DamagedMixerTextsEndInACodeOrARepairedMixer) {
         EXPECT_EQ(Read.GetOwnLabel().GetText(),
                   Damaged.find("<ObjectLabel>Mixer 2") != std::string::npos ? u"Mixer 2" : u"");
         EXPECT_EQ(Read.SetPropValue<uint8_t>(u"ssopLoadMode", 2), prTaken);
-        if (Case.Restrictions >= 0)
+        if (Case.Restrictions >= 0) {
             EXPECT_EQ(Read.GetRestrictionCount(), static_cast<uint32_t>(Case.Restrictions));
-        if (Case.Timers >= 0)
+        }
+        if (Case.Timers >= 0) {
             EXPECT_EQ(Read.GetTimers()->Size(), static_cast<uint32_t>(Case.Timers));
+        }
         EXPECT_FALSE(WriteText(Read).empty());
     }
 }
@@ -171,8 +173,9 @@ TEST_F(MixerBadInput, OldEQQualitiesOutsideTheTableAreLimited) {
         auto* Upgraded = dynamic_cast<IDSPPlugin*>(Read.GetChannelDefaults()->GetByIndex(0));
         ASSERT_NE(Upgraded, nullptr);
         const int32_t Expected = Stored <= 1 ? 28 : (Stored >= 30 ? 3 : -1);
-        if (Expected >= 0)
+        if (Expected >= 0) {
             EXPECT_EQ(Upgraded->GetParm(3), Expected) << "stored as " << Stored;
+        }
         EXPECT_GE(Upgraded->GetParm(3), 3);
         EXPECT_LE(Upgraded->GetParm(3), 28);
     }

@@ -64,8 +64,9 @@ protected:
         if (Made == nullptr)
             return nullptr;
         Made->SetID(Faders()->Size(), sidQuiet);
-        if (Number != 255)
+        if (Number != 255) {
             EXPECT_TRUE(Made->SetMixerID(Number));
+        }
         if (Label[0] != 0)
             Made->SetLabel(Label);
         return Made;

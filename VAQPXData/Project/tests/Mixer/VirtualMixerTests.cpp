@@ -433,8 +433,9 @@ TEST_F(VirtualMixers, BadWritesChangeNothingOutsideTheirField) {
                                   M.GetOptionsPFL1(), M.GetOptionsPFL2(), M.GetOptions5(),     M.GetTalkAttenuation()};
         const uint32_t Snapshot = M.GetSnapshotOptionWord();
         const int32_t Code = M.SetPropData(Case.Name, Case.Value);
-        if (Case.Code != AnyCode)
+        if (Case.Code != AnyCode) {
             EXPECT_EQ(Code, Case.Code) << UnicodeString(Case.Name).ToUtf8();
+        }
         EXPECT_LE(M.GetPropText(u"SnapshotGroup", nullptr, u"").size(), 16u);
         const uint32_t After[] = {M.GetOptions(),     M.GetOptions2(),    M.GetFaderOptions(), M.GetOptions4(),
                                   M.GetOptionsPFL1(), M.GetOptionsPFL2(), M.GetOptions5(),     M.GetTalkAttenuation()};

@@ -297,9 +297,10 @@ TEST_F(TextEditorTest, TimeTextStoresByFormatSignAndBounds) {
         EXPECT_EQ(Controller->Writes, c.Writes);
         EXPECT_FALSE(editor->IsModified());
         EXPECT_EQ(FieldColor(edit), QApplication::palette(edit).color(QPalette::Base));
-        if (editor->GetFormat() == 3)
+        if (editor->GetFormat() == 3) {
             EXPECT_EQ(edit->text(), QString(c.Typed)); // nothing stored, nothing shown anew
-        Host->setFocus();
+            Host->setFocus();
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -487,12 +489,29 @@ struct TDraw {
         const int32_t PixelSize = static_cast<int32_t>(std::lround(H));
         if (Cmd.Text.IsEmpty() || PixelSize <= 0 || C.Scale <= 0)
             return;
+        // Lines break at line feeds only; the box holds them all, one under the other.
+        std::vector<std::pair<UnicodeString, TUPRectF>> Lines;
+        float Width = 0, Height = 0;
+        for (size_t Start = 0;;) {
+            const size_t End = Cmd.Text.find(u'\n', Start);
+            UnicodeString Line(Cmd.Text.substr(Start, End == UnicodeString::npos ? UnicodeString::npos : End - Start));
+            const TUPRectF Size = G.MeasureText(Line.IsEmpty() ? UnicodeString(u" ") : Line, PixelSize);
+            Width = std::max(Width, Size.W);
+            Height += Size.H;
+            Lines.emplace_back(std::move(Line), Size);
+            if (End == UnicodeString::npos)
+                break;
+            Start = End + 1;
+        }
         G.Save();
-        const TUPRectF Size = G.MeasureText(Cmd.Text, PixelSize);
-        const float Wd = Size.W / C.Scale, Ht = Size.H / C.Scale;
+        const float Wd = Width / C.Scale, Ht = Height / C.Scale;
         G.FillRect({X, Y - Ht, Wd, Ht}, Brush);
         const TPointF A = G.Map(X, Y - Ht);
-        G.DrawText(Cmd.Text, {A.X, A.Y, Size.W, Size.H}, PixelSize, TUPAlign::Near, TUPAlign::Near, Cmd.PColor);
+        float Top = A.Y;
+        for (const auto& [Line, Size] : Lines) {
+            G.DrawText(Line, {A.X, Top, Size.W, Size.H}, PixelSize, TUPAlign::Near, TUPAlign::Near, Cmd.PColor);
+            Top += Size.H;
+        }
         G.Restore();
     }
 

@@ -3,6 +3,7 @@
 #include "Platform/UnicodeString.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <iterator>
 #include <set>
 
 namespace Pxd_ns {
@@ -73,6 +74,14 @@ struct TUPEnableRun {
 };
 
 } // namespace
+
+UnicodeString UPCmdMoveModeText(int32_t Mode) {
+    static const char16_t* const Names[] = {u"Unknown",         u"SingleCmdMove",  u"ViewCmdMove",
+                                            u"ViewEmbdCmdMove", u"BaseGrpCmdMove", u"UserGrpCmdMove"};
+    if (Mode < 0 || Mode >= static_cast<int32_t>(std::size(Names)))
+        return u"INVALID";
+    return Names[Mode];
+}
 
 bool UPSelectInSet(TPaintCmdPtrSet& Selection, TPaintCmd* Cmd, bool Empty, bool MultiSelect) {
     const bool Found = Selection.count(Cmd) != 0;

@@ -5,10 +5,26 @@
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPCmdStorage.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPDrawing.h"
 
+#include "Platform/UnicodeString.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace Pxd_ns {
+
+// How a moved command would take other commands with it. Nothing is moved by mouse: the painter only keeps the command
+// under move and the mode in force.
+enum TUPCmdMoveMode : int32_t {
+    ucmUnknown = 0,
+    ucmSingleCmdMove = 1,
+    ucmViewCmdMove = 2,
+    ucmViewEmbdCmdMove = 3,
+    ucmBaseGrpCmdMove = 4,
+    ucmUserGrpCmdMove = 5,
+};
+
+// "SingleCmdMove" for 1; "INVALID" for a value that is no move mode.
+UnicodeString UPCmdMoveModeText(int32_t Mode);
 
 // Picks the command into the selection; Empty says the command is the shared empty command. The empty command empties
 // the set (a change when it was in it or the set was not empty); any other command is a change: with MultiSelect a

@@ -7,6 +7,7 @@
 #include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
 #include "Components/Controls/Qt/BaseControl/VAQQtCursorHost.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPCmdInfo.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPHitTest.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPSelection.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
@@ -196,6 +197,9 @@ bool TVAQUnitPainter::SetPartView(IIOUnit* Unit, Hwinfo_ns::IHWInfo* PartInfo, b
         FPaintContext.Selection.clear();
         FCmdsClient.FSelection.clear();
         FSelectedCmd = FHighlightedCmd = FMovingCmd = FDestDraggedCmd = EmptyPaintCmd();
+        FHighlightInfo = UnicodeString();
+        // A unit moves with its group, the commands of a part one by one.
+        FDefaultCmdMoveMode = FCmdMoveMode = Unit != nullptr ? ucmBaseGrpCmdMove : ucmSingleCmdMove;
         FEmbedView.IFTypeFilter = FIFTypeFilter;
         FEmbedView.Reset();
         TUnitItemAddr Root;
@@ -326,6 +330,11 @@ TUnitItemAddr TVAQUnitPainter::GetSelectedIdent() {
     return TUnitItemAddr(FSelectedCmd->PortInfo.UnitID, FSelectedCmd->PortInfo.PortOrItem);
 }
 
+TPaintCmd TVAQUnitPainter::GetSelectedCmd() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetSelectedCmd");
+    return *FSelectedCmd;
+}
+
 uint32_t TVAQUnitPainter::GetSelectedType() {
     TLockHold Hold(FLock, "TVAQUnitPainter::GetSelectedType");
     return FSelectedCmd->IAType;
@@ -436,6 +445,7 @@ void TVAQUnitPainter::SetCompatibleIdents(const std::vector<TUnitItemAddr>& Iden
 }
 
 void TVAQUnitPainter::EndPartDrag() {
+    RestoreRequestedEnabledModes();
     SetDragOverActions(true);
     SetDestDragged(EmptyPaintCmd());
     SetSrcDraggedPart(nullptr);
@@ -458,6 +468,63 @@ bool TVAQUnitPainter::SetSrcDraggedPart(Hwinfo_ns::IHWInfo* Part) {
 Hwinfo_ns::IHWInfo* TVAQUnitPainter::GetSrcDraggedPart() {
     TLockHold Hold(FLock, "TVAQUnitPainter::GetSrcDraggedPart");
     return FSrcDraggedPart;
+}
+
+bool TVAQUnitPainter::CmdMoveAllowed() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::CmdMoveAllowed");
+    return FModes.IsEnabled(upeMoveCmdsInten) || (FModes.EditMode() == upeMoveCmds && FModes.IsEnabled(upeMoveCmds));
+}
+
+void TVAQUnitPainter::RestoreRequestedEnabledModes() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::RestoreRequestedEnabledModes");
+    FModes.SetEnabledModesIntern(FModes.RequestedEnabled());
+}
+
+bool TVAQUnitPainter::SetMovingCmd(const TPaintCmd* Cmd) {
+    const TPaintCmd* Picked = Cmd != nullptr ? Cmd : EmptyPaintCmd();
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetMovingCmd");
+    const uint32_t Edit = FModes.EditMode();
+    if (Edit != upeMoveCmds && !FModes.IsEnabled(upeMoveCmdsInten) &&
+        !(Edit == upeNetConnect && FModes.IsEnabled(upeNetConnect)))
+        return false;
+    FMovingCmd = Picked;
+    FCmdMoveMode = Picked->CmdType == 22 ? ucmSingleCmdMove : FDefaultCmdMoveMode;
+    return true;
+}
+
+const TPaintCmd* TVAQUnitPainter::GetMovingCmd() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetMovingCmd");
+    return FMovingCmd;
+}
+
+void TVAQUnitPainter::SetCmdMoveMode(int32_t Mode) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetCmdMoveMode");
+    FCmdMoveMode = Mode;
+}
+
+void TVAQUnitPainter::SetDefaultCmdMoveMode(int32_t Mode) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetDefaultCmdMoveMode");
+    FDefaultCmdMoveMode = FCmdMoveMode = Mode;
+}
+
+int32_t TVAQUnitPainter::GetCmdMoveMode() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetCmdMoveMode");
+    return FCmdMoveMode;
+}
+
+int32_t TVAQUnitPainter::GetDefaultCmdMoveMode() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetDefaultCmdMoveMode");
+    return FDefaultCmdMoveMode;
+}
+
+bool TVAQUnitPainter::DoCommandMove() {
+    // Commands are not moved by mouse: the command under move stays where it is drawn.
+    TLockHold Hold(FLock, "TVAQUnitPainter::DoCommandMove");
+    return false;
+}
+
+bool TVAQUnitPainter::EndCommandMove() {
+    return false;
 }
 
 bool TVAQUnitPainter::DoUnitDragOver(const TPaintCmd* Cmd) {
@@ -533,7 +600,7 @@ bool TVAQUnitPainter::DoSelect(const TPaintCmd* Cmd, bool Notify) {
                UnicodeString(Changed ? u"true" : u"false"), UPModeText(FModes.EditMode()),
                static_cast<uint16_t>(FMovingCmd->PortInfo.UnitID),
                static_cast<uint16_t>(FMovingCmd->PortInfo.PortOrItem), PaintCmdKindText(FMovingCmd->CmdType),
-               UnicodeString(u"Unknown"));
+               UPCmdMoveModeText(FCmdMoveMode));
     }
     if (Changed && Notify) {
         DoRepaint();
@@ -560,7 +627,7 @@ void TVAQUnitPainter::RunCellAction(const TUPCellAction& Action, const char16_t*
             DoSelect(Action.Cmd, true);
             break;
         case caRClick:
-            DoSelect(Action.Cmd, true);
+            RClickCmd(Action.Cmd, true);
             break;
         case caDblClick:
             DblClickCmd(Action.Cmd);
@@ -641,6 +708,8 @@ bool TVAQUnitPainter::SetHighlightedCmd(const TPaintCmd* Cmd) {
             Mark(FHighlightedCmd, false, Types);
             FHighlightedCmd = Picked;
             Mark(FHighlightedCmd, true, Types);
+            // Read from the model here, on the GUI thread: the render pass only draws it.
+            FHighlightInfo = Picked == EmptyPaintCmd() ? UnicodeString() : CmdInfoText(*Picked);
             Changed = true;
         }
     }
@@ -654,6 +723,26 @@ bool TVAQUnitPainter::DoHighlight(const TPaintCmd* Cmd) {
     if (Changed)
         DoRepaint();
     return Changed;
+}
+
+UnicodeString TVAQUnitPainter::CmdInfoText(const TPaintCmd& Cmd) {
+    const auto Port = static_cast<uint16_t>(Cmd.PortInfo.PortOrItem);
+    if (FViewState == 4) {
+        // The unit the command belongs to: the drawn unit or one shown inside it.
+        IIOUnit* Unit = FPaintContext.Unit;
+        const auto Shown = FEmbedView.Units.find(Cmd.PortInfo.UnitID);
+        if (Shown != FEmbedView.Units.end() && Shown->second != nullptr)
+            Unit = Shown->second;
+        return UPUnitCmdInfoText(Unit, Port);
+    }
+    if (FViewState == 2)
+        return UPPartCmdInfoText(FDataBase, FPaintContext.PartInfo, Port, Cmd.IAType);
+    return UnicodeString();
+}
+
+UnicodeString TVAQUnitPainter::GetHighlightInfo() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetHighlightInfo");
+    return FHighlightInfo;
 }
 
 const TPaintCmd* TVAQUnitPainter::GetHighlightedCmd() {
@@ -678,6 +767,11 @@ bool TVAQUnitPainter::DblClickCmd(const TPaintCmd*) {
             PostMessage(Window(), kLeftButtonUpMessage, 0, Packed);
         OnDblClick();
     }
+    return true;
+}
+
+bool TVAQUnitPainter::RClickCmd(const TPaintCmd* Cmd, bool Notify) {
+    DoSelect(Cmd, Notify);
     return true;
 }
 
@@ -836,6 +930,9 @@ void TVAQUnitPainter::DoRender(Basecontrol::IVAQBaseControlRender* Renderer) {
         C.ViewHeight = Layer->Height();
         GroupFormatterStep(C);
         CompatibleMarksStep(C);
+        // The information text of the highlighted command, drawn over everything with the tools.
+        if (FHighlightedCmd != EmptyPaintCmd() && FModes.IsActive(upeShowCmdInfo))
+            FPaintCmds.StoreToolCmd(UPCmdInfoTool(*FHighlightedCmd, FHighlightInfo));
         std::unique_ptr<std::vector<TUPCellAction>> Actions;
         if (FRegisterAction)
             Actions = std::make_unique<std::vector<TUPCellAction>>();
@@ -1194,6 +1291,7 @@ void TVAQUnitPainter::ClearStore(TPaintCmdStorage& Store) {
         return;
     }
     FSelectedCmd = FHighlightedCmd = FMovingCmd = FDestDraggedCmd = EmptyPaintCmd();
+    FHighlightInfo = UnicodeString();
     FCmdsClient.FSelection.clear();
     FPaintContext.Selection.clear();
 }
@@ -1603,8 +1701,27 @@ void TVAQUnitPainter::StopZoom2ClipRect() {
 
 void TVAQUnitPainter::DoHandleMouseDown(Basecontrol::TMouseButton Button, Basecontrol::TShiftState Shift, int32_t X,
                                         int32_t Y) {
-    if (Button != Basecontrol::TMouseButton::mbLeft)
+    if (Button != Basecontrol::TMouseButton::mbLeft) {
+        {
+            TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
+            FMousePos = FMouseDownPos = {X, Y};
+        }
+        if (Shift == Basecontrol::ssRight) {
+            // The right button picks too (the empty command where nothing is).
+            if (!RunActions(X, Y, caRClick))
+                RClickCmd(EmptyPaintCmd(), true);
+            TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
+            FRClickViewPos = FView.ViewPos;
+        } else if (Shift == (Basecontrol::ssMiddle | Basecontrol::ssDouble)) {
+            {
+                TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
+                FitToViewIntern(true);
+            }
+            CenterView();
+            DoRepaint();
+        }
         return;
+    }
     {
         TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
         FPanDrag.Press({X, Y});
@@ -1634,6 +1751,9 @@ void TVAQUnitPainter::DoHandleMouseDown(Basecontrol::TMouseButton Button, Baseco
         (Edit == upeNetConnect && (Allowed & upeNetConnect) != 0)) {
         VAQLog(0x406, u"UP::DoHandleMouseDown - init dragging m-pos(%i,%i) ...", X, Y);
         BeginUnitDrag(X, Y);
+    } else if (CmdMoveAllowed()) {
+        TLockHold Hold(FLock, "TVAQUnitPainter::DoHandleMouseDown");
+        SetMovingCmd(FSelectedCmd);
     }
 }
 
@@ -1666,6 +1786,7 @@ void TVAQUnitPainter::DoEndDrag(QWidget* Target, int32_t X, int32_t Y) {
     if (OnEndDrag)
         OnEndDrag(this, Target, X, Y);
     EndPartDrag();
+    SetCmdMoveMode(GetDefaultCmdMoveMode());
     SetActivePainterMode(upeTempMounting, false, false);
     FDragData = {};
 }
@@ -1697,6 +1818,9 @@ void TVAQUnitPainter::DoHandleDragCanceled() {
     SetDestDragged(EmptyPaintCmd());
     SetSrcDraggedPart(nullptr);
     ResetDragDestCmdChanged();
+    RestoreRequestedEnabledModes();
+    EndCommandMove();
+    SetCmdMoveMode(GetDefaultCmdMoveMode());
     SetActivePainterMode(upeTempMounting, false, false);
 }
 
@@ -1723,7 +1847,10 @@ void TVAQUnitPainter::DoHandleMouseMove(Basecontrol::TShiftState Shift, int32_t 
     } else if ((Active & Enabled & upeZoomClipRect) != 0) {
         if (UpdateZoom2ClipRectCmd())
             DoRepaint();
-    } else if ((Shift & Basecontrol::ssLeft) == 0 && !RunFirstAction(X, Y, caMove)) {
+    } else if ((Shift & Basecontrol::ssLeft) != 0) {
+        if (CmdMoveAllowed() && DoCommandMove())
+            DoRepaint();
+    } else if (!RunFirstAction(X, Y, caMove)) {
         // No drawing registers hover areas: a move takes the highlight away.
         DoHighlight(EmptyPaintCmd());
     }
@@ -1762,11 +1889,15 @@ void TVAQUnitPainter::DoHandleMouseUp(Basecontrol::TMouseButton Button, Basecont
     } else if ((Active & Enabled & upeZoomClipRect) != 0) {
         SetZoomClipOn(false);
         DoRepaint();
+    } else if (CmdMoveAllowed() && DoCommandMove()) {
+        DoRepaint();
     }
     // A press that never became a drag ends here (a running drag ends in the drag manager).
     if (!Basecontrol::TVAQDragManager::Instance().IsDragging()) {
         FDragSource = false;
         SetActivePainterMode(upeTempMounting, false, false);
+        EndCommandMove();
+        RestoreRequestedEnabledModes();
     }
 }
 

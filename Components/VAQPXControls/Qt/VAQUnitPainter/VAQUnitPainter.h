@@ -78,6 +78,8 @@ public:
     TUnitItemAddr GetSelectedID();
     TUnitItemAddr GetSelectedIdent();
     uint32_t GetSelectedType();
+    // A copy of the selected command (the empty command for none).
+    TPaintCmd GetSelectedCmd();
     // The selected and the highlighted command (the empty command for none). Selecting keeps the selection set: with
     // the active mode upeMultiSelect a selected command leaves it and another joins it. True when it changed.
     bool SetSelectedCmd(const TPaintCmd* Cmd);
@@ -91,6 +93,8 @@ public:
     // A double click on the command: with an OnDblClick owner the button's release is posted to the control's
     // window at the press point, then OnDblClick; true.
     bool DblClickCmd(const TPaintCmd* Cmd);
+    // A right click on the command (the empty command: on nothing) selects it; true.
+    bool RClickCmd(const TPaintCmd* Cmd, bool Notify);
     // Selects a command of a selectable type (notifying the owner when asked and changed); true when changed.
     bool DoSelect(const TPaintCmd* Cmd, bool Notify);
     // The commands selected, in the set's order.
@@ -117,6 +121,19 @@ public:
     bool DoUnitDragOver(const TPaintCmd* Cmd);
     // Whether a drag started from this painter runs (from the press until its end).
     bool IsDragSource() const noexcept { return FDragSource; }
+    // The command under move and the move mode. A command is taken for a move only in the move modes (or a net
+    // connection in the net-connect mode): a net connection moves alone, others with the view's default mode. Moving
+    // by mouse moves nothing: DoCommandMove and EndCommandMove report no change.
+    bool SetMovingCmd(const TPaintCmd* Cmd);
+    const TPaintCmd* GetMovingCmd();
+    void SetCmdMoveMode(int32_t Mode);
+    void SetDefaultCmdMoveMode(int32_t Mode);
+    int32_t GetCmdMoveMode();
+    int32_t GetDefaultCmdMoveMode();
+    bool DoCommandMove();
+    bool EndCommandMove();
+    // The information text of the highlighted command (shown while upeShowCmdInfo is active); empty for none.
+    UnicodeString GetHighlightInfo();
     // The data nodes of the selected commands, in node order; their number.
     int32_t GetSelectedNodes(std::vector<TVaqUPDataNode*>& Nodes);
     // The data node of the drop target of a drag; null when there is none or it offers no node.
@@ -269,6 +286,12 @@ private:
     // The drag manager's start and end of a drag from this painter.
     void DoStartDrag();
     void DoEndDrag(QWidget* Target, int32_t X, int32_t Y);
+    // Whether a press or a move with the left button takes part in moving commands.
+    bool CmdMoveAllowed();
+    // The enabled modes become the ones the owner last asked for.
+    void RestoreRequestedEnabledModes();
+    // The text of the command as the information text shows it (the lock held).
+    UnicodeString CmdInfoText(const TPaintCmd& Cmd);
     // Selects again the commands whose data nodes came back selected after a rebuild (no notice).
     void ReselectLinkedNodes();
     // Runs the handler of the action (its type decides which), guarded and named after the running operation.
@@ -328,6 +351,9 @@ private:
     const TPaintCmd* FHighlightedCmd = EmptyPaintCmd();
     const TPaintCmd* FMovingCmd = EmptyPaintCmd();
     const TPaintCmd* FDestDraggedCmd = EmptyPaintCmd();
+    int32_t FCmdMoveMode = 0;
+    int32_t FDefaultCmdMoveMode = 0;
+    UnicodeString FHighlightInfo;
     bool FDragDestCmdChanged = false;
     Hwinfo_ns::IHWInfo* FSrcDraggedPart = nullptr;
     // The drag this painter started: its data as the drag manager carries it (the object is the owner's).
@@ -369,6 +395,8 @@ private:
     bool FMouseInside = false;
     Platform::TPoint FMousePos;
     Platform::TPoint FMouseDownPos;
+    // The view's position at the last right click.
+    Platform::TPoint FRClickViewPos;
     Platform::TPoint FZoomClipDown;
     TPaintCmdStorage FZoomClipCmds;
     TPaintCmd* FZoomClipCmd = nullptr;

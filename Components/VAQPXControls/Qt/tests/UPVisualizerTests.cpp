@@ -4,6 +4,7 @@
 #include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
 #include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPSelection.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
@@ -177,6 +178,18 @@ TEST_F(UPVisualizerTest, EachUnitComesBackWithTheViewTheUserLastHadOfIt) {
     EXPECT_FALSE(Painter->GetFitToView());
     EXPECT_TRUE(Visualizer()->HasViewSetup());
     EXPECT_EQ(Visualizer()->ViewSetupCount(), 2u);
+
+    // A unit view moves by groups; a highlighted port's information text names the unit and the port.
+    EXPECT_EQ(Painter->GetDefaultCmdMoveMode(), int32_t{ucmBaseGrpCmdMove});
+    UnitA->GetOwnLabel().SetText(u"Box A");
+    Pass();
+    const TPaintCmd* Port3 = nullptr;
+    for (const TUPCellAction& Action : Painter->CellActions())
+        if (Action.Cmd->PortInfo.PortOrItem == 3)
+            Port3 = Action.Cmd;
+    ASSERT_NE(Port3, nullptr);
+    ASSERT_TRUE(Painter->DoHighlight(Port3));
+    EXPECT_EQ(Painter->GetHighlightInfo(), u"Box A - 3\n-P3");
 }
 
 TEST_F(UPVisualizerTest, SelectionFollowsThePainterAndComesBackAfterARebuild) {
@@ -228,8 +241,10 @@ TEST_F(UPVisualizerTest, DragOverAndDropGoToTheController) {
     EXPECT_TRUE(Accept);
     EXPECT_EQ(Drag.ShiftState, 1);
     EXPECT_EQ(Drag.TargetController, Controller.get());
-    // The target changed: the hit object is the row of the port under the pointer, the view type noted.
+    // The target changed: the hit object is the row of the port under the pointer (whatever the object held
+    // before), the view type noted.
     ASSERT_NE(Painter->CommandsClient().FLinkedNodes.size(), 0u);
+    Drag.GetDragHitObjs().Resize(1000);
     Painter->SetDestDragged(Painter->CommandsClient().FLinkedNodes.at(0).Source);
     V.Handle_OnDragOver(Painter.get(), &Data, Accept, 2, uint8_t(Basecontrol::TDragState::dsDragMove));
     ASSERT_EQ(Drag.GetDragHitObjs().size(), 1u);

@@ -15,11 +15,11 @@
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
-#include <QBitmap>
 #include <QImage>
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <set>
 
 // The pictures' initialiser lives in this static library: named here, the linker keeps them.
@@ -47,14 +47,22 @@ QPixmap ColorImageSized(QPixmap Picture) {
 
 // The colour code's swatch with magenta transparent, or a null picture when it has none.
 QPixmap ColorCodeSwatch(Pxd_ns::IColorCode& Code) {
-    Platform::TBitmap* Bitmap = Code.GetColorBitmap();
+    const Platform::TBitmap* Bitmap = Code.GetColorBitmap();
     if (Bitmap == nullptr || Bitmap->Width() <= 0 || Bitmap->Height() <= 0)
         return {};
-    const QImage Image = Vaqpaint_ns::TVAQQtCanvas::ImageOver(static_cast<const Platform::TBitmap&>(*Bitmap))
-                             .convertToFormat(QImage::Format_ARGB32);
-    QPixmap Picture = QPixmap::fromImage(Image);
-    Picture.setMask(QBitmap::fromImage(Image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor)));
-    return Picture;
+    // Premultiplied pixels that the pixmap takes as they are: the swatch's colours opaque, magenta the transparent 0
+    // (which draws as a mask would).
+    constexpr uint32_t Magenta = 0xFF00FF;
+    QImage Image(Bitmap->Width(), Bitmap->Height(), QImage::Format_ARGB32_Premultiplied);
+    for (int32_t Y = 0; Y < Bitmap->Height(); ++Y) {
+        const Platform::ARGB* From = Bitmap->ScanLine(Y);
+        auto* To = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+        for (int32_t X = 0; X < Bitmap->Width(); ++X) {
+            const uint32_t Colour = From[X] & 0xFFFFFFu;
+            To[X] = Colour == Magenta ? 0u : 0xFF000000u | Colour;
+        }
+    }
+    return QPixmap::fromImage(std::move(Image), Qt::NoFormatConversion);
 }
 
 Pxd_ns::IColorCode* ColorCodeOf(Bo_ns::IItemIDProvider* Provider) {
@@ -116,10 +124,20 @@ uint32_t ObjectLastChange(Pxd_ns::IPXObject* Object) {
 QPixmap ColorResourceImage(const UnicodeString& Name) {
     static const bool Initialised = (InitColorBitmaps(), true);
     (void)Initialised;
-    return ColorImageSized(Vaqforms_ns::VAQResourceBitmap(Name));
+    // The resources do not change while the program runs: each is decoded once (main thread only, as the
+    // resources are read).
+    static std::map<UnicodeString, QPixmap> Decoded;
+    const auto Found = Decoded.find(Name);
+    if (Found != Decoded.end())
+        return Found->second;
+    return Decoded.emplace(Name, ColorImageSized(Vaqforms_ns::VAQResourceBitmap(Name))).first->second;
 }
 
-int32_t AddColorImage(TColorImageList& Images, Bo_ns::IItemIDProvider* Provider, bool ColorOn) {
+namespace {
+
+// AddColorImage with the provider's colour code when the caller has it at hand (null: the provider's owner).
+int32_t AddProviderImage(TColorImageList& Images, Bo_ns::IItemIDProvider* Provider, Pxd_ns::IColorCode* Code,
+                         bool ColorOn) {
     if (Provider == nullptr)
         return -1;
     const uint32_t ID = Provider->GetID();
@@ -129,7 +147,8 @@ int32_t AddColorImage(TColorImageList& Images, Bo_ns::IItemIDProvider* Provider,
     } else if (ID == 1 && ColorOn) {
         Picture = ColorResourceImage(u"COLORICON_COLORON");
     } else {
-        Pxd_ns::IColorCode* Code = ColorCodeOf(Provider);
+        if (Code == nullptr)
+            Code = ColorCodeOf(Provider);
         Picture = Code != nullptr ? ColorCodeSwatch(*Code) : QPixmap();
         if (Picture.isNull())
             return -1;
@@ -137,6 +156,12 @@ int32_t AddColorImage(TColorImageList& Images, Bo_ns::IItemIDProvider* Provider,
     }
     Images.push_back(Picture);
     return static_cast<int32_t>(Images.size()) - 1;
+}
+
+} // namespace
+
+int32_t AddColorImage(TColorImageList& Images, Bo_ns::IItemIDProvider* Provider, bool ColorOn) {
+    return AddProviderImage(Images, Provider, nullptr, ColorOn);
 }
 
 int32_t LoadBlinkImages(TColorImageList& Images) {
@@ -154,23 +179,34 @@ int32_t AddSelectionImages(TColorImageList& Images) {
     return First;
 }
 
+namespace {
+
+// What orders a colour code among the offered ones.
+struct TColorCodeOrder {
+    bool Preferred = false;
+    uint32_t BlockID = 0;
+    bool operator<(const TColorCodeOrder& Other) const {
+        if (Preferred != Other.Preferred)
+            return Preferred;
+        return BlockID < Other.BlockID;
+    }
+};
+
+TColorCodeOrder ColorCodeOrderOf(Pxd_ns::IColorCode* Code) {
+    Pxd_ns::IPXObject* Object = Code != nullptr ? Code->AsPXObject() : nullptr;
+    Bo_ns::IVAQPropertyManager* Properties = Object != nullptr ? Object->AsPropertyManager() : nullptr;
+    Bo_ns::IBlockObject* Block = Object != nullptr ? Object->AsBlockObject() : nullptr;
+    TColorCodeOrder Order;
+    Order.Preferred = Properties != nullptr && Properties->HasProperty(u"Preferred") &&
+                      Properties->GetPropValue<int32_t>(u"Preferred") != 0;
+    Order.BlockID = Block != nullptr ? Block->GetID() : 0;
+    return Order;
+}
+
+} // namespace
+
 bool ColorCodeLess(Pxd_ns::IColorCode* A, Pxd_ns::IColorCode* B) {
-    const auto Preferred = [](Pxd_ns::IColorCode* Code) {
-        Pxd_ns::IPXObject* Object = Code != nullptr ? Code->AsPXObject() : nullptr;
-        Bo_ns::IVAQPropertyManager* Properties = Object != nullptr ? Object->AsPropertyManager() : nullptr;
-        return Properties != nullptr && Properties->HasProperty(u"Preferred") &&
-               Properties->GetPropValue<int32_t>(u"Preferred") != 0;
-    };
-    const auto BlockID = [](Pxd_ns::IColorCode* Code) -> uint32_t {
-        Pxd_ns::IPXObject* Object = Code != nullptr ? Code->AsPXObject() : nullptr;
-        Bo_ns::IBlockObject* Block = Object != nullptr ? Object->AsBlockObject() : nullptr;
-        return Block != nullptr ? Block->GetID() : 0;
-    };
-    const bool PreferredA = Preferred(A);
-    const bool PreferredB = Preferred(B);
-    if (PreferredA != PreferredB)
-        return PreferredA;
-    return BlockID(A) < BlockID(B);
+    return ColorCodeOrderOf(A) < ColorCodeOrderOf(B);
 }
 
 TColorOffer BuildColorOffer(Pxd_ns::IPXObject* Object, Bo_ns::IItemRegister* Register, const TColorOfferRules& Rules,
@@ -206,13 +242,14 @@ TColorOffer BuildColorOffer(Pxd_ns::IPXObject* Object, Bo_ns::IItemRegister* Reg
     // Every colour code of the project (the palette with id 0 holds them all), in the order they are offered.
     Pxd_ns::TColorPalette* Master = Palettes != nullptr ? Palettes->GetMasterPaletteObject() : nullptr;
     Pxd_ns::TPXObjectVec* Codes = Master != nullptr ? Master->GetColors() : nullptr;
-    std::vector<Pxd_ns::TColorCode*> Sorted;
+    // Each code's order is read once, not at every comparison (a read of "Preferred" looks for the master's code).
+    std::vector<std::pair<TColorCodeOrder, Pxd_ns::TColorCode*>> Sorted;
     for (uint32_t Index = 0; Codes != nullptr && Index < Codes->Size(); ++Index)
         if (auto* Code = dynamic_cast<Pxd_ns::TColorCode*>(Codes->GetByIndex(Index)))
-            Sorted.push_back(Code);
-    std::stable_sort(Sorted.begin(), Sorted.end(),
-                     [](Pxd_ns::TColorCode* A, Pxd_ns::TColorCode* B) { return ColorCodeLess(A, B); });
-    for (Pxd_ns::TColorCode* Code : Sorted) {
+            Sorted.emplace_back(ColorCodeOrderOf(Code), Code);
+    std::stable_sort(Sorted.begin(), Sorted.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (const auto& Entry : Sorted) {
+        Pxd_ns::TColorCode* Code = Entry.second;
         Bo_ns::IItemIDProvider* Provider = Code->GetItemIDProvider();
         if (Provider == nullptr)
             continue;
@@ -220,7 +257,7 @@ TColorOffer BuildColorOffer(Pxd_ns::IPXObject* Object, Bo_ns::IItemRegister* Reg
         const bool Inside = Preview != nullptr && Preview->FindCode(ID) != nullptr;
         if (Inside ? Supported.count(ID) == 0 : !Rules.TakeOutsidePalette)
             continue;
-        TOfferedColor Color{Provider, ID, Code->GetLabel(), AddColorImage(Images, Provider, Rules.ColorOn)};
+        TOfferedColor Color{Provider, ID, Code->GetLabel(), AddProviderImage(Images, Provider, Code, Rules.ColorOn)};
         if (Offer.Direct.size() < Rules.MaxDirect)
             Offer.Direct.push_back(Color);
         else

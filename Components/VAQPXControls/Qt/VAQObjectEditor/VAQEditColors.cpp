@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStandardItemModel>
 
 namespace Vaqobjecteditor_ns {
 
@@ -78,12 +79,27 @@ void FillColorCombo(QComboBox* Combo, const std::vector<TOfferedColor>& Colors, 
         return;
     Combo->clear();
     Combo->setIconSize(QSize(ColorImageSize, ColorImageSize));
-    for (const TOfferedColor& Color : Colors) {
-        const QPixmap Picture = Color.Image >= 0 && static_cast<size_t>(Color.Image) < Images.size()
-                                    ? Images[static_cast<size_t>(Color.Image)]
-                                    : QPixmap();
-        Combo->addItem(QIcon(Picture), Vaqforms_ns::ToQString(Color.Label), QVariant::fromValue<uint32_t>(Color.ID));
+    const auto PictureOf = [&Images](const TOfferedColor& Color) {
+        return Color.Image >= 0 && static_cast<size_t>(Color.Image) < Images.size()
+                   ? Images[static_cast<size_t>(Color.Image)]
+                   : QPixmap();
+    };
+    // The entries go into the combo box's own list model in one insertion, as addItem would make them one by one.
+    auto* Model = qobject_cast<QStandardItemModel*>(Combo->model());
+    if (Model == nullptr || Combo->modelColumn() != 0) {
+        for (const TOfferedColor& Color : Colors)
+            Combo->addItem(QIcon(PictureOf(Color)), Vaqforms_ns::ToQString(Color.Label),
+                           QVariant::fromValue<uint32_t>(Color.ID));
+        return;
     }
+    QList<QStandardItem*> Items;
+    Items.reserve(static_cast<qsizetype>(Colors.size()));
+    for (const TOfferedColor& Color : Colors) {
+        auto* Item = new QStandardItem(QIcon(PictureOf(Color)), Vaqforms_ns::ToQString(Color.Label));
+        Item->setData(QVariant::fromValue<uint32_t>(Color.ID), Qt::UserRole);
+        Items.append(Item);
+    }
+    Model->invisibleRootItem()->appendRows(Items);
 }
 
 std::shared_ptr<Vaqtree_ns::IVAQEditLink> MakeColorComboLink(const std::vector<TOfferedColor>& Colors,
@@ -240,9 +256,12 @@ void TVAQEdit_Colors::InitColumns(Pxd_ns::IPXObject* Object) {
     Rules.MaxDirect = 5;
     Rules.TakeOutsidePalette = FAllColors;
     FOffer = BuildColorOffer(Object, ColorItemRegister(FGUIFrame, Object), Rules, FImages);
-    delete FCBox.data();
-    FCBox = new QComboBox(GetPanel());
-    FCBox->hide();
+    // The hidden list of the drop-down colours is made once and refilled.
+    if (!FCBox) {
+        FCBox = new QComboBox(GetPanel());
+        FCBox->hide();
+    }
+    FCBox->clear();
     FFirstColorColumn = 0;
     FComboColumn = -1;
     FLastDirectColumn = -1;
@@ -326,7 +345,8 @@ void TVAQEdit_Colors::DoClear() {
         FTree->CancelEditNode();
         FTree->SetColumns({});
     }
-    delete FCBox.data();
+    if (FCBox)
+        FCBox->clear();
     FImages.clear();
     FColorItems.clear();
     FOffer = {};

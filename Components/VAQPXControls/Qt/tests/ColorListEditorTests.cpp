@@ -312,4 +312,26 @@ TEST_F(ColorListTest, PalettesWithoutColoursAndSwatchesOfNoOrOnePixel) {
     }
 }
 
+TEST_F(ColorListTest, ASwatchKeepsItsColoursOpaqueAndLosesItsMagenta) {
+    Pxd_ns::TColorPalettes* Palettes = ProjectPalettes(*Root);
+    ASSERT_NE(Palettes, nullptr);
+    Pxd_ns::TColorCode* Code = Palettes->GetMasterPaletteObject()->FindCode(2);
+    ASSERT_NE(Code, nullptr);
+    Platform::TBitmap* Swatch = Code->GetColorBitmap();
+    ASSERT_NE(Swatch, nullptr);
+    // A magenta pixel, one with a stray alpha byte, and the code's own drawing elsewhere.
+    Swatch->ScanLine(0)[0] = 0x00FF00FFu;
+    Swatch->ScanLine(0)[1] = 0x12345678u;
+    TColorImageList Images;
+    ASSERT_EQ(AddColorImage(Images, Code->GetItemIDProvider(), false), 0);
+    const QImage Picture = ImageOf(Images[0]);
+    ASSERT_EQ(Picture.size(), QSize(ColorImageSize, ColorImageSize));
+    for (int Y = 0; Y < ColorImageSize; ++Y)
+        for (int X = 0; X < ColorImageSize; ++X) {
+            const uint32_t Colour = Swatch->ScanLine(Y)[X] & 0xFFFFFFu;
+            const QRgb Expected = Colour == 0xFF00FFu ? 0u : 0xFF000000u | Colour;
+            EXPECT_EQ(Picture.pixel(X, Y), Expected) << X << "," << Y;
+        }
+}
+
 } // namespace colorlisteditortests

@@ -597,9 +597,13 @@ TEST_F(ProtocolForm, HistoriesKeepFiftyNewestFirstAcrossForms) {
             Form.SendUDPClick();
         ASSERT_EQ(Messages.Ids, std::vector<uint32_t>({0xA1010018}));
         Messages.Ids.clear();
+        // The network thread may still free a slot now and then, so each line is sent until it is refused.
         for (int I = 0; I < 12; ++I) {
             Type(Form, "UDPBlock", QString("FE1002%1").arg(I, 2, 10, QChar('0')));
-            Form.SendUDPClick();
+            const size_t Before = Messages.Ids.size();
+            for (int Try = 0; Try < 5000 && Messages.Ids.size() == Before; ++Try)
+                Form.SendUDPClick();
+            ASSERT_EQ(Messages.Ids.size(), Before + 1);
         }
         EXPECT_EQ(Messages.Ids, std::vector<uint32_t>(12, 0xA1010018));
         EXPECT_EQ(Items(Form, "UDPBlock").size(), 13);

@@ -288,6 +288,15 @@ protected:
     }
 };
 
+// A virtual key that may use no colour and green.
+class KeyColorsGreenTest : public KeyColorsTest {
+protected:
+    void SetUp() override {
+        SupportedColors = "Off, Green";
+        KeyColorsTest::SetUp();
+    }
+};
+
 // A console whose logic sources answer the key editor's question for a lamp source with its "Device Running"
 // source (a console's own sources hold none of the kind asked for).
 class TLampConsole : public TBaseDevice {
@@ -739,6 +748,27 @@ TEST_F(KeyColorsTest, TheDevicesLampSourceIsOfferedAndSetOnTheSelectedRow) {
         ASSERT_NE(Entry, nullptr);
         EXPECT_EQ(Entry->GetValue(), Running);
     }
+}
+
+TEST_F(KeyColorsGreenTest, TheRegistersFilterAloneDecidesTheActivation) {
+    Colours(1);
+    // Green is outside the preview palette: the list offers only the no-colour column, yet the key may use two
+    // colours, so the editor may be activated.
+    Pxd_ns::TColorPalettes* Palettes = ProjectPalettes(*Root);
+    ASSERT_NE(Palettes, nullptr);
+    Palettes->CreateDefaults();
+    Pxd_ns::TColorPalette* Preview = Palettes->GetPaletteAt(1);
+    ASSERT_NE(Preview, nullptr);
+    Preview->GetColors()->Delete(Preview->FindCode(4));
+    Root->GetGlobalData()->AsPropertyManager()->SetPropValue(u"TFTPreviewPalette",
+                                                             Preview->GetItemIDProvider()->GetID());
+    TVAQEdit_KeyColors* Editor = Make(EntryName(0, TKey::ColorGroup), false);
+    ASSERT_EQ(Editor->GetDirectColors().size(), 1u);
+    EXPECT_TRUE(Editor->GetDropDownColors().empty());
+    std::set<uint32_t> Supported;
+    ASSERT_TRUE(FilterSupportedColors(Key, Root->AsIR(), Supported));
+    EXPECT_EQ(Supported, (std::set<uint32_t>{0, 4}));
+    EXPECT_TRUE(Editor->IsActivationAllowed({}));
 }
 
 } // namespace keycoloreditortests

@@ -209,9 +209,8 @@ bool ColorCodeLess(Pxd_ns::IColorCode* A, Pxd_ns::IColorCode* B) {
     return ColorCodeOrderOf(A) < ColorCodeOrderOf(B);
 }
 
-TColorOffer BuildColorOffer(Pxd_ns::IPXObject* Object, Bo_ns::IItemRegister* Register, const TColorOfferRules& Rules,
-                            TColorImageList& Images) {
-    TColorOffer Offer;
+bool FilterSupportedColors(Pxd_ns::IPXObject* Object, Bo_ns::IItemRegister* Register, std::set<uint32_t>& Supported) {
+    Supported.clear();
     Pxd_ns::IPXProject* Project = Object != nullptr ? Object->GetProject() : nullptr;
     Bo_ns::TVAQClassBroker* Broker = Bo_ns::GetClassBroker();
     const auto* Definition = Broker != nullptr
@@ -219,8 +218,7 @@ TColorOffer BuildColorOffer(Pxd_ns::IPXObject* Object, Bo_ns::IItemRegister* Reg
                                  : nullptr;
     if (Project == nullptr || Register == nullptr || Definition == nullptr || Definition->GetSchema() == nullptr ||
         Definition->GetFilter() == nullptr)
-        return Offer;
-    std::set<uint32_t> Supported;
+        return false;
     try {
         Bo_ns::TObjectsList List;
         Register->FilterObjectProviderIDs(Object->AsBlockObject(), Definition, &List);
@@ -230,8 +228,19 @@ TColorOffer BuildColorOffer(Pxd_ns::IPXObject* Object, Bo_ns::IItemRegister* Reg
     } catch (const std::exception& Error) {
         VAQLog(Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_ERROR, u"The colours of %s could not be filtered: %s",
                Object->GetDisplayName(), UnicodeString::FromUtf8(Error.what()));
-        return Offer;
+        Supported.clear();
+        return false;
     }
+    return true;
+}
+
+TColorOffer BuildColorOffer(Pxd_ns::IPXObject* Object, Bo_ns::IItemRegister* Register, const TColorOfferRules& Rules,
+                            TColorImageList& Images) {
+    TColorOffer Offer;
+    std::set<uint32_t> Supported;
+    if (!FilterSupportedColors(Object, Register, Supported))
+        return Offer;
+    Pxd_ns::IPXProject* Project = Object->GetProject();
     auto* Palettes = ProjectPalettes(*Project);
     Pxd_ns::TColorPalette* Preview = PreviewPalette(*Project, Palettes);
     if (Supported.count(0) != 0)

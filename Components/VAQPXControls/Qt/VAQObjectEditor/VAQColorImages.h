@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace Bo_ns {
@@ -81,6 +82,10 @@ struct TColorOfferRules {
     // The colour with id 1 shows the lamp picture (keys of a virtual key carrier).
     bool ColorOn = false;
 };
+
+// The colour-code ids the object may use: those its register's filter of the colour-code type lets through. False
+// (and none) without object, project, register or colour-code type, or when the filter fails (logged).
+bool FilterSupportedColors(Pxd_ns::IPXObject* Object, Bo_ns::IItemRegister* Register, std::set<uint32_t>& Supported);
 
 // The colours offered to the object: the colour-code ids its register's filter lets it use, from the project's
 // colour codes ordered by ColorCodeLess, the preview palette ("TFTPreviewPalette", else the palette with id 0)

@@ -115,11 +115,10 @@ bool TVAQEdit_KeyColors::IsActivationAllowed(const std::vector<UnicodeString>& P
         EC_ns::TVAQEditControllerBase::ToBlockObject(FDataSource->GetFirstSelectedEntry()));
     if (Object == nullptr)
         return false;
-    TColorImageList Images;
-    TColorOfferRules Rules;
-    Rules.MaxDirect = SIZE_MAX;
-    const TColorOffer Offer = BuildColorOffer(Object, ColorItemRegister(FGUIFrame, Object), Rules, Images);
-    return Offer.Direct.size() > 1;
+    // The register's filter alone decides (the preview palette and the pictures do not).
+    std::set<uint32_t> Supported;
+    FilterSupportedColors(Object, ColorItemRegister(FGUIFrame, Object), Supported);
+    return Supported.size() > 1;
 }
 
 void TVAQEdit_KeyColors::DoBeginUpdate() {

@@ -259,6 +259,20 @@ protected:
         EC_ns::TVAQEditCtrlDragObject Drag;
         Basecontrol::TVAQDragData Data() { return {Basecontrol::dkEditCtrlDragObject, &Drag}; }
     };
+    // The project previews with its second palette, from which the colour code is taken out.
+    bool PreviewWithout(uint32_t ID) {
+        Pxd_ns::TColorPalettes* Palettes = ProjectPalettes(*Root);
+        if (Palettes == nullptr)
+            return false;
+        Palettes->CreateDefaults();
+        Pxd_ns::TColorPalette* Preview = Palettes->GetPaletteAt(1);
+        if (Preview == nullptr || Preview->FindCode(ID) == nullptr)
+            return false;
+        Preview->GetColors()->Delete(Preview->FindCode(ID));
+        Root->GetGlobalData()->AsPropertyManager()->SetPropValue(u"TFTPreviewPalette",
+                                                                 Preview->GetItemIDProvider()->GetID());
+        return Preview->FindCode(ID) == nullptr;
+    }
     QPoint RowPoint(int32_t Row) {
         Vaqtree_ns::TVTFilterableStringTree* Tree = Editor->GetTree();
         return Tree->visualRect(Tree->model()->index(Row, 0)).center();
@@ -284,6 +298,15 @@ class KeyColorsFourTest : public KeyColorsTest {
 protected:
     void SetUp() override {
         SupportedColors = "Off, Yellow, Red, Orange, Green";
+        KeyColorsTest::SetUp();
+    }
+};
+
+// A virtual key that may use no colour and green.
+class KeyColorsGreenTest : public KeyColorsTest {
+protected:
+    void SetUp() override {
+        SupportedColors = "Off, Green";
         KeyColorsTest::SetUp();
     }
 };
@@ -644,17 +667,8 @@ TEST_F(KeyColorsFourTest, AFourthPaletteColourGoesToTheComboColumn) {
 TEST_F(KeyColorsTest, ColoursOutsideThePreviewPaletteOnlyWithUserColours) {
     Colours(1);
     // The preview palette lacks one colour code the key may not use otherwise.
-    Pxd_ns::TColorPalettes* Palettes = ProjectPalettes(*Root);
-    ASSERT_NE(Palettes, nullptr);
-    Palettes->CreateDefaults();
-    Pxd_ns::TColorPalette* Preview = Palettes->GetPaletteAt(1);
-    ASSERT_NE(Preview, nullptr);
     constexpr uint32_t Outside = 6;
-    ASSERT_NE(Preview->FindCode(Outside), nullptr);
-    Preview->GetColors()->Delete(Preview->FindCode(Outside));
-    ASSERT_EQ(Preview->FindCode(Outside), nullptr);
-    Root->GetGlobalData()->AsPropertyManager()->SetPropValue(u"TFTPreviewPalette",
-                                                             Preview->GetItemIDProvider()->GetID());
+    ASSERT_TRUE(PreviewWithout(Outside));
     auto* TypeRecord = dynamic_cast<IVAQPropertyManager*>(Key->GetKeyTypeRecord());
     ASSERT_NE(TypeRecord, nullptr);
     struct TCase {
@@ -739,6 +753,20 @@ TEST_F(KeyColorsTest, TheDevicesLampSourceIsOfferedAndSetOnTheSelectedRow) {
         ASSERT_NE(Entry, nullptr);
         EXPECT_EQ(Entry->GetValue(), Running);
     }
+}
+
+TEST_F(KeyColorsGreenTest, TheRegistersFilterAloneDecidesTheActivation) {
+    Colours(1);
+    // Green is outside the preview palette: the list offers only the no-colour column, yet the key may use two
+    // colours, so the editor may be activated.
+    ASSERT_TRUE(PreviewWithout(4));
+    TVAQEdit_KeyColors* Editor = Make(EntryName(0, TKey::ColorGroup), false);
+    ASSERT_EQ(Editor->GetDirectColors().size(), 1u);
+    EXPECT_TRUE(Editor->GetDropDownColors().empty());
+    std::set<uint32_t> Supported;
+    ASSERT_TRUE(FilterSupportedColors(Key, Root->AsIR(), Supported));
+    EXPECT_EQ(Supported, (std::set<uint32_t>{0, 4}));
+    EXPECT_TRUE(Editor->IsActivationAllowed({}));
 }
 
 } // namespace keycoloreditortests

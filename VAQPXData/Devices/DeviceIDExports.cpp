@@ -130,18 +130,11 @@ ILogicProviderID* TBaseDevice::GetLogicProvider(uint32_t Index, uint32_t Selecto
 }
 
 uint32_t TBaseDevice::GetProvidedLogicID(uint32_t Kind, uint32_t Index) {
-    uint32_t Seen = 0;
-    for (uint32_t At = 0, Count = GetLogicProviderCount(0); At < Count; ++At) {
-        ILogicProviderID* Provider = GetLogicProvider(At, 0);
-        if (Provider == nullptr || Provider->GetLogicKind() != Kind)
-            continue;
-        if (Seen++ == Index) {
-            // Without an address the value names nothing.
-            const uint32_t Value = Provider->GetLogicID();
-            return (Value & 0xFFFF) != 0 ? Value : 0;
-        }
-    }
-    return 0;
+    // The logic section's provider operation takes the pair unchanged, as the device's own forward does.
+    ILogicProviderID* Provider = GetLogicProvider(Kind, Index);
+    const uint32_t Value = Provider != nullptr ? Provider->GetLogicID() : 0;
+    // Without an address the value names nothing.
+    return (Value & 0xFFFF) != 0 ? Value : 0;
 }
 
 // ---- queries over the units and containers

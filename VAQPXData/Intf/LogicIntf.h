@@ -130,8 +130,8 @@ class ILogicIDProviding {
 public:
     virtual uint32_t GetLogicProviderCount(uint32_t Selector) = 0;
     virtual ILogicProviderID* GetLogicProvider(uint32_t Index, uint32_t Selector) = 0;
-    // The value of the logic id the object provides as the index-th of its sources of the logic kind (in the order
-    // of its providers), 0 for none.
+    // The value of the logic id the object provides under the kind and index, 0 for none. A device hands the pair
+    // to its provider operation as it comes (GetLogicProvider(Kind, Index) of its logic section).
     virtual uint32_t GetProvidedLogicID(uint32_t Kind, uint32_t Index) { return 0; }
 
 protected:

@@ -48,7 +48,7 @@ constexpr int32_t KeyColorsButtonWidth = 80;
 // The vector groups of a key's entries: the conditional labels and the logic sources.
 constexpr uint16_t KeyLabelGroup = 5;
 constexpr uint16_t KeyLogicGroup = 7;
-// What a key's device offers as lamp source: its first logic source of this kind.
+// What a key's device is asked for as lamp source (the pair its provider operation takes).
 constexpr uint32_t KeyDeviceLampKind = 3;
 constexpr uint32_t KeyDeviceLampIndex = 0;
 // The light green of a label edit that holds typed, uncommitted text (0x00BBGGRR).

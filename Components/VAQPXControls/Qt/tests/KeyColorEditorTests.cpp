@@ -17,6 +17,8 @@
 #include "VAQPXData/Base/ValueFilters.h"
 #include "VAQPXData/Global/ColorPalette.h"
 #include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXData/Ids/LogicProviderID.h"
+#include "VAQPXData/Logic/Logic.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
@@ -311,15 +313,11 @@ protected:
     }
 };
 
-// A console whose logic sources answer the key editor's question for a lamp source with its "Device Running"
-// source (a console's own sources hold none of the kind asked for).
-class TLampConsole : public TBaseDevice {
+// A console that provides no lamp source.
+class TNoLampConsole : public TBaseDevice {
 public:
     using TBaseDevice::TBaseDevice;
-    uint32_t GetProvidedLogicID(uint32_t Kind, uint32_t Index) override {
-        return Kind == 3 && Index == 0 ? TBaseDevice::GetProvidedLogicID(9, 3)
-                                       : TBaseDevice::GetProvidedLogicID(Kind, Index);
-    }
+    uint32_t GetProvidedLogicID(uint32_t, uint32_t) override { return 0; }
 };
 
 QStringList MenuTexts(QMenu* Menu) {
@@ -505,7 +503,9 @@ TEST_F(KeyColorsTest, SourcePopupAndRelease) {
     QStringList Expected{QStringLiteral("Source...")};
     if (Texts.contains(QStringLiteral("Set lamp source = (Self)")))
         Expected << QStringLiteral("Set lamp source = (Self)");
-    Expected << QStringLiteral("-") << QStringLiteral("Add") << QStringLiteral("Remove");
+    // The console's own lamp source follows.
+    Expected << QStringLiteral("Set lamp source = Device Running") << QStringLiteral("-") << QStringLiteral("Add")
+             << QStringLiteral("Remove");
     EXPECT_EQ(Texts, Expected);
     // Destroying the editor releases the list from the picker: {0, the tree}, the logic picker.
     App->Seen.clear();
@@ -693,7 +693,20 @@ TEST_F(KeyColorsTest, ColoursOutsideThePreviewPaletteOnlyWithUserColours) {
     }
 }
 
-TEST_F(KeyColorsTest, AConsoleOffersNoLampSourceOfTheKindAsked) {
+TEST_F(KeyColorsTest, ADeviceWithoutLampSourceGetsNoEntry) {
+    TPXObjectVec* Consoles = ListOf(13);
+    auto* Silent = new TNoLampConsole(Consoles);
+    Consoles->InsertElem(InvalidIndex, Silent, false);
+    Silent->SetID(65, sidNotify);
+    Root->GetAllDevices()->InsertElem(InvalidIndex, Silent, false);
+    if (Silent->GetLogic() == nullptr)
+        Silent->CreateConsoleChildren();
+    ASSERT_NE(Silent->AddVirtualMixer(), nullptr);
+    Device = Silent;
+    Carrier = AddCarrier(3, 0);
+    Key = KeyOf(Carrier);
+    ASSERT_NE(Key, nullptr);
+    Controller->SetContext(dynamic_cast<IBlockObject*>(Carrier->GetKeyList()));
     Colours(1);
     TVAQEdit_KeyColors* Editor = Make(EntryName(0, TKey::ColorGroup), false);
     EXPECT_EQ(Editor->GetDeviceLampSource(), 0u);
@@ -704,23 +717,14 @@ TEST_F(KeyColorsTest, AConsoleOffersNoLampSourceOfTheKindAsked) {
 }
 
 TEST_F(KeyColorsTest, TheDevicesLampSourceIsOfferedAndSetOnTheSelectedRow) {
-    // The key on a console whose sources answer the question.
-    TPXObjectVec* Consoles = ListOf(13);
-    auto* Lamp = new TLampConsole(Consoles);
-    Consoles->InsertElem(InvalidIndex, Lamp, false);
-    Lamp->SetID(65, sidNotify);
-    Root->GetAllDevices()->InsertElem(InvalidIndex, Lamp, false);
-    if (Lamp->GetLogic() == nullptr)
-        Lamp->CreateConsoleChildren();
-    ASSERT_NE(Lamp->AddVirtualMixer(), nullptr);
-    Device = Lamp;
-    Carrier = AddCarrier(3, 0);
-    Key = KeyOf(Carrier);
-    ASSERT_NE(Key, nullptr);
-    Controller->SetContext(dynamic_cast<IBlockObject*>(Carrier->GetKeyList()));
+    // The key's console offers its "Device Running" source.
     Controller->SetSelectionIndices({0}, {}, false);
-    const uint32_t Running = Lamp->GetProvidedLogicID(9, 3);
-    ASSERT_NE(Running, 0u);
+    auto* Console = dynamic_cast<TBaseDevice*>(Device);
+    ASSERT_NE(Console, nullptr);
+    auto* Logic = dynamic_cast<TLogic*>(Console->GetLogic());
+    ASSERT_NE(Logic, nullptr);
+    const uint32_t Running = Logic->GetSystemFctProvider(3)->GetLogicID();
+    ASSERT_NE(Running & 0xFFFF, 0u);
     Colours(2);
     Labels(1);
     // In both modes the entry names the source and sets a copy of it on the selected row's logic index.

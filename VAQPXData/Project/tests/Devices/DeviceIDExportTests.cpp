@@ -171,25 +171,27 @@ TEST_F(DeviceIDExports, LogicProvidingForwardsToTheLogicSectionOrAnswersNothing)
     }
 }
 
-TEST_F(DeviceIDExports, ProvidedLogicIDsByKindAndIndexComeFromTheLogicSection) {
+TEST_F(DeviceIDExports, ProvidedLogicIDsComeFromTheLogicSectionsProviderOperation) {
     TBaseDevice* Plain = AddDevice(10, 9);
     EXPECT_EQ(Plain->GetProvidedLogicID(9, 0), 0u);
     AddConsole(5);
     TLogic* Logic = dynamic_cast<TLogic*>(Device->GetLogic());
     ASSERT_NE(Logic, nullptr);
-    // The sources of a kind in the section's order: "Device Running" is the fourth system function, the
-    // channel-off source the only one of its kind; a kind the device does not provide and an index past the
-    // sources name nothing.
+    // The pair goes to the section's provider operation as it comes: (3, 0) is the fourth system function,
+    // "Device Running", which a key's colour editor offers as the device's lamp source; the number after the
+    // system functions is the channel-off source, any other selector the section's system provider, and a number
+    // past the sources names nothing.
     struct TCase {
         uint32_t Kind;
         uint32_t Index;
         ILogicProviderID* Expected;
     };
-    const TCase Cases[] = {{9, 3, Logic->GetSystemFctProvider(3)},
-                           {25, 0, &Logic->GetChannelOffProvider()},
-                           {25, 1, nullptr},
-                           {9, 29, nullptr},
-                           {3, 0, nullptr}};
+    const uint32_t Fcts = Device->GetLogicProviderCount(0) - 1;
+    const TCase Cases[] = {{3, 0, Logic->GetSystemFctProvider(3)},
+                           {0, 0, Logic->GetSystemFctProvider(0)},
+                           {Fcts, 0, &Logic->GetChannelOffProvider()},
+                           {Fcts + 1, 0, nullptr},
+                           {1000, 0, nullptr}};
     for (const TCase& Case : Cases) {
         const uint32_t Expected = Case.Expected != nullptr ? Case.Expected->GetLogicID() : 0;
         EXPECT_EQ(Device->GetProvidedLogicID(Case.Kind, Case.Index), Expected) << Case.Kind << "/" << Case.Index;

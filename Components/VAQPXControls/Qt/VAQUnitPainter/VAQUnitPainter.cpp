@@ -96,6 +96,10 @@ TVAQUnitPainter::~TVAQUnitPainter() {
     OnKeyDown = nullptr;
     OnEnter = nullptr;
     FCmdsClient.OnLinkedNodeInit = FCmdsClient.OnLinkedNodeFree = nullptr;
+    // The controller must not call a view that is gone.
+    if (FEditController != nullptr)
+        FEditController->RemoveView(this);
+    FEditController = nullptr;
     if (FBlinkTimer != 0 && Window() != 0)
         KillTimer(Window(), kBlinkTimer);
     if (Initialised()) {
@@ -300,6 +304,42 @@ void TVAQUnitPainter::EndDeleteUnit() {
     } Release{FLock};
     if (FUpdatePending)
         UpdateView();
+}
+
+void TVAQUnitPainter::SetEditController(TVAQUnitEditController* Controller) {
+    TVAQUnitEditController* Old = GetEditController();
+    if (Old == Controller)
+        return;
+    if (Old != nullptr)
+        Old->RemoveView(this);
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::SetEditController");
+        FEditController = Controller;
+    }
+    if (Controller != nullptr)
+        Controller->AddView(this);
+    else
+        ClearPainter();
+}
+
+TVAQUnitEditController* TVAQUnitPainter::GetEditController() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetEditController");
+    return FEditController;
+}
+
+void TVAQUnitPainter::OnEditControllerShutdown(TVAQUnitEditController*) {
+    {
+        TLockHold Hold(FLock, "TVAQUnitPainter::OnEditControllerShutdown");
+        FEditController = nullptr;
+    }
+    ClearPainter();
+}
+
+void TVAQUnitPainter::OnSelectedUnitPortChanged(const TUnitItemAddr& Ident) {
+    // Only a selection that is not the painter's own comes back to it.
+    if (TUnitItemAddr(Ident.UnitID, Ident.PortOrItem) == GetSelectedIdent())
+        return;
+    SetSelectedUnitPort(Ident);
 }
 
 IIOUnit* TVAQUnitPainter::GetDrawUnit() {
@@ -604,6 +644,13 @@ bool TVAQUnitPainter::DoSelect(const TPaintCmd* Cmd, bool Notify) {
     }
     if (Changed && Notify) {
         DoRepaint();
+        TVAQUnitEditController* Controller = nullptr;
+        {
+            TLockHold Hold(FLock, "TVAQUnitPainter::DoSelect");
+            Controller = FViewState == 4 || FViewState == 8 ? FEditController : nullptr;
+        }
+        if (Controller != nullptr)
+            Controller->OnViewSelectionChanged(this);
         if (OnSelect)
             OnSelect();
     }

@@ -11,6 +11,7 @@
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPModes.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPPartViewBuilder.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPView.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitEditController.h"
 #include "VAQUtil/VAQSync.h"
 
 #include <QString>
@@ -38,7 +39,10 @@ struct TUPGroupFormatter {
     int16_t Index = -2;
 };
 
-class TVAQUnitPainter : public Basecontrol::TVAQBaseControl, private IUPTFTCache, private IUPModeHost {
+class TVAQUnitPainter : public Basecontrol::TVAQBaseControl,
+                        public TVAQUnitsEditViewInterf,
+                        private IUPTFTCache,
+                        private IUPModeHost {
 public:
     // The message the render pass posts to the control's own window when a pass ended (wParam: the renderer).
     static constexpr UINT kPassEndedMessage = 0x5803;
@@ -65,10 +69,17 @@ public:
                      int32_t ViewTypeID);
     void ClearPainter();
     // With a unit shown: the view rebuilt for it.
-    void UpdateView();
+    void UpdateView() override;
     // A deletion of units: the lock held over the bracket; the end rebuilds once unless UpdateView ran between.
-    void BeginDeleteUnit();
-    void EndDeleteUnit();
+    void BeginDeleteUnit() override;
+    void EndDeleteUnit() override;
+    // The unit edit controller this painter is a view of (null: none, the painter is emptied). The painter leaves the
+    // controller it had and registers with the new one; a selection made in the painter goes to the controller, and
+    // the controller's selection comes back to the painter.
+    void SetEditController(TVAQUnitEditController* Controller);
+    TVAQUnitEditController* GetEditController();
+    void OnEditControllerShutdown(TVAQUnitEditController* Controller) override;
+    void OnSelectedUnitPortChanged(const TUnitItemAddr& Ident) override;
 
     IIOUnit* GetDrawUnit();
     Hwinfo_ns::IHWInfo* GetDrawPartInfo();
@@ -76,8 +87,8 @@ public:
     uint32_t GetViewState() const noexcept { return FViewState; }
     // (unit id, port) of the selected command; the port 0 unless it is an embed place, a key, display or encoder.
     TUnitItemAddr GetSelectedID();
-    TUnitItemAddr GetSelectedIdent();
-    uint32_t GetSelectedType();
+    TUnitItemAddr GetSelectedIdent() override;
+    uint32_t GetSelectedType() override;
     // A copy of the selected command (the empty command for none).
     TPaintCmd GetSelectedCmd();
     // The selected and the highlighted command (the empty command for none). Selecting keeps the selection set: with
@@ -345,6 +356,7 @@ private:
     const bool FThreaded;
     uint32_t FViewState = 0;
     Hwinfo_ns::IHWInfoDB* FDataBase = nullptr;
+    TVAQUnitEditController* FEditController = nullptr;
     int32_t FViewTypeID = 0;
     UnicodeString FIFTypeFilter;
     const TPaintCmd* FSelectedCmd = EmptyPaintCmd();

@@ -212,6 +212,29 @@ TEST_F(UPVisualizerTest, SelectionFollowsThePainterAndComesBackAfterARebuild) {
     EXPECT_TRUE(Painter->GetSelection().empty());
 }
 
+TEST_F(UPVisualizerTest, ThePainterIsAViewOfTheUnitEditControllerBothWays) {
+    TVAQUnitEditController Edit;
+    Edit.SetDevice(Device);
+    int Changes = 0;
+    Edit.OnSelectionChanged = [&](TVAQUnitEditController*, const TUECSelectedIdent&) { ++Changes; };
+    Painter->SetEditController(&Edit);
+    EXPECT_EQ(Edit.ViewCount(), 1u);
+    Pass();
+    // A port picked in the painter is the controller's selection; the controller's selection comes back.
+    Click(PortPoint(3));
+    EXPECT_EQ(Edit.GetSelectedUnit(), static_cast<IIOUnit*>(UnitA));
+    Edit.SetSelectedUnit({TUnitItemAddr(1, 5), ipaLink}, false);
+    EXPECT_EQ(Painter->GetSelectedIdent(), TUnitItemAddr(1, 5));
+    EXPECT_EQ(Changes, 2) << "the painter's echo changes nothing";
+    // Left: no view any more, the painter is empty; a controller that shuts down lets go of it too.
+    Painter->SetEditController(nullptr);
+    EXPECT_EQ(Edit.ViewCount(), 0u);
+    EXPECT_EQ(Painter->GetDrawUnit(), nullptr);
+    Painter->SetEditController(&Edit);
+    Edit.Shutdown();
+    EXPECT_EQ(Painter->GetEditController(), nullptr);
+}
+
 TEST_F(UPVisualizerTest, NodesAreLinkedOnceAndANodeWithoutLinkIsLogged) {
     Pass();
     TVaqUPDataNode& Node = Painter->CommandsClient().FLinkedNodes.at(0);

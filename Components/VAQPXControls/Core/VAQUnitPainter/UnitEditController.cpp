@@ -66,6 +66,8 @@ TVAQUnitEditController::TVAQUnitEditController(const UnicodeString& Name) : FNam
 }
 
 TVAQUnitEditController::~TVAQUnitEditController() {
+    // Views and the parts browser still registered are told, so none calls the controller after it is gone.
+    Shutdown();
     SetPartsBrowseView(nullptr);
     OnChanged = nullptr;
     OnEditCBEvent = nullptr;

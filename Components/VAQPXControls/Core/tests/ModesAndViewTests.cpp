@@ -126,8 +126,9 @@ TEST_F(UnitPainterModes, NoticesWarningsAndTexts) {
           TText{0x2000, u"upeOff", u"UP_EDITMODE_UNKNOWN(0x00002000)"}, TText{0x200, u"upeMounting", u"Mounting"},
           TText{0x1001, u"upeMoveCmds, upeShowCmdInfo", nullptr}}) {
         EXPECT_EQ(UPModeSetText(row.Modes), row.Set) << row.Modes;
-        if (row.Single != nullptr)
+        if (row.Single != nullptr) {
             EXPECT_EQ(UPModeText(row.Modes), row.Single) << row.Modes;
+        }
     }
 }
 

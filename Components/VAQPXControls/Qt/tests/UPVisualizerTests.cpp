@@ -233,6 +233,13 @@ TEST_F(UPVisualizerTest, ThePainterIsAViewOfTheUnitEditControllerBothWays) {
     Painter->SetEditController(&Edit);
     Edit.Shutdown();
     EXPECT_EQ(Painter->GetEditController(), nullptr);
+    // A controller that goes without a shutdown lets go of its views as well, so the painter never calls it later.
+    {
+        TVAQUnitEditController Brief;
+        Brief.SetDevice(Device);
+        Painter->SetEditController(&Brief);
+    }
+    EXPECT_EQ(Painter->GetEditController(), nullptr);
 }
 
 TEST_F(UPVisualizerTest, NodesAreLinkedOnceAndANodeWithoutLinkIsLogged) {

@@ -5,11 +5,17 @@
 // and a PaintTo-sized redraw into 4960 x 3508 are printed too.
 // Its hit test: the best cell action under the pointer for 2,000 mouse moves over a view of 10,000 actions, against a
 // plain reverse loop over the same rectangles doing the same inclusive test; the cost per move is printed.
+// The unit edit controller's compatible-parts filter: a background run over a browser list of 2,000 parts, each asked
+// whether it can be connected to a hub of a device of 200 units, against calling the same connectability test for
+// the same parts in a plain loop, both on the process CPU clock, with a mask of every item state and with one that
+// has each part's state asked for; the time from a cancel to the run's end is printed.
 #include "Alternate.h"
 
+#include "Components/Controls/Core/VAQAsynch/VAQAsyncService.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPCmdStorage.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPDrawing.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPHitTest.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitEditController.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPQtCanvas.h"
 
 #include <QGuiApplication>
@@ -18,13 +24,31 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include "HWDB/DataSet/HWInfoRoot.h"
+#include "HWDB/Database/HWInfoDB.h"
+#include "HWDB/XMLParser/HWXMLImport.h"
+#include "Platform/Messages.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
+#include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXHWDBPort.h"
+#include "VAQPXData/Project/PXProject.h"
+
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <vector>
@@ -322,6 +346,177 @@ void BM_FindBestAction(benchmark::State& State) {
 }
 BENCHMARK(BM_FindBestAction)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
+// ---- compatible-parts filter
+
+constexpr uint32_t kFilterUnits = 200;
+constexpr uint32_t kFilterParts = 2000;
+constexpr uint32_t kFilterHubType = 6901, kFilterCardType = 6902;
+
+double ProcessSeconds() {
+    timespec Now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
+
+// A browser that offers the parts and keeps the answer.
+class TBenchPartsBrowser : public TVAQPartsBrowseViewInterf {
+public:
+    void SetCompatibleParts(const TPartIDModeIDs& Parts) override {
+        Compatible = Parts.size();
+        ++Deliveries;
+    }
+    TPartIDModeIDs GetParts() override { return Parts; }
+    void SetCallback(TVAQPartsBrowseViewCBInterf*) override {}
+    void ShowError(const UnicodeString&) override {}
+    TPartIDModeIDs Parts;
+    size_t Compatible = 0;
+    int Deliveries = 0;
+};
+
+// A project with a device of 200 hubs of four card ports, from parts imported from XML; hub 1 is selected in a unit
+// edit controller whose browser offers 2,000 cards, each in a mode of its own. Made once, left to the process's end.
+struct TFilterBench {
+    TPXProject* Root = nullptr;
+    TBaseDevice* Device = nullptr;
+    Vaqasync_ns::TVAQAsynchServiceBase* Service = nullptr;
+    TVAQUnitEditController* Controller = nullptr;
+    TBenchPartsBrowser* Browser = nullptr;
+};
+
+TFilterBench& FilterBench() {
+    static TFilterBench Made = [] {
+        namespace fs = std::filesystem;
+        static const std::string Folder = (fs::temp_directory_path() / "bench_painter_parts").string();
+        fs::create_directories(Folder + "/defs");
+        ::setenv("VAQ_DATA_DIR", Folder.c_str(), 1);
+        std::ofstream(Folder + "/defs/master.xml")
+            << "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
+        std::ofstream(Folder + "/defs/parts.xml")
+            << "<HARDWARE><DEFINES><DEFINE type=\"PartType\" Name=\"FHub\" Value=\"6901\"/>"
+               "<DEFINE type=\"PartType\" Name=\"FCard\" Value=\"6902\"/></DEFINES>"
+               "<RELATIONS><RELATION key=\"HUBPORT\" terms=\"CARDLINK\"/></RELATIONS><PARTLIST>"
+               "<PART typeid=\"6901\" name=\"H\"><PARTMODE ID=\"0\" NAME=\"M\" ACTIVEFCTBLOCKS=\"0\"/>"
+               "<FUNCTIONBLOCK ID=\"0\" NAME=\"B\"><INTERFACE PortID=\"1\" Name=\"A\" Type=\"HUBPORT\"/>"
+               "<INTERFACE PortID=\"2\" Name=\"B\" Type=\"HUBPORT\"/><INTERFACE PortID=\"3\" Name=\"C\" "
+               "Type=\"HUBPORT\"/><INTERFACE PortID=\"4\" Name=\"D\" Type=\"HUBPORT\"/></FUNCTIONBLOCK></PART>"
+               "<PART typeid=\"6902\" name=\"C\"><PARTMODE ID=\"0\" NAME=\"M\" ACTIVEFCTBLOCKS=\"0\"/>"
+               "<FUNCTIONBLOCK ID=\"0\" NAME=\"B\"><INTERFACE PortID=\"1\" Name=\"L\" Type=\"CARDLINK\"/>"
+               "</FUNCTIONBLOCK></PART></PARTLIST></HARDWARE>";
+        Bo_ns::InitVAQData();
+        Bo_ns::InitPropertyInfo();
+        auto* Db = dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"));
+        if (Db == nullptr ||
+            Hwinfo_ns::TXMLImport(UnicodeString::FromUtf8(Folder + "/defs/"))
+                    .Import(dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Db->AddDataSet())) != Hwinfo_ns::hisOk)
+            std::fprintf(stderr, "the hardware definitions did not import: the figures measure nothing\n");
+        SetHWDBPort(GetProcessHWDBPort());
+        RegisterProjectClasses();
+        const Bo_ns::TVAQClassID* UnitClass = FindPXClassID("TIOUnit");
+        Bo_ns::GetClassBroker()->Unregister(UnitClass);
+        Bo_ns::GetClassBroker()->Register(UnitClass, &TIOUnit::Create, TIOUnit::ClassName);
+        TFilterBench Made;
+        Made.Root = new TPXProject(nullptr, 2, nullptr);
+        TPXObjectVec* List = Made.Root->GetNetDevices();
+        Made.Device = new TBaseDevice(List);
+        List->InsertElem(Bo_ns::InvalidIndex, Made.Device, false);
+        Made.Device->SetID(64, Bo_ns::sidNotify);
+        Made.Root->GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Made.Device, false);
+        for (uint32_t Unit = 1; Unit <= kFilterUnits; ++Unit)
+            if (Made.Device->InsertIOUnit(kFilterHubType, Unit, 0, 0, nullptr, nullptr, nullptr) == nullptr)
+                std::fprintf(stderr, "unit %u was not made: the figures measure less\n", Unit);
+        Platform::SetMainThread();
+        Made.Service = new Vaqasync_ns::TVAQAsynchServiceBase();
+        Made.Browser = new TBenchPartsBrowser();
+        for (uint32_t Part = 0; Part < kFilterParts; ++Part)
+            Made.Browser->Parts.push_back({kFilterCardType, 1u | Part << 8, nullptr});
+        Made.Controller = new TVAQUnitEditController(u"Bench");
+        Made.Controller->SetDevice(Made.Device);
+        Made.Controller->SetItemStatusMask(0xFFFFFFFF);
+        Made.Controller->SetPartsBrowseView(Made.Browser);
+        Made.Controller->SetAsyncService(Made.Service);
+        TUECSelectedIdent Hub;
+        Hub.Addr = TUnitItemAddr(1, 0);
+        Hub.Kind = 1;
+        Made.Controller->SetSelectedUnit(Hub);
+        Made.Controller->GetFilterTask()->WaitResult(-1);
+        return Made;
+    }();
+    return Made;
+}
+
+// Mask: the item states the controller accepts; every bit accepts every state without asking for it, another mask
+// has each part's state asked for.
+void BM_CompatiblePartsFilter(benchmark::State& State, uint32_t Mask, const char* Title) {
+    TFilterBench& Bench = FilterBench();
+    IIOUnit* Hub = Bench.Device->GetIOUnit(1);
+    // A new mask starts a run; it is waited for.
+    if (Bench.Controller->GetItemStatusMask() != Mask) {
+        Bench.Controller->SetItemStatusMask(Mask);
+        Bench.Controller->GetFilterTask()->WaitResult(-1);
+    }
+    size_t Plain = 0;
+    const std::string Name = Title;
+    BenchAlternate::TPair Pair;
+    bool FilterFirst = true;
+    for (auto _ : State) {
+        double A = 0, C = 0;
+        BenchAlternate::InTurn(
+            FilterFirst,
+            [&] {
+                const double Start = ProcessSeconds();
+                // As in the program: the main thread sleeps in its message loop until the result is handed over.
+                Bench.Controller->UpdatePartsBrowse(true);
+                const int Before = Bench.Browser->Deliveries;
+                while (Bench.Browser->Deliveries == Before && Platform::WaitMessage(10000))
+                    Platform::ProcessMessages();
+                A = ProcessSeconds() - Start;
+            },
+            [&] {
+                const double Start = ProcessSeconds();
+                Plain = 0;
+                for (const TPartIDModeID& Part : Bench.Browser->Parts)
+                    Plain += Bench.Device->Connectable(Hub, Part.TypeID, Part.PFBs) ? 1 : 0;
+                C = ProcessSeconds() - Start;
+            });
+        BenchAlternate::Add(Pair, A, C);
+        State.SetIterationTime(A);
+    }
+    BenchAlternate::Pairs()[Name] = Pair;
+    if (Plain != Bench.Browser->Compatible)
+        State.SkipWithError("the filter and the plain loop kept different parts");
+}
+BENCHMARK_CAPTURE(BM_CompatiblePartsFilter, all, 0xFFFFFFFF, "parts filter 2,000 x Connectable")
+    ->UseManualTime()
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompatiblePartsFilter, states, 0x7FFFFFFF, "parts filter, states asked")
+    ->UseManualTime()
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
+
+// From a cancel to the end of the run under way (the cancel waits for it): the cancel comes a quarter of a run's
+// time after the start, so that it meets the run in its loop.
+void PrintFilterCancelLatency() {
+    TFilterBench& Bench = FilterBench();
+    const auto RunStart = std::chrono::steady_clock::now();
+    Bench.Controller->UpdatePartsBrowse(true);
+    Bench.Controller->GetFilterTask()->WaitResult(-1);
+    const auto Quarter = (std::chrono::steady_clock::now() - RunStart) / 4;
+    std::vector<double> Latencies;
+    for (int Round = 0; Round < 21; ++Round) {
+        Bench.Controller->UpdatePartsBrowse(true);
+        const auto Due = std::chrono::steady_clock::now() + Quarter;
+        while (std::chrono::steady_clock::now() < Due) {
+        }
+        const auto Start = std::chrono::steady_clock::now();
+        Bench.Controller->CancelPartsFilter();
+        Latencies.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count());
+    }
+    std::printf("  parts filter cancel latency (cancel to the run's end, wall clock): median %.1f us, max %.1f us\n",
+                BenchAlternate::Median(Latencies), *std::max_element(Latencies.begin(), Latencies.end()));
+}
+
 // The first pass (caches cold) and a print-sized redraw, each timed once.
 void PrintFirstPassAndPrint() {
     QImage Image(1920, 1080, QImage::Format_RGB32);
@@ -345,12 +540,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("store + FindCmd / (std::deque + std::map), target 2x; painter / bare QPainter, "
-                                "target 1.3x; FindBestAction / reverse loop, target 1.5x");
+                                "target 1.3x; FindBestAction / reverse loop, target 1.5x; parts filter / plain "
+                                "Connectable loop (process CPU clock), target 1.2x");
     if (const auto Found = BenchAlternate::Pairs().find("FindBestAction 10k actions");
         Found != BenchAlternate::Pairs().end())
         std::printf("  FindBestAction per mouse move over 10,000 actions: %.2f us\n",
                     BenchAlternate::Median(Found->second.MeasuredRounds) * 1e6 / kMoves);
     PrintFirstPassAndPrint();
+    PrintFilterCancelLatency();
     benchmark::Shutdown();
     return 0;
 }

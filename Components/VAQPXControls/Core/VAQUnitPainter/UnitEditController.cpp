@@ -161,6 +161,7 @@ void TVAQUnitEditController::Shutdown() {
 // ---- edit commands
 
 bool TVAQUnitEditController::AsOneStep(const UnicodeString& Name, const std::function<bool()>& Change) {
+    TUECPartsFilterHold FilterHold(*this);
     auto* Object = dynamic_cast<TPXObject*>(FDevice);
     Bo_ns::IUndoManager* Undo = Object != nullptr ? Object->GetUndoManager() : nullptr;
     if (Undo == nullptr)

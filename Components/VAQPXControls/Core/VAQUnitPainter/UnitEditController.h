@@ -159,7 +159,8 @@ public:
     // RestartOnly starts the background filter; otherwise the browser's list is asked for again and the browser
     // gets the answer (empty until the background run delivers). Nothing without a browser.
     virtual void UpdatePartsBrowse(bool RestartOnly);
-    // The filter run on the calling thread with a task of its own; a background run is stopped first.
+    // The filter run on the calling thread with a task of its own; a background run is stopped first and started
+    // again after it.
     virtual void FilterCompatibleParts(const TPartIDModeIDs& In, TPartIDModeIDs& Out);
     virtual TUECFilterCompat* GetFilterTask() { return &FFilterTask; }
     virtual void AttachFilterTask() { FFilterTask.SetService(FAsyncService); }
@@ -223,8 +224,8 @@ private:
     TUECFilterCompat FFilterTask{this};
 };
 
-// Stops the background filter for an edit of the device's units and starts it again afterwards when it had been
-// started.
+// Stops the background filter (and waits for its run) while the device's units are edited or read on the calling
+// thread, and starts it again afterwards when it had been started.
 class TUECPartsFilterHold {
 public:
     explicit TUECPartsFilterHold(TVAQUnitEditController& Controller);

@@ -122,7 +122,8 @@ void TVAQUnitEditController::UpdatePartsBrowse(bool RestartOnly) {
 }
 
 void TVAQUnitEditController::FilterCompatibleParts(const TPartIDModeIDs& In, TPartIDModeIDs& Out) {
-    CancelPartsFilter();
+    // The background run stops for this one and starts again after it.
+    TUECPartsFilterHold Hold(*this);
     // A task of its own: the background task's queues belong to its runs.
     TUECFilterCompat Task(this);
     Out.clear();

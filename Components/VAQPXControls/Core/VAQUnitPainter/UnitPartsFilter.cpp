@@ -72,14 +72,13 @@ void TUECFilterCompat::RunOn(const TPartIDModeIDs& In, TPartIDModeIDs& Out) {
 }
 
 bool TUECFilterCompat::PartPasses(IBaseDevice* Device, uint16_t UnitID, uint32_t ItemStatusMask,
-                                  const TPartIDModeID& Part, bool& UnitGone) {
+                                  const TPartIDModeID& Part, Hwinfo_ns::IHWPartInfo* Record, bool& UnitGone) {
     UnitGone = false;
-    Hwinfo_ns::IHWPartInfo* Record =
-        Hwinfo_ns::AsPartInfo(GetHWDBQueries().GetPartInfo(static_cast<int32_t>(Part.TypeID)));
     if (Device == nullptr || UnitID == 0)
         return Record != nullptr && Record->GetFctBlockConst(Part.PFBs, u"RESOURCE.MOUNT").IsValid();
-    if (Record != nullptr) {
-        // A part without a status passes whatever the mask; one with a status needs its bit (modulo 32).
+    if (Record != nullptr && ItemStatusMask != 0xFFFFFFFF) {
+        // A part without a status passes whatever the mask; one with a status needs its bit (modulo 32), which a
+        // mask of every bit always has.
         const Hwinfo_ns::TKindedValue Status = Record->GetFctBlockConst(Part.PFBs, u"RESOURCE.ITEMSTATUS");
         if (Status.IsValid() && (ItemStatusMask & (1u << (static_cast<uint32_t>(Status.Value) & 31u))) == 0)
             return false;
@@ -101,10 +100,18 @@ void TUECFilterCompat::TaskRunLoop() {
     }
     // Parts already decided: a repeated part is not asked again.
     std::unordered_set<uint64_t> Decided;
+    Decided.reserve(FInput.size());
+    // The record of the part type asked last: a browser lists the modes of a part one after the other.
+    uint32_t RecordType = 0;
+    Hwinfo_ns::IHWPartInfo* Record = nullptr;
     for (const TPartIDModeID& Part : FInput) {
         if (Decided.insert(UECPartKey(Part)).second) {
+            if (Record == nullptr || Part.TypeID != RecordType) {
+                RecordType = Part.TypeID;
+                Record = Hwinfo_ns::AsPartInfo(GetHWDBQueries().GetPartInfo(static_cast<int32_t>(Part.TypeID)));
+            }
             bool UnitGone = false;
-            if (PartPasses(FDevice, FFilterUnitID, FItemStatusMask, Part, UnitGone))
+            if (PartPasses(FDevice, FFilterUnitID, FItemStatusMask, Part, Record, UnitGone))
                 FOutput.push_back(Part);
             if (UnitGone)
                 break;

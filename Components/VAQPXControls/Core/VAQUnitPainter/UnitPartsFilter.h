@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+namespace Hwinfo_ns {
+class IHWPartInfo;
+}
+
 namespace Pxd_ns {
 
 class IBaseDevice;
@@ -40,11 +44,12 @@ public:
 
     // A run on the calling thread over In, for the owner's current selection and mask; Out gets what passed.
     void RunOn(const TPartIDModeIDs& In, TPartIDModeIDs& Out);
-    // Whether the part passes for the unit with that id on the device (0: no unit, the mount test), under the mask.
-    static bool PartPasses(IBaseDevice* Device, uint16_t UnitID, uint32_t ItemStatusMask, const TPartIDModeID& Part,
-                           bool& UnitGone);
 
 private:
+    // Whether the part (its record or null) passes for the unit with that id on the device (0: no unit, the mount
+    // test), under the mask.
+    static bool PartPasses(IBaseDevice* Device, uint16_t UnitID, uint32_t ItemStatusMask, const TPartIDModeID& Part,
+                           Hwinfo_ns::IHWPartInfo* Record, bool& UnitGone);
     // The owner's device, selected unit and mask (main thread).
     void TakeOwnerState();
     void TaskRunLoop();

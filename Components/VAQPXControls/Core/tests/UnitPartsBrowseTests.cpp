@@ -76,6 +76,11 @@ TEST_F(PartsBrowseTest, WithoutASelectedUnitThePartsWithTheMountResourcePass) {
                                {9999, 1, nullptr},         {OddType, 1, nullptr},        {HubType, 1, nullptr}};
     Controller.SetItemStatusMask(0);
     EXPECT_EQ(Keys(Filter(In)), (TKeys{{CardType, Mounted}, {OddType, 1}}));
+    // A long list of repeated parts gives each part once.
+    TPartIDModeIDs Long;
+    for (uint32_t I = 0; I < 100000; ++I)
+        Long.push_back(In[I % In.size()]);
+    EXPECT_EQ(Keys(Filter(Long)), (TKeys{{CardType, Mounted}, {OddType, 1}}));
 }
 
 TEST_F(PartsBrowseTest, TheLoopLogsItsCancelAndItsCount) {
@@ -119,6 +124,9 @@ TEST_F(PartsBrowseTest, PlacePartRefusesWithItsTextsAndChangesNothing) {
         {0, 0, CardType, Plain,
          Platform::Format(u"The given hw-part type,mode(%u,%u) is not compatibel to the current device(%s) id(%u).",
                           CardType, Plain, DeviceName(), ID)},
+        {0, 0, 0, 0,
+         Platform::Format(u"The given hw-part type,mode(0,0) is not compatibel to the current device(%s) id(%u).",
+                          DeviceName(), ID)},
         // The hub has no port for the odd part.
         {1, 0, OddType, 1, u"The selected iounit(1) is not connectable to the given hw-part type,mode(7404,1)."},
         // The hub's free port 2 makes the card connectable, but the selected port 1 is taken.

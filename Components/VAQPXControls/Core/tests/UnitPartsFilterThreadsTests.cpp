@@ -1,6 +1,6 @@
 // Threaded tests of the compatible-parts filter on an asynchronous service: the result reaches the browser on the main
-// thread, a thousand restarts in a row end in the last one's result, and edits of the device's units, a new device
-// and the controller's end stop a run and wait for it first.
+// thread, a thousand restarts in a row end in the last one's result, and edits of the device's units (a deletion, a
+// placed part), a new device and the controller's end stop a run and wait for it first.
 #include "Components/Controls/Core/VAQAsynch/VAQAsyncService.h"
 #include "Components/VAQPXControls/Core/tests/UnitPartsTestSupport.h"
 #include "Platform/Messages.h"
@@ -96,7 +96,11 @@ TEST_F(PartsFilterThreadsTest, UnitEditsANewDeviceAndTheEndStopTheRunFirst) {
     Controller.SetDevice(nullptr);
     EXPECT_EQ(Controller.GetSelectedUnit(), nullptr);
     Controller.SetDevice(Device);
+    // A part placed while the hub's run may be under way: the edit waits for it and the filter runs again after.
     Select(5);
+    ASSERT_TRUE(Controller.PlacePart(&Browser, CardType, Plain));
+    Select(5);
+    PumpUntilCompatible(200);
     const int Before = Browser.Deliveries.load();
     Controller.Shutdown();
     EXPECT_EQ(Browser.Callback, nullptr);

@@ -777,7 +777,8 @@ UnicodeString TVAQUnitPainter::CmdInfoText(const TPaintCmd& Cmd) {
     if (FViewState == 4) {
         // The unit the command belongs to: the drawn unit or one shown inside it.
         IIOUnit* Unit = FPaintContext.Unit;
-        const auto Shown = FEmbedView.Units.find(Cmd.PortInfo.UnitID);
+        const uint16_t UnitID = Cmd.PortInfo.UnitID; // a copy: the address is packed
+        const auto Shown = FEmbedView.Units.find(UnitID);
         if (Shown != FEmbedView.Units.end() && Shown->second != nullptr)
             Unit = Shown->second;
         return UPUnitCmdInfoText(Unit, Port);

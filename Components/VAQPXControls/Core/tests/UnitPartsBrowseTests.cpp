@@ -6,6 +6,8 @@
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/IO/IOChannel.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,145 @@ TEST_F(PartsBrowseTest, TheBrowserLinkAndTheMask) {
     EXPECT_FALSE(Callback.DeleteUnitByID(77));
     EXPECT_TRUE(Callback.DeleteUnitByID(2));
     EXPECT_EQ(Device->GetIOUnit(2), nullptr);
+}
+
+namespace {
+
+// A part whose mode may be switched. Its own mode has one output signal of seven channels of I/O types 1, 2, 1, 1, 1,
+// 3, 2; the other modes have one signal of 0, 1, 2 or 3 channels, or two signals.
+const char* const ModeSwitchParts = R"(<HARDWARE>
+  <DEFINES>
+    <DEFINE type="PartType" Name="PSwitch" Value="7431"/>
+    <DEFINE type="AudioType" Name="SAnalog" Value="1"/>
+    <DEFINE type="IOFlag" Name="SOutput" Value="1"/>
+    <DEFINE type="AudioFormat" Name="SMono" Value="0"/>
+    <DEFINE type="IOType" Name="SKind1" Value="1"/>
+    <DEFINE type="IOType" Name="SKind2" Value="2"/>
+    <DEFINE type="IOType" Name="SKind3" Value="3"/>
+  </DEFINES>
+  <RELATIONS><RELATION key="DEVICELINK_PARTTYPES_MODESWITCH" terms="7431"/></RELATIONS>
+  <PARTLIST>
+    <PART typeid="$PSwitch" name="Switch Card" defaultlabel="Switch">
+      <PARTMODE ID="0" NAME="Seven" ACTIVEFCTBLOCKS="1"/>
+      <PARTMODE ID="1" NAME="None" ACTIVEFCTBLOCKS="2"/>
+      <PARTMODE ID="2" NAME="One" ACTIVEFCTBLOCKS="3"/>
+      <PARTMODE ID="3" NAME="Two" ACTIVEFCTBLOCKS="4"/>
+      <PARTMODE ID="4" NAME="Three" ACTIVEFCTBLOCKS="5"/>
+      <PARTMODE ID="5" NAME="Pairs" ACTIVEFCTBLOCKS="6"/>
+      <FUNCTIONBLOCK ID="1" NAME="Seven">
+        <SIGNAL SignalID="1" Type="$SAnalog" Output="$SOutput">
+          <CHANNEL Name="S1" Offset="0" Range="1" Type="$SKind1" Format="$SMono"/>
+          <CHANNEL Name="S2" Offset="1" Range="1" Type="$SKind2" Format="$SMono"/>
+          <CHANNEL Name="S3" Offset="2" Range="1" Type="$SKind1" Format="$SMono"/>
+          <CHANNEL Name="S4" Offset="3" Range="1" Type="$SKind1" Format="$SMono"/>
+          <CHANNEL Name="S5" Offset="4" Range="1" Type="$SKind1" Format="$SMono"/>
+          <CHANNEL Name="S6" Offset="5" Range="1" Type="$SKind3" Format="$SMono"/>
+          <CHANNEL Name="S7" Offset="6" Range="1" Type="$SKind2" Format="$SMono"/>
+        </SIGNAL>
+      </FUNCTIONBLOCK>
+      <FUNCTIONBLOCK ID="2" NAME="None"><SIGNAL SignalID="2" Type="$SAnalog" Output="$SOutput"/></FUNCTIONBLOCK>
+      <FUNCTIONBLOCK ID="3" NAME="One">
+        <SIGNAL SignalID="3" Type="$SAnalog" Output="$SOutput">
+          <CHANNEL Name="O1" Offset="0" Range="1" Type="$SKind1" Format="$SMono"/>
+        </SIGNAL>
+      </FUNCTIONBLOCK>
+      <FUNCTIONBLOCK ID="4" NAME="Two">
+        <SIGNAL SignalID="4" Type="$SAnalog" Output="$SOutput">
+          <CHANNEL Name="T1" Offset="0" Range="1" Type="$SKind1" Format="$SMono"/>
+          <CHANNEL Name="T2" Offset="1" Range="1" Type="$SKind1" Format="$SMono"/>
+        </SIGNAL>
+      </FUNCTIONBLOCK>
+      <FUNCTIONBLOCK ID="5" NAME="Three">
+        <SIGNAL SignalID="5" Type="$SAnalog" Output="$SOutput">
+          <CHANNEL Name="H1" Offset="0" Range="1" Type="$SKind1" Format="$SMono"/>
+          <CHANNEL Name="H2" Offset="1" Range="1" Type="$SKind1" Format="$SMono"/>
+          <CHANNEL Name="H3" Offset="2" Range="1" Type="$SKind1" Format="$SMono"/>
+        </SIGNAL>
+      </FUNCTIONBLOCK>
+      <FUNCTIONBLOCK ID="6" NAME="Pairs">
+        <SIGNAL SignalID="6" Type="$SAnalog" Output="$SOutput">
+          <CHANNEL Name="P1" Offset="0" Range="1" Type="$SKind1" Format="$SMono"/>
+        </SIGNAL>
+        <SIGNAL SignalID="7" Type="$SAnalog" Output="$SOutput">
+          <CHANNEL Name="P2" Offset="0" Range="1" Type="$SKind1" Format="$SMono"/>
+        </SIGNAL>
+      </FUNCTIONBLOCK>
+    </PART>
+  </PARTLIST>
+</HARDWARE>)";
+
+class ModeSwitchTest : public paintertest::TUnitDeviceTest {
+protected:
+    ModeSwitchTest() : TUnitDeviceTest(ModeSwitchParts) {}
+    void SetUp() override {
+        TUnitDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(AddUnit(7431, 1), nullptr);
+        Controller.SetDevice(Device);
+        Pxd_ns::TUECSelectedIdent Ident;
+        Ident.Addr = TUnitItemAddr(1, 0);
+        Ident.Addr.DeviceID = Device->GetDeviceID();
+        Ident.Kind = 1;
+        Controller.SetSelectedUnit(Ident);
+    }
+    void TearDown() override {
+        Controller.Shutdown();
+        TUnitDeviceTest::TearDown();
+    }
+    TVAQUnitEditController Controller;
+};
+
+} // namespace
+
+TEST_F(ModeSwitchTest, AChannelInUseMarksTheModesWithTooFewChannels) {
+    TIOUnit* Unit = TIOUnit::AsIOUnit(Device->GetIOUnit(1));
+    ASSERT_NE(Unit, nullptr);
+    std::vector<TIOChannel*> Channels;
+    std::vector<uint32_t> Types;
+    for (uint32_t Index = 0; Index < Unit->GetChannels()->Size(); ++Index) {
+        Channels.push_back(dynamic_cast<TIOChannel*>(Unit->GetChannels()->GetByIndex(Index)));
+        ASSERT_NE(Channels.back(), nullptr);
+        Types.push_back(Channels.back()->GetIOType());
+    }
+    ASSERT_EQ(Types, (std::vector<uint32_t>{1, 2, 1, 1, 1, 3, 2}));
+    IAudio* Audio = Device->GetDeviceAudio();
+    ASSERT_NE(Audio, nullptr);
+
+    // The channels (by position in the unit) that feed a fader channel; the modes marked as not fitting. Among the
+    // channels of types 1 and 3, channels 0, 2, 3 and 5 stand at positions 0, 1, 2 and 4; 1 and 6 are of another
+    // type and count for nothing. A mode of one signal with n channels fits while n >= 1 and 2n - 1 is not below the
+    // highest position in use; the mode of two signals is never marked.
+    struct TCase {
+        std::vector<size_t> Used;
+        std::vector<uint32_t> Marked;
+    };
+    const TCase Cases[] = {
+        {{}, {}},   {{6}, {}},     {{1, 6}, {}},     {{0}, {1}},
+        {{2}, {1}}, {{3}, {1, 2}}, {{5}, {1, 2, 3}}, {{5, 0, 6}, {1, 2, 3}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(testing::PrintToString(Case.Used));
+        Audio->GetFaderChs()->Clear();
+        uint32_t ID = 1;
+        for (size_t Used : Case.Used) {
+            Bo_ns::IBlockObject* Made = Audio->GetFaderChs()->Add(Bo_ns::InvalidIndex);
+            ASSERT_NE(Made, nullptr);
+            Made->SetID(ID++, Bo_ns::sidNotify);
+            const uint32_t Source = Channels[Used]->GetChannelSignals()->GetAudioID(0, 0)->GetAudioIDValue();
+            dynamic_cast<Bo_ns::IVAQPropertyManager*>(Made)->SetPropData(u"Source", Bo_ns::TVAQPropertyData(Source));
+        }
+        Bo_ns::TObjectsList Modes;
+        EXPECT_EQ(Controller.FilterUnitModes(&Modes), 3);
+        std::vector<uint32_t> IDs, Marked;
+        for (const Bo_ns::TListObject& Entry : Modes) {
+            IDs.push_back(Entry.id);
+            if (Entry.tag == 1)
+                Marked.push_back(Entry.id);
+        }
+        EXPECT_EQ(IDs, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5})) << "every mode stays selectable";
+        EXPECT_EQ(Marked, Case.Marked);
+    }
 }
 
 } // namespace unitpartsbrowsetests

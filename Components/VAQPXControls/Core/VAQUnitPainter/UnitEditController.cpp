@@ -203,6 +203,13 @@ bool TVAQUnitEditController::IsConnectable(IIOUnit* Unit, uint32_t PartType, uin
     return FDevice != nullptr && Unit != nullptr && FDevice->Connectable(Unit, PartType, PartMode);
 }
 
+IIOUnit* TVAQUnitEditController::AddUnitInMode(uint32_t PartType, uint32_t PartMode) {
+    IIOUnit* Unit = FDevice->AddUnit(PartType);
+    if (Unit != nullptr)
+        Unit->SetModeBits(PartMode, 0xFFFFFFFF);
+    return Unit;
+}
+
 IIOUnit* TVAQUnitEditController::FindConnectableTopLevelUnit(uint32_t PartType, uint32_t PartMode) {
     for (uint32_t Index = 0; FDevice != nullptr && Index < FDevice->GetIOUnitCount(); ++Index) {
         IIOUnit* Unit = FDevice->GetIOUnitAt(Index);
@@ -270,10 +277,9 @@ void TVAQUnitEditController::HandleEdit(TVAQUnitDragCtrlObj& Cmd, bool& Handled)
         if (PartType() == 0 || Cmd.PartMode == 0)
             break;
         Outcome(AsOneStep(UnitEditTypeName(Type), [&] {
-            IIOUnit* N = FDevice->AddUnit(PartType());
+            IIOUnit* N = AddUnitInMode(PartType(), Cmd.PartMode);
             if (N == nullptr)
                 return false;
-            N->SetModeBits(Cmd.PartMode, 0xFFFFFFFF);
             Cmd.DstAddr.UnitID = UECUnitID(N);
             return true;
         }));
@@ -290,10 +296,9 @@ void TVAQUnitEditController::HandleEdit(TVAQUnitDragCtrlObj& Cmd, bool& Handled)
             break;
         }
         Outcome(AsOneStep(UnitEditTypeName(Type), [&] {
-            IIOUnit* N = FDevice->AddUnit(PartType());
+            IIOUnit* N = AddUnitInMode(PartType(), Cmd.PartMode);
             if (N == nullptr)
                 return false;
-            N->SetModeBits(Cmd.PartMode, 0xFFFFFFFF);
             IIOUnit* U = S;
             if (Cmd.SrcAddr.UnitID == 0) {
                 U = FindConnectableTopLevelUnit(PartType(), Cmd.PartMode);

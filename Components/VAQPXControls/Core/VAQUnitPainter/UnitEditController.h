@@ -199,6 +199,8 @@ private:
     IIOUnit* UnitOf(const TUnitItemAddr& Addr);
     bool IsConnectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode);
     IIOUnit* FindConnectableTopLevelUnit(uint32_t PartType, uint32_t PartMode);
+    // A new unit of the part type in the mode (function-block bits, every bit of the mask); null when none is made.
+    IIOUnit* AddUnitInMode(uint32_t PartType, uint32_t PartMode);
     // A unit that is not in the device's unit list counts as none.
     bool IsListed(IIOUnit* Unit);
     void Changed(void* Sender);

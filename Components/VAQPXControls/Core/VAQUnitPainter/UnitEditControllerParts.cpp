@@ -169,13 +169,12 @@ bool TVAQUnitEditController::PlacePart(TVAQPartsBrowseViewInterf* View, uint32_t
     enum { kPlaced, kNotAdded, kNotConnected } Outcome = kPlaced;
     uint16_t NewID = 0;
     const bool Done = AsOneStep(u"Place Part", [&] {
-        IIOUnit* N = FDevice->AddUnit(TypeID);
+        IIOUnit* N = AddUnitInMode(TypeID, PFBs);
         if (N == nullptr) {
             Outcome = kNotAdded;
             return false;
         }
         NewID = static_cast<uint16_t>(N->GetUnitBlockID());
-        N->SetModeBits(PFBs, 0xFFFFFFFF);
         Placed.Addr.UnitID = NewID;
         if (Selected == nullptr)
             return true;

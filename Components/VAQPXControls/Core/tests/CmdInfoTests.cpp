@@ -11,32 +11,14 @@ namespace {
 
 using namespace Pxd_ns;
 
-const char* const InfoParts = R"(<HARDWARE>
-  <DEFINES>
-    <DEFINE type="PartType" Name="IPackage" Value="6401"/>
-    <DEFINE type="PartType" Name="IComp" Value="6402"/>
-  </DEFINES>
-  <RELATIONS>
-    <RELATION key="INFOPORT" terms="INFOPORT"/>
-  </RELATIONS>
-  <PARTLIST>
-    <PART typeid="$IPackage" name="Info Package" defaultlabel="Pkg">
-      <PARTMODE ID="0" NAME="Pkg" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Pkg A" Type="INFOPORT"/>
-        <INTERFACE PortID="2" Name="Pkg B" Type="INFOPORT" MapPortID="1.3"/>
-        <COMPONENT type="$IComp" ID="1" Label="Box"/>
-      </FUNCTIONBLOCK>
-    </PART>
-    <PART typeid="$IComp" name="Info Component" defaultlabel="Comp">
-      <PARTMODE ID="0" NAME="Comp" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="Ports">
-        <INTERFACE PortID="1" Name="Comp 1" Type="INFOPORT"/>
-        <INTERFACE PortID="3" Name="Comp 3" Type="INFOPORT"/>
-      </FUNCTIONBLOCK>
-    </PART>
-  </PARTLIST>
-</HARDWARE>)";
+const std::string InfoParts = paintertest::UnitPartsXml(
+    {{"INFOPORT", "INFOPORT"}},
+    {{6401,
+      "Info Package",
+      "Pkg",
+      {{1, "Pkg A", "INFOPORT"}, {2, "Pkg B", "INFOPORT", "MapPortID=\"1.3\""}},
+      "        <COMPONENT type=\"$P6402\" ID=\"1\" Label=\"Box\"/>\n"},
+     {6402, "Info Component", "Comp", {{1, "Comp 1", "INFOPORT"}, {3, "Comp 3", "INFOPORT"}}}});
 
 class UnitCmdInfo : public paintertest::TUnitDeviceTest {
 protected:

@@ -4,6 +4,7 @@
 // printed. The growth from 32 to 512 units of inserting the units and of numbering their faders is printed as a ratio
 // of the sizes.
 #include "Alternate.h"
+#include "BenchDefinitions.h"
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/XMLParser/HWXMLImport.h"
@@ -98,13 +99,7 @@ void Start() {
                "<RELATION key=\"BNMOUNT\" terms=\"BNLINK\"/><RELATION key=\"BNLINK\" terms=\"BNMOUNT\"/></RELATIONS>"
                "<PARTLIST>"
             << BenchPart(ConsoleType, 5, false) << BenchPart(PanelType, 1, true) << "</PARTLIST></HARDWARE>";
-        Bo_ns::InitVAQData();
-        Bo_ns::InitPropertyInfo();
-        auto* Db = dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"));
-        if (Db == nullptr ||
-            Hwinfo_ns::TXMLImport(UnicodeString::FromUtf8(Folder + "/defs/"))
-                    .Import(dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Db->AddDataSet())) != Hwinfo_ns::hisOk)
-            std::fprintf(stderr, "the hardware definitions did not import: the figures measure nothing\n");
+        BenchDefinitions::Import(Folder);
         SetHWDBPort(GetProcessHWDBPort());
         RegisterProjectClasses();
         const Bo_ns::TVAQClassID* MixerClass = FindPXClassID("TVirtualMixer");

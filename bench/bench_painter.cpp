@@ -10,6 +10,7 @@
 // the same parts in a plain loop, both on the process CPU clock, with a mask of every item state and with one that
 // has each part's state asked for; the time from a cancel to the run's end is printed.
 #include "Alternate.h"
+#include "BenchDefinitions.h"
 
 #include "Components/Controls/Core/VAQAsynch/VAQAsyncService.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPCmdStorage.h"
@@ -402,13 +403,7 @@ TFilterBench& FilterBench() {
                "<PART typeid=\"6902\" name=\"C\"><PARTMODE ID=\"0\" NAME=\"M\" ACTIVEFCTBLOCKS=\"0\"/>"
                "<FUNCTIONBLOCK ID=\"0\" NAME=\"B\"><INTERFACE PortID=\"1\" Name=\"L\" Type=\"CARDLINK\"/>"
                "</FUNCTIONBLOCK></PART></PARTLIST></HARDWARE>";
-        Bo_ns::InitVAQData();
-        Bo_ns::InitPropertyInfo();
-        auto* Db = dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"));
-        if (Db == nullptr ||
-            Hwinfo_ns::TXMLImport(UnicodeString::FromUtf8(Folder + "/defs/"))
-                    .Import(dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Db->AddDataSet())) != Hwinfo_ns::hisOk)
-            std::fprintf(stderr, "the hardware definitions did not import: the figures measure nothing\n");
+        BenchDefinitions::Import(Folder);
         SetHWDBPort(GetProcessHWDBPort());
         RegisterProjectClasses();
         const Bo_ns::TVAQClassID* UnitClass = FindPXClassID("TIOUnit");

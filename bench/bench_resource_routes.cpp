@@ -2,6 +2,7 @@
 // loop that computes the same minima with the same fitter calls over a flat port array (target: within 2x, no heap
 // allocation per node); and UpdateSignalRouting of a console of 64 units, timed alone. The ratio is printed.
 #include "Alternate.h"
+#include "BenchDefinitions.h"
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/XMLParser/HWXMLImport.h"
@@ -185,13 +186,7 @@ TRouteBench& RouteBench() {
                "</DEFINES></FUNCTIONBLOCK></PART>"
                "<PART typeid=\"6802\" name=\"P\"><PARTMODE ID=\"0\" NAME=\"M\" ACTIVEFCTBLOCKS=\"0\"/>"
                "<FUNCTIONBLOCK ID=\"0\" NAME=\"B\"/></PART></PARTLIST></HARDWARE>";
-        Bo_ns::InitVAQData();
-        Bo_ns::InitPropertyInfo();
-        auto* Db = dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"));
-        if (Db == nullptr ||
-            Hwinfo_ns::TXMLImport(UnicodeString::FromUtf8(Folder + "/defs/"))
-                    .Import(dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Db->AddDataSet())) != Hwinfo_ns::hisOk)
-            std::fprintf(stderr, "the hardware definitions did not import: the figures measure nothing\n");
+        BenchDefinitions::Import(Folder);
         TRouteBench Made;
         Made.Port = new TRouteBenchPort(GetProcessHWDBPort());
         SetHWDBPort(Made.Port);

@@ -3,6 +3,7 @@
 // loop over the same channels setting the same three properties ("Pool", "Source", "Label") through the property
 // system. Target: within 2x; the ratio is printed with the machine's load.
 #include "Alternate.h"
+#include "BenchDefinitions.h"
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/XMLParser/HWXMLImport.h"
@@ -86,13 +87,7 @@ void Start() {
         std::ofstream(Folder + "/defs/master.xml")
             << "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
         std::ofstream(Folder + "/defs/parts.xml") << Definitions();
-        Bo_ns::InitVAQData();
-        Bo_ns::InitPropertyInfo();
-        auto* Db = dynamic_cast<Hwinfo_ns::THWInfoDBImpl*>(Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"));
-        if (Db == nullptr ||
-            Hwinfo_ns::TXMLImport(UnicodeString::FromUtf8(Folder + "/defs/"))
-                    .Import(dynamic_cast<Hwinfo_ns::THWInfoRoot*>(Db->AddDataSet())) != Hwinfo_ns::hisOk)
-            std::fprintf(stderr, "the hardware definitions did not import: the figures measure nothing\n");
+        BenchDefinitions::Import(Folder);
         SetHWDBPort(GetProcessHWDBPort());
         SetConstantsTable(&Constants);
         RegisterProjectClasses();

@@ -8,7 +8,10 @@
 // The unit edit controller's compatible-parts filter: a background run over a browser list of 2,000 parts, each asked
 // whether it can be connected to a hub of a device of 200 units, against calling the same connectability test for
 // the same parts in a plain loop, both on the process CPU clock, with a mask of every item state and with one that
-// has each part's state asked for; the time from a cancel to the run's end is printed.
+// has each part's state asked for; the time from a cancel to the run's end is printed. The filter's two threads and
+// the plain loop run on one processor: the machine's processors can run the same work at very different speeds from
+// one another under the host's load (3.1 ms on one and 6.8 ms on another for the plain loop), which would otherwise
+// decide the ratio.
 #include "Alternate.h"
 #include "BenchDefinitions.h"
 
@@ -41,6 +44,8 @@
 #include "VAQPXData/Project/PXProject.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sched.h>
 
 #include <chrono>
 #include <cmath>
@@ -359,6 +364,30 @@ double ProcessSeconds() {
     return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
 }
 
+// The calling thread runs on the processor the filter's benchmark chose the first time, while the object lives; a
+// thread it starts meanwhile stays there.
+class TOneProcessor {
+public:
+    TOneProcessor() {
+        static const int Chosen = std::max(::sched_getcpu(), 0);
+        Pinned = ::sched_getaffinity(0, sizeof(Saved), &Saved) == 0;
+        cpu_set_t One;
+        CPU_ZERO(&One);
+        CPU_SET(Chosen, &One);
+        Pinned = Pinned && ::sched_setaffinity(0, sizeof(One), &One) == 0;
+    }
+    ~TOneProcessor() {
+        if (Pinned)
+            ::sched_setaffinity(0, sizeof(Saved), &Saved);
+    }
+    TOneProcessor(const TOneProcessor&) = delete;
+    TOneProcessor& operator=(const TOneProcessor&) = delete;
+
+private:
+    cpu_set_t Saved{};
+    bool Pinned = false;
+};
+
 // A browser that offers the parts and keeps the answer.
 class TBenchPartsBrowser : public TVAQPartsBrowseViewInterf {
 public:
@@ -442,6 +471,8 @@ TFilterBench& FilterBench() {
 // Mask: the item states the controller accepts; every bit accepts every state without asking for it, another mask
 // has each part's state asked for.
 void BM_CompatiblePartsFilter(benchmark::State& State, uint32_t Mask, const char* Title) {
+    // The filter's worker is started here the first time, on the chosen processor.
+    const TOneProcessor OneProcessor;
     TFilterBench& Bench = FilterBench();
     IIOUnit* Hub = Bench.Device->GetIOUnit(1);
     // A new mask starts a run; it is waited for.

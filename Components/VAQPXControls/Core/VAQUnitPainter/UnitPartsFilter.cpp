@@ -10,7 +10,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQSync.h"
 
-#include <unordered_set>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -21,6 +21,54 @@ constexpr uint32_t kUECFilterInfo = Vaqinfo_ns::VAQ_CAT_PAINT | Vaqinfo_ns::VAQ_
 uint64_t UECPartKey(const TPartIDModeID& Part) {
     return static_cast<uint64_t>(Part.TypeID) << 32 | Part.PFBs;
 }
+
+// The parts one run has decided, by key: an open-addressing table of the keys themselves, so that a list of
+// thousands of parts costs no allocation per part. All ones marks a free slot; that key has a flag of its own.
+class TDecidedParts {
+public:
+    // True the first time the key comes.
+    bool Insert(uint64_t Key) {
+        if (Key == kFree) {
+            const bool First = !FFreeKeySeen;
+            FFreeKeySeen = true;
+            return First;
+        }
+        if ((FUsed + 1) * 2 > FSlots.size())
+            Grow();
+        size_t Slot = SlotOf(Key);
+        while (FSlots[Slot] != kFree) {
+            if (FSlots[Slot] == Key)
+                return false;
+            Slot = (Slot + 1) & (FSlots.size() - 1);
+        }
+        FSlots[Slot] = Key;
+        ++FUsed;
+        return true;
+    }
+
+private:
+    static constexpr uint64_t kFree = ~uint64_t{0};
+    size_t SlotOf(uint64_t Key) const noexcept {
+        Key ^= Key >> 31;
+        Key *= 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(Key >> 32) & (FSlots.size() - 1);
+    }
+    // Doubles the table (the first has 256 slots) and puts every key in again.
+    void Grow() {
+        std::vector<uint64_t> Old(FSlots.empty() ? 256 : FSlots.size() * 2, kFree);
+        Old.swap(FSlots);
+        for (const uint64_t Key : Old)
+            if (Key != kFree) {
+                size_t Slot = SlotOf(Key);
+                while (FSlots[Slot] != kFree)
+                    Slot = (Slot + 1) & (FSlots.size() - 1);
+                FSlots[Slot] = Key;
+            }
+    }
+    std::vector<uint64_t> FSlots;
+    size_t FUsed = 0;
+    bool FFreeKeySeen = false;
+};
 
 } // namespace
 
@@ -79,7 +127,8 @@ bool TUECFilterCompat::PartPasses(IBaseDevice* Device, uint16_t UnitID, uint32_t
     if (Record != nullptr && ItemStatusMask != 0xFFFFFFFF) {
         // A part without a status passes whatever the mask; one with a status needs its bit (modulo 32), which a
         // mask of every bit always has.
-        const Hwinfo_ns::TKindedValue Status = Record->GetFctBlockConst(Part.PFBs, u"RESOURCE.ITEMSTATUS");
+        static const UnicodeString kItemStatus = u"RESOURCE.ITEMSTATUS";
+        const Hwinfo_ns::TKindedValue Status = Record->GetFctBlockConst(Part.PFBs, kItemStatus);
         if (Status.IsValid() && (ItemStatusMask & (1u << (static_cast<uint32_t>(Status.Value) & 31u))) == 0)
             return false;
     }
@@ -99,13 +148,12 @@ void TUECFilterCompat::TaskRunLoop() {
         return;
     }
     // Parts already decided: a repeated part is not asked again.
-    std::unordered_set<uint64_t> Decided;
-    Decided.reserve(FInput.size());
+    TDecidedParts Decided;
     // The record of the part type asked last: a browser lists the modes of a part one after the other.
     uint32_t RecordType = 0;
     Hwinfo_ns::IHWPartInfo* Record = nullptr;
     for (const TPartIDModeID& Part : FInput) {
-        if (Decided.insert(UECPartKey(Part)).second) {
+        if (Decided.Insert(UECPartKey(Part))) {
             if (Record == nullptr || Part.TypeID != RecordType) {
                 RecordType = Part.TypeID;
                 Record = Hwinfo_ns::AsPartInfo(GetHWDBQueries().GetPartInfo(static_cast<int32_t>(Part.TypeID)));

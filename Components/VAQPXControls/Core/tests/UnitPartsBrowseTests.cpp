@@ -83,6 +83,17 @@ TEST_F(PartsBrowseTest, WithoutASelectedUnitThePartsWithTheMountResourcePass) {
     for (uint32_t I = 0; I < 100000; ++I)
         Long.push_back(In[I % In.size()]);
     EXPECT_EQ(Keys(Filter(Long)), (TKeys{{CardType, Mounted}, {OddType, 1}}));
+    // A thousand modes of the mounted card (bits of blocks the card lacks), listed twice over: each once, in the
+    // order of their first coming.
+    TPartIDModeIDs Modes;
+    TKeys Expected;
+    for (uint32_t Round = 0; Round < 2; ++Round)
+        for (uint32_t I = 0; I < 1000; ++I) {
+            Modes.push_back({CardType, Mounted | (I * 7919u % 1000u) << 8, nullptr});
+            if (Round == 0)
+                Expected.emplace_back(CardType, Mounted | (I * 7919u % 1000u) << 8);
+        }
+    EXPECT_EQ(Keys(Filter(Modes)), Expected);
 }
 
 TEST_F(PartsBrowseTest, TheLoopLogsItsCancelAndItsCount) {

@@ -61,9 +61,9 @@ void TVAQUnitEditController::ShutdownPartsBrowse() {
 void TVAQUnitEditController::OnPartsBrowseViewShutdown(TVAQPartsBrowseViewInterf* View) {
     if (View == nullptr || View != FPartsBrowseView)
         return;
+    // The view that goes is not called back.
     CancelPartsFilter();
     FPartsBrowseView = nullptr;
-    SetPartsBrowseView(nullptr);
 }
 
 void TVAQUnitEditController::SetItemStatusMask(uint32_t Mask) {

@@ -10,6 +10,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQSync.h"
 
+#include <utility>
 #include <vector>
 
 namespace Pxd_ns {
@@ -22,51 +23,36 @@ uint64_t UECPartKey(const TPartIDModeID& Part) {
     return static_cast<uint64_t>(Part.TypeID) << 32 | Part.PFBs;
 }
 
-// The parts one run has decided, by key: an open-addressing table of the keys themselves, so that a list of
-// thousands of parts costs no allocation per part. All ones marks a free slot; that key has a flag of its own.
+// The parts one run has decided, by key: an open-addressing table of the keys themselves, at least twice the list's
+// length, so that a list of thousands of parts costs no allocation per part. All ones marks a free slot; that key has
+// a flag of its own.
 class TDecidedParts {
 public:
+    explicit TDecidedParts(size_t Count) {
+        size_t Size = 64;
+        while (Size < Count * 2)
+            Size *= 2;
+        FSlots.assign(Size, kFree);
+    }
     // True the first time the key comes.
     bool Insert(uint64_t Key) {
-        if (Key == kFree) {
-            const bool First = !FFreeKeySeen;
-            FFreeKeySeen = true;
-            return First;
-        }
-        if ((FUsed + 1) * 2 > FSlots.size())
-            Grow();
-        size_t Slot = SlotOf(Key);
-        while (FSlots[Slot] != kFree) {
+        if (Key == kFree)
+            return !std::exchange(FFreeKeySeen, true);
+        const size_t Mask = FSlots.size() - 1;
+        const uint64_t Mixed = (Key ^ Key >> 31) * 0x9E3779B97F4A7C15ull;
+        for (size_t Slot = static_cast<size_t>(Mixed >> 32) & Mask;; Slot = (Slot + 1) & Mask) {
             if (FSlots[Slot] == Key)
                 return false;
-            Slot = (Slot + 1) & (FSlots.size() - 1);
+            if (FSlots[Slot] == kFree) {
+                FSlots[Slot] = Key;
+                return true;
+            }
         }
-        FSlots[Slot] = Key;
-        ++FUsed;
-        return true;
     }
 
 private:
     static constexpr uint64_t kFree = ~uint64_t{0};
-    size_t SlotOf(uint64_t Key) const noexcept {
-        Key ^= Key >> 31;
-        Key *= 0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(Key >> 32) & (FSlots.size() - 1);
-    }
-    // Doubles the table (the first has 256 slots) and puts every key in again.
-    void Grow() {
-        std::vector<uint64_t> Old(FSlots.empty() ? 256 : FSlots.size() * 2, kFree);
-        Old.swap(FSlots);
-        for (const uint64_t Key : Old)
-            if (Key != kFree) {
-                size_t Slot = SlotOf(Key);
-                while (FSlots[Slot] != kFree)
-                    Slot = (Slot + 1) & (FSlots.size() - 1);
-                FSlots[Slot] = Key;
-            }
-    }
     std::vector<uint64_t> FSlots;
-    size_t FUsed = 0;
     bool FFreeKeySeen = false;
 };
 
@@ -148,7 +134,7 @@ void TUECFilterCompat::TaskRunLoop() {
         return;
     }
     // Parts already decided: a repeated part is not asked again.
-    TDecidedParts Decided;
+    TDecidedParts Decided(FInput.size());
     // The record of the part type asked last: a browser lists the modes of a part one after the other.
     uint32_t RecordType = 0;
     Hwinfo_ns::IHWPartInfo* Record = nullptr;

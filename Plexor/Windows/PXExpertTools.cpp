@@ -104,6 +104,8 @@ void TPXMainForm::WireMenuCommands() {
             Open->OnExecute(Open);
     });
     Bind(u"FilePrint", [this] { FilePrintExecute(); });
+    // The options dialog opens on its first page.
+    Bind(u"OptionsConfiguration", [this] { ShowOptions(0); });
     Bind(u"ViewMaintenance", [this] { ViewMaintenanceExecute(); });
     Bind(u"LogicWatches", [this] { LogicWatchesExecute(); });
     SetProjectCommand(u"actnStartWizardMode", [this] { actnStartWizardModeExecute(); });

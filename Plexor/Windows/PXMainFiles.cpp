@@ -59,7 +59,8 @@ constexpr const char16_t* WindowTitleText = u"VAQ NA2 Config";
 const Vaqinfo_ns::TVAQMessageRow FileMessages[] = {
     {MsgSaveChanges, u"Project was modified.\n\nSave changes to disk?"},
     {MsgNoSuchFile, u"File \"%s\" does not exist."},
-    {MsgNewFailed, u"Could not create a new project."},
+    // The program's plain message: its text is the argument (the transfers and exports register the same row).
+    {MsgNewFailed, u"%s"},
 };
 
 // Shows a message of the main window's or the project data's table (both entered before: the log engine forgets
@@ -70,6 +71,10 @@ int ShowMessage(uint32_t ID, std::u16string_view Buttons, const A&... Args) {
     Pxd_ns::RegisterProjectManagerMessages();
     return Vaqinfo_ns::InfoFormatter().ShowMessageID(ID, Buttons, Args...);
 }
+
+// The first filter of the open dialog: the files of every kind the project manager reads as a project.
+constexpr const char16_t* ProjectOpenFilter =
+    u"VAQ Projects|*.na10;*.vp10;*.vw10;*.vp9;*.yim|";
 
 // The kinds the project manager reads as a project.
 bool IsProjectKind(int32_t Kind) {
@@ -222,7 +227,7 @@ void TPXMainForm::FileNewExecute() {
     EndProgress();
     UpdateStatus();
     if (!Made)
-        ShowMessage(MsgNewFailed, u"O");
+        ShowMessage(MsgNewFailed, u"O", UnicodeString(u"Could not create a new project."));
 }
 
 bool TPXMainForm::OfferRecovery(const UnicodeString& ProjectFile, const UnicodeString& RecoveryFile) {
@@ -260,6 +265,9 @@ void TPXMainForm::DoFileOpen(int32_t Kind, const UnicodeString& FileName) {
     Vaqforms_ns::PrepareFileDialog(*Dialog, Kind, FileName);
     UnicodeString Name = FileName;
     if (Name.empty()) {
+        // The user chooses among every kind of project the program opens, and types a name into an empty field.
+        Dialog->Filter = ProjectOpenFilter + Dialog->Filter;
+        Dialog->FileName.clear();
         if (!Dialog->Execute())
             return;
         Name = Dialog->FileName;

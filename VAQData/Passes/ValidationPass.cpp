@@ -145,9 +145,9 @@ int16_t TBlockFilterDataValidator::DoIONamedBO(const char16_t* Name, IBlockObjec
     return GuardedIO(Object, "TBlockFilterDataValidator::DoIONamedBO", __LINE__);
 }
 
-int16_t TBlockFilterDataValidator::DoIO(const char16_t*, IBlockValue& Value, const void*) {
+int16_t TBlockFilterDataValidator::DoIO(const char16_t* Name, IBlockValue& Value, const void*) {
     if (FState == bfsWriting)
-        Check(dynamic_cast<IValidateData*>(&Value));
+        Check(dynamic_cast<IValidateData*>(&Value), Name);
     return GetResult();
 }
 
@@ -158,18 +158,21 @@ int16_t TBlockFilterDataValidator::DoIOProperty(IVAQPropertyIntern* Property) {
     if (auto* Block = dynamic_cast<IBlockObject*>(Value))
         DoIONamedBO(Property->GetDescription().GetName().c_str(), Block, 0);
     else
-        Check(dynamic_cast<IValidateData*>(Value));
+        Check(dynamic_cast<IValidateData*>(Value), Property->GetDescription().GetName().c_str());
     // The manager's walk goes on whatever was found: the pass keeps its own code.
     return bfrOK;
 }
 
-void TBlockFilterDataValidator::Check(IValidateData* Value) {
+void TBlockFilterDataValidator::Check(IValidateData* Value, const char16_t* Name) {
     if (Value == nullptr || Value->Validate() == 1)
         return;
     IBlockObject* Current = GetCurrentObject();
-    const UnicodeString ClassName = Current != nullptr ? Current->GetClassName() : UnicodeString(u"(unknown)");
-    Vaqinfo_ns::InfoFormatter().Print(LogValidation, u"Validation failed: %s", ClassName);
-    AddFailures(1, {u"Validation failed: " + ClassName});
+    // The object's class and the value's name, so that the line says what was found.
+    UnicodeString What = Current != nullptr ? Current->GetClassName() : UnicodeString(u"(unknown)");
+    if (Name != nullptr && *Name != u'\0')
+        What += u"." + UnicodeString(Name);
+    Vaqinfo_ns::InfoFormatter().Print(LogValidation, u"Validation failed: %s", What);
+    AddFailures(1, {u"Validation failed: " + What});
     SetResult(bfrInvalidItem, u"");
 }
 

@@ -54,7 +54,8 @@ public:
 
 private:
     friend class TValidatorJob;
-    void Check(IValidateData* Value);
+    // A value that does not validate is a finding named by its object's class and its own name (empty: none).
+    void Check(IValidateData* Value, const char16_t* Name);
     // Counts failures and keeps their lines while there is room.
     void AddFailures(uint32_t Count, const std::vector<UnicodeString>& Lines);
     // Queues the object's validation; false when it was not queued.

@@ -127,6 +127,12 @@ void TBaseDevice::Construct(IPXProject* Project) {
     if (Project != nullptr && Project->AsIR() != nullptr)
         FItemIDProvider->Register();
     FTreeState = 0;
+    // Every device of a project is in its list of all devices from its construction on, whether it was added or
+    // read from a file (the destructor takes it out again).
+    if (Project != nullptr)
+        if (IBOBaseVector* All = Project->GetAllDeviceList();
+            All != nullptr && dynamic_cast<IBlockObject*>(All) != GetParent() && All->GetIndexOf(this) < 0)
+            All->InsertElem(InvalidIndex, static_cast<TPXObject*>(this), false);
 }
 
 IVAQClass* TBaseDevice::Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {

@@ -86,6 +86,12 @@ UnicodeString BaseConfigLogoHash(TPXProject& Root) {
 
 } // namespace
 
+bool TPXBaseConfigs::IsAvailable(uint32_t ItemID) {
+    TBaseConfigInstaller Installer(FManager.FInstaller);
+    uint32_t Version = 0;
+    return Installer.Get() != nullptr && Installer.Get()->GetItemVersion(ItemID, Version);
+}
+
 bool TPXBaseConfigs::LoadBaseConfig(uint32_t DeviceID, IBaseDevice* Target, TPXProgressCallback Progress,
                                     uint32_t ItemID) {
     TLoad Load{DeviceID, Target, std::move(Progress), ItemID, false};
@@ -294,6 +300,10 @@ bool TPXBaseConfigs::DoSaveBaseConfig(const UnicodeString& FileName, bool AsCopy
 }
 
 // ---- the manager's calls
+
+bool TPXProjectManager::HasBaseConfig(uint32_t ItemID) {
+    return FBaseConfigs->IsAvailable(ItemID);
+}
 
 bool TPXProjectManager::LoadBaseConfig(uint32_t DeviceID, IBaseDevice* Target, TPXProgressCallback Progress,
                                        uint32_t ItemID) {

@@ -25,6 +25,8 @@ public:
                                int32_t WizardMode);
     bool DoSaveBaseConfig(const UnicodeString& FileName, bool AsCopy, bool NewFile, bool Flag,
                           TPXProgressCallback Progress);
+    // Whether the installer carries the item (the base configurations are its items).
+    bool IsAvailable(uint32_t ItemID);
 
 private:
     struct TLoad;

@@ -14,6 +14,7 @@
 #include "VAQPXData/Project/PXProjectManagerImpl.h"
 #include "VAQUtil/VAQFunctionProf.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -149,6 +150,19 @@ void DevOpEnrol(TPXProject& Root, TBaseDevice* Device) {
         All->InsertElem(InvalidIndex, Object, false);
 }
 
+void DevOpUniqueName(TBaseDevice* Device) {
+    if (Device == nullptr || Device->IsDeviceNameUnique(Device->GetName()))
+        return;
+    // The first free name of the form new devices get, from the device's own number on.
+    for (int32_t Number = std::max(1, static_cast<int32_t>(Device->GetID()) - 63);; ++Number) {
+        const UnicodeString Name = Platform::Format(u"Device_%d", Number);
+        if (Device->IsDeviceNameUnique(Name)) {
+            Device->SetPropValue(u"Name", Name);
+            return;
+        }
+    }
+}
+
 void DevOpTakeCategories(TPXProject& Into, TPXProject& From) {
     TGlobalData* Target = Into.GetGlobalDataObject();
     TGlobalData* Source = From.GetGlobalDataObject();
@@ -164,6 +178,17 @@ void DevOpTakeCategories(TPXProject& Into, TPXProject& From) {
 
 // ---- new devices
 
+bool TPXDeviceOperations::CanMakeDevice(int32_t Kind) {
+    const TDevOpKindRow* Row = DevOpFindKind(Kind);
+    if (Row == nullptr)
+        return false;
+    if (Row->BaseItem != 0)
+        return FManager.HasBaseConfig(Row->BaseItem);
+    if (Row->WizardMode != 0)
+        return FManager.HasBaseConfig(Row->WizardMode == 1 ? 107u : 108u);
+    return true;
+}
+
 IBaseDevice* TPXDeviceOperations::NewDevice(int32_t Kind, IPXManagedProject* Project, TPXProgressCallback Progress) {
     Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 1, "TPXProjectManager::NewDevice");
     if (Project == nullptr)
@@ -172,6 +197,13 @@ IBaseDevice* TPXDeviceOperations::NewDevice(int32_t Kind, IPXManagedProject* Pro
     const TDevOpKindRow* Row = DevOpFindKind(Kind);
     if (Root == nullptr || Row == nullptr)
         return nullptr;
+    // A kind that starts from a base configuration the program does not carry makes nothing: the project stays as
+    // it was, without a step to take back.
+    if (!CanMakeDevice(Kind)) {
+        VAQLog(LogWarning, u"Base configuration %d is not available",
+               static_cast<int32_t>(Row->BaseItem != 0 ? Row->BaseItem : (Row->WizardMode == 1 ? 107 : 108)));
+        return nullptr;
+    }
     IUndoManager* Undo = Root->GetProjectUndoManager();
     if (Undo != nullptr)
         Undo->BeginEdit();
@@ -253,6 +285,8 @@ IBaseDevice* TPXDeviceOperations::NewDevice(int32_t Kind, IPXManagedProject* Pro
         Device->SetPropValue(u"ProjectID", DevOpRootProjectID(*Root));
     if (Row->NoBaseConfigNote)
         FManager.ShowPlain(u"No base config available - This TODO for Dev/Support)");
+    // A base configuration brings the name of its own device: the new one takes a name no other device has.
+    DevOpUniqueName(Device);
     EndEdit(false);
     return Device;
 }
@@ -336,6 +370,7 @@ IBaseDevice* TPXDeviceOperations::DuplicateDevice(IBaseDevice* Device) {
             return nullptr;
         }
         Copy->SetID(CopyID, sidQuiet);
+        DevOpUniqueName(Copy);
         DevOpResolveReferences(u"NewBD", Active->AsBO());
         Active->SetNoIDCheck(false);
         Copy->FixData(nullptr);
@@ -419,6 +454,10 @@ bool TPXDeviceOperations::WriteFileAtomically(const UnicodeString& FileName, Pla
 
 IBaseDevice* TPXProjectManager::NewDevice(int32_t Kind, IPXManagedProject* Project, TPXProgressCallback Progress) {
     return FDevices->NewDevice(Kind, Project, std::move(Progress));
+}
+
+bool TPXProjectManager::CanMakeDevice(int32_t Kind) {
+    return FDevices->CanMakeDevice(Kind);
 }
 
 IBaseDevice* TPXProjectManager::DuplicateDevice(IBaseDevice* Device) {

@@ -24,6 +24,7 @@ public:
     TPXDeviceOperations& operator=(const TPXDeviceOperations&) = delete;
 
     IBaseDevice* NewDevice(int32_t Kind, IPXManagedProject* Project = nullptr, TPXProgressCallback Progress = {});
+    bool CanMakeDevice(int32_t Kind);
     IBaseDevice* DuplicateDevice(IBaseDevice* Device);
     bool AddCloneDevices(IBaseDevice* Draft, uint32_t Count);
     bool QueryDevices();

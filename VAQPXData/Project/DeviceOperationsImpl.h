@@ -32,6 +32,8 @@ bool DevOpRemoveDevice(TBaseDevice* Device);
 void DevOpEnrol(TPXProject& Root, TBaseDevice* Device);
 // The project without categories takes those of the other one.
 void DevOpTakeCategories(TPXProject& Into, TPXProject& From);
+// Gives the device the first free name "Device_<n>" (from its own number on) when another device has its name.
+void DevOpUniqueName(TBaseDevice* Device);
 // Resolves the references of the tree again through the model's passes; the pass's code, 0 without
 // passes.
 int16_t DevOpResolveReferences(const char16_t* RootName, Bo_ns::IBlockObject* Object);

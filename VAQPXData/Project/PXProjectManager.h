@@ -163,6 +163,11 @@ public:
     // TPXBaseConfigs, which the manager owns, do the work)
     // A new device of the kind in the project (none: the active one); none for a kind that makes none.
     IBaseDevice* NewDevice(int32_t Kind, IPXManagedProject* Project = nullptr, TPXProgressCallback Progress = {});
+    // Whether NewDevice can make a device of the kind: a known kind whose base configuration, when it starts from
+    // one, the program carries.
+    bool CanMakeDevice(int32_t Kind);
+    // Whether the program carries the base configuration of the install item.
+    bool HasBaseConfig(uint32_t ItemID);
     // A copy of the device in the active project with ids of its own; none when it could not be made.
     IBaseDevice* DuplicateDevice(IBaseDevice* Device);
     // Count clone devices of the draft; false when one could not be made.

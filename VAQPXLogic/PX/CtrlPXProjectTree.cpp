@@ -118,6 +118,11 @@ std::vector<IBaseDevice*> TCtrlPXProjectTree::GetDevices() {
     for (uint32_t I = 0; I < All->Size(); ++I)
         if (auto* Device = dynamic_cast<IBaseDevice*>(All->GetByIndex(I)))
             Devices.push_back(Device);
+    // In the order of their numbers: the order they were added in, and the same after the project was saved and
+    // opened again (a file keeps each kind of device in a list of its own).
+    std::stable_sort(Devices.begin(), Devices.end(), [](IBaseDevice* A, IBaseDevice* B) {
+        return dynamic_cast<IBlockObject*>(A)->GetID() < dynamic_cast<IBlockObject*>(B)->GetID();
+    });
     return Devices;
 }
 
@@ -141,16 +146,21 @@ void TCtrlPXProjectTree::FillObjectList(Bo_ns::TObjectsList& List, const TListOb
     Bo_ns::IBOBaseVector* All = Owner != nullptr ? Owner->GetAllDeviceList() : nullptr;
     if (All == nullptr)
         return;
-    // One pass over the project's list under its lock, each device taken as it stands there. The row's text is the
-    // label read when it is shown (GetCellText).
-    Vaqutil_ns::TBAutoLock Lock(All->GetBlockObject(), 0, "TCtrlPXProjectTree::FillObjectList");
-    for (auto It = All->GetCBegin(), End = All->GetCEnd(); It != End; ++It) {
-        IBlockObject* Block = *It;
-        if (Block == nullptr || CachedCast<IBaseDevice>(Block) == nullptr)
-            continue;
-        if (IVAQEditObject* Edit = EditObjectOf(Block))
-            List.push_back(TListObject(Edit, Block->GetID()));
+    // One pass over the project's list under its lock, each device taken as it stands there, the rows in the order
+    // of the devices' numbers (as GetDevices). The row's text is the label read when it is shown (GetCellText).
+    const size_t First = List.size();
+    {
+        Vaqutil_ns::TBAutoLock Lock(All->GetBlockObject(), 0, "TCtrlPXProjectTree::FillObjectList");
+        for (auto It = All->GetCBegin(), End = All->GetCEnd(); It != End; ++It) {
+            IBlockObject* Block = *It;
+            if (Block == nullptr || CachedCast<IBaseDevice>(Block) == nullptr)
+                continue;
+            if (IVAQEditObject* Edit = EditObjectOf(Block))
+                List.push_back(TListObject(Edit, Block->GetID()));
+        }
     }
+    std::stable_sort(List.begin() + static_cast<std::ptrdiff_t>(First), List.end(),
+                     [](const TListObject& A, const TListObject& B) { return A.id < B.id; });
 }
 
 bool TCtrlPXProjectTree::HasChildren(const TListObject& Row) {
@@ -207,6 +217,10 @@ bool TCtrlPXProjectTree::IsActionEnabled(int32_t ActionID, EC_ns::TVAQEditCtrlDr
                 Enabled = std::count_if(Devices.begin(), Devices.end(), [](IBaseDevice* D) {
                               return D->GetDeviceKind() == ConsoleKind;
                           }) < ConsoleLimit;
+            // A kind that starts from a base configuration the program does not carry is not offered.
+            if (Enabled && !FMaker)
+                if (TPXProjectManager* Manager = ManagerOf(Project()))
+                    Enabled = Manager->CanMakeDevice(DeviceKindOf(ActionID));
             break;
         }
     }
@@ -227,10 +241,16 @@ bool TCtrlPXProjectTree::DeleteSelectedDevice() {
     auto* Device = dynamic_cast<IBlockObject*>(GetSelectedDevice());
     if (All == nullptr || Device == nullptr || All->GetIndexOf(Device) < 0)
         return false;
+    // The device goes from the list that holds it (and so from the saved project); the list of all devices only
+    // names it and lets go of it when it goes.
+    IBlockObject* Holder = Device->GetParent();
+    auto* List = Holder != nullptr ? dynamic_cast<Bo_ns::IBOBaseVector*>(Holder) : nullptr;
+    if (List == nullptr || List == All || List->GetIndexOf(Device) < 0)
+        return false;
     if (Bo_ns::IUndoManager* Undo = GetUndoManager())
-        Undo->SaveObject(dynamic_cast<IBlockObject*>(All), u"Delete", {}, {});
+        Undo->SaveObject(Holder, u"Delete", {}, {});
     ClearSelection(false);
-    All->Delete(Device);
+    List->Delete(Device);
     UpdateObjectsList();
     return true;
 }

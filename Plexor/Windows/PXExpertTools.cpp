@@ -405,6 +405,8 @@ void TPXMainForm::OnUndoChange(Bo_ns::IUndoManager* Source, const UnicodeString&
             if (auto* Manager =
                     FApp != nullptr ? dynamic_cast<Pxd_ns::IPXProjectManager*>(FApp->GetProjManager()) : nullptr)
                 Manager->MarkModified();
+            // The status bar says so at once, whatever made the step.
+            UpdateStatus();
             Recheck10_3();
         }
         if (Platform::TCustomAction* Undo = Action(u"ActnUndo")) {

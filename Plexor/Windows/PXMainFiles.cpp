@@ -73,8 +73,7 @@ int ShowMessage(uint32_t ID, std::u16string_view Buttons, const A&... Args) {
 }
 
 // The first filter of the open dialog: the files of every kind the project manager reads as a project.
-constexpr const char16_t* ProjectOpenFilter =
-    u"VAQ Projects|*.na10;*.vp10;*.vw10;*.vp9;*.yim|";
+constexpr const char16_t* ProjectOpenFilter = u"VAQ Projects|*.na10;*.vp10;*.vw10;*.vp9;*.yim|";
 
 // The kinds the project manager reads as a project.
 bool IsProjectKind(int32_t Kind) {
@@ -217,14 +216,24 @@ void TPXMainForm::FileNewExecute() {
     if (Manager == nullptr)
         return;
     BeginProgress(u"Load new Project ...", false);
+    // The views let go of the project before it goes and are built again for the new one, as for an open.
+    FApp->BeginProjectLoading();
+    const HWND AppWindow = FApp->GetHandle();
+    ::SendMessage(AppWindow, Vaqapp::VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL, 1, 0);
+    const auto Finish = [&] {
+        EndProgress();
+        ::SendMessage(AppWindow, Vaqapp::VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL, 3, 0);
+        if (FApp != nullptr)
+            FApp->EndProjectLoading();
+    };
     bool Made = false;
     try {
         Made = Manager->NewProject(NewProjectType);
     } catch (...) {
-        EndProgress();
+        Finish();
         throw;
     }
-    EndProgress();
+    Finish();
     UpdateStatus();
     if (!Made)
         ShowMessage(MsgNewFailed, u"O", UnicodeString(u"Could not create a new project."));

@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <cstdio>
 #include <system_error>
 
 namespace flows {
@@ -51,8 +52,15 @@ void CloseUnexpected(QWidget& Dialog) {
         Dialog.close();
 }
 
+// Each move of the flow on the program's standard error, so that a run that ends badly says where it was.
+void Step(const std::string& What) {
+    std::fprintf(stderr, "flow: %s\n", What.c_str());
+    std::fflush(stderr);
+}
+
 bool IsProgress(const QWidget& Widget) {
-    return Widget.objectName() == QStringLiteral("ProgressFrm") || Widget.objectName().contains(QStringLiteral("Splash"));
+    return Widget.objectName() == QStringLiteral("ProgressFrm") ||
+           Widget.objectName().contains(QStringLiteral("Splash"));
 }
 
 } // namespace
@@ -78,8 +86,8 @@ QString PlainCaption(const QString& Caption) {
     }
     if (const int Tab = Plain.indexOf(QLatin1Char('\t')); Tab >= 0)
         Plain.truncate(Tab);
-    while (!Plain.isEmpty() && (Plain.endsWith(QLatin1Char('.')) || Plain.endsWith(QLatin1Char(' ')) ||
-                                Plain.endsWith(QChar(0x2026))))
+    while (!Plain.isEmpty() &&
+           (Plain.endsWith(QLatin1Char('.')) || Plain.endsWith(QLatin1Char(' ')) || Plain.endsWith(QChar(0x2026))))
         Plain.chop(1);
     return Plain.trimmed();
 }
@@ -183,6 +191,7 @@ void TFlowDriver::WatchDialogs() {
     const QPointer<QWidget> Guard(Modal);
     const QString Text = DialogText(*Modal);
     FMessages << Text;
+    Step("dialog " + Text.toStdString());
     FInStep = true;
     if (FAnswers.empty()) {
         Fail("the program showed a dialog nobody expected: " + Text.toStdString());
@@ -228,6 +237,7 @@ QAction* TFlowDriver::MenuItem(const QStringList& Path) {
 }
 
 bool TFlowDriver::Choose(const QStringList& Path) {
+    Step("menu " + Path.join(QStringLiteral(" > ")).toStdString());
     Settle();
     QAction* Item = MenuItem(Path);
     const std::string Name = Path.join(QStringLiteral(" > ")).toStdString();
@@ -253,6 +263,7 @@ QAction* TFlowDriver::ToolButton(const QString& Caption) {
 }
 
 bool TFlowDriver::Click(const QString& ToolCaption) {
+    Step("tool button " + ToolCaption.toStdString());
     Settle();
     QAction* Item = ToolButton(ToolCaption);
     if (Item == nullptr)
@@ -265,6 +276,7 @@ bool TFlowDriver::Click(const QString& ToolCaption) {
 }
 
 bool TFlowDriver::PopupChoose(const QString& Button, const QString& Item) {
+    Step("button " + Button.toStdString() + " > " + Item.toStdString());
     Settle();
     QPushButton* Pushed = nullptr;
     for (QPushButton* Candidate : FWindow.findChildren<QPushButton*>())
@@ -282,8 +294,8 @@ bool TFlowDriver::PopupChoose(const QString& Button, const QString& Item) {
     const std::string Items = Offered(Menu->actions());
     Menu->close();
     if (Action == nullptr || !Action->isVisible())
-        return Check(false, "the menu of \"" + Button.toStdString() + "\" has no item \"" + Item.toStdString() + "\"" +
-                                Items);
+        return Check(false,
+                     "the menu of \"" + Button.toStdString() + "\" has no item \"" + Item.toStdString() + "\"" + Items);
     if (!Action->isEnabled())
         return Check(false, "the item \"" + Item.toStdString() + "\" of \"" + Button.toStdString() + "\" is greyed");
     Action->trigger();
@@ -292,6 +304,7 @@ bool TFlowDriver::PopupChoose(const QString& Button, const QString& Item) {
 }
 
 bool TFlowDriver::ContextChoose(const QString& Item) {
+    Step("context menu > " + Item.toStdString());
     Settle();
     QTreeView* View = Tree();
     if (View == nullptr)
@@ -316,6 +329,7 @@ bool TFlowDriver::ContextChoose(const QString& Item) {
 }
 
 void TFlowDriver::CloseWindow() {
+    Step("close the window");
     Settle();
     FWindow.close();
 }
@@ -350,17 +364,16 @@ bool TFlowDriver::ClickRow(const QString& Caption) {
     QTreeView* View = Tree();
     if (View == nullptr || View->model() == nullptr)
         return false;
-    const QModelIndexList Found =
-        View->model()->match(View->model()->index(0, 0), Qt::DisplayRole, Caption, 1,
-                             Qt::MatchExactly | Qt::MatchRecursive);
+    const QModelIndexList Found = View->model()->match(View->model()->index(0, 0), Qt::DisplayRole, Caption, 1,
+                                                       Qt::MatchExactly | Qt::MatchRecursive);
     if (Found.isEmpty())
         return Check(false, "the tree has no row \"" + Caption.toStdString() + "\"");
     View->scrollTo(Found.front());
     const QRect Row = View->visualRect(Found.front());
     QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, Row.center());
     Settle();
-    return Check(View->currentIndex() == Found.front(), "a click on the row \"" + Caption.toStdString() +
-                                                            "\" did not select it");
+    return Check(View->currentIndex() == Found.front(),
+                 "a click on the row \"" + Caption.toStdString() + "\" did not select it");
 }
 
 void TFlowDriver::TreeKey(int Key) {
@@ -404,9 +417,8 @@ void TFlowDriver::Settle() {
     // The program brings its commands up to date when its loop has nothing left to do, as between two moves of a
     // user: the loop runs until it is about to wait (at most a second).
     QEventLoop Loop;
-    const QMetaObject::Connection Idle = QObject::connect(QAbstractEventDispatcher::instance(),
-                                                          &QAbstractEventDispatcher::aboutToBlock, &Loop,
-                                                          [&Loop] { Loop.quit(); });
+    const QMetaObject::Connection Idle = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &Loop, [&Loop] { Loop.quit(); });
     QTimer Limit;
     Limit.setSingleShot(true);
     QObject::connect(&Limit, &QTimer::timeout, &Loop, &QEventLoop::quit);

@@ -7,6 +7,7 @@
 #include "Plexor/PlexorMain.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QThread>
 #include <QTimer>
@@ -67,9 +68,13 @@ void StartScript() {
     Stuck->setSingleShot(true);
     QObject::connect(Stuck, &QTimer::timeout, qApp, [] {
         std::string What = "the program was stuck";
-        if (QWidget* Modal = QApplication::activeModalWidget())
+        if (QWidget* Modal = QApplication::activeModalWidget()) {
             What += " with \"" + Modal->windowTitle().toStdString() + "\" (" + Modal->objectName().toStdString() +
                     ") showing";
+            for (QLabel* Label : Modal->findChildren<QLabel*>())
+                if (!Label->text().isEmpty())
+                    What += ": " + Label->text().toStdString();
+        }
         for (QWidget* Top : QApplication::topLevelWidgets())
             if (auto* Window = qobject_cast<QMainWindow*>(Top)) {
                 TFlowDriver Driver(*Window, ChildScript.Name, ScreenshotFolder());
@@ -122,7 +127,8 @@ std::string ReadFile(const std::filesystem::path& File) {
 void SetEnvironment(const std::filesystem::path& Dir) {
     for (const char* Name : {"home", "config", "state", "data", "cache", "run", "settings", "log", "files"})
         std::filesystem::create_directories(Dir / Name);
-    std::filesystem::permissions(Dir / "run", std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    std::filesystem::permissions(Dir / "run", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     const auto Set = [&Dir](const char* Variable, const char* Folder) {
         ::setenv(Variable, (Dir / Folder).c_str(), 1);
     };
@@ -184,6 +190,11 @@ TFlowSession::TFlowSession(std::string Name) : FName(std::move(Name)) {
 }
 
 TFlowSession::~TFlowSession() {
+    // A developer looking into a flow keeps its folder with FLOW_KEEP=1.
+    if (const char* Keep = std::getenv("FLOW_KEEP"); Keep != nullptr && std::string(Keep) == "1") {
+        std::fprintf(stderr, "flow folder kept: %s\n", FDir.c_str());
+        return;
+    }
     std::error_code Ignored;
     std::filesystem::remove_all(FDir, Ignored);
 }

@@ -32,9 +32,9 @@ namespace fs = std::filesystem;
 QStringList Shown(QFileDialog& Dialog) {
     const QRegularExpression Patterns(QStringLiteral("\\(([^)]*)\\)\\s*$"));
     const QRegularExpressionMatch Match = Patterns.match(Dialog.selectedNameFilter());
-    const QStringList Globs = Match.hasMatch() ? Match.captured(1).split(QRegularExpression(QStringLiteral("[ ;]+")),
-                                                                         Qt::SkipEmptyParts)
-                                               : QStringList{QStringLiteral("*")};
+    const QStringList Globs =
+        Match.hasMatch() ? Match.captured(1).split(QRegularExpression(QStringLiteral("[ ;]+")), Qt::SkipEmptyParts)
+                         : QStringList{QStringLiteral("*")};
     return Dialog.directory().entryList(Globs, QDir::Files);
 }
 

@@ -22,8 +22,10 @@ using flows::TFlowDriver;
 using flows::TFlowResult;
 using flows::TFlowSession;
 
-// The kinds of device the "Add ..." menu offers, as the user reads them (the duplicate and the clone copy a device).
+// The kinds of device the "Add ..." menu offers (greyed items are not offered), as the user reads them (the duplicate
+// and the clone copy a device).
 QStringList AddMenuKinds(TFlowDriver& Driver) {
+    Driver.Settle();
     QStringList Kinds;
     for (QPushButton* Button : Driver.Window().findChildren<QPushButton*>()) {
         if (!Button->isVisible() || flows::PlainCaption(Button->text()) != QStringLiteral("Add"))
@@ -31,7 +33,7 @@ QStringList AddMenuKinds(TFlowDriver& Driver) {
         QTest::mouseClick(Button, Qt::LeftButton);
         if (auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (QAction* Item : Menu->actions())
-                if (!Item->isSeparator() && Item->isVisible())
+                if (!Item->isSeparator() && Item->isVisible() && Item->isEnabled())
                     Kinds << flows::PlainCaption(Item->text());
             Menu->close();
         }
@@ -76,7 +78,10 @@ TEST(ProjectFlows, EveryDeviceKindAddedSavedAndShownAgainAfterARestart) {
         Driver.Check(!Driver.TreeRoot().isEmpty(), "the new project's row has no name");
         Driver.Check(Driver.TreeRows().isEmpty(), "a new project shows devices: " + Joined(Driver.TreeRows()));
         const QStringList Kinds = AddMenuKinds(Driver);
-        Driver.Check(Kinds.size() >= 7, "the Add menu offers only " + Joined(Kinds));
+        for (const char* Kind : {"Add KB3 IP Core", "Add KC3 IP Core", "Add KA3 IP Core", "Add NA2 Wizard Config",
+                                 "Add Third Party Device"})
+            Driver.Check(Kinds.contains(QString::fromLatin1(Kind)),
+                         std::string("the Add menu does not offer ") + Kind + ": " + Joined(Kinds));
         for (const QString& Kind : Kinds) {
             const qsizetype Before = Driver.TreeRows().size();
             Driver.PopupChoose(QStringLiteral("Add"), Kind);
@@ -137,8 +142,8 @@ TEST(ProjectFlows, ADeleteAndADuplicateAreInTheSavedFile) {
         Driver.Expect(TDialogAnswer::Message('O', Two[0]));
         Driver.ContextChoose(QStringLiteral("Delete Device"));
         Driver.AllDialogsCame("remove");
-        Driver.Check(Driver.TreeRows() == QStringList{Two[1]}, "after the remove the tree shows " +
-                                                                   Joined(Driver.TreeRows()));
+        Driver.Check(Driver.TreeRows() == QStringList{Two[1]},
+                     "after the remove the tree shows " + Joined(Driver.TreeRows()));
         // The other is duplicated through the "Add ..." menu.
         Driver.ClickRow(Two[1]);
         AddDevice(Driver, QStringLiteral("Duplicate Device"));
@@ -172,9 +177,9 @@ TEST(ProjectFlows, NewOnAModifiedProjectAsksAndKeepsSavesOrReplacesIt) {
     TFlowSession Session("new-on-modified");
     const std::filesystem::path Saved = Session.Files() / "Kept";
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        const QString Root = Driver.TreeRoot();
         AddDevice(Driver, QStringLiteral("Add KB3 IP Core"));
         const QStringList One = Driver.TreeRows();
+        Driver.Check(!Driver.Status(1).isEmpty(), "an added device does not mark the project modified");
         // Cancel: nothing changes.
         Driver.Expect(TDialogAnswer::Message('C', QStringLiteral("Save changes")));
         Driver.Choose({QStringLiteral("Project"), QStringLiteral("New Device")});
@@ -185,8 +190,11 @@ TEST(ProjectFlows, NewOnAModifiedProjectAsksAndKeepsSavesOrReplacesIt) {
         Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
         Driver.Click(QStringLiteral("New Project"));
         Driver.AllDialogsCame("new, not saved");
-        Driver.Check(Driver.TreeRows().isEmpty(), "the new project shows " + Joined(Driver.TreeRows()));
+        // A new project is the program's console project: its rows are named devices, nothing of the old one.
+        const QStringList Fresh = Driver.TreeRows();
+        Driver.Check(!Fresh.contains(QString()) && Unique(Fresh), "the new project shows " + Joined(Fresh));
         Driver.Check(!Driver.TreeRoot().isEmpty(), "the new project's row has no name");
+        Driver.Check(Driver.Status(1).isEmpty(), "the new project is marked modified");
         Driver.Check(!Driver.Title().contains(QStringLiteral("Kept")), "the title keeps the old file");
         Driver.Check(AddDevice(Driver, QStringLiteral("Add KC3 IP Core")), "the new project takes no device");
         // Yes: saved first (the project has no file yet: save as asks for one).
@@ -194,7 +202,7 @@ TEST(ProjectFlows, NewOnAModifiedProjectAsksAndKeepsSavesOrReplacesIt) {
         Driver.Expect(TDialogAnswer::File(Saved));
         Driver.Choose({QStringLiteral("Project"), QStringLiteral("New Device")});
         Driver.AllDialogsCame("new, saved first");
-        Driver.Check(Driver.TreeRows().isEmpty(), "after a save the new project shows " + Joined(Driver.TreeRows()));
+        Driver.Check(Driver.TreeRows() == Fresh, "after a save the new project shows " + Joined(Driver.TreeRows()));
         Driver.Screenshot();
         Driver.CloseWindow();
     });

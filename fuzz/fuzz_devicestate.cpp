@@ -40,8 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             TVAQDeviceInfo Info;
             Info.SetTSResources(5);
             const bool Read = ApplyDeviceCfgReply(Info, Reply, Count);
-            if (Read != (Count >= 6) || (Read && (Info.GetTSResources() == -1) != (Count < 14)) ||
-                Info.IsCRCReported(3) != (Count >= 26))
+            // A reply too short to be read leaves the record; a short one gives -1, a full one the value it
+            // carries in bytes 10-13 (which may be -1 too).
+            const int32_t Resources = !Read        ? 5
+                                      : Count < 14 ? -1
+                                                   : int32_t(uint32_t(Reply[10]) << 24 | uint32_t(Reply[11]) << 16 |
+                                                             uint32_t(Reply[12]) << 8 | uint32_t(Reply[13]));
+            if (Read != (Count >= 6) || Info.GetTSResources() != Resources || Info.IsCRCReported(3) != (Count >= 26))
                 std::abort();
             break;
         }

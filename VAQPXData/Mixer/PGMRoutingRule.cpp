@@ -70,6 +70,11 @@ int16_t TPGMRoutingRule::DoIOObject(TBlockFilter* Filter) {
     return Filter->GetResult();
 }
 
+void TPGMRoutingRule::InitValues() {
+    TPXObject::InitValues();
+    FDenyList.Resize(DenyWords, 0u);
+}
+
 void TPGMRoutingRule::PadDenyList() {
     const uint32_t Read = FDenyList.Size();
     if (Read >= DenyWords)

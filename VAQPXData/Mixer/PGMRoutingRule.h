@@ -31,6 +31,9 @@ public:
     // padded with 0 to its two words (logged); a longer one stays as read.
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     UnicodeString GetTypeTag() override { return u"PGM Rule"; }
+    // The base initialisation empties the deny list; the rule keeps its two words (0), as a new rule has them, so that
+    // a read that streams nothing of the rule leaves it whole.
+    void InitValues() override;
     // From another rule: its label and its deny words; from anything else nothing.
     int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject* Source) override;
     // The list's insert and delete hooks.

@@ -129,6 +129,32 @@ UnicodeString WithoutLeadingXmlDeclaration(const UnicodeString& Text) {
     return Text.substr(Rest);
 }
 
+bool IsXmlSpace(char16_t C) {
+    return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n';
+}
+
+// The text without the declarations that only white space precedes (that white space is kept). The declaration put
+// in front of a prepared text must be its only one: the parser keeps a later one as a node, which the text read back
+// from the document then starts with, and the next round would take it out.
+UnicodeString WithoutFrontXmlDeclarations(const UnicodeString& Text) {
+    const std::u16string_view View(Text);
+    size_t Lead = 0;
+    while (Lead < View.size() && IsXmlSpace(View[Lead]))
+        ++Lead;
+    size_t Rest = Lead;
+    while (View.substr(Rest).starts_with(u"<?xml")) {
+        const size_t Close = View.find(u'>', Rest);
+        if (Close == std::u16string_view::npos || View[Close - 1] != u'?')
+            break;
+        Rest = Close + 1;
+        while (Rest < View.size() && IsXmlSpace(View[Rest]))
+            ++Rest;
+    }
+    if (Rest == Lead)
+        return Text;
+    return UnicodeString(View.substr(0, Lead)) + UnicodeString(View.substr(Rest));
+}
+
 UnicodeString EscapeXmlAttribute(const UnicodeString& Value) {
     UnicodeString Out;
     for (char16_t C : Value) {
@@ -278,7 +304,7 @@ void TXMLTree::Clear() {
 
 UnicodeString TXMLTree::PrepareXmlText(const UnicodeString& Text, const std::vector<UnicodeString>& Prefixes) {
     const std::vector<UnicodeString> Usable = UsableXmlPrefixes(Prefixes);
-    UnicodeString Body = RemoveDummyDeclarations(WithoutLeadingXmlDeclaration(Text), Usable);
+    UnicodeString Body = RemoveDummyDeclarations(WithoutFrontXmlDeclarations(Text), Usable);
     size_t NameEnd = 0, TagEnd = 0;
     if (FindFirstXmlStartTag(Body, NameEnd, TagEnd)) {
         UnicodeString Added;

@@ -147,7 +147,8 @@ public:
                                                                 const std::vector<UnicodeString>& Prefixes,
                                                                 Platform::TPoint& ErrorPos, int32_t& ErrorCode);
     static UnicodeString DocumentXml(const Platform::TXmlDocument& Doc, const std::vector<UnicodeString>& Prefixes);
-    // The text prepared for parsing: declaration first, a dummy declaration per prefix in the first start tag.
+    // The text prepared for parsing: declaration first (in place of those the text begins with, also after white
+    // space), a dummy declaration per prefix in the first start tag.
     static UnicodeString PrepareXmlText(const UnicodeString& Text, const std::vector<UnicodeString>& Prefixes);
     // The added declaration and the dummy declarations taken out again.
     static UnicodeString StripXmlText(const UnicodeString& Text, const std::vector<UnicodeString>& Prefixes,

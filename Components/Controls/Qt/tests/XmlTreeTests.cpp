@@ -13,6 +13,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <set>
 #include <string>
@@ -264,6 +265,39 @@ TEST_F(TXmlTreeFixture, UndeclaredPrefixesParseAndLeaveNoTrace) {
     Tree.XmlNamespaces() = {u"xmlns", u"", u"a\"b", u"x>y"};
     Tree.SetXml(u"<a/>");
     EXPECT_EQ(Tree.Xml(), u"<a/>");
+}
+
+TEST_F(TXmlTreeFixture, DeclarationsThatOnlyWhiteSpacePrecedesGiveWayToTheOneInFront) {
+    // Each text, parsed with a prefix list, reads back without a declaration, and what it reads back reads back the
+    // same; the tree shows one declaration.
+    const std::vector<UnicodeString> Prefixes = {u"vaq"};
+    const std::pair<UnicodeString, UnicodeString> Cases[] = {
+        {u"\r<?xml?><root></root>", u"<root/>"},
+        {u"\n  <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r vaq:a=\"1\"/>", u"<r vaq:a=\"1\"/>"},
+        {u"<?xml version=\"1.0\"?>\r\n\t<?xml?> <?xml version=\"1.0\"?><r/>", u"<r/>"},
+    };
+    for (const auto& [Text, Expected] : Cases) {
+        SCOPED_TRACE(Text.ToUtf8());
+        Platform::TPoint Pos;
+        int32_t Code = 0;
+        const auto Doc = TXMLTree::ParseXmlText(Text, Prefixes, Pos, Code);
+        ASSERT_NE(Doc, nullptr);
+        const UnicodeString Once = TXMLTree::DocumentXml(*Doc, Prefixes);
+        EXPECT_EQ(Once, Expected);
+        const auto Again = TXMLTree::ParseXmlText(Once, Prefixes, Pos, Code);
+        ASSERT_NE(Again, nullptr);
+        EXPECT_EQ(TXMLTree::DocumentXml(*Again, Prefixes), Once);
+        Tree.XmlNamespaces() = Prefixes;
+        Tree.SetXml(Text);
+        EXPECT_EQ(Tree.Xml(), Expected);
+        const std::vector<TVTNode*> Top = Rows(false);
+        EXPECT_EQ(std::count_if(Top.begin(), Top.end(),
+                                [&](TVTNode* Row) {
+                                    const TXmlItem& Item = Tree.GetData(Row)->Xml;
+                                    return !Item.IsAttribute() && Item.Node.NodeType() == TXmlNodeType::Declaration;
+                                }),
+                  1);
+    }
 }
 
 TEST_F(TXmlTreeFixture, ParseErrorsKeepTheShownDocumentAndGivePositionsInTheCallersText) {

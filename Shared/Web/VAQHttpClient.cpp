@@ -272,7 +272,7 @@ struct TRequest {
     std::string ErrorMsg;
     bool TooLarge = false;
     bool HeadersTooLarge = false;
-    // Between a status line and the blank line that ends its headers (the status line not yet there counts).
+    // Headers are being read: from the start and from each status line to the blank line that ends its headers.
     bool InHeaders = true;
     bool RedirectRefused = false;
     uint32_t LastProgress = 0;

@@ -2,7 +2,8 @@
 // run, interleaved, on the main thread's CPU clock (the web client runs there; the loopback server's thread is not
 // counted on either side): an 8 MiB
 // configuration sent through the HTTP transfer to the loopback server (device information read, checks, one post)
-// against a plain multipart post of the same bytes through the web service (target: within 1.1x); the three
+// against a plain multipart post of the same bytes through the web service (target: within 1.1x); the web service's
+// post alone against the same form posted by bare libcurl, the part read from memory (target: within 1.2x); the three
 // checksums of a large console against writing the same three objects and Crc32Buffer over their bytes (target:
 // within 1.2x). Three runs each; the medians are printed.
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
@@ -34,10 +35,12 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QApplication>
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -100,6 +103,48 @@ public:
 private:
     Pxd_ns::IConstantsTable* FOld;
 };
+
+// The baseline of the web service's post: the same form through bare libcurl, the part read from the caller's memory.
+struct TBarePart {
+    const std::string* Bytes;
+    size_t Position;
+};
+
+size_t ReadBarePart(char* Buffer, size_t Size, size_t Count, void* User) {
+    auto* Part = static_cast<TBarePart*>(User);
+    const size_t Length = std::min(Size * Count, Part->Bytes->size() - Part->Position);
+    std::memcpy(Buffer, Part->Bytes->data() + Part->Position, Length);
+    Part->Position += Length;
+    return Length;
+}
+
+size_t DropAnswer(char*, size_t Size, size_t Count, void*) {
+    return Size * Count;
+}
+
+bool BarePost(const std::string& Url, const std::string& Bytes, const char* Text) {
+    CURL* Easy = curl_easy_init();
+    if (Easy == nullptr)
+        return false;
+    curl_mime* Mime = curl_mime_init(Easy);
+    curl_mimepart* Part = curl_mime_addpart(Mime);
+    curl_mime_name(Part, "file");
+    TBarePart Source{&Bytes, 0};
+    curl_mime_data_cb(Part, curl_off_t(Bytes.size()), &ReadBarePart, nullptr, nullptr, &Source);
+    curl_mime_filename(Part, "CONFIG");
+    curl_mime_type(Part, "application/octet-stream");
+    Part = curl_mime_addpart(Mime);
+    curl_mime_name(Part, "data");
+    curl_mime_data(Part, Text, CURL_ZERO_TERMINATED);
+    curl_easy_setopt(Easy, CURLOPT_URL, Url.c_str());
+    curl_easy_setopt(Easy, CURLOPT_MIMEPOST, Mime);
+    curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &DropAnswer);
+    curl_easy_setopt(Easy, CURLOPT_NOPROXY, "*");
+    const bool Done = curl_easy_perform(Easy) == CURLE_OK;
+    curl_easy_cleanup(Easy);
+    curl_mime_free(Mime);
+    return Done;
+}
 
 // The baseline of the checksums: the three objects written the same way, Crc32Buffer over each from offset 6.
 uint32_t WrittenCrcs(Pxd_ns::IBaseDevice* Device) {
@@ -175,52 +220,65 @@ int RunBench(TPX5App& App, TPXMainForm& Form) {
     auto* WebService = App.QueryService(Vaqsvc_web::IVAQServiceWeb::GetServiceID(), true);
     auto* Web = dynamic_cast<Vaqsvc_web::IVAQServiceWeb*>(WebService);
     const UnicodeString Url = UnicodeString::FromUtf8(Server.Url("/action/config"));
-    const auto PlainPost = [&] {
+    const std::string BareUrl = Server.Url("/action/config");
+    // The plain post fills its stream as the transfer does; PostSeconds, when given, gets the post alone.
+    const auto PlainPost = [&](double* PostSeconds = nullptr) {
         Bo_ns::TVAQMemoryStream Copy(1 << 16);
         Copy.SetCapacity(int64_t(Config.size()));
         Copy.WriteBuffer(Config.data(), int64_t(Config.size()));
         http_ns::TVAQHttpRequestCallerBase Caller;
         Caller.SetLimits({3000, 60000, 16u << 20, true});
-        return Web->PostMultiVaq(Url, &Copy, u"CONFIG",
-                                 u"{  \"Header\" : {}, \"Body\" : { \"Token\" : \"bench-token\"  }}", &Caller);
+        const double Start = CpuSeconds();
+        const uint32_t Code = Web->PostMultiVaq(
+            Url, &Copy, u"CONFIG", u"{  \"Header\" : {}, \"Body\" : { \"Token\" : \"bench-token\"  }}", &Caller);
+        if (PostSeconds != nullptr)
+            *PostSeconds += CpuSeconds() - Start;
+        return Code;
     };
 
     // One of each before the runs: the first request opens what later ones reuse, the first write of the new
     // objects gives them their ids.
     Transfers.TransferToDeviceHttp(false);
     PlainPost();
+    BarePost(BareUrl, Config, "{}");
     std::array<uint32_t, 3> First{};
     ConfigChecksums(Console, First);
     WrittenCrcs(Console);
-    std::vector<double> PostRatios, CrcRatios;
+    std::vector<double> PostRatios, BareRatios, CrcRatios;
     size_t Posts = 0;
     for (int Run = 0; Run < kRuns; ++Run) {
-        double Ours = 0, Base = 0, InfoRead = 0;
+        double Ours = 0, Base = 0, InfoRead = 0, Bare = 0, PostOnly = 0;
         for (int Round = 0; Round < kPostRounds; ++Round) {
             const double T0 = CpuSeconds();
             Transfers.TransferToDeviceHttp(false);
             const double T1 = CpuSeconds();
-            PlainPost();
+            PlainPost(&PostOnly);
             const double T2 = CpuSeconds();
             // The device information read alone, as the transfer's check does it before the post.
             VaqNetDevice_ns::TVAQDeviceInfo Read;
             Read.SetIPAddress(u"10.1.2.3");
             Transfers.ReadDeviceInfo(Console, Read, true);
             const double T3 = CpuSeconds();
+            BarePost(BareUrl, Config, "{}");
+            const double T4 = CpuSeconds();
             Ours += T1 - T0;
             Base += T2 - T1;
             InfoRead += T3 - T2;
+            Bare += T4 - T3;
         }
         PostRatios.push_back(Ours / Base);
+        BareRatios.push_back(PostOnly / Bare);
         std::printf("run %d: 8 MiB through the transfer %.2f ms, plain post %.2f ms, ratio %.3f; the device "
                     "information read alone %.2f ms, the transfer without it %.3fx\n",
                     Run + 1, 1000 * Ours / kPostRounds, 1000 * Base / kPostRounds, Ours / Base,
                     1000 * InfoRead / kPostRounds, (Ours - InfoRead) / Base);
+        std::printf("run %d: the web service's post alone %.2f ms, bare libcurl %.2f ms, ratio %.3f\n", Run + 1,
+                    1000 * PostOnly / kPostRounds, 1000 * Bare / kPostRounds, PostOnly / Bare);
     }
     for (const vaqtest::THttpTestRequest& Request : Server.Requests())
         Posts += Request.Method == "POST" && Request.Body.size() >= kConfigBytes;
-    if (Posts != size_t(2 * kRuns * kPostRounds + 2)) {
-        std::fprintf(stderr, "expected %d posts of the configuration, got %zu\n", 2 * kRuns * kPostRounds + 2, Posts);
+    if (Posts != size_t(3 * kRuns * kPostRounds + 3)) {
+        std::fprintf(stderr, "expected %d posts of the configuration, got %zu\n", 3 * kRuns * kPostRounds + 3, Posts);
         return 1;
     }
     for (int Run = 0; Run < kRuns; ++Run) {
@@ -245,7 +303,10 @@ int RunBench(TPX5App& App, TPXMainForm& Form) {
                     Run + 1, 1000 * Ours / kChecksumRounds, 1000 * Base / kChecksumRounds, Ours / Base, Keep,
                     Differing);
     }
-    std::printf("median: post %.3f (target 1.1), checksums %.3f (target 1.2)\n", Median(PostRatios), Median(CrcRatios));
+    std::printf(
+        "median: post %.3f (target 1.1), web service post to bare libcurl %.3f (target 1.2), checksums %.3f (target "
+        "1.2)\n",
+        Median(PostRatios), Median(BareRatios), Median(CrcRatios));
     App.ReleaseService(WebService, Vaqsvc_web::IVAQServiceWeb::GetServiceID());
     App.SetNetDevices(nullptr);
     Pxd_ns::SetConstantsTable(Limits.Old());

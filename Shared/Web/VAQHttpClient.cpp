@@ -127,6 +127,7 @@ struct TCurl {
     decltype(&::curl_mime_addpart) mime_addpart = nullptr;
     decltype(&::curl_mime_name) mime_name = nullptr;
     decltype(&::curl_mime_data) mime_data = nullptr;
+    decltype(&::curl_mime_data_cb) mime_data_cb = nullptr;
     decltype(&::curl_mime_filename) mime_filename = nullptr;
     decltype(&::curl_mime_type) mime_type = nullptr;
     decltype(&::curl_mime_free) mime_free = nullptr;
@@ -153,9 +154,9 @@ bool LoadCurl() {
                      bind(loaded.easy_strerror, "curl_easy_strerror") &&
                      bind(loaded.easy_cleanup, "curl_easy_cleanup") && bind(loaded.mime_init, "curl_mime_init") &&
                      bind(loaded.mime_addpart, "curl_mime_addpart") && bind(loaded.mime_name, "curl_mime_name") &&
-                     bind(loaded.mime_data, "curl_mime_data") && bind(loaded.mime_filename, "curl_mime_filename") &&
-                     bind(loaded.mime_type, "curl_mime_type") && bind(loaded.mime_free, "curl_mime_free") &&
-                     bind(loaded.slist_append, "curl_slist_append") &&
+                     bind(loaded.mime_data, "curl_mime_data") && bind(loaded.mime_data_cb, "curl_mime_data_cb") &&
+                     bind(loaded.mime_filename, "curl_mime_filename") && bind(loaded.mime_type, "curl_mime_type") &&
+                     bind(loaded.mime_free, "curl_mime_free") && bind(loaded.slist_append, "curl_slist_append") &&
                      bind(loaded.slist_free_all, "curl_slist_free_all");
     if (!all) {
         ::dlclose(library);
@@ -222,6 +223,30 @@ bool IsTlsError(CURLcode code) {
     }
 }
 
+// Bytes the caller holds for the time of the request, which libcurl reads from where they are.
+struct TCallerBytes {
+    const char* Data = nullptr;
+    size_t Size = 0;
+    size_t Position = 0;
+};
+
+size_t ReadCallerBytes(char* buffer, size_t size, size_t count, void* user) {
+    auto* bytes = static_cast<TCallerBytes*>(user);
+    const size_t length = std::min(size * count, bytes->Size - bytes->Position);
+    if (length > 0)
+        std::memcpy(buffer, bytes->Data + bytes->Position, length);
+    bytes->Position += length;
+    return length;
+}
+
+int SeekCallerBytes(void* user, curl_off_t offset, int origin) {
+    auto* bytes = static_cast<TCallerBytes*>(user);
+    if (origin != SEEK_SET || offset < 0 || static_cast<uint64_t>(offset) > bytes->Size)
+        return CURL_SEEKFUNC_FAIL;
+    bytes->Position = static_cast<size_t>(offset);
+    return CURL_SEEKFUNC_OK;
+}
+
 // The results of one request, kept until CloseRequest.
 struct TRequest {
     CURL* Easy = nullptr;
@@ -229,6 +254,8 @@ struct TRequest {
     curl_slist* Headers = nullptr;
     curl_slist* Resolve = nullptr;
     std::string Body;
+    // The file part of a multipart form, read from the caller's memory while the request runs.
+    TCallerBytes Part;
     std::string ContentType;
     IVAQHTTPClientListener* Listener = nullptr;
     class TCurlHttpClient* Client = nullptr;
@@ -245,6 +272,8 @@ struct TRequest {
     std::string ErrorMsg;
     bool TooLarge = false;
     bool HeadersTooLarge = false;
+    // Headers are being read: from the start and from each status line to the blank line that ends its headers.
+    bool InHeaders = true;
     bool RedirectRefused = false;
     uint32_t LastProgress = 0;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
@@ -310,7 +339,12 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
     std::string_view line(data, bytes);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
+    if (line.empty()) {
+        request->InHeaders = false;
+        return bytes;
+    }
     if (StartsWithNoCase(line, "http/")) {
+        request->InHeaders = true;
         // A new answer (a redirect's target or a final answer after 1xx): only its headers count.
         request->HeaderItems.clear();
         request->Reason.clear();
@@ -371,6 +405,7 @@ public:
         std::string body = text ? Platform::Utf16ToUtf8(text) : std::string();
         return Run(listener, url, request, [&](TRequest& r) {
             r.Body = std::move(body);
+            r.ContentType = "Content-Type: application/json";
             return SetBody(r);
         });
     }
@@ -387,7 +422,11 @@ public:
                 return false;
             curl_mimepart* part = curl.mime_addpart(r.Mime);
             curl.mime_name(part, "file");
-            curl.mime_data(part, data ? static_cast<const char*>(data) : "", data ? count : 0);
+            // Read from the caller's bytes where they are: no copy of a large configuration.
+            r.Part = {data ? static_cast<const char*>(data) : "", data ? count : 0, 0};
+            if (curl.mime_data_cb(part, static_cast<curl_off_t>(r.Part.Size), &ReadCallerBytes, &SeekCallerBytes,
+                                  nullptr, &r.Part) != CURLE_OK)
+                return false;
             curl.mime_filename(part, fileName.empty() ? "data" : fileName.c_str());
             curl.mime_type(part, "application/octet-stream");
             part = curl.mime_addpart(r.Mime);
@@ -720,6 +759,12 @@ private:
         }
         if (r.HeadersTooLarge) {
             r.ErrorMsg = "Response headers larger than " + std::to_string(kMaxHeaderBytes) + " bytes";
+            return VAQHTTP_GENERAL_FAILURE;
+        }
+        // libcurl refuses a header line above its own limit as if memory had run out (newer versions with a code of
+        // its own, 100).
+        if (r.InHeaders && (result == CURLE_OUT_OF_MEMORY || static_cast<int>(result) == 100)) {
+            r.ErrorMsg = "Response header line longer than " + std::to_string(CURL_MAX_HTTP_HEADER) + " bytes";
             return VAQHTTP_GENERAL_FAILURE;
         }
         if (r.RedirectRefused) {

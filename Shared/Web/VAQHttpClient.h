@@ -79,9 +79,11 @@ public:
     virtual uint32_t CloseRequest(uint32_t request) = 0;
     virtual uint32_t PostData(IVAQHTTPClientListener* listener, const char16_t* url, const void* data, uint32_t count,
                               const char16_t* text, uint32_t* request) = 0;
+    // The text is a JSON document: it goes as UTF-8 with the content type "application/json".
     virtual uint32_t PostText(IVAQHTTPClientListener* listener, const char16_t* url, const char16_t* text,
                               uint32_t* request) = 0;
-    // Multipart form: the bytes as the file part "file" named after name, the text as the field "data".
+    // Multipart form: the bytes as the file part "file" named after name, the text as the field "data". The bytes are
+    // read where they are while the request runs, not copied.
     virtual uint32_t PostMulti(IVAQHTTPClientListener* listener, const char16_t* url, const void* data, uint32_t count,
                                const char16_t* name, const char16_t* text, uint32_t* request) = 0;
     // Flag 0 when HTTPS can be used; the buffer receives the TLS library's version text (UTF-8).

@@ -382,6 +382,10 @@ bool TVAQHttpResponseData::ParseJSON() {
     if (type == u"application/json" || length > 0) {
         if (length < 1) {
             json_.Error = u"Got empty JSON content";
+        } else if (resContent_.empty() && contentBin_ && !contentBin_->empty()) {
+            // The reader refused the bytes as text: say so rather than what a parser makes of no text.
+            json_.Error = Platform::Format(u"The content (%u bytes) is no UTF-8 text",
+                                           static_cast<uint32_t>(contentBin_->size()));
         } else {
             const std::string utf8 = Platform::Utf16ToUtf8(resContent_);
             Json::CharReaderBuilder builder;
@@ -576,6 +580,10 @@ void TVAQHttpRequestData::SetReqMethod(std::u16string_view method) {
 }
 
 UnicodeString TVAQHttpRequestData::GetErrorText() {
+    // A transfer that failed has its own error: the answer's reason phrase belongs to a status line that arrived
+    // before the failure, and its body is cut or missing, so neither says what went wrong.
+    if (resultCode_ != 0 && resultCode_ != kNoResult)
+        return Platform::Format(u"\nCode: %u\n%s", resultCode_, response_->GetResErrorMsg());
     UnicodeString text;
     const UnicodeString message = response_->GetJSONErrorMessage();
     if (!message.empty())

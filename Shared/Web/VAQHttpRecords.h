@@ -178,7 +178,8 @@ public:
     uint8_t GetSslVerifyOn() const noexcept { return sslVerifyOn_; }
     void SetSslVerifyOnValue(uint8_t on) noexcept { sslVerifyOn_ = on; }
 
-    // The text shown for a failed request.
+    // The text shown for a failed request: for a failed transfer its result code and the transfer's error, else the
+    // answer's error message, the JSON parser's error or the reason phrase, whichever is there first.
     UnicodeString GetErrorText();
     // Copies every value, the answer included.
     void CopyFrom(const TVAQHttpRequestData& other);

@@ -196,8 +196,10 @@ void TVAQHttpRespone::DoReadResponse(uint32_t dataId) {
             response->ClearContentBin();
             content_ = std::move(bytes);
         } else {
-            Vaqinfo_ns::InfoFormatter().Print(kLogHttpError, u"%s",
-                                              u"TVAQHttpRespone::DoReadResponse - Convert dwData_ResContent to UTF8");
+            Vaqinfo_ns::InfoFormatter().Print(
+                kLogHttpError, u"%s: the content (%u bytes) is no UTF-8 text; it is kept as raw bytes only",
+                u"TVAQHttpRespone::DoReadResponse - Convert dwData_ResContent to UTF8",
+                static_cast<uint32_t>(bytes.size()));
             response->SetResContent(UnicodeString());
             response->SetContentBinBytes(std::move(bytes));
             content_.clear();
@@ -450,10 +452,10 @@ uint32_t TVAQServiceWeb::PostMultiVaq(const UnicodeString& url, TVAQMemoryStream
     return Operate(
         caller,
         [&](TVAQHttpRequest& r) {
-            TVAQMemoryStream body;
-            if (stream)
-                body.LoadFromStream(*stream);
-            r.PostMulti(url, body.Memory(), static_cast<uint32_t>(body.Size()), name, data);
+            // The part is read from the stream's own memory while the request runs.
+            const void* bytes = stream ? stream->Memory() : nullptr;
+            const uint32_t count = stream ? static_cast<uint32_t>(stream->Size()) : 0;
+            r.PostMulti(url, bytes, count, name, data);
         },
         [&](TVAQHttpRequest& r) {
             if (!stream)

@@ -47,11 +47,11 @@ public:
     // into the same stream at its position.
     virtual uint32_t PostStream(const UnicodeString& url, TVAQMemoryStream* stream, const UnicodeString& text,
                                 IVAQHttRequestCB* caller) = 0;
-    // POST of a text; the stream, when given, is cleared and receives the raw answer.
+    // POST of a JSON text; the stream, when given, is cleared and receives the raw answer.
     virtual uint32_t Post2(const UnicodeString& url, TVAQMemoryStream* stream, const UnicodeString& data,
                            IVAQHttRequestCB* caller) = 0;
-    // Multipart POST of the stream's bytes (none for null) with a name and a text; the stream is
-    // cleared and receives the raw answer.
+    // Multipart POST of the stream's bytes (none for null, sent from the stream's memory) with a name and a text; the
+    // stream is cleared and receives the raw answer.
     virtual uint32_t PostMultiVaq(const UnicodeString& url, TVAQMemoryStream* stream, const UnicodeString& name,
                                   const UnicodeString& data, IVAQHttRequestCB* caller) = 0;
     // The HTTPS check made at start-up, and its text.

@@ -777,6 +777,15 @@ namespace {
 // change steps (BeforeChange, AfterChange) are then the Set's, which runs them once itself.
 thread_local const TVAQMProperty* StoringProperty = nullptr;
 
+// A value as the change trace shows it: a text (or a held string value) as its text, anything else as its number.
+UnicodeString TraceText(const TVAQPropertyData& Value) {
+    if (const char16_t* Text = Value.AsText())
+        return UnicodeString(Text);
+    if (Value.GetKind() == pdkText || Value.GetKind() == pdkString)
+        return {};
+    return Platform::Format(u"%d", Value.AsInt32());
+}
+
 class TStoringScope {
 public:
     explicit TStoringScope(const TVAQMProperty* Property) noexcept : FPrevious(StoringProperty) {
@@ -828,11 +837,11 @@ int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
     if (Code == prTaken) {
         if (Vaqinfo_ns::InfoFormatter().GetMessageLevel() > 5) {
             if (OldValue.GetKind() == pdkEmpty)
-                Vaqinfo_ns::InfoFormatter().Print(LogPropertySet, u"%S(%s): (init)->(%d)", "TVAQMProperty::Set",
-                                                  GetName(), Value.AsInt32());
+                Vaqinfo_ns::InfoFormatter().Print(LogPropertySet, u"%S(%s): (init)->(%s)", "TVAQMProperty::Set",
+                                                  GetName(), TraceText(Value));
             else
-                Vaqinfo_ns::InfoFormatter().Print(LogPropertySet, u"%S(%s): (%d)->(%d)", "TVAQMProperty::Set",
-                                                  GetName(), OldValue.AsInt32(), Value.AsInt32());
+                Vaqinfo_ns::InfoFormatter().Print(LogPropertySet, u"%S(%s): (%s)->(%s)", "TVAQMProperty::Set",
+                                                  GetName(), TraceText(OldValue), TraceText(Value));
         }
         if (Events) {
             if (TVAQPropEvent After = Access.GetAfterChange())

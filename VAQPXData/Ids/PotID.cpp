@@ -159,6 +159,8 @@ void TPotID::Clear() {
 }
 
 void TPotID::BeforeUpdate(Bo_ns::TVAQPropertyData& Record) {
+    if (FWorkingCopy)
+        return;
     if (IsBound()) {
         // The property records its own undo step; off the main thread nothing is recorded.
         if (Platform::IsMainThread())
@@ -172,7 +174,7 @@ void TPotID::BeforeUpdate(Bo_ns::TVAQPropertyData& Record) {
 void TPotID::AfterUpdate(Bo_ns::TVAQPropertyData& Record) {
     if (IsBound())
         FProperty->AfterChange(Record);
-    if (Vaqinfo_ns::InfoFormatter().GetMessageLevel() <= 4)
+    if (FWorkingCopy || Vaqinfo_ns::InfoFormatter().GetMessageLevel() <= 4)
         return;
     UnicodeString Owner = u"(TEMPVALUE)";
     if (Bo_ns::IBlockObject* Parent = GetParent()) {
@@ -215,6 +217,7 @@ int32_t TPotID::CopyPropertiesFrom(Bo_ns::IVAQEditObject* Source) {
         return 0;
     // The copy sits where this id sits, so that it localises to this place's device.
     TPotID Copy(GetParent(), static_cast<Bo_ns::TValueRegister*>(nullptr));
+    Copy.FWorkingCopy = true;
     Copy.TakeValue(Other->GetValue());
     Copy.LocalizeID(nullptr);
     if (!IsAcceptedPotID(&Copy))

@@ -172,6 +172,9 @@ private:
     UnicodeString FName;
     uint32_t FKinds = 0;
     IPXProject* FProject = nullptr;
+    // A working copy (the one a paste localises before the real id takes its value): its changes are no step of the
+    // project's, so they record nothing and write no change line.
+    bool FWorkingCopy = false;
     // The property whose value this id is; copies are never bound.
     Bo_ns::TVAQPropertyRef FProperty{u"TPotID"};
 };

@@ -463,10 +463,15 @@ int32_t TFunction::Print(UnicodeString& Out, IVAQClass* Context, std::u16string_
     Argument.AssignString(FText, FLength);
     const TVAQPropertyData Result = Entry.Handler(Argument, *this, Context, Text, Flags);
     const size_t Before = Out.size();
+    int32_t Number = 0;
     if (Result.GetKind() == Bo_ns::pdkInt32)
         Out += Platform::Format(u"%d", Result.AsInt32());
     else if (const char16_t* Printed = Result.AsText())
         Out += Printed;
+    else if (Result.GetKind() == Bo_ns::pdkUInt32)
+        Out += Platform::Format(u"%u", Result.AsUInt32()); // an id such as $OBJECTID's
+    else if (IntegerValue(Result, Number))
+        Out += Platform::Format(u"%d", Number);
     return static_cast<int32_t>(Out.size() - Before);
 }
 

@@ -99,14 +99,15 @@ uint8_t TIdentifier::Get(TVAQPropertyData& Value, IVAQClass* Context, std::u16st
                 if (!Ref->GetText(PropText))
                     PropText.clear();
                 SetWideText(Value, PropText);
-                Log.Print(NameLog, u"Get: Property Value = '%s' (Property: %s)", PropText, FName);
+                Log.Print(NameLog, u"Get: Property Value = '%s' (Property: %s)", PropText,
+                          Ref->GetDescription().GetName());
             } else {
                 TVAQPropertyData Held;
                 Ref->GetValue(Held);
                 const int32_t Number = OperandNumber(Held);
                 SetInt32(Value, Number);
                 Log.Print(NameLog, u"Get: Property Value = %d (0x%08x) (Property: %s)", Number,
-                          static_cast<uint32_t>(Number), FName);
+                          static_cast<uint32_t>(Number), Ref->GetDescription().GetName());
             }
             return vprSuccess;
         }

@@ -133,13 +133,26 @@ TEST_F(ClientTest, PostsBytesTextAndMultipartForms) {
     EXPECT_EQ(Collect(*client, code, handle).code, 0u);
     code = client->PostMulti(nullptr, url.c_str(), nullptr, 0, u"empty", u"t", &handle);
     EXPECT_EQ(Collect(*client, code, handle).code, 0u);
+    // A part larger than the library's read buffer arrives whole, byte for byte.
+    std::string large(3 * 1024 * 1024 + 7, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 131 % 251);
+    code = client->PostMulti(nullptr, url.c_str(), large.data(), static_cast<uint32_t>(large.size()), u"large.bin",
+                             u"x", &handle);
+    EXPECT_EQ(Collect(*client, code, handle).code, 0u);
 
     const auto seen = http.Requests();
-    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[0].Method, "POST");
     EXPECT_EQ(seen[0].Body, std::string(bytes, 3));
     EXPECT_EQ(seen[0].Headers.at("content-type"), "application/x-test");
     EXPECT_EQ(seen[1].Body, "{\"user\":\"\xc3\xa9\"}");
+    EXPECT_EQ(seen[1].Headers.at("content-type"), "application/json");
+    const std::string& part = seen[4].Body;
+    const size_t start = part.find("\r\n\r\n", part.find("filename=\"large.bin\"")) + 4;
+    ASSERT_GE(part.size(), start + large.size());
+    EXPECT_TRUE(part.compare(start, large.size(), large) == 0);
+    EXPECT_EQ(part.compare(start + large.size(), 2, "\r\n"), 0);
     const std::string& form = seen[2].Body;
     EXPECT_NE(form.find("name=\"file\"; filename=\"config.bin\""), std::string::npos) << form;
     EXPECT_NE(form.find(std::string(bytes, 3)), std::string::npos);
@@ -225,17 +238,19 @@ TEST_F(ClientTest, MalformedAndOversizedAnswersGiveClearCodes) {
     limits.TotalTimeoutMs = 500;
     limits.MaxResponseBytes = 4096;
     client->SetLimits(limits);
+    // The error names what was refused.
     struct TCase {
         const char* path;
         uint32_t code;
+        const char* error;
     } cases[] = {
-        {"/short", VAQHTTP_GENERAL_FAILURE},
-        {"/slow", VAQHTTP_GENERAL_FAILURE},
-        {"/big", VAQHTTP_GENERAL_FAILURE},
-        {"/big-chunked", VAQHTTP_GENERAL_FAILURE},
-        {"/huge-header", VAQHTTP_GENERAL_FAILURE},
-        {"/no-colon", VAQHTTP_GENERAL_FAILURE},
-        {"/bad-utf8", VAQHTTP_SUCCESS},
+        {"/short", VAQHTTP_GENERAL_FAILURE, "transfer closed with 90 bytes remaining"},
+        {"/slow", VAQHTTP_GENERAL_FAILURE, "timed out"},
+        {"/big", VAQHTTP_GENERAL_FAILURE, "Response larger than 4096 bytes"},
+        {"/big-chunked", VAQHTTP_GENERAL_FAILURE, "Response larger than 4096 bytes"},
+        {"/huge-header", VAQHTTP_GENERAL_FAILURE, "Response header line longer than 102400 bytes"},
+        {"/no-colon", VAQHTTP_GENERAL_FAILURE, ""},
+        {"/bad-utf8", VAQHTTP_SUCCESS, ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.path);
@@ -244,6 +259,7 @@ TEST_F(ClientTest, MalformedAndOversizedAnswersGiveClearCodes) {
         EXPECT_LE(r.content.size(), 4096u);
         if (c.code != VAQHTTP_SUCCESS) {
             EXPECT_FALSE(r.error.empty());
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
         }
     }
     EXPECT_EQ(Get(*client, http.Url16("/bad-utf8")).content, "\xff\xfe\xc3");

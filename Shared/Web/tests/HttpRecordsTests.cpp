@@ -131,11 +131,21 @@ TEST_F(RecordsTest, JsonErrorMessagesByKindOfTheErrorMember) {
 
 TEST_F(RecordsTest, ErrorTextTakesTheFirstTextThatIsThere) {
     {
+        // A failed transfer: its own error, whatever the answer's texts say.
         TVAQHttpRequestData request;
         request.SetReqResultCode(100);
         EXPECT_EQ(request.GetErrorText(), u"\nCode: 100\n");
         request.GetResponseData()->SetResErrorMsg(u"Couldn't connect");
         EXPECT_EQ(request.GetErrorText(), u"\nCode: 100\nCouldn't connect");
+        request.GetResponseData()->SetResText(u"OK");
+        request.GetResponseData()->SetResContent(u"{\"Err");
+        request.GetResponseData()->SetResHeader(u"content-type:application/json,content-length:5");
+        EXPECT_EQ(request.GetErrorText(), u"\nCode: 100\nCouldn't connect");
+    }
+    {
+        // A transfer that succeeded: the answer's reason phrase.
+        TVAQHttpRequestData request;
+        request.SetReqResultCode(0);
         request.GetResponseData()->SetResText(u"Not Found");
         EXPECT_EQ(request.GetErrorText(), u"\nNot Found");
     }

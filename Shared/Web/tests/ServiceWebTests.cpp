@@ -30,6 +30,8 @@ struct TFakeState {
     bool growingHeader = false;
     uint32_t contentSize = 4;
     int clientsLeft = 1000;
+    const void* postedData = nullptr;
+    uint32_t postedCount = 0;
 };
 TFakeState fake;
 
@@ -61,8 +63,11 @@ public:
     uint32_t PostText(IVAQHTTPClientListener*, const char16_t*, const char16_t*, uint32_t*) override {
         return VAQHTTP_GENERAL_FAILURE;
     }
-    uint32_t PostMulti(IVAQHTTPClientListener*, const char16_t*, const void*, uint32_t, const char16_t*,
-                       const char16_t*, uint32_t*) override {
+    uint32_t PostMulti(IVAQHTTPClientListener*, const char16_t*, const void* data, uint32_t count, const char16_t*,
+                       const char16_t*, uint32_t* request) override {
+        fake.postedData = data;
+        fake.postedCount = count;
+        *request = 7;
         return VAQHTTP_GENERAL_FAILURE;
     }
     uint32_t CheckHttpsTransport(uint32_t* flag, void* buffer, uint32_t* size) override {
@@ -203,6 +208,9 @@ TEST_F(ServiceWebTest, OperationsOnTheLoopbackServer) {
     http.Handle("/bin", [](const THttpTestRequest&) {
         return THttpTestReply::Make(200, "OK", std::string("\x00\xff\x80", 3));
     });
+    http.Handle("/bin-json", [](const THttpTestRequest&) {
+        return THttpTestReply::Make(200, "OK", std::string("\x00\xff\x80", 3), "application/json");
+    });
     http.Handle("/echo", [](const THttpTestRequest& r) { return THttpTestReply::Make(200, "OK", "got:" + r.Body); });
     TVAQServiceWeb service(nullptr);
     ASSERT_TRUE(service.Init(nullptr, IVAQServiceWeb::GetServiceID()));
@@ -211,11 +219,20 @@ TEST_F(ServiceWebTest, OperationsOnTheLoopbackServer) {
     EXPECT_EQ(service.GetText(http.Url16("/text"), text, nullptr), VAQHTTP_SUCCESS);
     EXPECT_EQ(text, u"plain \u00e9");
 
-    // Content that is not UTF-8: no text, the bytes in "ResContentBin" and in the stream.
+    // Content that is not UTF-8: no text, the bytes in "ResContentBin" and in the stream; the log and a JSON answer's
+    // error say that the bytes were refused as text.
     TUserCaller caller;
-    EXPECT_EQ(service.GetText(http.Url16("/bin"), text, &caller), VAQHTTP_SUCCESS);
+    {
+        vaqtest::TLogCapture log(kFullLog);
+        EXPECT_EQ(service.GetText(http.Url16("/bin"), text, &caller), VAQHTTP_SUCCESS);
+        EXPECT_EQ(log.With(u"the content (3 bytes) is no UTF-8 text").size(), 1u);
+    }
     EXPECT_EQ(text, u"");
     EXPECT_EQ(caller.GetRequestData()->GetResponseData()->GetContentBinLength(), 3);
+    TUserCaller jsonReader;
+    EXPECT_EQ(service.GetText(http.Url16("/bin-json"), text, &jsonReader), VAQHTTP_SUCCESS);
+    EXPECT_EQ(jsonReader.GetRequestData()->GetResponseData()->GetJSONError(),
+              u"The content (3 bytes) is no UTF-8 text");
     Bo_ns::TVAQMemoryStream stream;
     stream.WriteBuffer("ab", 2);
     EXPECT_EQ(service.GetStream(http.Url16("/bin"), &stream, nullptr), VAQHTTP_SUCCESS);
@@ -261,6 +278,66 @@ TEST_F(ServiceWebTest, OperationsOnTheLoopbackServer) {
     EXPECT_NE(answer.find("filename=\"n.bin\""), std::string::npos);
     EXPECT_NE(answer.find("got:k=v"), std::string::npos) << "the form carries the old stream's bytes";
     EXPECT_EQ(service.PostMultiVaq(http.Url16("/echo"), nullptr, u"n", u"txt", nullptr), VAQHTTP_SUCCESS);
+}
+
+// A failed transfer shows its own error: never the reason phrase of the last status line, never what a JSON parser
+// says of the part of the body that arrived (or of none).
+TEST_F(ServiceWebTest, FailedTransferShowsTheTransfersOwnError) {
+    http.Handle("/cut", [](const THttpTestRequest&) {
+        THttpTestReply reply;
+        reply.Raw = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n"
+                    "Connection: close\r\n\r\n{\"Error\":";
+        return reply;
+    });
+    http.Handle("/continue-cut", [](const THttpTestRequest&) {
+        THttpTestReply reply;
+        reply.Raw = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n\r\nx";
+        return reply;
+    });
+    http.Handle("/big", [](const THttpTestRequest&) {
+        return THttpTestReply::Make(200, "OK", "{\"a\":\"" + std::string(5000, 'b') + "\"}", "application/json");
+    });
+    http.Handle("/stall", [](const THttpTestRequest&) {
+        THttpTestReply reply;
+        reply.Raw = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{";
+        reply.HoldOpen = true;
+        return reply;
+    });
+    struct TCase {
+        const char* path;
+        const char16_t* error;
+    } cases[] = {
+        {"/cut", u"transfer closed with 91 bytes remaining"},
+        {"/continue-cut", u"transfer closed with 49 bytes remaining"},
+        {"/big", u"Response larger than 4096 bytes"},
+        {"/stall", u"timed out"},
+    };
+    TVAQServiceWeb service(nullptr);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        TUserCaller caller;
+        caller.SetLimits({0, 500, 4096, false});
+        Bo_ns::TVAQMemoryStream stream;
+        EXPECT_EQ(service.PostMultiVaq(http.Url16(c.path), &stream, u"cfg.bin", u"{}", &caller),
+                  VAQHTTP_GENERAL_FAILURE);
+        const UnicodeString text = caller.GetRequestData()->GetErrorText();
+        EXPECT_EQ(text.rfind(u"\nCode: 100\n", 0), 0u) << Utf8(text);
+        EXPECT_NE(text.find(c.error), UnicodeString::npos) << Utf8(text);
+        EXPECT_EQ(text.find(u"OK"), UnicodeString::npos) << Utf8(text);
+        EXPECT_EQ(text.find(u"JSON"), UnicodeString::npos) << Utf8(text);
+    }
+}
+
+// The multipart form is sent from the stream's own memory, not from a copy of it.
+TEST_F(ServiceWebTest, MultipartPostSendsTheStreamsOwnBytes) {
+    TFactorySwitch on(&FakeClient);
+    TVAQServiceWeb service(nullptr);
+    Bo_ns::TVAQMemoryStream stream;
+    stream.WriteBuffer("config", 6);
+    const void* memory = stream.Memory();
+    EXPECT_EQ(service.PostMultiVaq(u"http://fake/", &stream, u"n", u"t", nullptr), VAQHTTP_GENERAL_FAILURE);
+    EXPECT_EQ(fake.postedData, memory);
+    EXPECT_EQ(fake.postedCount, 6u);
 }
 
 TEST_F(ServiceWebTest, UserCallerReceivesTheWholeRecord) {

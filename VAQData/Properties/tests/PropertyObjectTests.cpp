@@ -387,12 +387,16 @@ TEST_F(PropertyObject, AnObjectTypeGetsItsValueObjectFromTheClassBroker) {
     // The static type keeps its class info: the object uses it without freeing it.
     EXPECT_EQ(text->GetClassInfo(), ttypText127->GetClassInfo());
 
+    vaqtest::TLogCapture log(0x2006);
     EXPECT_EQ(label->SetValue(TVAQPropertyData(u"Vox")), prTaken);
     EXPECT_EQ(label->SetValue(TVAQPropertyData(u"Vox")), prUnchanged);
     EXPECT_EQ(text->GetText(), u"Vox");
     TBVarString2 other(u"Bass", 20, 0);
     EXPECT_EQ(label->SetValue(TVAQPropertyData(static_cast<IVAQClass*>(&other))), prTaken);
     EXPECT_EQ(text->GetText(), u"Bass");
+    // The change trace shows the texts, old and new.
+    EXPECT_EQ(log.With(u"TVAQMProperty::Set(Label): ()->(Vox)").size(), 1u);
+    EXPECT_EQ(log.With(u"TVAQMProperty::Set(Label): (Vox)->(Bass)").size(), 1u);
     EXPECT_EQ(label->SetValue(TVAQPropertyData(12)), prNoInterface); // a string holds no hex number
     EXPECT_EQ(text->GetText(), u"Bass");
     // A text never equals the string object it is compared with, so each text is recorded, also

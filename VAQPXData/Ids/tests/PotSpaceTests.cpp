@@ -925,6 +925,22 @@ TEST_F(PotSpace, StreamWidthsAndLocalisation) {
     EXPECT_EQ(Wide->GetDeviceID(), 2);
 }
 
+// A pasted balance pot moves to the device it is pasted into; the copy it is localised on is no step of its own.
+TEST_F(PotSpace, APasteRecordsOnlyItsOwnStep) {
+    TPotOwner* Sources = OwnerIn(Device2, 10);
+    TPotProviderID* Bal = Sources->Add(17, 1);
+    TPotID* Copied = Sources->AddID(0x02000000u | Bal->GetPotAddr());
+    TPotOwner* Place = OwnerIn(Device1, 11);
+    TPotID* Target = Place->AddID(0);
+    vaqtest::TLogCapture Log(0x20000005 | 0xF);
+    Project->Undo.Records.clear();
+    EXPECT_EQ(Target->CopyPropertiesFrom(Copied), 1);
+    EXPECT_EQ(Target->GetValue(), 0x01000000u | Bal->GetPotAddr());
+    EXPECT_EQ(Project->Undo.Records, (std::vector<UnicodeString>{u"PotID BeforeUpdate/Pot"}));
+    EXPECT_EQ(Log.With(u"PotID '").size(), 1u);
+    EXPECT_EQ(Log.With(u"PotID '" + Place->GetLabel() + u".Pot' changed to ").size(), 1u);
+}
+
 TEST_F(PotSpace, RemoveFromPotIDsClearsEveryReferenceWithARecord) {
     TPotOwner* Sources = OwnerIn(Device1, 10);
     TPotProviderID* Ch = Sources->Add(3, 1);

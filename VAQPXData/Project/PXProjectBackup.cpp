@@ -86,7 +86,7 @@ bool SameContent(const fs::path& A, const fs::path& B) {
 // Moves the spare into the numbered backups "<base>.1" to "<base>.<count>" of the folder: the
 // backups below the first free number move up by one (the last one, when none is free, takes the
 // place of the oldest), then the spare becomes the first. A step that fails ends the move: every
-// version keeps its name and the spare stays, so that a later save or open finishes it. False with
+// version keeps its name and the spare stays, so that a later save finishes it. False with
 // the failed step in Error.
 bool MoveSpareIntoBackups(const fs::path& Folder, const std::string& Base, int32_t Count, const fs::path& Spare,
                           const TPXFileOps& Ops, UnicodeString& Error) {
@@ -272,6 +272,13 @@ UnicodeString FinishUnfinishedRotations(const fs::path& File, const std::string&
             if (::unlink(Spare.c_str()) == 0)
                 VAQLog(LogInfo, u"Removed %s, a second name of %s that an ended save left behind", FromPath(Spare),
                        FromPath(File));
+            continue;
+        }
+        // Without the number of backups the user keeps, no place among them is known: the version waits
+        // as a spare, and nothing is renamed over a backup.
+        if (Count < 1) {
+            VAQLog(LogInfo, u"%s, a version of %s that an ended save left, is kept until a save turns the backups over",
+                   FromPath(Spare), FromPath(File));
             continue;
         }
         UnicodeString Error;
@@ -508,8 +515,8 @@ void TPXProjectManager::RotateBackups(const TSaveTarget& Target, const fs::path&
     const std::string Base = Target.Named.filename().string();
     if (!MoveSpareIntoBackups(Target.BackupFolder, Base, FBackupCount, Spare, Vaqutil_ns::WithSystemOps(FFileOps),
                               Error)) {
-        // The new file is in place; the replaced version keeps its spare name, which the next save or
-        // open moves into the backups, and the older backups keep theirs.
+        // The new file is in place; the replaced version keeps its spare name, which the next save
+        // that turns the backups over moves into them, and the older backups keep theirs.
         FRotationError = Platform::Format(
             u"The file was saved, but its backup \"%s\" was not renewed (%s); the replaced version is kept as \"%s\"",
             FromPath(Target.BackupFolder / (Base + ".1")), Error, FromPath(Spare));

@@ -460,9 +460,10 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
             FPendingDiskIdentity = FileIdentityOf(AbsEc ? fs::path(FileName.ToUtf8()) : Absolute, Opened);
             const fs::path Backups(GetBackupFolder(UnicodeString::FromUtf8(FPendingDiskIdentity.Path)).ToUtf8());
             RemoveStaleSaveFiles(fs::path(FPendingDiskIdentity.Path), Backups);
+            // A version that an ended save left as a spare waits for the next save's turn-over: the
+            // backup count here may not be the one the user keeps (at the program's start it is 0).
             FinishUnfinishedRotations(fs::path(FPendingDiskIdentity.Path),
-                                      fs::path(FPendingDiskIdentity.Path).filename().string(), Backups, FBackupCount,
-                                      FFileOps);
+                                      fs::path(FPendingDiskIdentity.Path).filename().string(), Backups, 0, FFileOps);
             Prof.AddMark(u"stream.get()->LoadFromFile(FileName)");
             Kind = Vaqutil_ns::GetFileKindOfStream(Stream);
             IPXManagedProject* Temp = CreateTemp(Kind);

@@ -585,11 +585,25 @@ TEST_F(BackupTest, ASaveKilledAtAnyMomentLosesNoVersionAndLeavesNoDebris) {
             const int Status = WaitFor(SpawnSelf("KilledSaveChild", Vars));
             EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
             Killed += WIFSIGNALED(Status) ? 1 : 0;
-            // The next open finds the versions as before the save or as after it, and clears what the
-            // killed save left.
+            // The next open finds the file as before the save or as after it, every version still on
+            // disk (a replaced one may wait as a spare), and clears the killed save's temporaries.
             ASSERT_TRUE(Open("a.vp10"));
+            const std::string Opened = ReadBytes(Dir / "a.vp10");
+            EXPECT_TRUE(Opened == Before[0] || Opened == After[0]);
+            std::vector<std::string> OnDisk;
+            for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
+                EXPECT_EQ(Entry.path().string().find(".tmp"), std::string::npos) << Entry.path();
+                if (Entry.is_regular_file())
+                    OnDisk.push_back(ReadBytes(Entry.path()));
+            }
+            for (const std::string& Version : Opened == After[0] ? After : Before)
+                EXPECT_NE(std::find(OnDisk.begin(), OnDisk.end(), Version), OnDisk.end());
+            // The next save puts each version in its place.
+            Relabel(u"v5");
+            Manager->MarkModified();
+            ASSERT_TRUE(Save("a.vp10"));
             const std::vector<std::string> Now = State();
-            EXPECT_TRUE(Now == Before || Now == After);
+            EXPECT_TRUE((Now[1] == Before[0] && Now[2] == Before[1]) || (Now[1] == After[0] && Now[2] == After[1]));
             for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
                 EXPECT_EQ(Entry.path().string().find(".tmp"), std::string::npos) << Entry.path();
                 EXPECT_EQ(Entry.path().string().find(".spare"), std::string::npos) << Entry.path();
@@ -724,6 +738,67 @@ TEST_F(BackupTest, AFailedTurnOverOfTheBackupsLosesNoVersionAndNamesTheBackup) {
     EXPECT_EQ(ReadBytes(Dir / "Backup/a.vp10.3"), Versions[1]);
     EXPECT_TRUE(Spares().empty());
     EXPECT_FALSE(Manager->IsModified());
+}
+
+// A version that waits as a spare (a save was killed before the backups turned over, or a rename among
+// them failed) is never renamed over a backup by an open, whatever backup count the opening program has
+// (at the program's start it is 0); the next save with backups puts it in its place.
+TEST_F(BackupTest, AnOpenLeavesAWaitingVersionToTheNextSave) {
+    const auto AllFiles = [&] {
+        std::vector<std::string> Found;
+        for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+            if (Entry.is_regular_file())
+                Found.push_back(ReadBytes(Entry.path()));
+        return Found;
+    };
+    for (const bool Killed : {true, false}) {
+        SCOPED_TRACE(Killed ? "killed before the turn-over" : "a failed rename in the turn-over");
+        for (const auto& Entry : fs::directory_iterator(Dir))
+            fs::remove_all(Entry.path());
+        Manager = MakeManager();
+        Manager->SetFileOps({&FaultyWrite, &FaultySync, &FaultyRename});
+        Manager->NewProject(0);
+        Manager->SetBackupCount(3);
+        std::vector<std::string> Versions;
+        for (const char16_t* Label : {u"v1", u"v2", u"v3", u"v4"}) {
+            Relabel(Label);
+            Manager->MarkModified();
+            // The last save cannot rename the first backup to the second.
+            if (!Killed && Versions.size() == 3)
+                Faults.RenameInto = "a.vp10.2";
+            const bool Saved = Save("a.vp10", false, Versions.empty());
+            EXPECT_EQ(Saved, Killed || Versions.size() < 3);
+            Versions.push_back(ReadBytes(Dir / "a.vp10"));
+            if (Killed && Versions.size() == 3)
+                break;
+        }
+        Faults = TFaults{};
+        if (Killed) {
+            // What a save of v4 killed after the replacement of the file leaves.
+            Relabel(u"v4");
+            Manager->MarkModified();
+            ASSERT_TRUE(Save("b.vp10", false, true));
+            Versions.push_back(ReadBytes(Dir / "b.vp10"));
+            fs::rename(Dir / "a.vp10", Dir / ("Backup/a.vp10.~" + std::to_string(EndedProcess()) + "-0.spare"));
+            fs::rename(Dir / "b.vp10", Dir / "a.vp10");
+        }
+        // The program starts with the project: no backup count yet.
+        Manager = MakeManager();
+        Manager->SetFileOps({&FaultyWrite, &FaultySync, &FaultyRename});
+        ASSERT_TRUE(Open("a.vp10"));
+        const std::vector<std::string> OnDisk = AllFiles();
+        for (size_t I = 0; I < Versions.size(); ++I)
+            EXPECT_NE(std::find(OnDisk.begin(), OnDisk.end(), Versions[I]), OnDisk.end()) << "v" << I + 1;
+        Manager->SetBackupCount(3);
+        Relabel(u"v5");
+        Manager->MarkModified();
+        ASSERT_TRUE(Save("a.vp10"));
+        EXPECT_EQ(ReadBytes(Dir / "Backup/a.vp10.1"), Versions[3]);
+        EXPECT_EQ(ReadBytes(Dir / "Backup/a.vp10.2"), Versions[2]);
+        EXPECT_EQ(ReadBytes(Dir / "Backup/a.vp10.3"), Versions[1]);
+        for (const auto& Entry : fs::directory_iterator(Dir / "Backup"))
+            EXPECT_NE(Entry.path().extension(), ".spare") << Entry.path();
+    }
 }
 
 TEST_F(BackupTest, ReadOnlyFilesAreRefusedForEveryUserTheSuperUserToo) {

@@ -442,6 +442,11 @@ bool TPXProjectManager::LockSaveTarget(TSaveTarget& Target) {
         FLastError = Platform::Format(u"The file is being saved by another program: %s", FromPath(Target.Named));
         VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
         return false;
+    case Vaqutil_ns::TFileLock::Refused:
+        FLastError = Platform::Format(u"Cannot save \"%s\": its lock file \"%s\" is not a regular file",
+                                      FromPath(Target.Named), FromPath(Target.Lock->LockPath()));
+        VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
+        return false;
     default:
         VAQLog(LogWarning,
                u"TPXProjectManager - the file %s is saved without the lock against other programs saving it at the "

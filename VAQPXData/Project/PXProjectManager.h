@@ -226,8 +226,9 @@ private:
 
     bool DoSave(const UnicodeString& FileName, bool AsCopy, bool NewFile, int32_t WizardMode, bool JSON);
     bool PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile, TSaveTarget& Target);
-    // Takes the lock against other programs saving the target; false (the last error tells) only
-    // when another program held it for the whole wait. Where no lock can be taken, a warning is logged.
+    // Takes the lock against other programs saving the target; false (the last error tells) when
+    // another program held it for the whole wait, or something other than a regular file has the
+    // lock file's name. Where no lock can be taken, a warning is logged.
     bool LockSaveTarget(TSaveTarget& Target);
     // False with the reason in the last error when the existing target must not be replaced.
     bool CheckReplaceable(const TSaveTarget& Target);

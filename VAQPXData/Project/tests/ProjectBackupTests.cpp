@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sched.h>
 #include <sys/mount.h>
@@ -883,6 +884,56 @@ TEST_F(BackupTest, WithoutLocksTheSaveGoesOnWithAWarning) {
     vaqtest::TLogCapture Log;
     ASSERT_TRUE(Save("a.vp10", false, true));
     EXPECT_EQ(Log.With(u"is saved without the lock against other programs").size(), 1u);
+}
+
+// The lock file is the save's own: it goes when the save ends, whatever the outcome, and anything else
+// in its place stops the save at once, untouched.
+TEST_F(BackupTest, TheSaveLockTakesOnlyARegularFileAndGoesWithTheSave) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(60));
+    const auto LockFiles = [&] {
+        std::vector<std::string> Found;
+        for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+            if (Entry.path().extension() == ".lock")
+                Found.push_back(Entry.path().filename().string());
+        return Found;
+    };
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    EXPECT_TRUE(LockFiles().empty());
+    // A save as onto a folder is refused and leaves nothing.
+    fs::create_directory(Dir / "folder.vp10");
+    EXPECT_FALSE(Save("folder.vp10", false, true));
+    EXPECT_TRUE(LockFiles().empty());
+
+    WriteBytes(Dir / "victim", "victim");
+    const std::string File = ReadBytes(Dir / "a.vp10");
+    const fs::path LockFile = Dir / ".a.vp10.lock";
+    const struct {
+        const char* Name;
+        std::function<void()> Plant;
+    } Cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(LockFile.c_str(), 0600), 0); }},
+        {"link to a file", [&] { fs::create_symlink(Dir / "victim", LockFile); }},
+        {"dangling link", [&] { fs::create_symlink(Dir / "nowhere", LockFile); }},
+        {"folder", [&] { fs::create_directory(LockFile); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Case.Plant();
+        const auto Planted = fs::symlink_status(LockFile).type();
+        Relabel(u"changed");
+        Manager->MarkModified();
+        EXPECT_FALSE(Save("a.vp10"));
+        EXPECT_EQ(Manager->GetLastError().ToUtf8(), "Cannot save \"" + (Dir / "a.vp10").string() +
+                                                        "\": its lock file \"" + LockFile.string() +
+                                                        "\" is not a regular file");
+        EXPECT_EQ(ReadBytes(Dir / "a.vp10"), File);
+        EXPECT_EQ(fs::symlink_status(LockFile).type(), Planted);
+        fs::remove(LockFile);
+    }
+    EXPECT_EQ(ReadBytes(Dir / "victim"), "victim");
+    EXPECT_FALSE(fs::exists(Dir / "nowhere"));
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_TRUE(LockFiles().empty());
 }
 
 constexpr const char* kNoProcDirVar = "VAQ_CHILD_NOPROC_DIR";

@@ -16,11 +16,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
+#include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -168,14 +171,104 @@ fs::path FinalLinkTarget(const fs::path& Path) {
     return {};
 }
 
-// "yyyymmddThhmmssZ" of the current time in UTC.
-std::string UTCStamp() {
-    const std::time_t Now = std::time(nullptr);
-    std::tm Parts{};
-    ::gmtime_r(&Now, &Parts);
-    char Text[32];
-    std::strftime(Text, sizeof Text, "%Y%m%dT%H%M%SZ", &Parts);
-    return Text;
+// The start of every recovery file's name: "Recover_PX8Version_<a>-<b>-<c>_".
+constexpr std::string_view RecoveryPrefix = "Recover_PX8Version_";
+
+// The part of a recovery file's name after its version, "Recover_PX8Version_<a>-<b>-<c>_<tail>"; empty
+// for any other name, and for a passing name of a save (".~").
+std::string_view RecoveryTail(std::string_view Entry) {
+    if (Entry.substr(0, RecoveryPrefix.size()) != RecoveryPrefix || Entry.find(".~") != Entry.npos)
+        return {};
+    size_t At = RecoveryPrefix.size();
+    for (const char End : {'-', '-', '_'}) {
+        const size_t Digits = At;
+        while (At < Entry.size() && Entry[At] >= '0' && Entry[At] <= '9')
+            ++At;
+        if (At == Digits || At == Entry.size() || Entry[At] != End)
+            return {};
+        ++At;
+    }
+    return Entry.substr(At);
+}
+
+// Whether the tail is the file's name, or the file's name with the ".<yyyymmddThhmmssZ>[-<n>]" under which
+// earlier versions of the program set a recovery file aside.
+bool IsRecoveryTailOf(std::string_view Tail, std::string_view Name) {
+    if (Tail.substr(0, Name.size()) != Name)
+        return false;
+    const std::string_view Stamp = Tail.substr(Name.size());
+    if (Stamp.empty())
+        return true;
+    const auto Digits = [](std::string_view Text) {
+        return !Text.empty() && Text.find_first_not_of("0123456789") == Text.npos;
+    };
+    if (Stamp.size() < 17 || Stamp[0] != '.' || !Digits(Stamp.substr(1, 8)) || Stamp[9] != 'T' ||
+        !Digits(Stamp.substr(10, 6)) || Stamp[16] != 'Z')
+        return false;
+    return Stamp.size() == 17 || (Stamp[17] == '-' && Digits(Stamp.substr(18)));
+}
+
+// The write time of the header of a project file; false when the path names no regular file (a link
+// is not followed, a FIFO not waited on) or the file does not start as a project.
+bool ProjectWriteTime(const fs::path& Path, uint32_t& WriteTime) {
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0)
+        return false;
+    uint8_t Head[12];
+    size_t Got = 0;
+    struct stat St {};
+    if (::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode)) {
+        while (Got < sizeof Head) {
+            const ssize_t N = ::read(Fd, Head + Got, sizeof Head - Got);
+            if (N < 0 && errno == EINTR)
+                continue;
+            if (N <= 0)
+                break;
+            Got += static_cast<size_t>(N);
+        }
+    }
+    ::close(Fd);
+    if (Got < sizeof Head)
+        return false;
+    std::u16string Tag;
+    for (int I = 0; I < 4; ++I)
+        if (Head[I] != 0)
+            Tag.push_back(static_cast<char16_t>(Head[I]));
+    int32_t Kind = 0;
+    for (int32_t K = 1; K < Vaqutil_ns::kFileKindCount && Kind == 0; ++K)
+        if (Tag == Vaqutil_ns::Vaqfiletypes[K])
+            Kind = K;
+    if (!IsProjectKind(Kind))
+        return false;
+    WriteTime = (uint32_t(Head[8]) << 24) | (uint32_t(Head[9]) << 16) | (uint32_t(Head[10]) << 8) | uint32_t(Head[11]);
+    return true;
+}
+
+// The recovery file in the folder written last (by its header) of those whose tail the filter takes and
+// whose write time is after After; empty when there is none. Skip names a file left out.
+fs::path NewestRecoveryFile(const fs::path& Folder, const std::function<bool(std::string_view Tail)>& Takes,
+                            uint32_t After, const std::set<std::string>& Skip = {}) {
+    fs::path Best;
+    uint32_t BestTime = After;
+    std::error_code Ec;
+    std::vector<fs::path> Entries;
+    for (fs::directory_iterator It(Folder, Ec), End; !Ec && It != End; It.increment(Ec))
+        Entries.push_back(It->path());
+    // The same answer whatever order the folder lists its entries in.
+    std::sort(Entries.begin(), Entries.end());
+    for (const fs::path& Entry : Entries) {
+        const std::string Name = Entry.filename().string();
+        const std::string_view Tail = RecoveryTail(Name);
+        uint32_t Time = 0;
+        if (Tail.empty() || !Takes(Tail) || Skip.count(Entry.string()) != 0 || !ProjectWriteTime(Entry, Time))
+            continue;
+        // At equal times the first name wins: the one without a stamp sorts first.
+        if (Time > BestTime) {
+            BestTime = Time;
+            Best = Entry;
+        }
+    }
+    return Best;
 }
 
 } // namespace
@@ -481,8 +574,8 @@ bool TPXProjectManager::CheckReplaceable(const TSaveTarget& Target) {
         VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
         return false;
     }
-    // Another file than the project's own is replaced only when the caller confirms it. Recovery
-    // files set a foreign one aside instead.
+    // Another file than the project's own is replaced only when the caller confirms it; a recovery
+    // file replaces the one of its name, which the open of the project offered.
     if (!OwnFile && FSaveMode != 2 && !(FConfirmReplace && FConfirmReplace(FromPath(Target.Named)))) {
         FLastError =
             Platform::Format(u"The file exists and replacing it was not confirmed: %s", FromPath(Target.Named));
@@ -539,31 +632,14 @@ void TPXProjectManager::NoteFolderSync(const fs::path& Folder) {
                                         FromPath(Folder), ErrnoText(Error));
 }
 
-void TPXProjectManager::SetAsideForeignRecoveryFile(const fs::path& Path) {
-    std::error_code Ec;
-    if (FOwnRecoveryFiles.count(Path.string()) != 0 || !fs::exists(fs::symlink_status(Path, Ec)))
-        return;
-    fs::path Aside = Path;
-    Aside += "." + UTCStamp();
-    for (int N = 1; fs::exists(fs::symlink_status(Aside, Ec)) && N < 100; ++N) {
-        Aside = Path;
-        Aside += "." + UTCStamp() + "-" + std::to_string(N);
-    }
-    if (::rename(Path.c_str(), Aside.c_str()) == 0)
-        VAQLog(LogInfo, u"Recovery file %s of an earlier run kept as %s", FromPath(Path), FromPath(Aside));
-    else
-        VAQLog(LogWarning, u"Recovery file %s of an earlier run could not be set aside: %s", FromPath(Path),
-               ErrnoText(errno));
-}
-
 bool TPXProjectManager::WriteSaveTarget(const TSaveTarget& Target, const void* Data, size_t Size,
                                         UnicodeString& Error) {
     const TPXFileOps Ops = Vaqutil_ns::WithSystemOps(FFileOps);
     std::error_code Ec;
-    if (FSaveMode == 2) {
+    // A recovery file is replaced as a project file is, so that one is always there: an earlier run's
+    // was offered when the project was opened.
+    if (FSaveMode == 2)
         fs::create_directories(Target.Path.parent_path(), Ec);
-        SetAsideForeignRecoveryFile(Target.Path);
-    }
     RemoveStaleSaveFiles(Target.Path, {});
     if (Target.Rotate) {
         RemoveStaleTemporaries(Target.BackupFolder, Target.Named.filename().string());
@@ -630,6 +706,32 @@ void TPXProjectManager::DeleteOwnRecoveryFile(const UnicodeString& FileName) {
     if (FOwnRecoveryFiles.count(ToPath(Recovery).string()) == 0)
         return;
     DeleteRecoveryFile(FileName);
+}
+
+UnicodeString TPXProjectManager::FindNewerRecoveryFile(const UnicodeString& ProjectFile) {
+    if (ProjectFile.empty())
+        return {};
+    std::error_code Ec;
+    fs::path Project = fs::absolute(ToPath(ProjectFile), Ec);
+    if (Ec)
+        return {};
+    // A project file whose header cannot be read is older than any recovery file.
+    uint32_t ProjectTime = 0;
+    if (!ProjectWriteTime(Project, ProjectTime))
+        ProjectTime = 0;
+    const fs::path Recovery = ToPath(GetRecoverFileName(FromPath(Project)));
+    // Any version's recovery file of the file's name, and those earlier versions set aside.
+    const std::string Name(RecoveryTail(Recovery.filename().string()));
+    const fs::path Found = NewestRecoveryFile(
+        Recovery.parent_path(), [&Name](std::string_view Tail) { return IsRecoveryTailOf(Tail, Name); }, ProjectTime);
+    return Found.empty() ? UnicodeString() : FromPath(Found);
+}
+
+UnicodeString TPXProjectManager::FindUnsavedProjectRecovery() {
+    // Those this run wrote are its own project's, not one that a run before left.
+    const fs::path Found = NewestRecoveryFile(
+        RecoveryFolderForUnnamed(), [](std::string_view) { return true; }, 0, FOwnRecoveryFiles);
+    return Found.empty() ? UnicodeString() : FromPath(Found);
 }
 
 bool TPXProjectManager::AutoSave(uint8_t SaveMode) {

@@ -493,8 +493,13 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
             FLastOpenReason = OpenReadReason(Read.Result, Read.FileVersion, Read.LowestSoftwareVersion);
         Success = false;
     }
-    // Name, kind and data version wait for the project to become active.
-    FPendingFileName = FileNameWithKindExtension(FileName, FPendingFileKind);
+    // Name, kind and data version wait for the project to become active. The name is made absolute, so
+    // that a project named relative to the working folder (on the command line) keeps its folder: its
+    // saves and recovery files go beside it.
+    std::error_code NameEc;
+    const fs::path AbsoluteName = fs::absolute(fs::path(FileName.ToUtf8()), NameEc);
+    FPendingFileName =
+        FileNameWithKindExtension(NameEc ? FileName : UnicodeString::FromUtf8(AbsoluteName.string()), FPendingFileKind);
     FPendingFileDataVersion = Read.FileVersion;
     FPendingValid = Success;
     FTempReadOK = Success && FTemp != nullptr;

@@ -208,10 +208,10 @@ bool IsRecoveryTailOf(std::string_view Tail, std::string_view Name) {
     return Stamp.size() == 17 || (Stamp[17] == '-' && Digits(Stamp.substr(18)));
 }
 
-// The write time of the header of a project file; false when the path names no regular file (a link
-// is not followed, a FIFO not waited on) or the file does not start as a project.
-bool ProjectWriteTime(const fs::path& Path, uint32_t& WriteTime) {
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+// The write time of the header of a project file; false when the path names no regular file (a FIFO
+// is not waited on; a link is followed only when Follow is set) or the file does not start as a project.
+bool ProjectWriteTime(const fs::path& Path, uint32_t& WriteTime, bool Follow = false) {
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | (Follow ? 0 : O_NOFOLLOW) | O_NOCTTY | O_CLOEXEC);
     if (Fd < 0)
         return false;
     uint8_t Head[12];
@@ -715,9 +715,10 @@ UnicodeString TPXProjectManager::FindNewerRecoveryFile(const UnicodeString& Proj
     fs::path Project = fs::absolute(ToPath(ProjectFile), Ec);
     if (Ec)
         return {};
-    // A project file whose header cannot be read is older than any recovery file.
+    // A project file whose header cannot be read is older than any recovery file. The user may keep
+    // the project behind a link; recovery files are never taken through one.
     uint32_t ProjectTime = 0;
-    if (!ProjectWriteTime(Project, ProjectTime))
+    if (!ProjectWriteTime(Project, ProjectTime, true))
         ProjectTime = 0;
     const fs::path Recovery = ToPath(GetRecoverFileName(FromPath(Project)));
     // Any version's recovery file of the file's name, and those earlier versions set aside.

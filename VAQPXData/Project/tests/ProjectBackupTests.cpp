@@ -1296,6 +1296,13 @@ TEST_F(BackupTest, TheRecoveryFileOfferedIsTheOneWrittenLastAfterTheProjectFile)
         EXPECT_EQ(Manager->FindNewerRecoveryFile(Path("a.vp10")), Expected);
     }
 
+    // A project the user keeps behind a link is compared by the file the link names.
+    fs::remove_all(Backup);
+    fs::create_directories(Backup);
+    WriteBytes(Backup / "Recover_PX8Version_10-2-3_link.vp10", ProjectWrittenAt(T - 1));
+    fs::create_symlink(Dir / "a.vp10", Dir / "link.vp10");
+    EXPECT_EQ(Manager->FindNewerRecoveryFile(Path("link.vp10")), u"");
+
     // A project file named relative to the working folder is looked up in its own folder; one whose
     // header cannot be read is older than any recovery file.
     fs::remove_all(Backup);

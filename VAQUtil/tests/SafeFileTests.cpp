@@ -2,6 +2,7 @@
 // temporary where the unnamed one cannot be linked, and the save lock.
 #include "VAQUtil/VAQSafeFile.h"
 
+#include "TestSupport/TestWatchdog.h"
 #include "TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,7 @@ TEST(SafeFileTest, TheSaveLockIsHeldByOneDescriptionAtATime) {
 }
 
 TEST(SafeFileTest, TheSaveLockTakesOnlyARegularFileAndRemovesItWhenLetGo) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(60));
     TTempDir Dir;
     WriteFile(Dir / "target", "target");
     const struct {

@@ -141,6 +141,31 @@ void ReportHWDB(TPX5App& App) {
                 Text(Active).c_str(), Carried ? ", carried by the project" : "");
 }
 
+// Says on standard error, in one line, where a recovery file waits that the start did not open: one written after the
+// project of the command line, or, without a project, one of a project that was never saved.
+void ReportRecoveryFile(TPX5App& App, const UnicodeString& ProjectPath) {
+    auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+    if (Manager == nullptr)
+        return;
+    // Recovery files lie in the backup folder the user chose.
+    if (TPXConfig* Settings = App.GetSettings(); Settings != nullptr && !Settings->GetBackupDir().empty())
+        Manager->SetBackupFolder(Settings->GetBackupDir());
+    UnicodeString Line;
+    if (!ProjectPath.empty()) {
+        if (const UnicodeString Found = Manager->FindNewerRecoveryFile(ProjectPath); !Found.empty())
+            Line = Platform::Format(u"A recovery file newer than \"%s\" exists and was not opened: \"%s\"", ProjectPath,
+                                    Found);
+    } else if (const UnicodeString Found = Manager->FindUnsavedProjectRecovery(); !Found.empty()) {
+        Line = Platform::Format(u"A recovery file of a project that was never saved exists and was not opened: \"%s\"",
+                                Found);
+    }
+    if (Line.empty())
+        return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", Line.ToUtf8().c_str());
+    VAQLog(LogInfo, u"%s", Line);
+}
+
 } // namespace
 
 int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TPX5App& App)>& Run, bool ReportDatabase,
@@ -198,6 +223,8 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         CheckModelPorts();
         if (ReportDatabase)
             ReportHWDB(App);
+        if (Hooks.TerminalMessages)
+            ReportRecoveryFile(App, ProjectPath);
         if (App.GetProjManager() == nullptr) {
             std::fprintf(stderr, "The project manager could not be started\n");
             ExitCode = 1;

@@ -32,7 +32,10 @@ struct TApplicationHooks {
 
 // Starts the application with the project at the path (a new one when it is empty), runs the step
 // and shuts down; answers the step's exit code (1 when the project manager did not start). With
-// ReportDatabase the hardware database in use is named on standard output.
+// ReportDatabase the hardware database in use is named on standard output. With terminal messages, a
+// recovery file that the start leaves unopened (one newer than the project, or without a project one
+// of a project never saved: TPXProjectManager::FindNewerRecoveryFile, FindUnsavedProjectRecovery) is
+// named in one line on standard error.
 int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TPX5App& App)>& Run,
                     bool ReportDatabase = true, const TApplicationHooks& Hooks = {});
 

@@ -285,42 +285,84 @@ fs::path TFileLock::LockFileOf(const fs::path& File) {
     return FolderOf(File) / ("." + File.filename().string() + ".lock");
 }
 
+namespace {
+
+// Whether the open file is the one under the name now (another holder may have removed it).
+bool IsUnderName(int Fd, const fs::path& Path) {
+    struct stat Open {};
+    struct stat Named {};
+    return ::fstat(Fd, &Open) == 0 && ::lstat(Path.c_str(), &Named) == 0 && Open.st_dev == Named.st_dev &&
+           Open.st_ino == Named.st_ino;
+}
+
+} // namespace
+
 TFileLock::TFileLock(const fs::path& File, int WaitMs, const TSafeFileOps& Given) : FLockPath(LockFileOf(File)) {
     const TSafeFileOps Ops = WithSystemOps(Given);
-    // Read access is enough for the lock, so that every user who may save the file can take it.
-    FFd = ::open(FLockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (FFd < 0) {
-        FError = errno;
-        return;
-    }
     // Short waits while another program saves; a lock that is still held at the end is theirs for
     // longer than a save takes.
-    for (int Waited = 0;; Waited += 10) {
-        if (Ops.Lock(FFd) == 0) {
-            FState = Held;
+    for (int Waited = 0, Attempt = 0; Attempt < 100; ++Attempt) {
+        // Never through a link, never waiting on a FIFO or opening a device: anything but a regular
+        // file in the lock file's place is refused. Read access is enough for the lock, so that every
+        // user who may save the file can take it.
+        struct stat St {};
+        if (::lstat(FLockPath.c_str(), &St) == 0 && !S_ISREG(St.st_mode)) {
+            FError = S_ISLNK(St.st_mode) ? ELOOP : (S_ISDIR(St.st_mode) ? EISDIR : EINVAL);
+            FState = Refused;
             return;
         }
-        FError = errno;
-        if (FError == EINTR)
-            continue;
-        if (FError != EWOULDBLOCK && FError != EAGAIN)
-            break;
-        if (Waited >= WaitMs) {
-            FState = Busy;
+        FFd = ::open(FLockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (FFd < 0) {
+            FError = errno;
+            if (FError == ELOOP || FError == EISDIR || FError == ENXIO)
+                FState = Refused;
+            return;
+        }
+        if (::fstat(FFd, &St) != 0 || !S_ISREG(St.st_mode)) {
+            FError = EINVAL;
+            FState = Refused;
             break;
         }
-        const timespec Pause{0, 10 * 1000 * 1000};
-        ::nanosleep(&Pause, nullptr);
+        bool Again = false;
+        for (;; Waited += 10) {
+            if (Ops.Lock(FFd) == 0) {
+                // The holder before may have removed the file on its way out: the lock then guards no
+                // name, and the one under the name is taken instead.
+                if (IsUnderName(FFd, FLockPath)) {
+                    FState = Held;
+                    return;
+                }
+                Again = true;
+                break;
+            }
+            FError = errno;
+            if (FError == EINTR)
+                continue;
+            if ((FError != EWOULDBLOCK && FError != EAGAIN) || Waited >= WaitMs)
+                break;
+            const timespec Pause{0, 10 * 1000 * 1000};
+            ::nanosleep(&Pause, nullptr);
+        }
+        if (!Again) {
+            if (FError == EWOULDBLOCK || FError == EAGAIN)
+                FState = Busy;
+            break;
+        }
+        ::close(FFd);
+        FFd = -1;
     }
     ::close(FFd);
     FFd = -1;
 }
 
 TFileLock::~TFileLock() {
-    // Closing the description ends the lock; the lock file stays, since removing it would race
-    // with a program that has just opened it.
-    if (FFd >= 0)
-        ::close(FFd);
+    if (FFd < 0)
+        return;
+    // The lock file goes while it is still locked: a program that opened it meanwhile finds, once it
+    // has the lock, that the name no longer leads to it, and takes the lock of a new one.
+    if (FState == Held && IsUnderName(FFd, FLockPath))
+        ::unlink(FLockPath.c_str());
+    ::close(FFd);
 }
 
 } // namespace Vaqutil_ns

@@ -96,10 +96,11 @@ bool WriteOutputFile(const std::string& Target, const void* Data, size_t Size, c
 // The advisory lock of a file that programs save: an exclusive flock lock, which belongs to one open
 // file description, on a lock file beside it (never on the file itself, which a save replaces). The
 // kernel frees it when the process ends, however it ends. Held from construction until destruction,
-// unless it could not be.
+// unless it could not be; the holder removes the lock file when it lets the lock go, and a program
+// that waited for a lock file that was removed meanwhile takes the lock of the new one.
 class TFileLock {
 public:
-    enum TState { Held, Unsupported, Busy };
+    enum TState { Held, Unsupported, Busy, Refused };
     // Waits at most WaitMs for another holder; the lock file is "<folder>/.<name>.lock".
     TFileLock(const std::filesystem::path& File, int WaitMs, const TSafeFileOps& Ops = {});
     ~TFileLock();
@@ -107,7 +108,9 @@ public:
     TFileLock& operator=(const TFileLock&) = delete;
 
     // Held; Unsupported: no lock could be taken here (the file system has none, or the lock file
-    // cannot be made), Error tells why; Busy: another holder kept it for the whole wait.
+    // cannot be made), Error tells why; Busy: another holder kept it for the whole wait; Refused:
+    // something other than a regular file (a link, FIFO, folder, device or socket) has the lock
+    // file's name, and it is left as it is.
     TState State() const noexcept { return FState; }
     int Error() const noexcept { return FError; }
     const std::filesystem::path& LockPath() const noexcept { return FLockPath; }

@@ -11,8 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace starttests {
@@ -30,10 +35,22 @@ Pxd_ns::IPXDataHWInfo* HWInfoRecord(TPX5App& app) {
 }
 
 struct StartTest : apptest::TAppFixture {
+    void SetUp() override {
+        TAppFixture::SetUp();
+        // The recovery files of projects never saved go to the state folder: here a temporary one.
+        const char* state = std::getenv("XDG_STATE_HOME");
+        keptState = state != nullptr ? std::optional<std::string>(state) : std::nullopt;
+        setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    }
     void TearDown() override {
         unsetenv("VAQ_DATA_DIR");
+        if (keptState)
+            setenv("XDG_STATE_HOME", keptState->c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
         TAppFixture::TearDown();
     }
+    std::optional<std::string> keptState;
 };
 
 // A project saved with a data set newer than the program's own carries it; opened again where the data folder
@@ -85,6 +102,76 @@ TEST_F(StartTest, AProjectOfANewerDataSetIsToldWithTheDataSetInUse) {
     EXPECT_NE(out.find("The project asks for data set 1.0.1.0; data set 1.0.1.0 is in use, carried by the project\n"),
               std::string::npos)
         << out;
+}
+
+// A recovery file that the start does not open is named in one line on standard error: one written after the
+// project of the command line, and, without a project, one of a project that was never saved. The start opens
+// what it was asked to.
+TEST_F(StartTest, ARecoveryFileTheStartLeavesUnopenedIsNamed) {
+    apptest::TWatchdog watchdog;
+    const std::string project = dir / "p.vp10";
+    // A run that auto-saved a new project, saved it, auto-saved later changes and ended without its clean exit
+    // (which takes its recovery files away): its recovery files are put back after it.
+    std::vector<std::pair<std::string, std::string>> left;
+    const auto keep = [&left](Pxd_ns::TPXProjectManager& manager) {
+        const std::string recovery = manager.GetRecoverFileName(manager.GetProjectFileName()).ToUtf8();
+        std::ifstream in(recovery, std::ios::binary);
+        left.emplace_back(recovery, std::string(std::istreambuf_iterator<char>(in), {}));
+        return !left.back().second.empty();
+    };
+    ASSERT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App& app) {
+                      auto* manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(app.GetProjManager());
+                      if (manager == nullptr)
+                          return 1;
+                      manager->MarkModified();
+                      if (!manager->AutoSave(2) || !keep(*manager))
+                          return 2;
+                      manager->SetWriteTimeSource([] { return 1000u; });
+                      if (!manager->SaveProject(UnicodeString::FromUtf8(project), false, true, false, nullptr))
+                          return 3;
+                      manager->SetWriteTimeSource([] { return 2000u; });
+                      manager->MarkModified();
+                      return manager->AutoSave(2) && keep(*manager) ? 0 : 4;
+                  },
+                  false),
+              0);
+    ASSERT_EQ(left.size(), 2u);
+    for (const auto& [path, bytes] : left) {
+        ASSERT_FALSE(std::filesystem::exists(path)) << path;
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    const std::string& unsaved = left[0].first;
+    const std::string& newer = left[1].first;
+    EXPECT_EQ(std::filesystem::path(unsaved).parent_path(), std::filesystem::path(dir / "state/vaq/recovery"));
+    EXPECT_EQ(std::filesystem::path(newer).parent_path(), std::filesystem::path(dir / "Backup"));
+
+    const auto start = [](const std::string& path, std::string& out, std::string& err) {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = RunProgram(UnicodeString::FromUtf8(path));
+        err = ::testing::internal::GetCapturedStderr();
+        out = ::testing::internal::GetCapturedStdout();
+        return code;
+    };
+    std::string out;
+    std::string err;
+    EXPECT_EQ(start(project, out, err), 0) << out << err;
+    EXPECT_NE(out.find("Opened \"" + project + "\""), std::string::npos) << out;
+    EXPECT_NE(err.find("A recovery file newer than \"" + project + "\" exists and was not opened: \"" + newer + "\"\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("never saved"), std::string::npos) << err;
+    EXPECT_EQ(start("", out, err), 0) << out << err;
+    EXPECT_NE(out.find("Created a new project"), std::string::npos) << out;
+    EXPECT_NE(
+        err.find("A recovery file of a project that was never saved exists and was not opened: \"" + unsaved + "\"\n"),
+        std::string::npos)
+        << err;
+    // Both stay where they are: nothing was opened from them.
+    for (const auto& [path, bytes] : left)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
 } // namespace

@@ -16,11 +16,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
+#include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -86,7 +89,7 @@ bool SameContent(const fs::path& A, const fs::path& B) {
 // Moves the spare into the numbered backups "<base>.1" to "<base>.<count>" of the folder: the
 // backups below the first free number move up by one (the last one, when none is free, takes the
 // place of the oldest), then the spare becomes the first. A step that fails ends the move: every
-// version keeps its name and the spare stays, so that a later save or open finishes it. False with
+// version keeps its name and the spare stays, so that a later save finishes it. False with
 // the failed step in Error.
 bool MoveSpareIntoBackups(const fs::path& Folder, const std::string& Base, int32_t Count, const fs::path& Spare,
                           const TPXFileOps& Ops, UnicodeString& Error) {
@@ -168,14 +171,104 @@ fs::path FinalLinkTarget(const fs::path& Path) {
     return {};
 }
 
-// "yyyymmddThhmmssZ" of the current time in UTC.
-std::string UTCStamp() {
-    const std::time_t Now = std::time(nullptr);
-    std::tm Parts{};
-    ::gmtime_r(&Now, &Parts);
-    char Text[32];
-    std::strftime(Text, sizeof Text, "%Y%m%dT%H%M%SZ", &Parts);
-    return Text;
+// The start of every recovery file's name: "Recover_PX8Version_<a>-<b>-<c>_".
+constexpr std::string_view RecoveryPrefix = "Recover_PX8Version_";
+
+// The part of a recovery file's name after its version, "Recover_PX8Version_<a>-<b>-<c>_<tail>"; empty
+// for any other name, and for a passing name of a save (".~").
+std::string_view RecoveryTail(std::string_view Entry) {
+    if (Entry.substr(0, RecoveryPrefix.size()) != RecoveryPrefix || Entry.find(".~") != Entry.npos)
+        return {};
+    size_t At = RecoveryPrefix.size();
+    for (const char End : {'-', '-', '_'}) {
+        const size_t Digits = At;
+        while (At < Entry.size() && Entry[At] >= '0' && Entry[At] <= '9')
+            ++At;
+        if (At == Digits || At == Entry.size() || Entry[At] != End)
+            return {};
+        ++At;
+    }
+    return Entry.substr(At);
+}
+
+// Whether the tail is the file's name, or the file's name with the ".<yyyymmddThhmmssZ>[-<n>]" under which
+// earlier versions of the program set a recovery file aside.
+bool IsRecoveryTailOf(std::string_view Tail, std::string_view Name) {
+    if (Tail.substr(0, Name.size()) != Name)
+        return false;
+    const std::string_view Stamp = Tail.substr(Name.size());
+    if (Stamp.empty())
+        return true;
+    const auto Digits = [](std::string_view Text) {
+        return !Text.empty() && Text.find_first_not_of("0123456789") == Text.npos;
+    };
+    if (Stamp.size() < 17 || Stamp[0] != '.' || !Digits(Stamp.substr(1, 8)) || Stamp[9] != 'T' ||
+        !Digits(Stamp.substr(10, 6)) || Stamp[16] != 'Z')
+        return false;
+    return Stamp.size() == 17 || (Stamp[17] == '-' && Digits(Stamp.substr(18)));
+}
+
+// The write time of the header of a project file; false when the path names no regular file (a FIFO
+// is not waited on; a link is followed only when Follow is set) or the file does not start as a project.
+bool ProjectWriteTime(const fs::path& Path, uint32_t& WriteTime, bool Follow = false) {
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | (Follow ? 0 : O_NOFOLLOW) | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0)
+        return false;
+    uint8_t Head[12];
+    size_t Got = 0;
+    struct stat St {};
+    if (::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode)) {
+        while (Got < sizeof Head) {
+            const ssize_t N = ::read(Fd, Head + Got, sizeof Head - Got);
+            if (N < 0 && errno == EINTR)
+                continue;
+            if (N <= 0)
+                break;
+            Got += static_cast<size_t>(N);
+        }
+    }
+    ::close(Fd);
+    if (Got < sizeof Head)
+        return false;
+    std::u16string Tag;
+    for (int I = 0; I < 4; ++I)
+        if (Head[I] != 0)
+            Tag.push_back(static_cast<char16_t>(Head[I]));
+    int32_t Kind = 0;
+    for (int32_t K = 1; K < Vaqutil_ns::kFileKindCount && Kind == 0; ++K)
+        if (Tag == Vaqutil_ns::Vaqfiletypes[K])
+            Kind = K;
+    if (!IsProjectKind(Kind))
+        return false;
+    WriteTime = (uint32_t(Head[8]) << 24) | (uint32_t(Head[9]) << 16) | (uint32_t(Head[10]) << 8) | uint32_t(Head[11]);
+    return true;
+}
+
+// The recovery file in the folder written last (by its header) of those whose tail the filter takes and
+// whose write time is after After; empty when there is none. Skip names a file left out.
+fs::path NewestRecoveryFile(const fs::path& Folder, const std::function<bool(std::string_view Tail)>& Takes,
+                            uint32_t After, const std::set<std::string>& Skip = {}) {
+    fs::path Best;
+    uint32_t BestTime = After;
+    std::error_code Ec;
+    std::vector<fs::path> Entries;
+    for (fs::directory_iterator It(Folder, Ec), End; !Ec && It != End; It.increment(Ec))
+        Entries.push_back(It->path());
+    // The same answer whatever order the folder lists its entries in.
+    std::sort(Entries.begin(), Entries.end());
+    for (const fs::path& Entry : Entries) {
+        const std::string Name = Entry.filename().string();
+        const std::string_view Tail = RecoveryTail(Name);
+        uint32_t Time = 0;
+        if (Tail.empty() || !Takes(Tail) || Skip.count(Entry.string()) != 0 || !ProjectWriteTime(Entry, Time))
+            continue;
+        // At equal times the first name wins: the one without a stamp sorts first.
+        if (Time > BestTime) {
+            BestTime = Time;
+            Best = Entry;
+        }
+    }
+    return Best;
 }
 
 } // namespace
@@ -272,6 +365,13 @@ UnicodeString FinishUnfinishedRotations(const fs::path& File, const std::string&
             if (::unlink(Spare.c_str()) == 0)
                 VAQLog(LogInfo, u"Removed %s, a second name of %s that an ended save left behind", FromPath(Spare),
                        FromPath(File));
+            continue;
+        }
+        // Without the number of backups the user keeps, no place among them is known: the version waits
+        // as a spare, and nothing is renamed over a backup.
+        if (Count < 1) {
+            VAQLog(LogInfo, u"%s, a version of %s that an ended save left, is kept until a save turns the backups over",
+                   FromPath(Spare), FromPath(File));
             continue;
         }
         UnicodeString Error;
@@ -435,6 +535,11 @@ bool TPXProjectManager::LockSaveTarget(TSaveTarget& Target) {
         FLastError = Platform::Format(u"The file is being saved by another program: %s", FromPath(Target.Named));
         VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
         return false;
+    case Vaqutil_ns::TFileLock::Refused:
+        FLastError = Platform::Format(u"Cannot save \"%s\": its lock file \"%s\" is not a regular file",
+                                      FromPath(Target.Named), FromPath(Target.Lock->LockPath()));
+        VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
+        return false;
     default:
         VAQLog(LogWarning,
                u"TPXProjectManager - the file %s is saved without the lock against other programs saving it at the "
@@ -469,8 +574,8 @@ bool TPXProjectManager::CheckReplaceable(const TSaveTarget& Target) {
         VAQLog(LogWarning, u"TPXProjectManager - %s", FLastError);
         return false;
     }
-    // Another file than the project's own is replaced only when the caller confirms it. Recovery
-    // files set a foreign one aside instead.
+    // Another file than the project's own is replaced only when the caller confirms it; a recovery
+    // file replaces the one of its name, which the open of the project offered.
     if (!OwnFile && FSaveMode != 2 && !(FConfirmReplace && FConfirmReplace(FromPath(Target.Named)))) {
         FLastError =
             Platform::Format(u"The file exists and replacing it was not confirmed: %s", FromPath(Target.Named));
@@ -508,8 +613,8 @@ void TPXProjectManager::RotateBackups(const TSaveTarget& Target, const fs::path&
     const std::string Base = Target.Named.filename().string();
     if (!MoveSpareIntoBackups(Target.BackupFolder, Base, FBackupCount, Spare, Vaqutil_ns::WithSystemOps(FFileOps),
                               Error)) {
-        // The new file is in place; the replaced version keeps its spare name, which the next save or
-        // open moves into the backups, and the older backups keep theirs.
+        // The new file is in place; the replaced version keeps its spare name, which the next save
+        // that turns the backups over moves into them, and the older backups keep theirs.
         FRotationError = Platform::Format(
             u"The file was saved, but its backup \"%s\" was not renewed (%s); the replaced version is kept as \"%s\"",
             FromPath(Target.BackupFolder / (Base + ".1")), Error, FromPath(Spare));
@@ -527,31 +632,14 @@ void TPXProjectManager::NoteFolderSync(const fs::path& Folder) {
                                         FromPath(Folder), ErrnoText(Error));
 }
 
-void TPXProjectManager::SetAsideForeignRecoveryFile(const fs::path& Path) {
-    std::error_code Ec;
-    if (FOwnRecoveryFiles.count(Path.string()) != 0 || !fs::exists(fs::symlink_status(Path, Ec)))
-        return;
-    fs::path Aside = Path;
-    Aside += "." + UTCStamp();
-    for (int N = 1; fs::exists(fs::symlink_status(Aside, Ec)) && N < 100; ++N) {
-        Aside = Path;
-        Aside += "." + UTCStamp() + "-" + std::to_string(N);
-    }
-    if (::rename(Path.c_str(), Aside.c_str()) == 0)
-        VAQLog(LogInfo, u"Recovery file %s of an earlier run kept as %s", FromPath(Path), FromPath(Aside));
-    else
-        VAQLog(LogWarning, u"Recovery file %s of an earlier run could not be set aside: %s", FromPath(Path),
-               ErrnoText(errno));
-}
-
 bool TPXProjectManager::WriteSaveTarget(const TSaveTarget& Target, const void* Data, size_t Size,
                                         UnicodeString& Error) {
     const TPXFileOps Ops = Vaqutil_ns::WithSystemOps(FFileOps);
     std::error_code Ec;
-    if (FSaveMode == 2) {
+    // A recovery file is replaced as a project file is, so that one is always there: an earlier run's
+    // was offered when the project was opened.
+    if (FSaveMode == 2)
         fs::create_directories(Target.Path.parent_path(), Ec);
-        SetAsideForeignRecoveryFile(Target.Path);
-    }
     RemoveStaleSaveFiles(Target.Path, {});
     if (Target.Rotate) {
         RemoveStaleTemporaries(Target.BackupFolder, Target.Named.filename().string());
@@ -618,6 +706,33 @@ void TPXProjectManager::DeleteOwnRecoveryFile(const UnicodeString& FileName) {
     if (FOwnRecoveryFiles.count(ToPath(Recovery).string()) == 0)
         return;
     DeleteRecoveryFile(FileName);
+}
+
+UnicodeString TPXProjectManager::FindNewerRecoveryFile(const UnicodeString& ProjectFile) {
+    if (ProjectFile.empty())
+        return {};
+    std::error_code Ec;
+    fs::path Project = fs::absolute(ToPath(ProjectFile), Ec);
+    if (Ec)
+        return {};
+    // A project file whose header cannot be read is older than any recovery file. The user may keep
+    // the project behind a link; recovery files are never taken through one.
+    uint32_t ProjectTime = 0;
+    if (!ProjectWriteTime(Project, ProjectTime, true))
+        ProjectTime = 0;
+    const fs::path Recovery = ToPath(GetRecoverFileName(FromPath(Project)));
+    // Any version's recovery file of the file's name, and those earlier versions set aside.
+    const std::string Name(RecoveryTail(Recovery.filename().string()));
+    const fs::path Found = NewestRecoveryFile(
+        Recovery.parent_path(), [&Name](std::string_view Tail) { return IsRecoveryTailOf(Tail, Name); }, ProjectTime);
+    return Found.empty() ? UnicodeString() : FromPath(Found);
+}
+
+UnicodeString TPXProjectManager::FindUnsavedProjectRecovery() {
+    // Those this run wrote are its own project's, not one that a run before left.
+    const fs::path Found = NewestRecoveryFile(
+        RecoveryFolderForUnnamed(), [](std::string_view) { return true; }, 0, FOwnRecoveryFiles);
+    return Found.empty() ? UnicodeString() : FromPath(Found);
 }
 
 bool TPXProjectManager::AutoSave(uint8_t SaveMode) {

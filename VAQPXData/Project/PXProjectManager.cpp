@@ -460,9 +460,10 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
             FPendingDiskIdentity = FileIdentityOf(AbsEc ? fs::path(FileName.ToUtf8()) : Absolute, Opened);
             const fs::path Backups(GetBackupFolder(UnicodeString::FromUtf8(FPendingDiskIdentity.Path)).ToUtf8());
             RemoveStaleSaveFiles(fs::path(FPendingDiskIdentity.Path), Backups);
+            // A version that an ended save left as a spare waits for the next save's turn-over: the
+            // backup count here may not be the one the user keeps (at the program's start it is 0).
             FinishUnfinishedRotations(fs::path(FPendingDiskIdentity.Path),
-                                      fs::path(FPendingDiskIdentity.Path).filename().string(), Backups, FBackupCount,
-                                      FFileOps);
+                                      fs::path(FPendingDiskIdentity.Path).filename().string(), Backups, 0, FFileOps);
             Prof.AddMark(u"stream.get()->LoadFromFile(FileName)");
             Kind = Vaqutil_ns::GetFileKindOfStream(Stream);
             IPXManagedProject* Temp = CreateTemp(Kind);
@@ -492,8 +493,13 @@ bool TPXProjectManager::BeginOpenProject(const UnicodeString& FileName, TPXProgr
             FLastOpenReason = OpenReadReason(Read.Result, Read.FileVersion, Read.LowestSoftwareVersion);
         Success = false;
     }
-    // Name, kind and data version wait for the project to become active.
-    FPendingFileName = FileNameWithKindExtension(FileName, FPendingFileKind);
+    // Name, kind and data version wait for the project to become active. The name is made absolute, so
+    // that a project named relative to the working folder (on the command line) keeps its folder: its
+    // saves and recovery files go beside it.
+    std::error_code NameEc;
+    const fs::path AbsoluteName = fs::absolute(fs::path(FileName.ToUtf8()), NameEc);
+    FPendingFileName =
+        FileNameWithKindExtension(NameEc ? FileName : UnicodeString::FromUtf8(AbsoluteName.string()), FPendingFileKind);
     FPendingFileDataVersion = Read.FileVersion;
     FPendingValid = Success;
     FTempReadOK = Success && FTemp != nullptr;

@@ -158,6 +158,15 @@ public:
     }
     // Where recovery files of projects without a folder go; unset: $XDG_STATE_HOME/vaq/recovery.
     void SetRecoveryFolder(const UnicodeString& Folder) { FRecoveryFolder = Folder; }
+    // The recovery file to offer before the project file is opened: of those of the file's name in its
+    // backup folder (of any program version, or set aside by an earlier version with a time stamp), the
+    // one written last by its header's write time, when that is later than the project file's (a
+    // project file whose header cannot be read counts as older); empty when there is none. Links and
+    // what is no project file are passed over.
+    UnicodeString FindNewerRecoveryFile(const UnicodeString& ProjectFile);
+    // The recovery file of a project that was never saved, left by an earlier run in the recovery
+    // folder: the one written last; empty when there is none. Those this run wrote are passed over.
+    UnicodeString FindUnsavedProjectRecovery();
 
     // ---- devices: creation, duplication, device files, text lists and base configurations (TPXDeviceOperations and
     // TPXBaseConfigs, which the manager owns, do the work)
@@ -231,8 +240,9 @@ private:
 
     bool DoSave(const UnicodeString& FileName, bool AsCopy, bool NewFile, int32_t WizardMode, bool JSON);
     bool PrepareSaveFileName(UnicodeString& FileName, bool AsCopy, bool& NewFile, TSaveTarget& Target);
-    // Takes the lock against other programs saving the target; false (the last error tells) only
-    // when another program held it for the whole wait. Where no lock can be taken, a warning is logged.
+    // Takes the lock against other programs saving the target; false (the last error tells) when
+    // another program held it for the whole wait, or something other than a regular file has the
+    // lock file's name. Where no lock can be taken, a warning is logged.
     bool LockSaveTarget(TSaveTarget& Target);
     // False with the reason in the last error when the existing target must not be replaced.
     bool CheckReplaceable(const TSaveTarget& Target);
@@ -248,7 +258,6 @@ private:
     void NoteFolderSync(const std::filesystem::path& Folder);
     // True when every folder of the save was flushed; else false with the reason in the last error.
     bool FolderSyncReported();
-    void SetAsideForeignRecoveryFile(const std::filesystem::path& Path);
     // Deletes the recovery file of the name only when this run wrote it.
     void DeleteOwnRecoveryFile(const UnicodeString& FileName);
     std::filesystem::path RecoveryFolderForUnnamed();

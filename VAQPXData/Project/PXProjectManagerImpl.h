@@ -87,7 +87,9 @@ void RemoveStaleSaveFiles(const std::filesystem::path& File, const std::filesyst
 // Finishes the turn-over of the numbered backups (Count of them, of the file's name Name) that a save
 // left unfinished when it ended between replacing the file and renaming the backups: each spare of
 // an ended save moves into the backups, oldest first, unless it is the file itself (the save ended
-// before it replaced it), when it goes. Empty, or the step that failed (the spares then stay).
+// before it replaced it), when it goes. With a Count below 1 (an open, which cannot know how many
+// backups the next save keeps) only those second names of the file go; every other spare stays for
+// the next save that turns the backups over. Empty, or the step that failed (the spares then stay).
 UnicodeString FinishUnfinishedRotations(const std::filesystem::path& File, const std::string& Name,
                                         const std::filesystem::path& BackupFolder, int32_t Count,
                                         const TPXFileOps& Ops);

@@ -2,13 +2,19 @@
 // temporary where the unnamed one cannot be linked, and the save lock.
 #include "VAQUtil/VAQSafeFile.h"
 
+#include "TestSupport/TestWatchdog.h"
 #include "TestTempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace safefiletests {
@@ -99,6 +105,90 @@ TEST(SafeFileTest, TheSaveLockIsHeldByOneDescriptionAtATime) {
     Vaqutil_ns::TFileLock Again(File, 0);
     EXPECT_EQ(Again.State(), Vaqutil_ns::TFileLock::Held);
     EXPECT_FALSE(fs::exists(File));
+}
+
+TEST(SafeFileTest, TheSaveLockTakesOnlyARegularFileAndRemovesItWhenLetGo) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(60));
+    TTempDir Dir;
+    WriteFile(Dir / "target", "target");
+    const struct {
+        const char* Name;
+        std::function<void(const fs::path&)> Plant;
+    } Cases[] = {
+        {"fifo", [](const fs::path& P) { ASSERT_EQ(::mkfifo(P.c_str(), 0600), 0); }},
+        {"link to a file", [&](const fs::path& P) { fs::create_symlink(Dir / "target", P); }},
+        {"dangling link", [&](const fs::path& P) { fs::create_symlink(Dir / "nowhere", P); }},
+        {"folder", [](const fs::path& P) { fs::create_directory(P); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const std::string File = Dir / (std::string(Case.Name) + ".vp10");
+        const fs::path LockFile = Vaqutil_ns::TFileLock::LockFileOf(File);
+        Case.Plant(LockFile);
+        const auto Before = fs::symlink_status(LockFile).type();
+        {
+            // Refused at once: a FIFO is never waited on.
+            Vaqutil_ns::TFileLock Lock(File, 60000);
+            EXPECT_EQ(Lock.State(), Vaqutil_ns::TFileLock::Refused);
+        }
+        EXPECT_EQ(fs::symlink_status(LockFile).type(), Before);
+    }
+    EXPECT_EQ(ReadFile(Dir / "target"), "target");
+    EXPECT_FALSE(fs::exists(Dir / "nowhere"));
+    // A lock file of its own, or one left behind, goes when the lock is let go.
+    const std::string File = Dir / "a.vp10";
+    for (const bool LeftBehind : {false, true}) {
+        if (LeftBehind)
+            WriteFile(Dir / ".a.vp10.lock", "");
+        {
+            Vaqutil_ns::TFileLock Lock(File, 0);
+            ASSERT_EQ(Lock.State(), Vaqutil_ns::TFileLock::Held);
+            EXPECT_TRUE(fs::is_regular_file(Dir / ".a.vp10.lock"));
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Dir / ".a.vp10.lock")));
+    }
+}
+
+// A waiter's attempts at the lock: the first failed one tells the test that the waiter has the lock file open.
+std::promise<void>* WaiterTried = nullptr;
+int WaiterLock(int Fd) {
+    const int Result = ::flock(Fd, LOCK_EX | LOCK_NB);
+    if (Result != 0 && WaiterTried != nullptr) {
+        WaiterTried->set_value();
+        WaiterTried = nullptr;
+    }
+    return Result;
+}
+
+TEST(SafeFileTest, AWaiterWhoseLockFileWasRemovedTakesTheLockOfTheNewOne) {
+    TTempDir Dir;
+    const std::string File = Dir / "a.vp10";
+    auto First = std::make_unique<Vaqutil_ns::TFileLock>(File, 0);
+    ASSERT_EQ(First->State(), Vaqutil_ns::TFileLock::Held);
+    std::promise<void> Tried;
+    std::promise<Vaqutil_ns::TFileLock::TState> SecondState;
+    std::promise<void> Checked;
+    WaiterTried = &Tried;
+    std::thread Waiter([&] {
+        Vaqutil_ns::TSafeFileOps Ops;
+        Ops.Lock = &WaiterLock;
+        Vaqutil_ns::TFileLock Second(File, 60000, Ops);
+        SecondState.set_value(Second.State());
+        Checked.get_future().wait();
+    });
+    // The waiter has the first lock file open when its holder removes it and lets it go.
+    Tried.get_future().wait();
+    First.reset();
+    EXPECT_EQ(SecondState.get_future().get(), Vaqutil_ns::TFileLock::Held);
+    EXPECT_TRUE(fs::is_regular_file(Dir / ".a.vp10.lock"));
+    {
+        // The waiter's lock is the one under the name: a third program finds it held.
+        Vaqutil_ns::TFileLock Third(File, 0);
+        EXPECT_EQ(Third.State(), Vaqutil_ns::TFileLock::Busy);
+    }
+    Checked.set_value();
+    Waiter.join();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Dir / ".a.vp10.lock")));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sched.h>
 #include <sys/mount.h>
@@ -585,11 +586,25 @@ TEST_F(BackupTest, ASaveKilledAtAnyMomentLosesNoVersionAndLeavesNoDebris) {
             const int Status = WaitFor(SpawnSelf("KilledSaveChild", Vars));
             EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
             Killed += WIFSIGNALED(Status) ? 1 : 0;
-            // The next open finds the versions as before the save or as after it, and clears what the
-            // killed save left.
+            // The next open finds the file as before the save or as after it, every version still on
+            // disk (a replaced one may wait as a spare), and clears the killed save's temporaries.
             ASSERT_TRUE(Open("a.vp10"));
+            const std::string Opened = ReadBytes(Dir / "a.vp10");
+            EXPECT_TRUE(Opened == Before[0] || Opened == After[0]);
+            std::vector<std::string> OnDisk;
+            for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
+                EXPECT_EQ(Entry.path().string().find(".tmp"), std::string::npos) << Entry.path();
+                if (Entry.is_regular_file())
+                    OnDisk.push_back(ReadBytes(Entry.path()));
+            }
+            for (const std::string& Version : Opened == After[0] ? After : Before)
+                EXPECT_NE(std::find(OnDisk.begin(), OnDisk.end(), Version), OnDisk.end());
+            // The next save puts each version in its place.
+            Relabel(u"v5");
+            Manager->MarkModified();
+            ASSERT_TRUE(Save("a.vp10"));
             const std::vector<std::string> Now = State();
-            EXPECT_TRUE(Now == Before || Now == After);
+            EXPECT_TRUE((Now[1] == Before[0] && Now[2] == Before[1]) || (Now[1] == After[0] && Now[2] == After[1]));
             for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
                 EXPECT_EQ(Entry.path().string().find(".tmp"), std::string::npos) << Entry.path();
                 EXPECT_EQ(Entry.path().string().find(".spare"), std::string::npos) << Entry.path();
@@ -726,6 +741,67 @@ TEST_F(BackupTest, AFailedTurnOverOfTheBackupsLosesNoVersionAndNamesTheBackup) {
     EXPECT_FALSE(Manager->IsModified());
 }
 
+// A version that waits as a spare (a save was killed before the backups turned over, or a rename among
+// them failed) is never renamed over a backup by an open, whatever backup count the opening program has
+// (at the program's start it is 0); the next save with backups puts it in its place.
+TEST_F(BackupTest, AnOpenLeavesAWaitingVersionToTheNextSave) {
+    const auto AllFiles = [&] {
+        std::vector<std::string> Found;
+        for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+            if (Entry.is_regular_file())
+                Found.push_back(ReadBytes(Entry.path()));
+        return Found;
+    };
+    for (const bool Killed : {true, false}) {
+        SCOPED_TRACE(Killed ? "killed before the turn-over" : "a failed rename in the turn-over");
+        for (const auto& Entry : fs::directory_iterator(Dir))
+            fs::remove_all(Entry.path());
+        Manager = MakeManager();
+        Manager->SetFileOps({&FaultyWrite, &FaultySync, &FaultyRename});
+        Manager->NewProject(0);
+        Manager->SetBackupCount(3);
+        std::vector<std::string> Versions;
+        for (const char16_t* Label : {u"v1", u"v2", u"v3", u"v4"}) {
+            Relabel(Label);
+            Manager->MarkModified();
+            // The last save cannot rename the first backup to the second.
+            if (!Killed && Versions.size() == 3)
+                Faults.RenameInto = "a.vp10.2";
+            const bool Saved = Save("a.vp10", false, Versions.empty());
+            EXPECT_EQ(Saved, Killed || Versions.size() < 3);
+            Versions.push_back(ReadBytes(Dir / "a.vp10"));
+            if (Killed && Versions.size() == 3)
+                break;
+        }
+        Faults = TFaults{};
+        if (Killed) {
+            // What a save of v4 killed after the replacement of the file leaves.
+            Relabel(u"v4");
+            Manager->MarkModified();
+            ASSERT_TRUE(Save("b.vp10", false, true));
+            Versions.push_back(ReadBytes(Dir / "b.vp10"));
+            fs::rename(Dir / "a.vp10", Dir / ("Backup/a.vp10.~" + std::to_string(EndedProcess()) + "-0.spare"));
+            fs::rename(Dir / "b.vp10", Dir / "a.vp10");
+        }
+        // The program starts with the project: no backup count yet.
+        Manager = MakeManager();
+        Manager->SetFileOps({&FaultyWrite, &FaultySync, &FaultyRename});
+        ASSERT_TRUE(Open("a.vp10"));
+        const std::vector<std::string> OnDisk = AllFiles();
+        for (size_t I = 0; I < Versions.size(); ++I)
+            EXPECT_NE(std::find(OnDisk.begin(), OnDisk.end(), Versions[I]), OnDisk.end()) << "v" << I + 1;
+        Manager->SetBackupCount(3);
+        Relabel(u"v5");
+        Manager->MarkModified();
+        ASSERT_TRUE(Save("a.vp10"));
+        EXPECT_EQ(ReadBytes(Dir / "Backup/a.vp10.1"), Versions[3]);
+        EXPECT_EQ(ReadBytes(Dir / "Backup/a.vp10.2"), Versions[2]);
+        EXPECT_EQ(ReadBytes(Dir / "Backup/a.vp10.3"), Versions[1]);
+        for (const auto& Entry : fs::directory_iterator(Dir / "Backup"))
+            EXPECT_NE(Entry.path().extension(), ".spare") << Entry.path();
+    }
+}
+
 TEST_F(BackupTest, ReadOnlyFilesAreRefusedForEveryUserTheSuperUserToo) {
     ASSERT_TRUE(Save("a.vp10", false, true));
     const std::string Bytes = ReadBytes(Dir / "a.vp10");
@@ -808,6 +884,56 @@ TEST_F(BackupTest, WithoutLocksTheSaveGoesOnWithAWarning) {
     vaqtest::TLogCapture Log;
     ASSERT_TRUE(Save("a.vp10", false, true));
     EXPECT_EQ(Log.With(u"is saved without the lock against other programs").size(), 1u);
+}
+
+// The lock file is the save's own: it goes when the save ends, whatever the outcome, and anything else
+// in its place stops the save at once, untouched.
+TEST_F(BackupTest, TheSaveLockTakesOnlyARegularFileAndGoesWithTheSave) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(60));
+    const auto LockFiles = [&] {
+        std::vector<std::string> Found;
+        for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+            if (Entry.path().extension() == ".lock")
+                Found.push_back(Entry.path().filename().string());
+        return Found;
+    };
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    EXPECT_TRUE(LockFiles().empty());
+    // A save as onto a folder is refused and leaves nothing.
+    fs::create_directory(Dir / "folder.vp10");
+    EXPECT_FALSE(Save("folder.vp10", false, true));
+    EXPECT_TRUE(LockFiles().empty());
+
+    WriteBytes(Dir / "victim", "victim");
+    const std::string File = ReadBytes(Dir / "a.vp10");
+    const fs::path LockFile = Dir / ".a.vp10.lock";
+    const struct {
+        const char* Name;
+        std::function<void()> Plant;
+    } Cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(LockFile.c_str(), 0600), 0); }},
+        {"link to a file", [&] { fs::create_symlink(Dir / "victim", LockFile); }},
+        {"dangling link", [&] { fs::create_symlink(Dir / "nowhere", LockFile); }},
+        {"folder", [&] { fs::create_directory(LockFile); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Case.Plant();
+        const auto Planted = fs::symlink_status(LockFile).type();
+        Relabel(u"changed");
+        Manager->MarkModified();
+        EXPECT_FALSE(Save("a.vp10"));
+        EXPECT_EQ(Manager->GetLastError().ToUtf8(), "Cannot save \"" + (Dir / "a.vp10").string() +
+                                                        "\": its lock file \"" + LockFile.string() +
+                                                        "\" is not a regular file");
+        EXPECT_EQ(ReadBytes(Dir / "a.vp10"), File);
+        EXPECT_EQ(fs::symlink_status(LockFile).type(), Planted);
+        fs::remove(LockFile);
+    }
+    EXPECT_EQ(ReadBytes(Dir / "victim"), "victim");
+    EXPECT_FALSE(fs::exists(Dir / "nowhere"));
+    ASSERT_TRUE(Save("a.vp10"));
+    EXPECT_TRUE(LockFiles().empty());
 }
 
 constexpr const char* kNoProcDirVar = "VAQ_CHILD_NOPROC_DIR";
@@ -1003,23 +1129,23 @@ TEST_F(BackupTest, AutoSaveWritesOnlyTheRecoveryFileAndRetriesAfterAFailure) {
     EXPECT_FALSE(Manager->IsModified());
 }
 
-TEST_F(BackupTest, RecoveryFilesOfOtherRunsAreKeptAside) {
+TEST_F(BackupTest, AnEarlierRunsRecoveryFileIsReplacedInPlace) {
     ASSERT_TRUE(Save("a.vp10", false, true));
     const fs::path Recovery = Dir / "Backup" / "Recover_PX8Version_10-2-3_a.vp10";
     fs::create_directories(Recovery.parent_path());
     WriteBytes(Recovery, "foreign");
 
-    // Saving does not delete it, and the first auto-save moves it aside instead of overwriting it.
+    // Saving does not delete it; the first auto-save replaces it, as every later one does, and sets
+    // nothing aside where no one would look.
     ASSERT_TRUE(Save("a.vp10"));
     EXPECT_EQ(ReadBytes(Recovery), "foreign");
     Manager->MarkModified();
     ASSERT_TRUE(Manager->AutoSave(2));
     EXPECT_NE(ReadBytes(Recovery), "foreign");
-    int Aside = 0;
     for (const auto& [Name, Bytes] : Snapshot(Dir))
-        if (Name.rfind("Backup/Recover_PX8Version_10-2-3_a.vp10.", 0) == 0 && Bytes == "foreign")
-            ++Aside;
-    EXPECT_EQ(Aside, 1);
+        EXPECT_TRUE(Name == "a.vp10" || Name == "Backup/Recover_PX8Version_10-2-3_a.vp10" ||
+                    Name.rfind("Backup/a.vp10.", 0) == 0)
+            << Name;
 
     // The manager takes its own recovery file with it, not another one.
     WriteBytes(Dir / "Backup" / "Recover_PX8Version_10-2-3_b.vp10", "other");
@@ -1038,6 +1164,194 @@ TEST_F(BackupTest, RecoveryFilesOfOtherRunsAreKeptAside) {
     EXPECT_EQ(Log.With(u") : Success(1)").size(), 1u);
     Manager->DeleteRecoveryFile(Path("b.vp10"));
     EXPECT_EQ(Log.With(u"No Recovery file file for project(").size(), 1u);
+}
+
+constexpr const char* kAutoKillDirVar = "VAQ_CHILD_AUTOKILL_DIR";
+
+// The auto-saving process of the test below: this test program started again with the folder and the
+// moment in its environment. Run on its own it has nothing to do.
+TEST_F(BackupTest, KilledAutoSaveChild) {
+    const char* Target = std::getenv(kAutoKillDirVar);
+    const char* At = std::getenv(kKillAtVar);
+    if (Target == nullptr || At == nullptr)
+        GTEST_SKIP() << "the auto-saving process of AnAutoSaveKilledAtAnyMomentLeavesAWholeRecoveryFile";
+    WorkIn(Target);
+    ASSERT_TRUE(Open("a.vp10"));
+    Relabel(u"v2");
+    Manager->MarkModified();
+    Kill = TKillPoint{std::atol(At), 0, false, {}};
+    Manager->SetFileOps(KillingOps);
+    EXPECT_TRUE(Manager->AutoSave(2));
+}
+
+TEST_F(BackupTest, AnAutoSaveKilledAtAnyMomentLeavesAWholeRecoveryFile) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(300));
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    const fs::path Recovery = Dir / "Backup" / "Recover_PX8Version_10-2-3_a.vp10";
+    fs::create_directories(Recovery.parent_path());
+    // The recovery file that an earlier run left, then the operations of one auto-save over it and what
+    // it writes, seen in this process.
+    const std::string Earlier = MakeProjectBytes(u"VP10", ManagerVersion(), u"earlier");
+    WriteBytes(Recovery, Earlier);
+    ASSERT_TRUE(Open("a.vp10"));
+    Relabel(u"v2");
+    Manager->MarkModified();
+    Kill = TKillPoint{};
+    Manager->SetFileOps(KillingOps);
+    ASSERT_TRUE(Manager->AutoSave(2));
+    Manager->SetFileOps({&FaultyWrite, &FaultySync, &FaultyRename});
+    const std::string Written = ReadBytes(Recovery);
+    ASSERT_NE(Written, Earlier);
+    const std::string Kinds = Kill.Kinds;
+    ASSERT_GE(Kinds.size(), 10u);
+    std::vector<long> Moments;
+    for (size_t I = 0; I < Kinds.size(); ++I)
+        if (Kinds[I] != 'w' || I == 0 || I == Kinds.find_last_of('w'))
+            Moments.push_back(static_cast<long>(I + 1));
+    for (const long At : Moments) {
+        SCOPED_TRACE("killed before operation " + std::to_string(At) + " (" + Kinds[At - 1] + ") of " + Kinds);
+        WriteBytes(Recovery, Earlier);
+        const int Status =
+            WaitFor(SpawnSelf("KilledAutoSaveChild", {std::string(kAutoKillDirVar) + "=" + Dir.string(),
+                                                      std::string(kKillAtVar) + "=" + std::to_string(At)}));
+        EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
+        // Always a whole recovery file under its name: the earlier one or the new one.
+        const std::string Now = ReadBytes(Recovery);
+        EXPECT_TRUE(Now == Earlier || Now == Written) << Now.size();
+    }
+}
+
+// A project file's bytes with the write time in its header (the trailer is not renewed: only the
+// header is read here).
+std::string ProjectWrittenAt(uint32_t Time, const char16_t* Label = u"Desk") {
+    std::string Bytes = MakeProjectBytes(u"VP10", ManagerVersion(), Label);
+    for (int I = 0; I < 4; ++I)
+        Bytes[8 + I] = static_cast<char>(Time >> (24 - 8 * I));
+    return Bytes;
+}
+
+TEST_F(BackupTest, TheRecoveryFileOfferedIsTheOneWrittenLastAfterTheProjectFile) {
+    vaqtest::TWatchdog Watchdog(std::chrono::seconds(60));
+    ASSERT_TRUE(Save("a.vp10", false, true));
+    const fs::path Backup = Dir / "Backup";
+    const uint32_t T = FixedWriteTime;
+    const std::string R = "Recover_PX8Version_10-2-3_a.vp10";
+    enum TKind { Project, NoProject, Link, Fifo };
+    struct TEntry {
+        std::string Name;
+        uint32_t Time;
+        TKind Kind = Project;
+    };
+    const struct {
+        const char* What;
+        std::vector<TEntry> Entries;
+        std::string Offered;
+    } Cases[] = {
+        {"none", {}, ""},
+        {"as old as the file", {{R, T}}, ""},
+        {"older", {{R, T - 1}}, ""},
+        {"newer", {{R, T + 1}}, R},
+        {"another program version's, newer still",
+         {{R, T + 1}, {"Recover_PX8Version_9-1-100_a.vp10", T + 5}},
+         "Recover_PX8Version_9-1-100_a.vp10"},
+        {"set aside by an earlier version", {{R, T + 1}, {R + ".20261201T101010Z", T + 2}}, R + ".20261201T101010Z"},
+        {"set aside twice in one second", {{R + ".20261201T101010Z-1", T + 2}}, R + ".20261201T101010Z-1"},
+        {"equal times: the one not set aside", {{R + ".20261201T101010Z", T + 2}, {R, T + 2}}, R},
+        {"other projects' and other names",
+         {{"Recover_PX8Version_10-2-3_b.vp10", T + 1},
+          {R + "x", T + 1},
+          {R + ".bak", T + 1},
+          {R + ".20261201T101010", T + 1},
+          {"Recover_PX8Version_10-2_a.vp10", T + 1},
+          {R + ".~99999-0.tmp", T + 1}},
+         ""},
+        {"no project file", {{R, T + 1, NoProject}}, ""},
+        {"a link", {{R, T + 1, Link}}, ""},
+        {"a FIFO", {{R, T + 1, Fifo}}, ""},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        fs::remove_all(Backup);
+        fs::create_directories(Backup);
+        for (const TEntry& Entry : Case.Entries) {
+            const fs::path Place = Backup / Entry.Name;
+            switch (Entry.Kind) {
+            case Project:
+                WriteBytes(Place, ProjectWrittenAt(Entry.Time));
+                break;
+            case NoProject:
+                WriteBytes(Place, std::string(64, 'x'));
+                break;
+            case Link:
+                WriteBytes(Dir / "elsewhere.vp10", ProjectWrittenAt(Entry.Time));
+                fs::create_symlink(Dir / "elsewhere.vp10", Place);
+                break;
+            case Fifo:
+                ASSERT_EQ(::mkfifo(Place.c_str(), 0600), 0);
+                break;
+            }
+        }
+        const UnicodeString Expected =
+            Case.Offered.empty() ? UnicodeString() : UnicodeString::FromUtf8((Backup / Case.Offered).string());
+        EXPECT_EQ(Manager->FindNewerRecoveryFile(Path("a.vp10")), Expected);
+    }
+
+    // A project the user keeps behind a link is compared by the file the link names.
+    fs::remove_all(Backup);
+    fs::create_directories(Backup);
+    WriteBytes(Backup / "Recover_PX8Version_10-2-3_link.vp10", ProjectWrittenAt(T - 1));
+    fs::create_symlink(Dir / "a.vp10", Dir / "link.vp10");
+    EXPECT_EQ(Manager->FindNewerRecoveryFile(Path("link.vp10")), u"");
+
+    // A project file named relative to the working folder is looked up in its own folder; one whose
+    // header cannot be read is older than any recovery file.
+    fs::remove_all(Backup);
+    fs::create_directories(Backup);
+    WriteBytes(Backup / R, ProjectWrittenAt(T + 1));
+    const fs::path Previous = fs::current_path();
+    fs::current_path(Dir);
+    const UnicodeString Relative = Manager->FindNewerRecoveryFile(u"a.vp10");
+    WriteBytes(Backup / R, ProjectWrittenAt(T - 1));
+    const std::string Kept = ReadBytes(Dir / "a.vp10");
+    WriteBytes(Dir / "a.vp10", "damaged");
+    const UnicodeString Damaged = Manager->FindNewerRecoveryFile(u"a.vp10");
+    WriteBytes(Dir / "a.vp10", Kept);
+
+    // A project opened under a relative name keeps its folder: its recovery file goes beside it.
+    const bool Opened = Manager->BeginOpenProject(u"a.vp10", nullptr);
+    if (Opened)
+        Manager->FinishOpenProject(0);
+    fs::current_path(Previous);
+    EXPECT_EQ(Relative, UnicodeString::FromUtf8((Backup / R).string()));
+    EXPECT_EQ(Damaged, UnicodeString::FromUtf8((Backup / R).string()));
+    ASSERT_TRUE(Opened);
+    EXPECT_EQ(Manager->GetProjectFileName(), Path("a.vp10"));
+    Manager->SetWriteTimeSource([T] { return T + 10; });
+    Manager->MarkModified();
+    ASSERT_TRUE(Manager->AutoSave(2));
+    EXPECT_EQ(Manager->FindNewerRecoveryFile(Path("a.vp10")), UnicodeString::FromUtf8((Backup / R).string()));
+}
+
+TEST_F(BackupTest, TheRecoveryFileOfANeverSavedProjectIsFoundByTheNextRun) {
+    const fs::path State = Dir / "state";
+    EXPECT_EQ(Manager->FindUnsavedProjectRecovery(), u"");
+    Relabel(u"Studio");
+    Manager->MarkModified();
+    ASSERT_TRUE(Manager->AutoSave(2));
+    const fs::path Written = State / "Recover_PX8Version_10-2-3_Studio.vp9";
+    ASSERT_TRUE(fs::exists(Written));
+    // This run's own is no earlier run's.
+    EXPECT_EQ(Manager->FindUnsavedProjectRecovery(), u"");
+    // A run that starts while it is there (this one has not ended cleanly) finds it; of several the one
+    // written last; no project file and passing files of a save are passed over.
+    auto Next = MakeManager();
+    EXPECT_EQ(Next->FindUnsavedProjectRecovery(), UnicodeString::FromUtf8(Written.string()));
+    const fs::path Later = State / "Recover_PX8Version_10-2-3_Later.vp9";
+    WriteBytes(Later, ProjectWrittenAt(FixedWriteTime + 1));
+    WriteBytes(State / "Recover_PX8Version_10-2-3_Later.vp9.~99999-0.tmp", ProjectWrittenAt(FixedWriteTime + 9));
+    WriteBytes(State / "Recover_PX8Version_10-2-3_Junk.vp9", std::string(64, 'x'));
+    WriteBytes(State / "notes.vp9", ProjectWrittenAt(FixedWriteTime + 9));
+    EXPECT_EQ(Next->FindUnsavedProjectRecovery(), UnicodeString::FromUtf8(Later.string()));
 }
 
 TEST_F(BackupTest, LabelsBecomeSafeFileNamesAndUnnamedRecoveryGoesToTheStateFolder) {

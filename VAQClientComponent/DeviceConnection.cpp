@@ -5,6 +5,7 @@
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQApp.h"
 #include "Shared/Services/VAQServiceThreads.h"
+#include "VAQClientComponent/LogLines.h"
 #include "VAQNetLib/CommBase.h"
 #include "VAQNetLib/ProtoCANV6.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -102,6 +103,19 @@ private:
 };
 static_assert((TVaqNetDeviceConnection::HardLimit & (TVaqNetDeviceConnection::HardLimit - 1)) == 0,
               "the ring grows by doubling to the hard limit");
+
+// The line of a block the list dropped: one a second for each place, the next one with the count left out.
+void BufferLimitLine(const char* Reason, const char16_t* Function, const VAQCANBlock& Block) {
+    uint32_t LeftOut = 0;
+    if (!ReasonLines().Take(Reason, LeftOut))
+        return;
+    if (LeftOut == 0)
+        VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)", Function,
+               Vaqcslib_ns::CANBlockToText(Block));
+    else
+        VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s) (%u left out before)", Function,
+               Vaqcslib_ns::CANBlockToText(Block), LeftOut);
+}
 
 } // namespace
 
@@ -277,8 +291,7 @@ void TVaqNetDeviceConnectionData::Store(const VAQCANBlock* Stored, size_t Count)
         }
     }
     for (const VAQCANBlock& Block : Dropped)
-        VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)",
-               u"TVaqNetDeviceConnection::Handle_OnCB", Vaqcslib_ns::CANBlockToText(Block));
+        BufferLimitLine("Buffer-LIMIT Handle_OnCB", u"TVaqNetDeviceConnection::Handle_OnCB", Block);
     if (Queue)
         Platform::QueueToMainThread([Who = Owner] { Who->NotifyNewMessage(); }, Owner);
 }
@@ -327,8 +340,7 @@ void TVaqNetDeviceConnection::NotifyNewMessage() {
             }
         }
         if (HasRemoved && OnNewMessage)
-            VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)",
-                   u"TVaqNetDeviceConnection::NotifyNewMessage", Vaqcslib_ns::CANBlockToText(Removed));
+            BufferLimitLine("Buffer-LIMIT NotifyNewMessage", u"TVaqNetDeviceConnection::NotifyNewMessage", Removed);
     }
 }
 

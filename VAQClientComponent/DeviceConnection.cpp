@@ -128,8 +128,8 @@ struct TVaqNetDeviceConnectionData {
         Comm->SetRemotePort(TVaqNetDeviceConnection::DefaultPort);
     }
 
-    // Stores the blocks in their order, dropping the oldest at the hard limit (each with its line), and queues the
-    // owner's main-thread call when none is pending.
+    // Stores the blocks in their order, dropping the oldest at the hard limit (counted, with the limited line), and
+    // queues the owner's main-thread call when none is pending.
     void Store(const VAQCANBlock* Stored, size_t Count);
 
     TVaqNetDeviceConnection* Owner;
@@ -142,6 +142,7 @@ struct TVaqNetDeviceConnectionData {
     std::atomic<size_t> Held{0}; // Blocks.Size(), for the main thread's look without the lock
     size_t Unnotified = 0;       // blocks stored since the main-thread call last took the count
     bool CallPending = false;    // one main-thread call is queued
+    uint64_t Dropped = 0;        // blocks dropped unread at the limits
     uint32_t DeviceID;
     // The open jobs: the queue (given, or the threads service's, held while the connection lives) and the bundle.
     Vaqsvc_threads::IJobQueue* Queue = nullptr;
@@ -262,6 +263,11 @@ size_t TVaqNetDeviceConnection::GetMessageCount() const {
     return FData->Blocks.Size();
 }
 
+uint64_t TVaqNetDeviceConnection::GetDroppedMessageCount() const {
+    std::lock_guard<std::mutex> Guard(FData->Lock);
+    return FData->Dropped;
+}
+
 bool TVaqNetDeviceConnection::Handle_OnCB(std::unique_ptr<VAQCANBlock> Block) {
     return Block && Handle_OnCB(*Block);
 }
@@ -272,14 +278,15 @@ bool TVaqNetDeviceConnection::Handle_OnCB(const VAQCANBlock& Block) {
 }
 
 void TVaqNetDeviceConnectionData::Store(const VAQCANBlock* Stored, size_t Count) {
-    std::vector<VAQCANBlock> Dropped;
+    std::vector<VAQCANBlock> DroppedBlocks;
     bool Queue = false;
     {
         std::lock_guard<std::mutex> Guard(Lock);
         for (size_t i = 0; i < Count; ++i) {
             if (Blocks.Size() >= TVaqNetDeviceConnection::HardLimit) {
-                Dropped.push_back(Blocks.Front());
+                DroppedBlocks.push_back(Blocks.Front());
                 Blocks.PopFront();
+                ++Dropped;
             }
             Blocks.PushBack() = Stored[i];
         }
@@ -290,7 +297,7 @@ void TVaqNetDeviceConnectionData::Store(const VAQCANBlock* Stored, size_t Count)
             Queue = true;
         }
     }
-    for (const VAQCANBlock& Block : Dropped)
+    for (const VAQCANBlock& Block : DroppedBlocks)
         BufferLimitLine("Buffer-LIMIT Handle_OnCB", u"TVaqNetDeviceConnection::Handle_OnCB", Block);
     if (Queue)
         Platform::QueueToMainThread([Who = Owner] { Who->NotifyNewMessage(); }, Owner);
@@ -335,6 +342,7 @@ void TVaqNetDeviceConnection::NotifyNewMessage() {
             if (FData->Blocks.Size() > MessageLimit) {
                 Removed = FData->Blocks.Front();
                 FData->Blocks.PopFront();
+                ++FData->Dropped;
                 FData->Held.store(FData->Blocks.Size(), std::memory_order_relaxed);
                 HasRemoved = true;
             }

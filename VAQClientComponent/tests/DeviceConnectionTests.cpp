@@ -185,6 +185,7 @@ TEST(DeviceConnection, BusyMainThreadKeepsTheNewestBlocks) {
         EXPECT_EQ(Link.Connection.GetMessageCount(), 1024u);
         // Six blocks go with the event, one line for them within the second; none more without it.
         EXPECT_EQ(Log.With(u"TVaqNetDeviceConnection::NotifyNewMessage - Buffer-LIMIT reached").size(), 1u);
+        EXPECT_EQ(Link.Connection.GetDroppedMessageCount(), 6u);
         VAQCANBlock B;
         for (int i = 6; i < 1030; ++i) {
             ASSERT_TRUE(Link.Connection.ReadMessage(B));
@@ -209,13 +210,14 @@ TEST(DeviceConnection, StalledMainThreadCannotGrowTheList) {
     Link.Device.Write(Stream);
     const auto Dropped = [&] { return Log.With(u"TVaqNetDeviceConnection::Handle_OnCB - Buffer-LIMIT reached"); };
     // The oldest eight go, with one line within the second.
-    ASSERT_TRUE(WaitBusy([&] { return Dropped().size() == 1; }));
+    ASSERT_TRUE(WaitBusy([&] { return Link.Connection.GetDroppedMessageCount() == 8 && Dropped().size() == 1; }));
     EXPECT_EQ(Dropped()[0].find(u"left out"), std::u16string::npos);
     // A second later the next dropped block has its line with the count of those left out (the stream keeps the
     // order, so all eight went before it).
     Lines.Now += 1000;
     Link.Device.Write(Frame(0x40100000, 0, {uint8_t(Count >> 8), uint8_t(Count)}));
     ASSERT_TRUE(WaitBusy([&] { return Dropped().size() == 2; }));
+    EXPECT_EQ(Link.Connection.GetDroppedMessageCount(), 9u);
     EXPECT_NE(Dropped()[1].find(u"(7 left out before)"), std::u16string::npos) << UnicodeString(Dropped()[1]).ToUtf8();
     EXPECT_EQ(Link.Connection.GetMessageCount(), TVaqNetDeviceConnection::HardLimit);
     // The one queued call trims the list back to 1024, silently without an event.
@@ -225,6 +227,7 @@ TEST(DeviceConnection, StalledMainThreadCannotGrowTheList) {
     ASSERT_TRUE(Link.Connection.ReadMessage(B));
     EXPECT_EQ((B.Data[0] << 8) | B.Data[1], Count + 1 - 1024);
     EXPECT_EQ(Log.With(u"NotifyNewMessage - Buffer-LIMIT reached").size(), 0u);
+    EXPECT_EQ(Link.Connection.GetDroppedMessageCount(), 9u + (TVaqNetDeviceConnection::HardLimit - 1024));
 }
 
 // The list keeps its order when it grows while its oldest block sits behind its newest in storage.

@@ -3,6 +3,7 @@
 
 #include "VAQClientComponent/LogLines.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vaqtest {
@@ -11,7 +12,7 @@ namespace vaqtest {
 struct TFrozenLines {
     TFrozenLines() {
         VaqNetDevice_ns::ReasonLines().Reset();
-        VaqNetDevice_ns::ReasonLines().SetClock([this] { return Now; });
+        VaqNetDevice_ns::ReasonLines().SetClock([this] { return Now.load(); });
     }
     ~TFrozenLines() {
         VaqNetDevice_ns::ReasonLines().SetClock({});
@@ -20,7 +21,7 @@ struct TFrozenLines {
     TFrozenLines(const TFrozenLines&) = delete;
     TFrozenLines& operator=(const TFrozenLines&) = delete;
 
-    int64_t Now = 1;
+    std::atomic<int64_t> Now{1}; // read by the threads that write lines
 };
 
 } // namespace vaqtest

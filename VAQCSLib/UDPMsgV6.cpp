@@ -166,11 +166,13 @@ void TUDPMsgV6::ClearDecoded() {
     FBCRouting.reset();
     FBCLogic.reset();
     FDecodedID = udpNotDecoded;
+    FDecoded = false;
 }
 
 void TUDPMsgV6::Decode() {
-    if (FDecodedID != udpNotDecoded)
+    if (FDecoded)
         return;
+    FDecoded = true;
     FDecodedID = udpNoID;
     Bo_ns::TVAQMemoryStream* Stream = GetStream();
     const size_t Size = size_t(Stream->Size());

@@ -29,7 +29,8 @@ enum : uint32_t {
     udpDeviceStatePrefix = 0xFE000000u, // ids whose top seven bits are set carry a payload after the id
 };
 
-// Decode states of a message (DecodedID besides a message id).
+// What GetDecodedID gives besides a message id. The id 0xFFFFFFFF reads as udpNotDecoded and 0xFFFFFFFE as udpNoID
+// there: whether a message is decoded is IsDecoded's answer alone.
 enum : int32_t {
     udpNotDecoded = -1,
     udpNoID = -2,
@@ -88,6 +89,7 @@ public:
 
     // Decodes unless decoded already (or found without id).
     void Decode();
+    bool IsDecoded() const noexcept { return FDecoded; }
     // Drops every record; the next getter decodes again.
     void ClearDecoded();
     // The log text: GetText(false), ", IOState(%i)" and the text of the record present.
@@ -107,6 +109,9 @@ private:
     std::unique_ptr<Bo_ns::TBlockStream> FStream;
     int16_t FIOState = 0;
     int32_t FDecodedID = udpNotDecoded;
+    // Kept apart from the id, which may take any 32-bit value: a getter never decodes again while a caller
+    // holds a record of the decode before.
+    bool FDecoded = false;
     std::unique_ptr<TBCDevice> FBCDevice;
     std::unique_ptr<TBCRouting> FBCRouting;
     std::unique_ptr<TBCLogic> FBCLogic;

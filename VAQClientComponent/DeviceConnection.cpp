@@ -5,6 +5,7 @@
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQApp.h"
 #include "Shared/Services/VAQServiceThreads.h"
+#include "VAQClientComponent/LogLines.h"
 #include "VAQNetLib/CommBase.h"
 #include "VAQNetLib/ProtoCANV6.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -103,6 +104,19 @@ private:
 static_assert((TVaqNetDeviceConnection::HardLimit & (TVaqNetDeviceConnection::HardLimit - 1)) == 0,
               "the ring grows by doubling to the hard limit");
 
+// The line of a block the list dropped: one a second for each place, the next one with the count left out.
+void BufferLimitLine(const char* Reason, const char16_t* Function, const VAQCANBlock& Block) {
+    uint32_t LeftOut = 0;
+    if (!ReasonLines().Take(Reason, LeftOut))
+        return;
+    if (LeftOut == 0)
+        VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)", Function,
+               Vaqcslib_ns::CANBlockToText(Block));
+    else
+        VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s) (%u left out before)", Function,
+               Vaqcslib_ns::CANBlockToText(Block), LeftOut);
+}
+
 } // namespace
 
 struct TVaqNetDeviceConnectionData {
@@ -114,8 +128,8 @@ struct TVaqNetDeviceConnectionData {
         Comm->SetRemotePort(TVaqNetDeviceConnection::DefaultPort);
     }
 
-    // Stores the blocks in their order, dropping the oldest at the hard limit (each with its line), and queues the
-    // owner's main-thread call when none is pending.
+    // Stores the blocks in their order, dropping the oldest at the hard limit (counted, with the limited line), and
+    // queues the owner's main-thread call when none is pending.
     void Store(const VAQCANBlock* Stored, size_t Count);
 
     TVaqNetDeviceConnection* Owner;
@@ -128,6 +142,7 @@ struct TVaqNetDeviceConnectionData {
     std::atomic<size_t> Held{0}; // Blocks.Size(), for the main thread's look without the lock
     size_t Unnotified = 0;       // blocks stored since the main-thread call last took the count
     bool CallPending = false;    // one main-thread call is queued
+    uint64_t Dropped = 0;        // blocks dropped unread at the limits
     uint32_t DeviceID;
     // The open jobs: the queue (given, or the threads service's, held while the connection lives) and the bundle.
     Vaqsvc_threads::IJobQueue* Queue = nullptr;
@@ -248,6 +263,11 @@ size_t TVaqNetDeviceConnection::GetMessageCount() const {
     return FData->Blocks.Size();
 }
 
+uint64_t TVaqNetDeviceConnection::GetDroppedMessageCount() const {
+    std::lock_guard<std::mutex> Guard(FData->Lock);
+    return FData->Dropped;
+}
+
 bool TVaqNetDeviceConnection::Handle_OnCB(std::unique_ptr<VAQCANBlock> Block) {
     return Block && Handle_OnCB(*Block);
 }
@@ -258,14 +278,15 @@ bool TVaqNetDeviceConnection::Handle_OnCB(const VAQCANBlock& Block) {
 }
 
 void TVaqNetDeviceConnectionData::Store(const VAQCANBlock* Stored, size_t Count) {
-    std::vector<VAQCANBlock> Dropped;
+    std::vector<VAQCANBlock> DroppedBlocks;
     bool Queue = false;
     {
         std::lock_guard<std::mutex> Guard(Lock);
         for (size_t i = 0; i < Count; ++i) {
             if (Blocks.Size() >= TVaqNetDeviceConnection::HardLimit) {
-                Dropped.push_back(Blocks.Front());
+                DroppedBlocks.push_back(Blocks.Front());
                 Blocks.PopFront();
+                ++Dropped;
             }
             Blocks.PushBack() = Stored[i];
         }
@@ -276,9 +297,8 @@ void TVaqNetDeviceConnectionData::Store(const VAQCANBlock* Stored, size_t Count)
             Queue = true;
         }
     }
-    for (const VAQCANBlock& Block : Dropped)
-        VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)",
-               u"TVaqNetDeviceConnection::Handle_OnCB", Vaqcslib_ns::CANBlockToText(Block));
+    for (const VAQCANBlock& Block : DroppedBlocks)
+        BufferLimitLine("Buffer-LIMIT Handle_OnCB", u"TVaqNetDeviceConnection::Handle_OnCB", Block);
     if (Queue)
         Platform::QueueToMainThread([Who = Owner] { Who->NotifyNewMessage(); }, Owner);
 }
@@ -322,13 +342,13 @@ void TVaqNetDeviceConnection::NotifyNewMessage() {
             if (FData->Blocks.Size() > MessageLimit) {
                 Removed = FData->Blocks.Front();
                 FData->Blocks.PopFront();
+                ++FData->Dropped;
                 FData->Held.store(FData->Blocks.Size(), std::memory_order_relaxed);
                 HasRemoved = true;
             }
         }
         if (HasRemoved && OnNewMessage)
-            VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)",
-                   u"TVaqNetDeviceConnection::NotifyNewMessage", Vaqcslib_ns::CANBlockToText(Removed));
+            BufferLimitLine("Buffer-LIMIT NotifyNewMessage", u"TVaqNetDeviceConnection::NotifyNewMessage", Removed);
     }
 }
 

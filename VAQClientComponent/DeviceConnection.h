@@ -54,6 +54,8 @@ public:
     bool ReadMessage(Vaqcslib_ns::VAQCANBlock& Block);
     // Blocks received and not read yet.
     size_t GetMessageCount() const;
+    // Blocks received and dropped unread at the list's limits (their lines are limited to one a second).
+    uint64_t GetDroppedMessageCount() const;
     // Stores a received block (processing thread); false for none.
     bool Handle_OnCB(std::unique_ptr<Vaqcslib_ns::VAQCANBlock> Block);
     // The same for a block the caller keeps: it is copied into the list.

@@ -17,6 +17,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <utility>
 
@@ -147,7 +148,7 @@ public:
 
     void DoTheWork() override {
         try {
-            FOwner->QueryDevices(FFlags, FResult);
+            FOwner->QueryDevices(FFlags, FResult, FBundle);
         } catch (const std::exception& Error) {
             Failed(WhatText(Error));
         } catch (...) {
@@ -178,6 +179,37 @@ private:
     int32_t FFlags;
     uint32_t FBundle;
     TDeviceInfoMap FResult;
+};
+
+// The user-added devices of one query that its readers share: each reader takes the next record not taken. The
+// query waits until every reader job pushed is gone (run or dropped unrun), so the records outlive the readers.
+struct TVAQNet_DeviceInfos::TDeviceReads {
+    std::vector<TVAQDeviceInfo*>& Records;
+    uint32_t Bundle;
+    std::atomic<size_t> Next{0};
+    std::mutex Lock;
+    std::condition_variable Gone;
+    size_t Jobs = 0;               // reader jobs not yet destroyed
+    std::exception_ptr FirstError; // the first read that threw; the others then stop
+};
+
+// One reader of a query's devices on a worker of the threads service.
+class TVAQNet_DeviceInfos::TReadDevices final : public Vaqsvc_threads::IThreadedJob {
+public:
+    TReadDevices(TVAQNet_DeviceInfos* Owner, TDeviceReads* Reads) : FOwner(Owner), FReads(Reads) {}
+    ~TReadDevices() override {
+        std::lock_guard<std::mutex> Guard(FReads->Lock);
+        --FReads->Jobs;
+        FReads->Gone.notify_all();
+    }
+    void DoTheWork() override { FOwner->ReadDevices(*FReads); }
+    void Free() override { delete this; }
+    bool AutoFree() override { return true; }
+    AnsiString GetName() override { return AnsiString("TReadDevices"); }
+
+private:
+    TVAQNet_DeviceInfos* FOwner;
+    TDeviceReads* FReads;
 };
 
 TVAQNet_DeviceInfos::TVAQNet_DeviceInfos(Vaqapp::IVAQApp* App, Vaqsvc_threads::IVAQServiceThreads* Threads,
@@ -338,30 +370,95 @@ bool TVAQNet_DeviceInfos::UpdateManagedUserAddedDevicesFrom(const TDeviceInfoMap
     return Copied;
 }
 
-int32_t TVAQNet_DeviceInfos::QueryDevices(int32_t Flags, TDeviceInfoMap& Result) {
+int32_t TVAQNet_DeviceInfos::QueryDevices(int32_t Flags, TDeviceInfoMap& Result, uint32_t Bundle) {
     Vaqinfo_ns::TFunctionProf Prof(u"TVAQNet_DeviceInfos::QueryDevices");
     Vaqinfo_ns::TVAQFI Trace(u"TVAQNet_DeviceInfos::QueryDevices");
     GetUseraddedDeviceInfos(Result);
-    if (Flags & dqHttps) {
+    if ((Flags & dqHttps) && !IsQueryCancelled(Bundle)) {
         MergeQuery(u"_vaq._sub._https._tcp.local.", dsHttps, Result);
         Prof.AddMark(u"QID = MDNS->Query(L\"_vaq._sub._https._tcp.local.\")");
     }
-    if (Flags & dqHttp) {
+    if ((Flags & dqHttp) && !IsQueryCancelled(Bundle)) {
         MergeQuery(u"_vaq._sub._http._tcp.local.", dsHttp, Result);
         Prof.AddMark(u"QID = MDNS->Query(L\"_vaq._sub._http._tcp.local.\")");
         Prof.AddMark(u"Query DeviceConfigInfo-json via http/s");
+        std::vector<TVAQDeviceInfo*> Records;
         for (auto& [Address, Record] : Result) {
             if (Record.GetDeviceType() != 0 && !IsDeviceTypeAllowed(Record.GetDeviceType()))
                 continue;
             if (!Record.GetUserAdded() || Record.IsHttpErrorLimitReached())
                 continue;
+            Records.push_back(&Record);
+        }
+        ReadUserAddedDevices(Records, Bundle);
+    }
+    return int32_t(Result.size());
+}
+
+bool TVAQNet_DeviceInfos::IsQueryCancelled(uint32_t Bundle) const {
+    if (Bundle == 0)
+        return false;
+    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    return FRunningBundle != Bundle;
+}
+
+void TVAQNet_DeviceInfos::ReadUserAddedDevices(std::vector<TVAQDeviceInfo*>& Records, uint32_t Bundle) {
+    TDeviceReads Reads{Records, Bundle};
+    Vaqsvc_threads::IJobQueue* Queue = FThreads != nullptr ? FThreads->GetJobQueue() : nullptr;
+    const size_t Helpers = Queue != nullptr ? std::min(Records.size(), MaxParallelDeviceReads) : 1;
+    uint32_t ReadBundle = 0;
+    if (Helpers > 1) {
+        // The calling thread is one of the readers; the others are jobs of a bundle of their own.
+        ReadBundle = Queue->NewBundle();
+        for (size_t I = 1; I < Helpers; ++I) {
+            auto* Job = new TReadDevices(this, &Reads);
+            {
+                std::lock_guard<std::mutex> Guard(Reads.Lock);
+                ++Reads.Jobs;
+            }
+            if (!Queue->Push(Job, ReadBundle)) {
+                delete Job;
+                break;
+            }
+        }
+    }
+    ReadDevices(Reads);
+    if (ReadBundle != 0) {
+        // Runs the readers that found no worker here (they find nothing left to read), then waits for every reader
+        // job to be gone, also when the queue shuts down meanwhile.
+        Queue->WaitForBundle(ReadBundle, 1, nullptr);
+        std::unique_lock<std::mutex> Guard(Reads.Lock);
+        Reads.Gone.wait(Guard, [&] { return Reads.Jobs == 0; });
+    }
+    if (Reads.FirstError)
+        std::rethrow_exception(Reads.FirstError);
+}
+
+void TVAQNet_DeviceInfos::ReadDevices(TDeviceReads& Reads) {
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> Guard(Reads.Lock);
+            if (Reads.FirstError)
+                return;
+        }
+        if (IsQueryCancelled(Reads.Bundle))
+            return;
+        const size_t Index = Reads.Next.fetch_add(1);
+        if (Index >= Reads.Records.size())
+            return;
+        TVAQDeviceInfo& Record = *Reads.Records[Index];
+        try {
             const bool Https = FWebAvailable && Record.FindService(dsHttps);
             if (QueryDeviceInfo(Record, Https) == 1)
                 QueryDeviceVersions(Record, Https);
             Record.UpdateChangeSignature();
+        } catch (...) {
+            std::lock_guard<std::mutex> Guard(Reads.Lock);
+            if (!Reads.FirstError)
+                Reads.FirstError = std::current_exception();
+            return;
         }
     }
-    return int32_t(Result.size());
 }
 
 void TVAQNet_DeviceInfos::MergeQuery(const UnicodeString& Service, int32_t ServiceKind, TDeviceInfoMap& Result) {

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Vaqapp {
 class IVAQApp;
@@ -54,6 +55,8 @@ constexpr int32_t ConfigHttpCategory = 8;
 constexpr uint32_t DeviceConnectTimeoutMs = 3000;
 constexpr uint32_t DeviceTotalTimeoutMs = 10000;
 constexpr uint64_t DeviceMaxBodyBytes = 64 * 1024;
+// A query reads at most this many user-added devices at once.
+constexpr size_t MaxParallelDeviceReads = 4;
 
 // The one place that knows the devices on the network. Its constructor and destructor, the cycle's start and stop and
 // the tick run on the main thread; the query job on a worker of the threads service; readers anywhere get copies.
@@ -85,9 +88,11 @@ public:
     int32_t GetRequestCount() const noexcept { return FRequestCount.load(); }
     // Whether a query job's bundle is recorded (from its start until the tick that announces it).
     bool IsQueryRunning() const;
-    // The job's work: the user-added devices, the mDNS answers merged in, the user-added devices read over HTTP(S).
-    // Answers the number of records.
-    int32_t QueryDevices(int32_t Flags, TDeviceInfoMap& Result);
+    // The job's work: the user-added devices, the mDNS answers merged in, the user-added devices read over HTTP(S),
+    // up to MaxParallelDeviceReads at once on the threads service. Answers the number of records. With the bundle of
+    // a query job, the work ends early once the cycle is stopped (the result is dropped then): no further mDNS
+    // question and no further device is read.
+    int32_t QueryDevices(int32_t Flags, TDeviceInfoMap& Result, uint32_t Bundle = 0);
     // Stores a job's result: the queued actions applied to it, then it replaces the found devices.
     void SetDeviceInfos(TDeviceInfoMap& Result);
     // Copies each found record that is user-added over the user-added record of its address. True when one was.
@@ -158,6 +163,8 @@ public:
 
 private:
     class TQueryDevices;
+    class TReadDevices;
+    struct TDeviceReads;
     struct TReply;
 
     void OnTick();
@@ -165,6 +172,12 @@ private:
     // Stores the job's result when its bundle is still the running one; a released bundle's result is dropped.
     void StoreJobResult(uint32_t Bundle, TDeviceInfoMap& Result);
     void MergeQuery(const UnicodeString& Service, int32_t ServiceKind, TDeviceInfoMap& Result);
+    // Whether the query job of the bundle was released (0: no job, never).
+    bool IsQueryCancelled(uint32_t Bundle) const;
+    // Reads the records over HTTP(S), side by side on the threads service; returns when no read runs any more.
+    void ReadUserAddedDevices(std::vector<TVAQDeviceInfo*>& Records, uint32_t Bundle);
+    // One reader: takes the next record not taken until none is left or the job is cancelled.
+    void ReadDevices(TDeviceReads& Reads);
     // One GET (or POST of the body) with the device limits and the resolve entry, when there is one; a non-2xx
     // answer counts as a failure.
     uint32_t Request(const UnicodeString& Url, const std::string& Resolve, const UnicodeString* PostBody,

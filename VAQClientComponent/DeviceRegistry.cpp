@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace VaqNetDevice_ns {
 
@@ -52,6 +53,34 @@ void LoadServices(Platform::TRegistry& Registry, size_t Number, TVAQDeviceInfo& 
     }
 }
 
+// A device key's name as a save writes it: "DeviceInfo" and a number below StaleKeyProbe without leading zeros (key
+// names compare without regard to case).
+bool IsDeviceKeyName(const UnicodeString& Name) {
+    const UnicodeString Lower = Name.LowerCase();
+    constexpr std::u16string_view Prefix = u"deviceinfo";
+    if (Lower.size() <= Prefix.size() || Lower.size() > Prefix.size() + 3 ||
+        Lower.compare(0, Prefix.size(), Prefix) != 0)
+        return false;
+    size_t Number = 0;
+    for (size_t I = Prefix.size(); I < Lower.size(); ++I) {
+        if (Lower[I] < u'0' || Lower[I] > u'9')
+            return false;
+        Number = Number * 10 + size_t(Lower[I] - u'0');
+    }
+    return (Lower[Prefix.size()] != u'0' || Lower.size() == Prefix.size() + 1) && Number < StaleKeyProbe;
+}
+
+// Whether the key of the user-added devices holds nothing but device keys: no value of its own, no other key.
+bool HoldsDeviceKeysOnly(Platform::TRegistry& Registry) {
+    if (!Registry.OpenKeyReadOnly(u"\\" + UnicodeString(UserAddedDevicesKey)))
+        return false;
+    bool Only = Registry.GetValueNames().empty();
+    for (const UnicodeString& Name : Registry.GetKeyNames())
+        Only = Only && IsDeviceKeyName(Name);
+    Registry.CloseKey();
+    return Only;
+}
+
 } // namespace
 
 void RegLoad_UserAddedDeviceInfos(TUserAddedDeviceMap& Map) {
@@ -89,13 +118,13 @@ void RegSave_UserAddedDeviceInfos(const TUserAddedDeviceMap& Map) {
         Platform::TRegistry Registry(Platform::TRegAccess::Full);
         Registry.SetRootKey(Platform::TRegRoot::CurrentUser);
         // Each key is written in place: a value that holds what it should is not written again (every change
-        // rewrites the whole settings file). Keys the list no longer uses are erased afterwards, or, when they
-        // are many, all keys are erased first in one change.
+        // rewrites the whole settings file). Keys the list no longer uses are erased afterwards, or, when they are
+        // many and the parent key holds nothing else, all keys are erased first in one change.
         const size_t Kept = std::min(Map.size(), MaxUserAddedDevices);
         size_t StaleKeys = 0;
         for (size_t Stale = Kept; Stale < StaleKeyProbe; ++Stale)
             StaleKeys += Registry.KeyExists(DeviceKey(Stale)) ? 1 : 0;
-        if (StaleKeys > Kept)
+        if (StaleKeys > Kept && HoldsDeviceKeysOnly(Registry))
             Registry.DeleteKey(u"\\" + UnicodeString(UserAddedDevicesKey));
         size_t Number = 0;
         for (const auto& [Address, Info] : Map) {

@@ -4,6 +4,7 @@
 
 #include "Platform/Messages.h"
 #include "VAQCSLib/CANBlock.h"
+#include "VAQClientComponent/LogLines.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQNetLib/CommBase.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -201,10 +202,17 @@ void TVaqNetDeviceUdp::DataReceived(const void* Bytes, size_t Size, uint16_t Por
         TVaqNetDeviceUdpData& D = *FData;
         ++D.WriteCount;
         std::unique_ptr<TUDPMsgV6>& Slot = D.Slot(D.WriteCount);
-        // The line is written under the lock, so it comes before the main thread can hear of the new message.
-        if (D.WriteCount - D.ReadCount > int64_t(RingSize))
-            VAQLog(0x8002, u"%s - MsgV6 gets lost , msg: %s", u"TVaqNetDeviceUdp::DataReceived",
-                   Slot ? Slot->Describe() : UnicodeString(u"NULL"));
+        // The line is written under the lock, so it comes before the main thread can hear of the new message; one a
+        // second, the next one with the count left out.
+        uint32_t LeftOut = 0;
+        if (D.WriteCount - D.ReadCount > int64_t(RingSize) && ReasonLines().Take("MsgV6 gets lost", LeftOut)) {
+            const UnicodeString Text = Slot ? Slot->Describe() : UnicodeString(u"NULL");
+            if (LeftOut == 0)
+                VAQLog(0x8002, u"%s - MsgV6 gets lost , msg: %s", u"TVaqNetDeviceUdp::DataReceived", Text);
+            else
+                VAQLog(0x8002, u"%s - MsgV6 gets lost , msg: %s (%u left out before)",
+                       u"TVaqNetDeviceUdp::DataReceived", Text, LeftOut);
+        }
         Replaced = std::move(Slot);
         Slot = std::move(Message);
         D.Unnotified = std::min(D.Unnotified + 1, RingSize);

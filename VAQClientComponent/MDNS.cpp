@@ -3,6 +3,7 @@
 // with the query's random wire id, and the records stored per responder.
 #include "VAQClientComponent/MDNS.h"
 
+#include "VAQClientComponent/LogLines.h"
 #include "VAQClientComponent/MDNSWire.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -37,40 +38,12 @@ UnicodeString Text(const std::string& Utf8) {
     return UnicodeString::FromUtf8(Utf8);
 }
 
-// One line a second for each reason of a refused or cut datagram, with the count of those left out meanwhile.
-class TReasonLines {
-public:
-    void Print(const std::string& Reason) {
-        std::lock_guard<std::mutex> Guard(FLock);
-        TEntry& Entry = FEntries[Reason];
-        const int64_t Now = NowMs();
-        if (Entry.Last != 0 && Now - Entry.Last < 1000) {
-            ++Entry.LeftOut;
-            return;
-        }
+// A refused or cut datagram's line, one a second for each reason.
+void RefusalLine(const std::string& Reason) {
+    uint32_t LeftOut = 0;
+    if (ReasonLines().Take("mDNS " + Reason, LeftOut))
         VAQLog(0x103, u"%s - datagram refused: %s (%u left out before)", u"TVAQmDNS::ReadReplies", Text(Reason),
-               Entry.LeftOut);
-        Entry.Last = Now;
-        Entry.LeftOut = 0;
-    }
-
-    void Reset() {
-        std::lock_guard<std::mutex> Guard(FLock);
-        FEntries.clear();
-    }
-
-private:
-    struct TEntry {
-        int64_t Last = 0;
-        unsigned LeftOut = 0;
-    };
-    std::mutex FLock;
-    std::map<std::string, TEntry> FEntries;
-};
-
-TReasonLines& ReasonLines() {
-    static TReasonLines Lines;
-    return Lines;
+               LeftOut);
 }
 
 bool SameSubnet(const TMDNSLocalAddress& Local, const sockaddr* Peer) {
@@ -222,7 +195,7 @@ public:
             break;
         case mdnsTypeA:
             if (FLocal.Family == AF_INET && !DottedInSubnet(FLocal, R.IPv4)) {
-                ReasonLines().Print("A record outside the subnet");
+                RefusalLine("A record outside the subnet");
                 break;
             }
             FClient.OnRcv_A(FQueryID, R.EntryType, FFrom, Owner, Text(R.IPv4));
@@ -239,7 +212,7 @@ public:
             break;
         }
     }
-    void Refused(const char* Reason) override { ReasonLines().Print(Reason); }
+    void Refused(const char* Reason) override { RefusalLine(Reason); }
     int Records = 0;
 
 private:
@@ -455,7 +428,7 @@ void TVAQmDNS::RunCycle(uint16_t QueryID, const UnicodeString& QueryText) {
                     continue;
                 size_t Size = size_t(Got);
                 if (Size > sizeof Buffer) {
-                    ReasonLines().Print("datagram over 2048 bytes, read cut");
+                    RefusalLine("datagram over 2048 bytes, read cut");
                     Size = sizeof Buffer;
                 }
                 const sockaddr* Peer = reinterpret_cast<const sockaddr*>(&From);
@@ -464,15 +437,15 @@ void TVAQmDNS::RunCycle(uint16_t QueryID, const UnicodeString& QueryText) {
                                               : ntohs(reinterpret_cast<const sockaddr_in6*>(&From)->sin6_port);
                 uint16_t ID = 0;
                 if (PeerPort != Config.ResponderPort) {
-                    ReasonLines().Print("source port not the responder port");
+                    RefusalLine("source port not the responder port");
                     continue;
                 }
                 if (!SameSubnet(Sockets[i].Local, Peer)) {
-                    ReasonLines().Print("source outside the socket's subnet");
+                    RefusalLine("source outside the socket's subnet");
                     continue;
                 }
                 if (!MDNSDatagramID(Buffer, Size, ID) || ID != WireID) {
-                    ReasonLines().Print("id not the query's");
+                    RefusalLine("id not the query's");
                     continue;
                 }
                 LastCounted = NowMs();

@@ -140,6 +140,28 @@ bool ReadName(const uint8_t* Bytes, size_t Size, size_t Pos, std::string& Name, 
     return false;
 }
 
+// Steps over the name at Pos without following its pointers: the name ends at its zero byte or at its first pointer.
+// The position after it goes to After; false when it runs past the datagram or holds a label length of 0x40 to 0xBF.
+bool SkipName(const uint8_t* Bytes, size_t Size, size_t Pos, size_t& After) {
+    while (Pos < Size) {
+        const uint8_t Length = Bytes[Pos];
+        if (Length >= 0xC0) {
+            if (Pos + 2 > Size)
+                return false;
+            After = Pos + 2;
+            return true;
+        }
+        if (Length >= 0x40)
+            return false;
+        if (Length == 0) {
+            After = Pos + 1;
+            return true;
+        }
+        Pos += 1 + size_t(Length);
+    }
+    return false;
+}
+
 // A decoded name as the handlers take it: cut to 256 bytes, empty when not UTF-8.
 void FinishName(std::string& Name) {
     if (Name.size() > TMDNSLimits::Name)
@@ -332,8 +354,10 @@ void ParseMDNSDatagram(const uint8_t* Bytes, size_t Size, uint16_t WireID, TMDNS
     TMDNSRecord& Record = Scratch.Record;
     for (uint16_t Section = 0; Section < 3; ++Section) {
         for (uint16_t r = 0; r < Counts[Section]; ++r) {
+            // The owner is skipped, not followed: one that cannot be decoded (a pointer loop, too many labels) is
+            // an empty text, and the records after it are still read.
             size_t After = 0;
-            if (!ReadName(Bytes, Size, Pos, Record.Owner, After)) {
+            if (!ReadName(Bytes, Size, Pos, Record.Owner, After) && !SkipName(Bytes, Size, Pos, After)) {
                 Sink.Refused("record name broken");
                 return;
             }

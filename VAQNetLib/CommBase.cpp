@@ -446,7 +446,13 @@ void TVAQCommBase::ApplySocketOptions() {
     TVAQProtocolBase* Handler = GetProtoHandler();
     if (Socket < 0 || Handler == nullptr)
         return;
+    // The TCP options are set on stream sockets only: a datagram socket refuses them.
+    int Type = 0;
+    socklen_t TypeSize = sizeof Type;
+    const bool Stream = ::getsockopt(Socket, SOL_SOCKET, SO_TYPE, &Type, &TypeSize) == 0 && Type == SOCK_STREAM;
     for (const TOptionRow& Row : OptionTable) {
+        if (Row.Level == IPPROTO_TCP && !Stream)
+            continue;
         const int Value = Handler->GetSocketOption(Row.Number);
         if (::setsockopt(Socket, Row.Level, Row.Name, &Value, sizeof Value) != 0)
             ReportSocketError(Row.Action, errno);

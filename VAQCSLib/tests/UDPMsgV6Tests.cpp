@@ -5,6 +5,7 @@
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "TestSupport/LogCapture.h"
+#include "VAQCSLib/DeviceAddr.h"
 #include "VAQData/Filters/BinaryFilter.h"
 #include "VAQData/Filters/StreamHeader.h"
 
@@ -64,6 +65,26 @@ TEST(UDPMsgV6Decode, CANBlocksOfBothKinds) {
     ASSERT_NE(Long->GetCANBlock(), nullptr);
     EXPECT_EQ(Long->GetCANBlock()->Len, 255);
     EXPECT_EQ(Message({0xFE, 0xFF, 0xFF, 0xFF})->GetUDPID(), 0xFFFFFFFEu);
+}
+
+// Ids that read as the decode states' numbers: a message decodes once, so a block held across other getters (and a
+// device address built from the message) stays the one the message owns.
+TEST(UDPMsgV6Decode, IdsOfEveryValueDecodeOnce) {
+    for (const uint32_t ID : {0xFFFFFFFFu, 0xFFFFFFFEu}) {
+        auto Msg = Message(Filled({0xFF, 0xFF, 0xFF, uint8_t(ID)}, 12), 0x0A000001, 2009);
+        TVAQCANBlock* Block = Msg->GetCANBlock();
+        ASSERT_NE(Block, nullptr);
+        EXPECT_TRUE(Msg->IsDecoded());
+        EXPECT_EQ(Msg->GetBCDevice(), nullptr);
+        EXPECT_EQ(Msg->GetBCRouting(), nullptr);
+        EXPECT_EQ(Msg->GetBCLogic(), nullptr);
+        const TDeviceAddr Address(*Msg, u"UDP");
+        EXPECT_EQ(Address.CK, dckNone);
+        EXPECT_EQ(Msg->GetCANBlock(), Block);
+        EXPECT_EQ(uint32_t(Block->ID), ID);
+        EXPECT_EQ(Block->Len, 8);
+        EXPECT_EQ(Block->Data[0], 4);
+    }
 }
 
 TEST(UDPMsgV6Decode, ShortDatagramsGiveADefinedResultAndOneLine) {

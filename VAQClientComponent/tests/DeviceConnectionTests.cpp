@@ -1,5 +1,7 @@
 // Tests of the device connection against a plain loopback device: blocks on the wire both ways, the bounded list
 // with a busy main thread, withdrawn calls, refused hosts and devices that misbehave.
+#include "FrozenLines.h"
+
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQJobQueue.h"
 #include "TestSupport/LogCapture.h"
@@ -162,6 +164,7 @@ TEST(DeviceConnection, BlocksTravelBothWays) {
 TEST(DeviceConnection, BusyMainThreadKeepsTheNewestBlocks) {
     vaqtest::TWatchdog Watchdog;
     vaqtest::TLogCapture Log(0x2003);
+    vaqtest::TFrozenLines Lines;
     for (const bool WithEvent : {true, false}) {
         SCOPED_TRACE(WithEvent);
         TLink Link;
@@ -180,8 +183,9 @@ TEST(DeviceConnection, BusyMainThreadKeepsTheNewestBlocks) {
         Platform::ProcessMessages();
         EXPECT_EQ(Calls, WithEvent ? 1030 : 0);
         EXPECT_EQ(Link.Connection.GetMessageCount(), 1024u);
-        // Six lines with the event; none more without it.
-        EXPECT_EQ(Log.With(u"TVaqNetDeviceConnection::NotifyNewMessage - Buffer-LIMIT reached").size(), 6u);
+        // Six blocks go with the event, one line for them within the second; none more without it.
+        EXPECT_EQ(Log.With(u"TVaqNetDeviceConnection::NotifyNewMessage - Buffer-LIMIT reached").size(), 1u);
+        EXPECT_EQ(Link.Connection.GetDroppedMessageCount(), 6u);
         VAQCANBlock B;
         for (int i = 6; i < 1030; ++i) {
             ASSERT_TRUE(Link.Connection.ReadMessage(B));
@@ -194,6 +198,7 @@ TEST(DeviceConnection, BusyMainThreadKeepsTheNewestBlocks) {
 TEST(DeviceConnection, StalledMainThreadCannotGrowTheList) {
     vaqtest::TWatchdog Watchdog;
     vaqtest::TLogCapture Log(0x2003);
+    vaqtest::TFrozenLines Lines;
     TLink Link;
     ASSERT_TRUE(Link.Opened);
     constexpr int Count = 8200;
@@ -203,19 +208,26 @@ TEST(DeviceConnection, StalledMainThreadCannotGrowTheList) {
         Stream.insert(Stream.end(), F.begin(), F.end());
     }
     Link.Device.Write(Stream);
-    // The oldest eight go with a line each; the list stays at its hard limit.
-    const auto Dropped = [&] {
-        return Log.With(u"TVaqNetDeviceConnection::Handle_OnCB - Buffer-LIMIT reached").size();
-    };
-    ASSERT_TRUE(WaitBusy([&] { return Dropped() == 8; }));
+    const auto Dropped = [&] { return Log.With(u"TVaqNetDeviceConnection::Handle_OnCB - Buffer-LIMIT reached"); };
+    // The oldest eight go, with one line within the second.
+    ASSERT_TRUE(WaitBusy([&] { return Link.Connection.GetDroppedMessageCount() == 8 && Dropped().size() == 1; }));
+    EXPECT_EQ(Dropped()[0].find(u"left out"), std::u16string::npos);
+    // A second later the next dropped block has its line with the count of those left out (the stream keeps the
+    // order, so all eight went before it).
+    Lines.Now += 1000;
+    Link.Device.Write(Frame(0x40100000, 0, {uint8_t(Count >> 8), uint8_t(Count)}));
+    ASSERT_TRUE(WaitBusy([&] { return Dropped().size() == 2; }));
+    EXPECT_EQ(Link.Connection.GetDroppedMessageCount(), 9u);
+    EXPECT_NE(Dropped()[1].find(u"(7 left out before)"), std::u16string::npos) << UnicodeString(Dropped()[1]).ToUtf8();
     EXPECT_EQ(Link.Connection.GetMessageCount(), TVaqNetDeviceConnection::HardLimit);
     // The one queued call trims the list back to 1024, silently without an event.
     Platform::ProcessMessages();
     EXPECT_EQ(Link.Connection.GetMessageCount(), TVaqNetDeviceConnection::MessageLimit);
     VAQCANBlock B;
     ASSERT_TRUE(Link.Connection.ReadMessage(B));
-    EXPECT_EQ((B.Data[0] << 8) | B.Data[1], Count - 1024);
+    EXPECT_EQ((B.Data[0] << 8) | B.Data[1], Count + 1 - 1024);
     EXPECT_EQ(Log.With(u"NotifyNewMessage - Buffer-LIMIT reached").size(), 0u);
+    EXPECT_EQ(Link.Connection.GetDroppedMessageCount(), 9u + (TVaqNetDeviceConnection::HardLimit - 1024));
 }
 
 // The list keeps its order when it grows while its oldest block sits behind its newest in storage.

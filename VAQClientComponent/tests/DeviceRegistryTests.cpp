@@ -1,11 +1,13 @@
 // Tests of the user-added devices in the settings store: a round trip with services, the connection kind written,
-// the erasing of stale keys, the cap on devices and values that are missing, out of range or of another type.
+// the erasing of stale device keys beside other settings, the cap on devices and values that are missing, out of range
+// or of another type.
 #include "Platform/Registry.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQClientComponent/DeviceRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,23 +96,50 @@ TEST_F(DeviceRegistry, RoundTripWritesTheKindOfAnAddedAddress) {
     EXPECT_TRUE(Back.IsHttpErrorLimitReached());
 }
 
-TEST_F(DeviceRegistry, LoadsOneHundredAndASaveErasesEveryStoredKey) {
-    std::vector<Platform::TRegistryKeyValues> Keys;
-    for (int Number = 0; Number <= 120; ++Number)
-        Keys.push_back({Key(Number), {{u"Address", Text(Address(Number).c_str())}, {u"ConnectionKind", Integer(2)}}});
-    WriteStore(Keys);
-    TUserAddedDeviceMap Loaded;
-    RegLoad_UserAddedDeviceInfos(Loaded);
-    EXPECT_EQ(Loaded.size(), MaxUserAddedDevices);
-    EXPECT_EQ(Loaded.count(Address(100)), 0u);
+// A save erases the stored device keys beyond those it writes, and nothing else beside them: neither a value of the
+// parent key nor another key below it, however many device keys go.
+TEST_F(DeviceRegistry, ASaveErasesTheStaleDeviceKeysOnly) {
+    const struct {
+        int Stored;   // device keys 0 to Stored - 1
+        int Kept;     // devices saved again
+        int Settings; // 0: none beside the devices, 1: a value of the parent key, 2: also a key of other settings
+    } Cases[] = {{121, 1, 0}, {5, 1, 1}, {5, 1, 2}, {3, 2, 2}, {4, 0, 2}};
+    for (const auto& Case : Cases) {
+        std::vector<Platform::TRegistryKeyValues> Keys;
+        if (Case.Settings >= 1)
+            Keys.push_back({UserAddedDevicesKey, {{u"Other", Text(u"kept")}}});
+        if (Case.Settings >= 2) {
+            Keys.push_back({UnicodeString(UserAddedDevicesKey) + u"\\Layout", {{u"Width", Integer(640)}}});
+            // A device key's name with a leading zero is no key a save writes.
+            Keys.push_back({UnicodeString(UserAddedDevicesKey) + u"\\DeviceInfo01", {{u"Address", Text(u"10.9.9.9")}}});
+        }
+        for (int Number = 0; Number < Case.Stored; ++Number)
+            Keys.push_back(
+                {Key(Number), {{u"Address", Text(Address(Number).c_str())}, {u"ConnectionKind", Integer(2)}}});
+        WriteStore(Keys);
+        TUserAddedDeviceMap Loaded;
+        RegLoad_UserAddedDeviceInfos(Loaded);
+        EXPECT_EQ(Loaded.size(), std::min<size_t>(size_t(Case.Stored), MaxUserAddedDevices));
+        EXPECT_EQ(Loaded.count(Address(100)), 0u);
 
-    TUserAddedDeviceMap One;
-    One.emplace(Address(7), Loaded.at(Address(7)));
-    RegSave_UserAddedDeviceInfos(One);
-    TRegistry Registry(Platform::TRegAccess::Read);
-    EXPECT_TRUE(Registry.KeyExists(Key(0)));
-    for (int Number : {1, 99, 100, 120})
-        EXPECT_FALSE(Registry.KeyExists(Key(Number))) << Number;
+        TUserAddedDeviceMap Saved;
+        for (int Number = 0; Number < Case.Kept; ++Number)
+            Saved.emplace(Address(Number), Loaded.at(Address(Number)));
+        RegSave_UserAddedDeviceInfos(Saved);
+        TRegistry Registry(Platform::TRegAccess::Read);
+        for (int Number = 0; Number < Case.Stored; ++Number)
+            EXPECT_EQ(Registry.KeyExists(Key(Number)), Number < Case.Kept) << Case.Stored << " " << Number;
+        if (Case.Settings >= 1) {
+            ASSERT_TRUE(Registry.OpenKeyReadOnly(u"\\" + UnicodeString(UserAddedDevicesKey))) << Case.Stored;
+            EXPECT_EQ(Registry.ReadString(u"Other"), u"kept") << Case.Stored;
+        }
+        if (Case.Settings >= 2) {
+            EXPECT_TRUE(Registry.KeyExists(u"\\" + UnicodeString(UserAddedDevicesKey) + u"\\DeviceInfo01"));
+            ASSERT_TRUE(Registry.OpenKeyReadOnly(u"\\" + UnicodeString(UserAddedDevicesKey) + u"\\Layout"))
+                << Case.Stored;
+            EXPECT_EQ(Registry.ReadInteger(u"Width"), 640) << Case.Stored;
+        }
+    }
 }
 
 TEST_F(DeviceRegistry, BadValuesAreSkippedWithALine) {

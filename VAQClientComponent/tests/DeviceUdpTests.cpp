@@ -1,6 +1,8 @@
 // Tests of the UDP endpoint: which datagrams reach the ring, the reader's start and overrun, lost messages, sends to
 // the broadcast address and withdrawn calls; in the network namespace on 0.0.0.0:2009 and, the same cases, through
 // the loopback configuration wherever the tests run.
+#include "FrozenLines.h"
+
 #include "Platform/Messages.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/NetNamespace.h"
@@ -210,8 +212,11 @@ TEST(DeviceUdp, OnlyWantedDeviceStatesReachTheRing) {
 TEST(DeviceUdp, ReaderStartsLateAndResumesAfterAnOverrun) {
     vaqtest::TWatchdog Watchdog;
     vaqtest::TLogCapture Log(0x8004);
+    vaqtest::TFrozenLines Lines;
     for (const bool Standard : Setups()) {
         SCOPED_TRACE(Standard ? "0.0.0.0:2009" : "loopback configuration");
+        ReasonLines().Reset();
+        const size_t CountedBefore = Log.With(u"(99 left out before)").size();
         const size_t LostBefore = Log.With(u"TVaqNetDeviceUdp::DataReceived - MsgV6 gets lost , msg: ").size();
         const auto Lost = [&] {
             return Log.With(u"TVaqNetDeviceUdp::DataReceived - MsgV6 gets lost , msg: ").size() - LostBefore;
@@ -220,9 +225,10 @@ TEST(DeviceUdp, ReaderStartsLateAndResumesAfterAnOverrun) {
         std::vector<Bytes> Batch;
         for (uint32_t i = 0; i < 600; ++i)
             Batch.push_back(Numbered(i));
-        // 600 before the reader starts: the 501st and each after it loses the oldest.
+        // 600 before the reader starts: the 501st and each after it loses the oldest, with one line within the
+        // second.
         ASSERT_TRUE(End.SendStored(Batch));
-        EXPECT_EQ(Lost(), 100u);
+        EXPECT_EQ(Lost(), 1u);
         EXPECT_EQ(Log.With(u"MsgV6 gets lost , msg: 0xFE100100   4 , IOState(0)").size(), Lost() + LostBefore);
         // The reader starts after them: the next stored is the first it reads.
         EXPECT_EQ(End.Device->GetStatus(), dssNoNewMessages);
@@ -234,8 +240,11 @@ TEST(DeviceUdp, ReaderStartsLateAndResumesAfterAnOverrun) {
         Batch.clear();
         for (uint32_t i = 601; i <= 1101; ++i)
             Batch.push_back(Numbered(i));
+        // A second later: one line more, with the count of those left out before.
+        Lines.Now += 1000;
         ASSERT_TRUE(End.SendStored(Batch));
-        EXPECT_EQ(Lost(), 101u);
+        EXPECT_EQ(Lost(), 2u);
+        EXPECT_EQ(Log.With(u"(99 left out before)").size(), CountedBefore + 1);
         const size_t Overruns = Log.With(u"TVaqNetDeviceUdp::GetStatus - dssBufferOverrun").size();
         std::vector<uint32_t> Expected;
         for (uint32_t i = 602; i <= 1101; ++i)

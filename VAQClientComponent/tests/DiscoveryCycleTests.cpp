@@ -1,6 +1,7 @@
 // Tests of the discovery cycle on the threads service with the dispatcher's clock stepped: request counts, draining
-// and the forced stop, the merge of mDNS answers with the user-added devices read over HTTP from fakes on loopback
-// addresses, the TXT keys, actions while a job runs, failing jobs and devices, and the copies and questions.
+// and the forced stop (also with devices that stall, read side by side), the merge of mDNS answers with the user-added
+// devices read over HTTP from fakes on loopback addresses, the TXT keys, actions while a job runs, failing jobs and
+// devices, and the copies and questions.
 #include "DiscoveryTestSupport.h"
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQServiceThreads.h"
@@ -8,6 +9,11 @@
 #include "VAQClientComponent/DeviceDocuments.h"
 #include "VAQClientComponent/DeviceRegistry.h"
 #include "VAQClientComponent/MDNS.h"
+#include "VAQNetLib/tests/NetTestSupport.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -142,6 +148,66 @@ TEST_F(DiscoveryCycle, ForcedStopWaitsForAHangingReadAndDropsItsResult) {
     TVAQDeviceInfo Found;
     ASSERT_TRUE(Discovery->GetDeviceInfo(u"127.0.0.41", Found));
     EXPECT_EQ(Found.GetHttpErrorCount(), 0u) << "the stopped job's result was stored";
+}
+
+// Devices that accept and never answer are read side by side, and a stop reads no device after those in hand. The
+// peers give up once the stop began (as each read's own limit would, later); their limit here is a minute.
+TEST_F(DiscoveryCycle, StalledDevicesAreReadSideBySideAndAStopTakesNoMore) {
+    constexpr int Devices = 8;
+    std::vector<std::unique_ptr<nettest::TPlainSocket>> Listeners;
+    for (int I = 0; I < Devices; ++I) {
+        Listeners.push_back(std::make_unique<nettest::TPlainSocket>(SOCK_STREAM, 0x7F000050u + uint32_t(I)));
+        ASSERT_EQ(::listen(Listeners.back()->Fd, 4), 0);
+    }
+    Make(60000);
+    for (int I = 0; I < Devices; ++I)
+        ASSERT_TRUE(Discovery->SetUserAddedDeviceInfo(
+            UserDevice("127.0.0." + std::to_string(0x50 + I), dsHttp, Listeners[size_t(I)]->Port())));
+    std::atomic<int> Open{0}, Connections{0};
+    std::atomic<bool> Stopping{false}, Done{false};
+    std::thread Peers([&] {
+        std::vector<int> Held;
+        bool GaveUp = false;
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (!Done && std::chrono::steady_clock::now() < Deadline) {
+            std::vector<pollfd> Fds;
+            for (const auto& Listener : Listeners)
+                Fds.push_back({Listener->Fd, POLLIN, 0});
+            ::poll(Fds.data(), Fds.size(), 20);
+            for (const pollfd& Fd : Fds) {
+                if ((Fd.revents & POLLIN) == 0)
+                    continue;
+                const int Connection = ::accept(Fd.fd, nullptr, nullptr);
+                if (Connection < 0)
+                    continue;
+                ++Connections;
+                if (GaveUp) {
+                    ::close(Connection);
+                } else {
+                    Held.push_back(Connection);
+                    Open = int(Held.size());
+                }
+            }
+            if (!GaveUp && Stopping && !Discovery->IsQueryRunning()) {
+                for (const int Connection : Held)
+                    ::close(Connection);
+                Held.clear();
+                GaveUp = true;
+            }
+        }
+        for (const int Connection : Held)
+            ::close(Connection);
+    });
+    Discovery->QueryDevices_StartCycle();
+    const bool SideBySide = TickUntil([&] { return Open.load() >= 2; });
+    Stopping = true;
+    EXPECT_TRUE(Discovery->QueryDevices_StopCycle(true));
+    Done = true;
+    Peers.join();
+    EXPECT_TRUE(SideBySide);
+    // Each reader read the one device it had in hand when the stop came, none after it.
+    EXPECT_LE(Connections.load(), int(MaxParallelDeviceReads));
+    EXPECT_FALSE(Discovery->IsQueryRunning());
 }
 
 TEST_F(DiscoveryCycle, MergesAnswersWithTheUserAddedDevices) {

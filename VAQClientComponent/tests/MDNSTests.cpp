@@ -297,6 +297,45 @@ TEST(MDNSParse, BrokenNamesAndShortData) {
     EXPECT_EQ(A.Records[0].IPv4, "0.0.0.0");
 }
 
+// An owner name is stepped over up to its zero byte or its first pointer, never followed: one that does not decode
+// gives an empty owner, and the records after it are read. One that cannot be stepped over ends the datagram.
+TEST(MDNSParse, OwnerNamesAreSkippedNotFollowed) {
+    Bytes SixtyFive;
+    for (int i = 0; i < 65; ++i)
+        SixtyFive.insert(SixtyFive.end(), {1, 'a'});
+    SixtyFive.push_back(0);
+    const struct {
+        const char* Name;
+        Bytes Owner; // of the first record, at offset 12
+        size_t Records;
+        const char* Reason;
+    } Cases[] = {
+        {"pointer to itself", {0xC0, 0x0C}, 2, nullptr},
+        {"label and a pointer back to it", {1, 'o', 0xC0, 0x0C}, 2, nullptr},
+        {"pointer past the end", {0xC3, 0xFF}, 2, nullptr},
+        {"65 labels", SixtyFive, 2, nullptr},
+        {"label length 0x40", {0x40, 'a', 0}, 0, "record name broken"},
+        {"label length 0x80", {0x80, 'a', 0}, 0, "record name broken"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TCollect C = Parse(Response(0x1234, {{Case.Owner, mdnsTypeA, {10, 0, 0, 1}}},
+                                          {{Labels("dev1.local."), mdnsTypeA, {10, 0, 0, 2}}}));
+        ASSERT_EQ(C.Records.size(), Case.Records);
+        if (Case.Reason != nullptr) {
+            ASSERT_EQ(C.Reasons.size(), 1u);
+            EXPECT_EQ(C.Reasons[0], Case.Reason);
+            continue;
+        }
+        EXPECT_TRUE(C.Reasons.empty());
+        EXPECT_EQ(C.Records[0].Owner, "");
+        EXPECT_EQ(C.Records[0].IPv4, "10.0.0.1");
+        EXPECT_EQ(C.Records[1].Owner, "dev1.local.");
+        EXPECT_EQ(C.Records[1].IPv4, "10.0.0.2");
+        EXPECT_EQ(C.Records[1].EntryType, 3);
+    }
+}
+
 TEST(MDNSParse, HostileDatagramsEndWithAReason) {
     Bytes Counts = Response(0x1234, {});
     Counts[6] = Counts[7] = 0xFF;

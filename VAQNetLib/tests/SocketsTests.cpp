@@ -190,6 +190,8 @@ TEST(UDPSocket, OpenSendReceiveAndBadDatagrams) {
                   .size(),
               1u);
     EXPECT_EQ(UDP.State().GetSetNames(), u"Active");
+    // Every option the handler names fits a datagram socket or is left out (no TCP option).
+    EXPECT_TRUE(Log.With(u"SetSocketOption").empty());
 
     TPlainSocket Peer(SOCK_DGRAM);
     const sockaddr_in To = nettest::Address(nettest::Loopback, Port);

@@ -8,11 +8,13 @@
 #include "Platform/DebugOutput.h"
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
 #include "Platform/Threads.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
 #include "VAQPXData/Project/ProjectDSPReport.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQDumpText.h"
+#include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQLogFolder.h"
 #include "VAQUtil/VAQVersionData.h"
@@ -82,7 +84,12 @@ int FinishOutput(int exitCode) {
 int main(int argc, char** argv) {
     Platform::SetMainThread();
     Platform::SetCurrentThreadName("MAIN_PX5");
-    Platform::ConfigureDebugOutputFromEnvironment();
+    // The debugger output never goes into a project or another file of the program's kinds.
+    Platform::ConfigureDebugOutputFromEnvironment([](std::string_view head) {
+        Platform::TMemoryStream stream;
+        stream.Write(head.data(), static_cast<int64_t>(head.size()));
+        return Vaqutil_ns::GetFileKindOfStream(stream) != 0;
+    });
 
     std::vector<UnicodeString> args;
     std::vector<UnicodeString> unreadable;

@@ -70,6 +70,8 @@ bool AsksForLogFile(const std::vector<UnicodeString>& args) {
 
 // Ends the program's output: a write error on standard output (a full disk, a closed pipe) fails the run.
 int FinishOutput(int exitCode) {
+    // An error of an earlier flush leaves no reason in errno; another call's would be wrong.
+    errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
         std::fprintf(stderr, "Could not write to standard output: %s\n",

@@ -7,14 +7,19 @@
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQLogFolder.h"
 #include "VAQUtil/VAQSafeFile.h"
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Plexor_ns {
 
@@ -52,6 +57,40 @@ int Fail(const UnicodeString& Text) {
     std::fprintf(stderr, "%s\n", Text.ToUtf8().c_str());
     VAQLog(BatchLogError, u"%s", Text);
     return 1;
+}
+
+// The process id of a passing file that a report write leaves beside its target when it is killed
+// ("<name>.~<pid>-<n>.tmp"); 0 for any other name.
+pid_t PassingFileOwner(std::string_view Name, std::string_view Target) {
+    if (!Name.starts_with(Target) || !Name.substr(Target.size()).starts_with(".~") || !Name.ends_with(".tmp"))
+        return 0;
+    const std::string_view Middle = Name.substr(Target.size() + 2, Name.size() - Target.size() - 2 - 4);
+    const size_t Dash = Middle.find('-');
+    const auto Digits = [](std::string_view Text) {
+        return !Text.empty() && Text.size() <= 10 && Text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (Dash == std::string_view::npos || !Digits(Middle.substr(0, Dash)) || !Digits(Middle.substr(Dash + 1)))
+        return 0;
+    const unsigned long Pid = std::stoul(std::string(Middle.substr(0, Dash)));
+    return Pid > 0 && Pid <= 0x3FFFFFFF ? static_cast<pid_t>(Pid) : 0;
+}
+
+// Removes the passing files of earlier report writes to the target that were killed: regular files
+// of the user's own, of that exact name, whose process no longer runs.
+void RemoveStalePassingFiles(const std::string& Target) {
+    namespace fs = std::filesystem;
+    const fs::path Path(Target);
+    const std::string Name = Path.filename().string();
+    const fs::path Folder = Path.has_parent_path() ? Path.parent_path() : fs::path(".");
+    std::error_code Error;
+    for (fs::directory_iterator It(Folder, Error), End; !Error && It != End; It.increment(Error)) {
+        const pid_t Pid = PassingFileOwner(It->path().filename().string(), Name);
+        if (Pid == 0 || Pid == ::getpid() || ::kill(Pid, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat St {};
+        if (::lstat(It->path().c_str(), &St) == 0 && S_ISREG(St.st_mode) && St.st_uid == ::geteuid())
+            ::unlink(It->path().c_str());
+    }
 }
 
 } // namespace
@@ -128,10 +167,17 @@ int RunBatch(const TStartCommand& Command) {
             if (Reported == 0)
                 Text += "The project has no console with DSP\n";
             if (ToStandardOutput(Command)) {
-                if (std::fwrite(Text.data(), 1, Text.size(), stdout) != Text.size())
-                    return Fail(u"Could not write the report to standard output");
+                // Flushed here, so that the reason is this write's and not what a later call leaves in errno.
+                errno = 0;
+                if (std::fwrite(Text.data(), 1, Text.size(), stdout) != Text.size() || std::fflush(stdout) != 0) {
+                    const int Error = errno != 0 ? errno : EIO;
+                    std::clearerr(stdout); // said once, here
+                    return Fail(Platform::Format(u"Could not write the report to standard output: %s",
+                                                 UnicodeString::FromUtf8(Vaqinfo_ns::SystemReason(Error))));
+                }
                 return 0;
             }
+            RemoveStalePassingFiles(Command.OutFile.ToUtf8());
             std::string Error;
             if (!Vaqutil_ns::WriteOutputFile(Command.OutFile.ToUtf8(), Text.data(), Text.size(),
                                              {Command.LoadFile.ToUtf8()}, Error))

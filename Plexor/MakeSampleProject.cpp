@@ -11,14 +11,22 @@
 #include "VAQPXData/Project/PXManagedRoot.h"
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQUtil/VAQSafeFile.h"
 #include "VAQUtil/VAQVersionData.h"
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_sample_project <file>\n");
         return 2;
+    }
+    // Only a regular file's name, or a new one: the save would put its files beside anything else
+    // (a device such as /dev/null gets a ".vp9" file, a lock file and a backup folder next to it).
+    if (const std::string Problem = Vaqutil_ns::CheckOutputTarget(argv[1], {}); !Problem.empty()) {
+        std::fprintf(stderr, "The sample project could not be written to \"%s\": %s\n", argv[1], Problem.c_str());
+        return 1;
     }
     Bo_ns::InitPropertyInfo();
     Pxd_ns::RegisterProjectClasses();

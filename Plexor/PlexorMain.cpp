@@ -10,11 +10,13 @@
 #include "Platform/DebugOutput.h"
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
+#include "Platform/Streams.h"
 #include "Platform/Threads.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
 #include "VAQPXData/Project/ProjectDSPReport.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQDumpText.h"
+#include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQLogFolder.h"
 #include "VAQUtil/VAQVersionData.h"
@@ -70,6 +72,8 @@ bool AsksForLogFile(const std::vector<UnicodeString>& args) {
 
 // Ends the program's output: a write error on standard output (a full disk, a closed pipe) fails the run.
 int FinishOutput(int exitCode) {
+    // An error of an earlier flush leaves no reason in errno; another call's would be wrong.
+    errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno;
         std::fprintf(stderr, "Could not write to standard output: %s\n",
@@ -86,7 +90,12 @@ namespace Plexor_ns {
 int PlexorMain(int argc, char** argv) {
     Platform::SetMainThread();
     Platform::SetCurrentThreadName("MAIN_PX5");
-    Platform::ConfigureDebugOutputFromEnvironment();
+    // The debugger output never goes into a project or another file of the program's kinds.
+    Platform::ConfigureDebugOutputFromEnvironment([](std::string_view head) {
+        Platform::TMemoryStream stream;
+        stream.Write(head.data(), static_cast<int64_t>(head.size()));
+        return Vaqutil_ns::GetFileKindOfStream(stream) != 0;
+    });
 
     std::vector<UnicodeString> args;
     std::vector<UnicodeString> unreadable;

@@ -66,6 +66,15 @@ std::string PrepareLogFolder(const std::string& dir) {
             break;
     }
     struct stat st {};
+    // A link counts only when it is the user's own: one that another user planted (at /tmp/vaq-<uid>,
+    // say) would send the logs wherever that user chose. A trailing slash would make lstat follow it.
+    std::string name = dir;
+    while (name.size() > 1 && name.back() == '/')
+        name.pop_back();
+    if (::lstat(name.c_str(), &st) != 0)
+        return SystemReason(errno);
+    if (S_ISLNK(st.st_mode) && st.st_uid != ::geteuid())
+        return "a link of another user";
     if (::stat(dir.c_str(), &st) != 0)
         return SystemReason(errno);
     if (!S_ISDIR(st.st_mode))

@@ -17,9 +17,9 @@ std::string LogDirectoryFrom(const char* logDir, const char* stateHome, const ch
 std::string DefaultLogDirectory();
 
 // Makes the folder with the missing folders above it (mode 0700) and checks that it is a folder
-// (a link to one counts) owned by the user and not writable by others. Empty when it may hold the
-// logs, else the reason ("not a folder", "writable by other users", the system's text without a
-// capital, ...).
+// (a link of the user's own to one counts) owned by the user and not writable by others. Empty when
+// it may hold the logs, else the reason ("not a folder", "a link of another user", "writable by
+// other users", the system's text without a capital, ...).
 std::string PrepareLogFolder(const std::string& dir);
 
 // The system's text of an error ("no such file or directory"), without the capital that would set it

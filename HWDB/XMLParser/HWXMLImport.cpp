@@ -816,8 +816,14 @@ void TXMLImport::CompareWithReference(const UnicodeString& Name, Bo_ns::IBlockOb
     }
     const std::string Testing = Join(FReference.OutputFolder, Name + u"_testing.json");
     UnicodeString Error;
-    if (!SaveHWFile(Testing, Stream.Memory(), static_cast<size_t>(Stream.Size()), Error)) {
-        VAQLog(LogImportError, u"ImportXML error: cannot write %s: %s", UnicodeString::FromUtf8(Testing), Error);
+    const bool Saved = FReference.SaveTesting
+                           ? FReference.SaveTesting(Testing, Stream.Memory(), static_cast<size_t>(Stream.Size()), Error)
+                           : SaveHWFile(Testing, Stream.Memory(), static_cast<size_t>(Stream.Size()), Error);
+    if (!Saved) {
+        const UnicodeString Text =
+            Platform::Format(u"ImportXML error: cannot write %s: %s", UnicodeString::FromUtf8(Testing), Error);
+        VAQLog(LogImportError, u"%s", Text);
+        Report(Text, nullptr);
         return;
     }
     const std::string Stable = Join(FReference.StableFolder.empty() ? FReference.OutputFolder : FReference.StableFolder,

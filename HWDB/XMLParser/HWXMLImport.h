@@ -38,10 +38,14 @@ IHWInfo* AddPartToRoot(THWInfoRoot* Root, const Platform::TXmlNode& Node);
 // ("Parts") are written as JSON to "<name>_testing.json" in the output folder; where
 // "<name>_stable.json" exists in the stable folder and differs, the prompt is asked whether the
 // new text replaces it (without a prompt the answer is No and the text goes to the log).
+// SaveTesting, when given, takes each "<name>_testing.json" in place of the import's own save (for a
+// caller that writes it later, with checks of its own); false with the reason fails it. A testing
+// file that cannot be saved is reported as an import error.
 struct TXMLImportReference {
     UnicodeString OutputFolder;
     UnicodeString StableFolder;
     std::function<bool(const UnicodeString& Text)> Prompt;
+    std::function<bool(const std::string& Path, const void* Data, size_t Size, UnicodeString& Error)> SaveTesting;
 };
 
 class TXMLImport : public IHWXMLImporter, public Bo_ns::IVAQXMLImportDocBaseCB {

@@ -418,6 +418,15 @@ TEST_F(XMLImportTest, ReferenceFilesAreWrittenComparedAndReplacedOnlyWhenAccepte
     EXPECT_EQ(ReadAll(stable + "/Parts_stable.json"), parts);
     ASSERT_EQ(Run(&reference), hisOk);
     EXPECT_EQ(prompts, 2);
+
+    // A testing file that cannot be saved is an import message, never a log line alone.
+    reference.SaveTesting = [](const std::string&, const void*, size_t, UnicodeString& error) {
+        error = u"no space left on device";
+        return false;
+    };
+    Run(&reference);
+    EXPECT_NE(All().find("cannot write " + out + "/classdef_testing.json: no space left on device"), std::string::npos)
+        << All();
 }
 
 TEST_F(XMLImportTest, AnElementNamedLikeAPropertyOfItsRecordSetsIt) {

@@ -1,6 +1,6 @@
 #!/bin/sh
 # hwdb_import as a user meets it: a clean set is written; each single mistake fails the run with its file and line
-# and writes nothing; --allow-warnings writes all the same; a missing or unwritable output place is named.
+# and writes nothing; --allow-warnings writes all the same; a missing or unwritable output or reference place is named.
 set -u
 tool=$1
 work=$(mktemp -d)
@@ -111,6 +111,55 @@ for target in clean/master.xml fifo.vhi link.vhi readonly.vhi; do
   else
     fail "the output $target: exit $code, $(cat err.txt)"
   fi
+done
+
+# The reference files: written beside a clean import; what may not be replaced at a reference name fails the
+# run up front with the output's message (one line, exit 1, nothing written, the name as it was).
+mkdir ref
+if "$tool" clean ref.vhi --reference ref 2> err.txt && [ -s ref.vhi ] && [ -s ref/classdef_testing.json ] &&
+   [ -s ref/Parts_testing.json ] && [ ! -s err.txt ]; then
+  passed=$((passed + 1))
+else
+  fail "the reference files of a clean set: $(ls ref), $(cat err.txt)"
+fi
+for kind in fifo link folder readonly; do
+  rm -rf ref ref.vhi
+  mkdir ref
+  target=ref/Parts_testing.json
+  case $kind in
+    fifo) mkfifo "$target" ;;
+    link) echo kept > kept.json; ln -s ../kept.json "$target" ;;
+    folder) mkdir "$target" ;;
+    readonly) echo kept > "$target"; chmod 0444 "$target" ;;
+  esac
+  before=$(ls -ld "$target")
+  "$tool" clean ref.vhi --reference ref 2> err.txt
+  code=$?
+  if [ "$code" -eq 1 ] && [ "$(wc -l < err.txt)" -eq 1 ] && grep -q "could not write $target: " err.txt &&
+     [ "$(ls -ld "$target")" = "$before" ] && [ ! -e ref.vhi ] && [ ! -e ref/classdef_testing.json ]; then
+    passed=$((passed + 1))
+  else
+    fail "a reference file at a $kind: exit $code, $(ls -l ref), $(cat err.txt)"
+  fi
+done
+rm -rf ref kept.json ref.vhi
+
+# A master.xml that is no file is said as such, not as missing.
+for kind in fifo folder; do
+  mkdir odd
+  case $kind in
+    fifo) mkfifo odd/master.xml ;;
+    folder) mkdir odd/master.xml ;;
+  esac
+  "$tool" odd odd.vhi 2> err.txt
+  code=$?
+  if [ "$code" -eq 1 ] && grep -qi "odd/master.xml: it is a $kind, not a regular file" err.txt &&
+     ! grep -q "does not exist" err.txt && [ ! -e odd.vhi ]; then
+    passed=$((passed + 1))
+  else
+    fail "a master.xml that is a $kind: exit $code, $(cat err.txt)"
+  fi
+  rm -rf odd
 done
 
 # Elements nested far deeper than the import allows: no crash, exit 1, no temporary folder left.

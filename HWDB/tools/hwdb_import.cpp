@@ -1,7 +1,8 @@
 // hwdb_import: imports the XML hardware definitions of a folder and writes the data set as a database file. Every
 // import message is printed; any of them fails the run (exit 1, nothing written) unless --allow-warnings is given.
 // With --reference <folder> it also writes the set's reference files (classdef_testing.json, Parts_testing.json)
-// into that folder. Folders are never created: the output's folder and the reference folder must exist.
+// into that folder, with the checks and messages of the output. Folders are never created: the output's folder and
+// the reference folder must exist.
 #include "HWDB/Core/HWFiles.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Database/HWInfoDB.h"
@@ -14,8 +15,10 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace Hwinfo_ns;
@@ -34,6 +37,32 @@ std::string FolderOf(const std::string& File) {
 bool IsFolder(const std::string& Path) {
     std::error_code Error;
     return std::filesystem::is_directory(Path, Error);
+}
+
+// The file of that name in the folder, shown as the folder was given.
+std::string InFolder(const std::string& Folder, const std::string& Name) {
+    return Folder.empty() || Folder.back() == '/' ? Folder + Name : Folder + "/" + Name;
+}
+
+// The reference files that --reference writes, by the names the import gives them.
+constexpr const char* ReferenceNames[] = {"classdef_testing.json", "Parts_testing.json"};
+
+// Why the set's master file cannot be read although something has its name: a folder, a FIFO, ...;
+// empty when it is a regular file or missing (the import names a missing one).
+std::string MasterProblem(const std::string& Folder) {
+    struct stat St {};
+    // A regular master_test.xml takes the place of master.xml.
+    if (::stat(InFolder(Folder, "master_test.xml").c_str(), &St) == 0 && S_ISREG(St.st_mode))
+        return {};
+    const std::string Master = InFolder(Folder, "master.xml");
+    if (::stat(Master.c_str(), &St) != 0 || S_ISREG(St.st_mode))
+        return {};
+    const char* Kind = S_ISDIR(St.st_mode)                          ? "a folder"
+                       : S_ISFIFO(St.st_mode)                       ? "a FIFO"
+                       : S_ISSOCK(St.st_mode)                       ? "a socket"
+                       : S_ISCHR(St.st_mode) || S_ISBLK(St.st_mode) ? "a device"
+                                                                    : "something";
+    return "cannot read " + Master + ": it is " + Kind + ", not a regular file";
 }
 
 // The files of the definitions folder, which the output must never replace.
@@ -101,11 +130,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hwdb_import: the reference folder does not exist: %s\n", ReferenceFolder.c_str());
         return 1;
     }
-    const std::vector<std::string> Inputs = InputFiles(Folder);
-    if (const std::string Problem = Vaqutil_ns::CheckOutputTarget(Output, Inputs); !Problem.empty()) {
-        std::fprintf(stderr, "hwdb_import: could not write %s: %s\n", Output.c_str(), Problem.c_str());
+    if (const std::string Problem = MasterProblem(Folder); !Problem.empty()) {
+        std::fprintf(stderr, "hwdb_import: %s\n", Problem.c_str());
         return 1;
     }
+    const std::vector<std::string> Inputs = InputFiles(Folder);
+    std::vector<std::string> Targets{Output};
+    if (!ReferenceFolder.empty())
+        for (const char* Name : ReferenceNames)
+            Targets.push_back(InFolder(ReferenceFolder, Name));
+    for (const std::string& Target : Targets)
+        if (const std::string Problem = Vaqutil_ns::CheckOutputTarget(Target, Inputs); !Problem.empty()) {
+            std::fprintf(stderr, "hwdb_import: could not write %s: %s\n", Target.c_str(), Problem.c_str());
+            return 1;
+        }
     // The database's own files go to a private temporary folder, never to the user's data folder.
     std::error_code NoTemp;
     std::string Template = (std::filesystem::temp_directory_path(NoTemp) / "hwdb_import-XXXXXX").string();
@@ -133,6 +171,7 @@ int Run(const std::string& Folder, const std::string& Output, const std::string&
     Bo_ns::InitPropertyInfo();
     RegisterHWInfoTypes();
     int Result = 0;
+    std::map<std::string, std::string> ReferenceTexts; // by the path the import gave
     {
         auto* Database = dynamic_cast<THWInfoDBImpl*>(CreateHWDB(u"HWInfo.vhi"));
         if (Database == nullptr) {
@@ -148,8 +187,16 @@ int Run(const std::string& Folder, const std::string& Output, const std::string&
                 };
                 auto Importer = std::make_unique<TRecording>(UnicodeString::FromUtf8(Folder));
                 Importer->Out = &State;
+                // The reference texts are kept here and saved like the output, once it is written.
                 if (!ReferenceFolder.empty())
-                    Importer->SetReference({UnicodeString::FromUtf8(ReferenceFolder), {}, nullptr});
+                    Importer->SetReference(
+                        {UnicodeString::FromUtf8(ReferenceFolder),
+                         {},
+                         nullptr,
+                         [&](const std::string& Path, const void* Data, size_t Size, UnicodeString&) {
+                             ReferenceTexts[Path].assign(static_cast<const char*>(Data), Size);
+                             return true;
+                         }});
                 return std::unique_ptr<IHWXMLImporter>(std::move(Importer));
             });
             const bool Imported = Database->Init({hisXML});
@@ -187,6 +234,23 @@ int Run(const std::string& Folder, const std::string& Output, const std::string&
                 if (!OutputError.empty()) {
                     std::fprintf(stderr, "hwdb_import: could not write %s: %s\n", Output.c_str(), OutputError.c_str());
                     Result = 1;
+                }
+                for (const char* Name : ReferenceNames) {
+                    if (Result != 0 || ReferenceFolder.empty())
+                        break;
+                    const std::string Target = InFolder(ReferenceFolder, Name);
+                    const auto Text = ReferenceTexts.find(Target);
+                    std::string WriteError;
+                    if (Text == ReferenceTexts.end())
+                        WriteError = "the import made no text for it";
+                    else
+                        Vaqutil_ns::WriteOutputFile(Target, Text->second.data(), Text->second.size(), Inputs,
+                                                    WriteError);
+                    if (!WriteError.empty()) {
+                        std::fprintf(stderr, "hwdb_import: could not write %s: %s\n", Target.c_str(),
+                                     WriteError.c_str());
+                        Result = 1;
+                    }
                 }
             }
             SetHWXMLImporterFactory(nullptr);

@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -121,23 +123,27 @@ struct BatchRunTest : apptest::TAppFixture {
         EXPECT_TRUE(Platform::ReadRegularFile(path, 1 << 20, bytes, error, nullptr)) << path;
         return bytes;
     }
+    // Saves a new project as the batch's input.
+    void SaveNewProject(const std::string& project) {
+        ASSERT_EQ(WithApplication(
+                      UnicodeString(),
+                      [&](TPX5App& app) {
+                          auto* manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(app.GetProjManager());
+                          return manager != nullptr && manager->SaveProject(UnicodeString::FromUtf8(project), false,
+                                                                            true, false, nullptr)
+                                     ? 0
+                                     : 1;
+                      },
+                      false),
+                  0);
+    }
 };
 
 TEST_F(BatchRunTest, WritesEachConsolesReportOrFailsWithoutWriting) {
     apptest::TWatchdog watchdog;
     setenv("VAQ_DATA_DIR", dir.path.c_str(), 1);
     const std::string project = dir / "p.vp10";
-    ASSERT_EQ(WithApplication(
-                  UnicodeString(),
-                  [&](TPX5App& app) {
-                      auto* manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(app.GetProjManager());
-                      return manager != nullptr &&
-                                     manager->SaveProject(UnicodeString::FromUtf8(project), false, true, false, nullptr)
-                                 ? 0
-                                 : 1;
-                  },
-                  false),
-              0);
+    SaveNewProject(project);
     TConsole first, second;
     first.label = u"Studio A";
     second.label = u"Studio B";
@@ -199,6 +205,61 @@ TEST_F(BatchRunTest, WritesEachConsolesReportOrFailsWithoutWriting) {
     command.OutFile = u"-";
     EXPECT_EQ(RunBatch(command), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "-"));
+    // A standard output on a full disk fails with that reason, said once.
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full >= 0) {
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        ASSERT_GE(saved, 0);
+        ::dup2(full, STDOUT_FILENO);
+        ::close(full);
+        ::testing::internal::CaptureStderr();
+        const int code = RunBatch(command);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        std::clearerr(stdout);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(said, "Could not write the report to standard output: no space left on device\n");
+    }
+    unsetenv("VAQ_DATA_DIR");
+}
+
+TEST_F(BatchRunTest, RemovesThePassingFilesOfAKilledReportWriteOnly) {
+    apptest::TWatchdog watchdog;
+    setenv("VAQ_DATA_DIR", dir.path.c_str(), 1);
+    const std::string project = dir / "p.vp10";
+    SaveNewProject(project);
+    // A process that has ended, as a killed run has.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended), alive = std::to_string(::getppid());
+    const std::vector<std::string> kept = {
+        "r.txt.~" + alive + "-0.tmp",     // its process still runs
+        "r.txt.~" + dead + "-0.tmp.keep", // other names
+        "r.txt.~" + dead + "-x.tmp",      "r.txt.~" + dead + ".tmp",
+        "other.txt.~" + dead + "-0.tmp", // beside another file
+        "xr.txt.~" + dead + "-0.tmp",     "r.txt.~" + dead + "-2.tmp.old",
+    };
+    for (const std::string& name : kept)
+        vaqtest::WriteFile(dir / name, "kept");
+    const std::string staleFolder = "r.txt.~" + dead + "-3.tmp"; // the right name, but a folder
+    std::filesystem::create_directory(dir / staleFolder);
+    for (const char* stale : {"-0.tmp", "-17.tmp"})
+        vaqtest::WriteFile(dir / ("r.txt.~" + dead + stale), "partial report");
+    TStartCommand command = Parse(
+        {u"/dsp-dump", u"/load", UnicodeString::FromUtf8(project), u"/out", UnicodeString::FromUtf8(dir / "r.txt")});
+    EXPECT_EQ(RunBatch(command), 0);
+    EXPECT_EQ(ReadAll(dir / "r.txt"), "The project has no console with DSP\n");
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / staleFolder));
+    for (const char* stale : {"-0.tmp", "-17.tmp"})
+        EXPECT_FALSE(std::filesystem::exists(dir / ("r.txt.~" + dead + stale))) << stale;
     unsetenv("VAQ_DATA_DIR");
 }
 

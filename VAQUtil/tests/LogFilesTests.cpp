@@ -71,6 +71,12 @@ TEST(LogFolder, MadePrivateAndCheckedWhenThere) {
         fs::create_directory(dir / "theirs");
         ASSERT_EQ(::chown((dir / "theirs").c_str(), kOtherUser, kOtherUser), 0);
         EXPECT_EQ(PrepareLogFolder(dir / "theirs"), "a folder of another user");
+        // Another user's link, as one planted at /tmp/vaq-<uid>, is never followed, even to a
+        // folder of the user's own.
+        fs::create_directory_symlink(dir / "state", dir / "planted");
+        ASSERT_EQ(::lchown((dir / "planted").c_str(), kOtherUser, kOtherUser), 0);
+        EXPECT_EQ(PrepareLogFolder(dir / "planted"), "a link of another user");
+        EXPECT_EQ(PrepareLogFolder(dir / "planted/"), "a link of another user");
     }
 }
 

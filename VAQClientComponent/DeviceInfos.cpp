@@ -403,7 +403,7 @@ bool TVAQNet_DeviceInfos::IsQueryCancelled(uint32_t Bundle) const {
 }
 
 void TVAQNet_DeviceInfos::ReadUserAddedDevices(std::vector<TVAQDeviceInfo*>& Records, uint32_t Bundle) {
-    TDeviceReads Reads{Records, Bundle};
+    TDeviceReads Reads{Records, Bundle, {}, {}, {}, 0, nullptr};
     Vaqsvc_threads::IJobQueue* Queue = FThreads != nullptr ? FThreads->GetJobQueue() : nullptr;
     const size_t Helpers = Queue != nullptr ? std::min(Records.size(), MaxParallelDeviceReads) : 1;
     uint32_t ReadBundle = 0;

@@ -777,8 +777,21 @@ namespace {
 // change steps (BeforeChange, AfterChange) are then the Set's, which runs them once itself.
 thread_local const TVAQMProperty* StoringProperty = nullptr;
 
-// A value as the change trace shows it: a text (or a held string value) as its text, anything else as its number.
-UnicodeString TraceText(const TVAQPropertyData& Value) {
+// Whether the property's name says that it holds a secret (a password, its hash, a token, a PIN): the trace never
+// shows such a value.
+bool NamesASecret(const UnicodeString& Name) {
+    const UnicodeString Upper = Name.UpperCase();
+    for (const char16_t* Word : {u"PASSWORD", u"PASSWD", u"TOKEN", u"SECRET", u"HASH"})
+        if (Upper.find(Word) != UnicodeString::npos)
+            return true;
+    return Upper.rfind(u"PIN", 0) == 0;
+}
+
+// A value as the change trace shows it: a text (or a held string value) as its text, anything else as its number; the
+// value of a secret as "(hidden)".
+UnicodeString TraceText(const UnicodeString& Name, const TVAQPropertyData& Value) {
+    if (NamesASecret(Name))
+        return u"(hidden)";
     if (const char16_t* Text = Value.AsText())
         return UnicodeString(Text);
     if (Value.GetKind() == pdkText || Value.GetKind() == pdkString)
@@ -838,10 +851,11 @@ int32_t TVAQMProperty::Set(const TVAQPropertyData& Value) {
         if (Vaqinfo_ns::InfoFormatter().GetMessageLevel() > 5) {
             if (OldValue.GetKind() == pdkEmpty)
                 Vaqinfo_ns::InfoFormatter().Print(LogPropertySet, u"%S(%s): (init)->(%s)", "TVAQMProperty::Set",
-                                                  GetName(), TraceText(Value));
+                                                  GetName(), TraceText(GetName(), Value));
             else
                 Vaqinfo_ns::InfoFormatter().Print(LogPropertySet, u"%S(%s): (%s)->(%s)", "TVAQMProperty::Set",
-                                                  GetName(), TraceText(OldValue), TraceText(Value));
+                                                  GetName(), TraceText(GetName(), OldValue),
+                                                  TraceText(GetName(), Value));
         }
         if (Events) {
             if (TVAQPropEvent After = Access.GetAfterChange())

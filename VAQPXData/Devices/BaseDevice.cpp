@@ -259,8 +259,8 @@ void TBaseDevice::ReleaseParts() {
     ITalkbackSystem* Hosted = GetHostedTalkbackSystem();
     if (IPXProject* Project = GetProject())
         if (IBOBaseVector* All = Project->GetAllDeviceList()) {
-            const int32_t Index = All->GetIndexOf(this);
-            if (Index >= 0)
+            // Every entry goes: the list must not name a device that is gone.
+            for (int32_t Index = All->GetIndexOf(this); Index >= 0; Index = All->GetIndexOf(this))
                 All->Remove(static_cast<uint32_t>(Index));
         }
     if (Hosted != nullptr)

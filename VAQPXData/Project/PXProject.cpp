@@ -52,6 +52,15 @@ ttyp TextType(const char16_t* Default, int32_t MaxLength, int32_t Flags, ICharFi
 TBaseDevices::TBaseDevices(IBlockObject* Parent, uint32_t ID, const char16_t* ElementName)
     : TPXDeviceVec(&ClassID_TBaseDevice, Parent, ID, ElementName, 0) {}
 
+IBlockObject* TBaseDevices::InsertElem(uint32_t Index, IBlockObject* Element, bool SetParent) {
+    if (Element != nullptr && GetIndexOf(Element) >= 0) {
+        if (SetParent)
+            Element->SetParent(this);
+        return Element;
+    }
+    return TPXDeviceVec::InsertElem(Index, Element, SetParent);
+}
+
 // ---- construction
 
 TPXProject::TPXProject(IBlockObject* Parent, uint32_t ID, IPXProjectManager* Owner)

@@ -40,6 +40,9 @@ class TBaseDevices : public TPXDeviceVec {
 public:
     TBaseDevices(Bo_ns::IBlockObject* Parent, uint32_t ID, const char16_t* ElementName);
     bool QueryFlag() override { return true; }
+    // A device is in the list once: a device enters the project's list of all devices when it is made, and an entry
+    // asked for again is the one it has.
+    Bo_ns::IBlockObject* InsertElem(uint32_t Index, Bo_ns::IBlockObject* Element, bool SetParent) override;
 };
 
 // Location names of an older file format: indexed texts of up to 32 characters.

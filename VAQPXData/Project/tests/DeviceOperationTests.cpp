@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 // This file's own names, apart from those of the other test files built with it.
@@ -66,7 +67,12 @@ public:
         Destination->Write(Found->second.data(), static_cast<int64_t>(Found->second.size()));
         return true;
     }
-    bool GetItemVersion(uint32_t, uint32_t&) override { return false; }
+    // A device kind asks whether its item is carried before it makes anything.
+    bool GetItemVersion(uint32_t ID, uint32_t& Version) override {
+        Asked.push_back(ID);
+        Version = 1;
+        return Items.count(ID) != 0;
+    }
     bool Install(uint32_t) override { return false; }
     bool GetItemDestination(uint32_t, UnicodeString&) override { return false; }
 
@@ -342,11 +348,15 @@ TEST_F(DeviceOps, BaseKindsCopyDevice64AndTakeTheProjectID) {
     const std::string Stored = MakeBaseConfig(u"Base Desk", u"ZZZZ");
     for (uint32_t Item : {100u, 101u, 102u, 105u, 107u, 108u})
         Installer.Items[Item] = Stored;
+    std::set<UnicodeString> Labels;
     for (int32_t Kind : {8, 101, 102, 105, 107, 108}) {
         SCOPED_TRACE(Kind);
         TBaseDevice* Device = AsDevice(Manager->NewDevice(Kind));
         ASSERT_NE(Device, nullptr);
-        EXPECT_EQ(Device->GetLabel(), u"Base Desk");
+        // The first takes the configuration's name, the others a free one.
+        EXPECT_EQ(Device->GetLabel(), Labels.empty() ? UnicodeString(u"Base Desk")
+                                                     : Platform::Format(u"Device_%d", int32_t(Device->GetID()) - 63));
+        EXPECT_TRUE(Labels.insert(Device->GetLabel()).second);
         EXPECT_EQ(Device->GetPropText(u"ProjectID", nullptr, u""), Root()->GetPropText(u"ProjectID", nullptr, u""));
         ExpectSettled();
     }
@@ -379,7 +389,9 @@ TEST_F(DeviceOps, DuplicateCopiesTheContentUnderItsOwnID) {
     TBaseDevice* Copy = AsDevice(Manager->DuplicateDevice(Source));
     ASSERT_NE(Copy, nullptr);
     EXPECT_NE(Copy->GetID(), Source->GetID());
-    EXPECT_EQ(Copy->GetLabel(), u"Studio");
+    // The copy takes a name no other device has.
+    EXPECT_EQ(Copy->GetLabel(), Platform::Format(u"Device_%d", static_cast<int32_t>(Copy->GetID()) - 63));
+    EXPECT_EQ(Source->GetLabel(), u"Studio");
     EXPECT_EQ(Copy->GetPropValue<uint32_t>(u"LogoID"), 7u);
     EXPECT_EQ(WriteObject<TBinaryFilter32>(*static_cast<TPXObject*>(Source)), SourceBytes);
     EXPECT_FALSE(Log.With(u"Duplicating Device").empty());

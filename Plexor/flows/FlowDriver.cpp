@@ -207,6 +207,9 @@ void TFlowDriver::WatchDialogs() {
                 CloseUnexpected(*Guard);
         }
     }
+    // A dialog that was closed may come again (a program keeps some dialogs and shows them again): it is new then.
+    if (Guard.isNull() || !Guard->isVisible())
+        FHandled = nullptr;
     FInStep = false;
 }
 

@@ -155,15 +155,23 @@ bool BuildViews(TBaseDevice& Device, TIOUnit* Central, TIOUnit* Fader1, TIOUnit*
         size_t Type;
         TIOUnit* Unit;
         uint32_t Shown;
+        size_t ShownType;
         const char16_t* Label;
     };
-    const TModuleView ModuleViews[] = {{10, 0, Central, 1, u"Central module"},
-                                       {11, 2, Fader1, 4, u"Fader module 1"},
-                                       {12, 2, Fader2, 5, u"Fader module 2"}};
+    const TModuleView ModuleViews[] = {{10, 0, Central, 1, 1, u"Central module"},
+                                       {11, 2, Fader1, 4, 3, u"Fader module 1"},
+                                       {12, 2, Fader2, 5, 3, u"Fader module 2"}};
     for (const TModuleView& Module : ModuleViews) {
         ITFTView* View = Made ? AddView(Module.ID, Module.Type, Module.Label) : nullptr;
         TTFTControl* Container = View != nullptr ? AddControl(*View, ContainerElement, UpperContainer, 0) : nullptr;
-        Made = Container != nullptr && SetNumber(Container, u"ViewID", Module.Shown) &&
+        // A container shows views of its container type only: the type of the view it shows.
+        // The change of the container type lets the container show the type's first view: the view is set after it.
+        const bool Typed = Container != nullptr && SetNumber(Container, u"ContainerTypeID", TypeIDs[Module.ShownType]);
+        Bo_ns::TVAQPropertyData Shown;
+        if (Typed)
+            SetNumber(Container, u"ViewID", Module.Shown);
+        Made = Typed && Container->AsPropertyManager()->GetPropData(u"ViewID", Shown) &&
+               Shown.AsUInt32() == Module.Shown &&
                Module.Unit->GetUnitPXObject()->AsPropertyManager()->SetPropData(
                    u"DefaultView", Bo_ns::TVAQPropertyData(Module.ID)) == Bo_ns::prTaken;
         if (Made && Module.ID == 10) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Platform {
 class TStream;
@@ -115,7 +116,8 @@ public:
     virtual bool ValidData() = 0;
     // The number of result infos of the project's extra data.
     virtual size_t CountResultInfos() = 0;
-    virtual void FixData() = 0;
+    // Runs the data fix; answers what it corrected, one line each ("<property>: <what was done>").
+    virtual std::vector<UnicodeString> FixData() = 0;
     // The property "DeclinedHWInfoVersion" of the project's hardware-database record (default 1);
     // the setter answers whether it changed.
     virtual uint32_t GetDeclinedHWInfoVersion() = 0;

@@ -106,13 +106,18 @@ size_t TPXManagedRoot::CountResultInfos() {
     return Count;
 }
 
-void TPXManagedRoot::FixData() {
+std::vector<UnicodeString> TPXManagedRoot::FixData() {
     std::vector<TPXResultMessage> Results;
     FRoot->FixData(&Results);
-    // Each correction is reported; the manager tells the user that the project was corrected.
-    for (const TPXResultMessage& Result : Results)
+    // Each correction is reported; the manager tells the user that the project was corrected, and what.
+    std::vector<UnicodeString> Lines;
+    Lines.reserve(Results.size());
+    for (const TPXResultMessage& Result : Results) {
         VAQLog(RootLogWarning, u"Data fix: %s: %s", Result.PropertyName, Result.Text);
+        Lines.push_back(Result.PropertyName + u": " + Result.Text);
+    }
     FFixes += Results.size();
+    return Lines;
 }
 
 uint32_t TPXManagedRoot::GetDeclinedHWInfoVersion() {

@@ -44,7 +44,7 @@ public:
     void UpdateHWFitting() override;
     bool ValidData() override;
     size_t CountResultInfos() override;
-    void FixData() override;
+    std::vector<UnicodeString> FixData() override;
     uint32_t GetDeclinedHWInfoVersion() override;
     bool SetDeclinedHWInfoVersion(uint32_t Version) override;
     // The extra data has no resource-file manager yet: the flag is kept here.

@@ -85,10 +85,14 @@ void TPXPlainProject::RunAfterLoadProcs(uint32_t Stage) {
             Proc.Proc();
 }
 
-void TPXPlainProject::FixData() {
+std::vector<UnicodeString> TPXPlainProject::FixData() {
     std::vector<TPXResultMessage> Results;
     TPXObject::FixData(&Results);
     FResultInfos += Results.size();
+    std::vector<UnicodeString> Lines;
+    for (const TPXResultMessage& Result : Results)
+        Lines.push_back(Result.PropertyName + u": " + Result.Text);
+    return Lines;
 }
 
 bool TPXPlainProject::SetDeclinedHWInfoVersion(uint32_t Version) {

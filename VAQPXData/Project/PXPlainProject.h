@@ -58,7 +58,7 @@ public:
     void UpdateHWFitting() override {}
     bool ValidData() override { return TPXObject::ValidData(); }
     size_t CountResultInfos() override { return FResultInfos; }
-    void FixData() override;
+    std::vector<UnicodeString> FixData() override;
     uint32_t GetDeclinedHWInfoVersion() override { return FDeclinedHWInfoVersion; }
     bool SetDeclinedHWInfoVersion(uint32_t Version) override;
     void SetFilesWithContent(bool On) override { FWithContent = On; }

@@ -23,6 +23,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQProgress.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -600,9 +601,10 @@ bool TPXProjectManager::FinishOpenProjectSteps(IPXManagedProject* Project, int32
     Project->RunAfterLoadProcs(LoadStageFinalize);
     Prof.AddMark(u"Project->RunAfterLoadProcs(plsFinalize)");
     bool Corrected = false;
+    std::vector<UnicodeString> Corrections;
     if (!CheckSuccess) {
         const size_t Before = Project->CountResultInfos();
-        Project->FixData();
+        Corrections = Project->FixData();
         Prof.AddMark(u"Project->AsPXO().FixData(&Project->GetExtraData().GetResultInfos())");
         Task.StepText(1, u"Run referencing system fixes");
         Corrected = Project->CountResultInfos() != Before;
@@ -624,7 +626,7 @@ bool TPXProjectManager::FinishOpenProjectSteps(IPXManagedProject* Project, int32
     FOpenProgress = nullptr;
     Event(pceFinishEnded);
     if (Corrected)
-        Show(0x21020032, u"");
+        ShowCorrections(Corrections);
     return Result;
 }
 
@@ -854,9 +856,10 @@ bool TPXProjectManager::RunImport(void* Source, IPXImporter* Importer) {
         FActive->SetNoIDCheck(false);
         // What the import brought in is validated and, where invalid, corrected as on open.
         bool Corrected = false;
+        std::vector<UnicodeString> Corrections;
         if (!FActive->ValidData()) {
             const size_t Before = FActive->CountResultInfos();
-            FActive->FixData();
+            Corrections = FActive->FixData();
             Corrected = FActive->CountResultInfos() != Before;
         }
         if (Corrected) {
@@ -865,7 +868,7 @@ bool TPXProjectManager::RunImport(void* Source, IPXImporter* Importer) {
         }
         Event(pceFinishEnded);
         if (Corrected)
-            Show(0x21020032, u"");
+            ShowCorrections(Corrections);
         return Imported == 0;
     }
     // A refusal is always shown: a kind without a text of its own (1 among them) gets the logic-address text.
@@ -918,6 +921,31 @@ void SetTFTTransferMaker(TTFTTransferMaker Maker) noexcept {
 
 TTFTTransferMaker GetTFTTransferMaker() noexcept {
     return ProcessTFTTransferMaker.load(std::memory_order_acquire);
+}
+
+UnicodeString CorrectionsText(const std::vector<UnicodeString>& Lines) {
+    if (Lines.empty())
+        return UnicodeString();
+    UnicodeString Text;
+    const size_t Shown = std::min(Lines.size(), MaxShownCorrections);
+    for (size_t Index = 0; Index < Shown; ++Index)
+        Text += Lines[Index] + u"\n";
+    if (Lines.size() > Shown)
+        Text += Platform::Format(u"... and %u more\n", static_cast<uint32_t>(Lines.size() - Shown));
+    Text += u"(The program's log holds every correction as a line \"Data fix: ...\".)";
+    return Text;
+}
+
+void TPXProjectManager::ShowCorrections(const std::vector<UnicodeString>& Lines) {
+    const char16_t* Format = Vaqinfo_ns::InfoFormatter().FindMessage(0x21020032);
+    UnicodeString Text = Format != nullptr ? UnicodeString(Format) : UnicodeString(u"Unknown error");
+    // The registered text points to the message log below it: the corrections follow.
+    if (const UnicodeString Details = CorrectionsText(Lines); !Details.empty())
+        Text += u":\n\n" + Details;
+    if (FShowMessage)
+        FShowMessage(0x21020032, Text, u"");
+    else
+        Vaqinfo_ns::InfoFormatter().DisplayMessage(0x21020032, Text, u"");
 }
 
 void TPXProjectManager::ShowPlain(const UnicodeString& Text) {

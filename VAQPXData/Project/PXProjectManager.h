@@ -52,6 +52,11 @@ void RegisterProjectManagerMessages();
 // A version as "%d.%d.%d.%d", high byte first.
 UnicodeString PXVersionText(uint32_t Version);
 
+// The corrections of a data fix as the message after an open shows them: the first MaxShownCorrections lines, then
+// "... and N more", and where the log keeps them all; empty without a line.
+inline constexpr size_t MaxShownCorrections = 10;
+UnicodeString CorrectionsText(const std::vector<UnicodeString>& Lines);
+
 // A project label made safe to serve as a file name: no "/", NUL or control characters, no leading
 // dots; empty gives "Project".
 UnicodeString SafeProjectFileName(const UnicodeString& Label);
@@ -327,6 +332,8 @@ private:
     std::unique_ptr<ITFTDeviceTransfer> MakeTFTControl();
     // Shows a message box of its own text (no registered message).
     void ShowPlain(const UnicodeString& Text);
+    // Shows that the data fix corrected the project, with the corrections it answered below the text.
+    void ShowCorrections(const std::vector<UnicodeString>& Lines);
     Inst_ns::IVAQInstaller* FInstaller = nullptr;
     TTFTControlMaker FTFTControlMaker;
     std::unique_ptr<TPXDeviceOperations> FDevices;

@@ -115,6 +115,14 @@ struct TShownMessage {
     std::u16string Buttons;
 };
 
+// What an open through the manager showed, and its log.
+struct TOpened {
+    bool Done = false;
+    std::vector<uint32_t> Shown;
+    std::vector<std::u16string> Validation;
+    std::vector<std::u16string> Fixes;
+};
+
 class DeviceOps : public PXRootTest {
 protected:
     void SetUp() override {
@@ -185,6 +193,20 @@ protected:
         for (const TShownMessage& Message : Shown)
             IDs.push_back(Message.ID);
         return IDs;
+    }
+    // Opens the file through the manager.
+    TOpened Open(const char* Name) {
+        TOpened Result;
+        Shown.clear();
+        vaqtest::TLogCapture Log(0xFFFFFFF6);
+        if (Manager->BeginOpenProject(Path(Name), nullptr)) {
+            Manager->FinishOpenProject(0);
+            Result.Done = Manager->GetLastError().empty() && !Manager->IsOpenInProgress();
+        }
+        Result.Shown = ShownIDs();
+        Result.Validation = Log.With(u"Data validation of");
+        Result.Fixes = Log.With(u"Data fix:");
+        return Result;
     }
     // A base configuration: a project with one console (device 64) written by DoSaveBaseConfig.
     std::string MakeBaseConfig(const char16_t* Label, const char16_t* ProjectID) {
@@ -1298,31 +1320,59 @@ std::vector<TIDCollector::TFound> IDsOf(TBaseDevice* Device) {
     return Pass.Found;
 }
 
-// Opens the file through the manager; the shown messages and the log of the open.
-struct TOpened {
-    bool Done = false;
-    std::vector<uint32_t> Shown;
-    std::vector<std::u16string> Validation;
-    std::vector<std::u16string> Fixes;
-};
-
 class DeviceOpsOpen : public DeviceOpsRealPasses {
 protected:
     TBaseDevice* FirstDevice() { return AsDevice(dynamic_cast<IBaseDevice*>(Root()->GetNetDevices()->GetByIndex(0))); }
-    TOpened Open(const char* Name) {
-        TOpened Result;
-        Shown.clear();
-        vaqtest::TLogCapture Log(0xFFFFFFF6);
-        if (Manager->BeginOpenProject(Path(Name), nullptr)) {
-            Manager->FinishOpenProject(0);
-            Result.Done = Manager->GetLastError().empty() && !Manager->IsOpenInProgress();
-        }
-        Result.Shown = ShownIDs();
-        Result.Validation = Log.With(u"Data validation of");
-        Result.Fixes = Log.With(u"Data fix:");
-        return Result;
+};
+
+// The program's devices with the real passes: the wizard console as the program carries it.
+class EveryKindOpen : public CarriedWizard {
+protected:
+    void SetUp() override {
+        CarriedWizard::SetUp();
+        SetModelPasses(GetProcessModelPasses());
+    }
+    void TearDown() override {
+        SetModelPasses(&Passes);
+        CarriedWizard::TearDown();
     }
 };
+
+// A project the program wrote opens as it was written: a new project with a device of each kind the program can add
+// is valid, and read back it is valid still, nothing is corrected or shown, and it is not marked modified.
+TEST_F(EveryKindOpen, ANewProjectOfEachAddableKindIsValidAndOpensCleanAfterASave) {
+    struct TCase {
+        const char* Name;
+        std::vector<int32_t> Kinds;
+    };
+    const TCase Cases[] = {
+        {"KB3", {104}},        {"KC3", {103}},
+        {"KA3", {106}},        {"8338", {109}},
+        {"NA2 wizard", {107}}, {"third party", {6}},
+        {"KB console", {7}},   {"all of them", {104, 103, 106, 109, 107, 6, 7}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ASSERT_TRUE(Manager->NewProject(0));
+        for (int32_t Kind : Case.Kinds)
+            ASSERT_NE(Manager->NewDevice(Kind), nullptr) << Kind;
+        UnicodeString Text;
+        EXPECT_EQ(GetProcessModelPasses()->Validate(u"Project", static_cast<TPXObject*>(Root()), Text), 0u)
+            << Text.ToUtf8();
+        const std::string File = std::string(Case.Name) + ".vp10";
+        ASSERT_TRUE(Manager->SaveProject(Path(File.c_str()), false, true, false, nullptr));
+        ASSERT_FALSE(Manager->IsModified());
+        const TOpened Opened = Open(File.c_str());
+        ASSERT_TRUE(Opened.Done);
+        ASSERT_EQ(Opened.Validation.size(), 1u);
+        EXPECT_NE(Opened.Validation[0].find(u"nothing found"), std::u16string::npos)
+            << UnicodeString(Opened.Validation[0]).ToUtf8();
+        EXPECT_TRUE(Opened.Fixes.empty());
+        EXPECT_TRUE(Opened.Shown.empty());
+        EXPECT_FALSE(Manager->IsModified());
+        EXPECT_EQ(Root()->GetNetDevices()->Size() + Root()->GetThirdPartyDevices()->Size(), Case.Kinds.size());
+    }
+}
 
 TEST_F(DeviceOpsOpen, ABrokenReferenceIsRepairedOnOpenReportedAndTheRepairIsSaved) {
     TBaseDevice* Console = NewConsole(u"Studio");
@@ -1353,7 +1403,9 @@ TEST_F(DeviceOpsOpen, ABrokenReferenceIsRepairedOnOpenReportedAndTheRepairIsSave
     ASSERT_EQ(Broken.Fixes.size(), 1u);
     EXPECT_NE(Broken.Fixes[0].find(u"LogoID"), std::u16string::npos) << UnicodeString(Broken.Fixes[0]).ToUtf8();
     EXPECT_NE(Broken.Fixes[0].find(u"0x00000007 does not (longer) exist"), std::u16string::npos);
-    EXPECT_NE(std::find(Broken.Shown.begin(), Broken.Shown.end(), 0x21020032u), Broken.Shown.end());
+    ASSERT_EQ(Broken.Shown, std::vector<uint32_t>{0x21020032u});
+    // The warning names the correction below its text.
+    EXPECT_NE(Shown[0].Text.find(u"\n\nLogoID: "), std::u16string::npos) << UnicodeString(Shown[0].Text).ToUtf8();
     EXPECT_TRUE(Manager->IsModified());
     TBaseDevice* Opened = FirstDevice();
     ASSERT_NE(Opened, nullptr);
@@ -1431,7 +1483,7 @@ TEST_F(DeviceOpsRealPasses, AReferenceToAnotherDevicesLogicIsFoundAndRepaired) {
     IPXModelPasses& Real = *GetProcessModelPasses();
     UnicodeString Text;
     EXPECT_EQ(Real.Validate(u"Project", static_cast<TPXObject*>(Root()), Text), 1u);
-    EXPECT_EQ(Text, u"Validation failed: TNetDevice\n");
+    EXPECT_EQ(Text, u"Validation failed: TNetDevice.ESAM2OffLogicID\n");
     bool Ran = false;
     std::vector<TPXResultMessage> Messages;
     EXPECT_EQ(Real.FixData(u"Project", static_cast<TPXObject*>(Root()), Ran, Messages, Text), 1u);

@@ -37,6 +37,7 @@ struct TRootHooks {
     bool ThrowOnRead = false; // the read stops with an exception
     bool Valid = true;
     size_t FixAdds = 0;                  // result infos the data fix adds
+    std::vector<UnicodeString> FixLines; // what the data fix answers it corrected
     bool ExtraItems = false;             // writes a vector of two project objects, "Extra"
     bool ExtraUnknown = false;           // reads "Extra" as a vector of a class that is not registered
     std::vector<uint16_t> WritePurposes; // the root's stream purpose at each write
@@ -81,7 +82,10 @@ public:
     uint16_t GetStreamPurpose() override { return FPurpose; }
     bool ValidData() override { return FHooks->Valid; }
     size_t CountResultInfos() override { return FInfos; }
-    void FixData() override { FInfos += FHooks->FixAdds; }
+    std::vector<UnicodeString> FixData() override {
+        FInfos += FHooks->FixAdds;
+        return FHooks->FixLines;
+    }
     void PrepareSave() override {
         if (FHooks->PrepareSave)
             FHooks->PrepareSave();

@@ -318,6 +318,47 @@ TEST_F(ManagerTest, OpeningClearsTheOldFlagsAndSetsThemForCorrectedOrOlderData) 
     EXPECT_EQ(ShownIDs(), std::vector<uint32_t>{0x21020032});
 }
 
+// The warning after an open that corrected the project names the corrections below its text: the first ten, then
+// how many more, and where the rest is.
+TEST_F(ManagerTest, TheCorrectionWarningListsWhatTheDataFixChanged) {
+    WriteBytes(Dir / "same.vp10", MakeProjectBytes(u"VP9", ManagerVersion()));
+    Hooks.Valid = false;
+    struct TCase {
+        size_t Lines;
+        const char16_t* Tail;
+    };
+    for (const TCase& Case : {TCase{1, nullptr}, TCase{10, nullptr}, TCase{13, u"... and 3 more\n"}}) {
+        SCOPED_TRACE(Case.Lines);
+        Hooks.FixAdds = Case.Lines;
+        Hooks.FixLines.clear();
+        for (size_t Index = 1; Index <= Case.Lines; ++Index)
+            Hooks.FixLines.push_back(
+                Platform::Format(u"LogoID: File %u does not (longer) exist. (Cleared)", static_cast<uint32_t>(Index)));
+        Shown.clear();
+        ASSERT_TRUE(Open("same.vp10"));
+        ASSERT_EQ(ShownIDs(), std::vector<uint32_t>{0x21020032});
+        const UnicodeString Text = Shown[0].Text;
+        EXPECT_EQ(Text.find(u"Plexor corrected some configuration issues during the file load process."), 0u);
+        EXPECT_NE(Text.find(u"See the message log below"), UnicodeString::npos);
+        const size_t Listed = std::min<size_t>(Case.Lines, 10);
+        for (size_t Index = 0; Index < Case.Lines; ++Index)
+            EXPECT_EQ(Text.find(Hooks.FixLines[Index] + u"\n") != UnicodeString::npos, Index < Listed)
+                << Hooks.FixLines[Index].ToUtf8();
+        EXPECT_EQ(Text.find(u"more\n") != UnicodeString::npos, Case.Tail != nullptr);
+        if (Case.Tail != nullptr)
+            EXPECT_NE(Text.find(Case.Tail), UnicodeString::npos);
+        EXPECT_NE(Text.find(u"\"Data fix: ...\""), UnicodeString::npos);
+        EXPECT_TRUE(Manager->IsModified());
+    }
+    // A fix that answers no line (a note of the hardware data, say) still warns, with the text alone.
+    Hooks.FixLines.clear();
+    Hooks.FixAdds = 1;
+    Shown.clear();
+    ASSERT_TRUE(Open("same.vp10"));
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(UnicodeString(Shown[0].Text), UnicodeString(Vaqinfo_ns::InfoFormatter().FindMessage(0x21020032)));
+}
+
 TEST_F(ManagerTest, CloseProjectsDuringAnOpenDoesNothing) {
     RecordEvents();
     Manager->NewProject(0);

@@ -127,11 +127,12 @@ TEST_F(CheckPasses, ValidationReportsOneMessagePerFailureAndGoesOnPastProperties
     EXPECT_EQ(Pass.Write(u"Project", &Root), bfrInvalidItem);
     EXPECT_EQ(Pass.GetMessages()->Size(), 3u);
     EXPECT_EQ(Pass.GetFailureCount(), 3u);
-    EXPECT_EQ(Pass.GetFailureText(), u"Validation failed: (unknown)\nValidation failed: (unknown)\n"
-                                     u"Validation failed: TPropertyNode\n");
+    // Each line names the object's class and the value.
+    EXPECT_EQ(Pass.GetFailureText(), u"Validation failed: (unknown).Checked\nValidation failed: (unknown).HeldValue\n"
+                                     u"Validation failed: TPropertyNode.HeldValue\n");
     EXPECT_EQ(Child->Held.Validations.load(), 2); // once per pass, also after the failures above it
     EXPECT_EQ(Log.With(u"Validation failed: (unknown)").size(), 2u);
-    EXPECT_FALSE(Log.With(u"Validation failed: TPropertyNode").empty());
+    EXPECT_FALSE(Log.With(u"Validation failed: TPropertyNode.HeldValue").empty());
 
     TBlockFilterDataValidator Idle(bfsReading);
     EXPECT_EQ(Idle.Write(u"Project", &Root), bfrOK);

@@ -5,6 +5,7 @@
 
 #include "PXMainForm.h"
 
+#include "Components/Controls/Qt/ProgressDlg.h"
 #include "HWDB/Core/HWInfoIntf.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -175,6 +176,17 @@ UnicodeString DottedAddress(uint32_t IP) {
                             int32_t(IP & 0xFF));
 }
 
+// The host of a device's URLs with the port of its web service when that is not the scheme's own (a device the
+// user added by address and port); a host that names its port already stays as it is.
+UnicodeString HostWithPort(const UnicodeString& Host, const TVAQDeviceInfo& Info, bool Https) {
+    VaqNetDevice_ns::TVAQDeviceServiceInfo Service;
+    if (Host.empty() || Host.find(u':') != UnicodeString::npos ||
+        !Info.FindService(Https ? VaqNetDevice_ns::dsHttps : VaqNetDevice_ns::dsHttp, &Service) || Service.Port <= 0 ||
+        Service.Port > 65535 || Service.Port == (Https ? 443 : 80))
+        return Host;
+    return Platform::Format(u"%s:%d", Host, int32_t(Service.Port));
+}
+
 // The URL without its query, for the log.
 UnicodeString LoggedUrl(const UnicodeString& Url) {
     const size_t Query = Url.find(u'?');
@@ -340,10 +352,12 @@ struct TPXTransfers::TWeb {
 
     Vaqsvc_web::IVAQServiceWeb* Service() const noexcept { return FWeb; }
 
-    // One request: accepted only when the web client answered 0 with a 2xx status; otherwise the error text.
+    // One request: accepted only when the web client answered 0 with a 2xx status; otherwise the error text, and in
+    // DeviceAnswered whether the device answered at all: a status line, or a certificate that the login's check
+    // refused (a refusal a login may mend), or nothing (no connection, a time-out, a broken transfer).
     template <class Call>
     bool Run(const UnicodeString& Url, const TVAQNet_AuthInfo* Login, bool SslVerify, uint64_t MaxBody,
-             const TPXTransferLimits& Limits, UnicodeString& Error, Call&& Request) {
+             const TPXTransferLimits& Limits, UnicodeString& Error, Call&& Request, bool* DeviceAnswered = nullptr) {
         http_ns::TVAQHttpRequestCallerBase Caller;
         Caller.SetSslVerifyOn(SslVerify);
         Caller.SetLimits({Limits.ConnectTimeoutMs, Limits.TotalTimeoutMs, MaxBody, true});
@@ -357,6 +371,9 @@ struct TPXTransfers::TWeb {
         }
         http_ns::TVAQHttpRequestData* Data = Caller.GetRequestData();
         const http_ns::TVAQHttpResponseData* Response = Data->GetResponseData();
+        if (DeviceAnswered != nullptr)
+            *DeviceAnswered = Code == Vaqsvc_web::VAQHTTP_SSL_ERROR ||
+                              (Code == Vaqsvc_web::VAQHTTP_SUCCESS && Response->GetResCode() >= 100);
         if (Code == Vaqsvc_web::VAQHTTP_SUCCESS && Response->GetResCode() >= 200 && Response->GetResCode() <= 299)
             return true;
         if (Code == Vaqsvc_web::VAQHTTP_SUCCESS) {
@@ -454,7 +471,8 @@ bool TPXTransfers::ReadDeviceInfoHttp(TVAQDeviceInfo& Info) {
     if (Found)
         Info = Listed;
     const bool Https = Found && Listed.FindService(VaqNetDevice_ns::dsHttps) && Devices->IsWebServiceAvailable();
-    const UnicodeString Host = Found && !Listed.GetHostName().empty() ? Listed.GetHostName() : Address;
+    const UnicodeString Host =
+        HostWithPort(Found && !Listed.GetHostName().empty() ? Listed.GetHostName() : Address, Listed, Https);
     if (!IsUrlHost(Host)) {
         ShowTransferMessage(MsgTransferText, u"", u"Failed to read Data from device\nInvalid address: " + Host);
         return false;
@@ -577,10 +595,24 @@ bool TPXTransfers::CheckDeviceBeforeTransfer(Pxd_ns::IBaseDevice* Device, bool S
 bool TPXTransfers::PrepareConfig(Pxd_ns::IBaseDevice* Device, bool Forced, Platform::TStream& Config,
                                  Platform::TStream& Resources) {
     FForm.BeginProgress(u"Prepare device config", true);
+    // A failed export shows what it reported, in the progress window's message list (shown: the running progress
+    // keeps it hidden); an export that reported nothing gets a sentence of its own instead of an empty window.
     const auto ShowCollected = [this] {
-        if (Vaqinfo_ns::TProgressDlg* Progress = FForm.Progress())
+        Vaqinfo_ns::TProgressDlg* Progress = FForm.Progress();
+        bool Reported = false;
+        if (Progress != nullptr)
+            Progress->Form()->MonBar()->Model().ProcessProgressCommandQueue();
+        if (Progress != nullptr)
+            for (const Vaqinfo_ns::TOpmTreeTask& Task : Progress->Form()->MonBar()->Model().Tasks())
+                Reported = Reported || !Task.Messages.empty();
+        if (Reported) {
+            Progress->Form()->MonBar()->setVisible(true);
+            Progress->Form()->ImageClock()->setVisible(false);
             Progress->ShowMessages(0);
+        }
         FForm.EndProgress();
+        if (!Reported)
+            ShowTransferMessage(MsgNoConfiguration, u"");
         return false;
     };
     const auto Progress = [this](int64_t Total, int64_t Position) { FForm.LoadProgress(false, Total, Position); };
@@ -751,7 +783,8 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
     if (!CheckDeviceBeforeTransfer(Device, false, true, Forced, Info))
         return;
     const bool Https = Info.FindService(VaqNetDevice_ns::dsHttps) && Devices->IsWebServiceAvailable();
-    const UnicodeString Host = !Override.empty() ? Override : Https ? Info.GetIPAddress() : AddressText;
+    const UnicodeString Host =
+        !Override.empty() ? Override : HostWithPort(Https ? Info.GetIPAddress() : AddressText, Info, Https);
     if (!IsUrlHost(Host)) {
         ShowTransferMessage(MsgTransferText, u"", u"Invalid device address: " + Host);
         return;
@@ -770,6 +803,8 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
     const UnicodeString ResourceUrl = Platform::Format(u"http%s://%s/action/resource", Scheme, Host);
     const UnicodeString ConfigUrl = Platform::Format(u"http%s://%s/action/config", Scheme, Host);
     // Each request is given a copy: the web client puts the answer in its place.
+    // DeviceAnswered: the device sent a status line (a refusal a login may cure) or not (no connection, a time-out).
+    bool DeviceAnswered = true;
     const auto Post = [&](const UnicodeString& Url, Bo_ns::TVAQMemoryStream& Source, const char16_t* Part,
                           const char16_t* Caption, UnicodeString& Error) {
         FForm.BeginProgress(Caption, false);
@@ -777,11 +812,12 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
         Copy.SetCapacity(Source.Size());
         Copy.WriteBuffer(Source.Memory(), Source.Size());
         const UnicodeString Data = UnicodeString::FromUtf8(TokenData);
-        const bool Accepted =
-            Web.Run(Url, &Login, Login.GetSslVerifyOn(), FLimits.MaxConfigBytes, FLimits, Error,
-                    [&](http_ns::TVAQHttpRequestCallerBase& Caller) {
-                        return Web.Service()->PostMultiVaq(Url, &Copy, UnicodeString(Part), Data, &Caller);
-                    });
+        const bool Accepted = Web.Run(
+            Url, &Login, Login.GetSslVerifyOn(), FLimits.MaxConfigBytes, FLimits, Error,
+            [&](http_ns::TVAQHttpRequestCallerBase& Caller) {
+                return Web.Service()->PostMultiVaq(Url, &Copy, UnicodeString(Part), Data, &Caller);
+            },
+            &DeviceAnswered);
         FForm.EndProgress();
         return Accepted;
     };
@@ -801,6 +837,11 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
         bool Refused = false;
         UnicodeString Error;
         if (ResourcesNeeded && !Post(ResourceUrl, Resources, u"BIN_RESOURCE", u"Transfer resource to device", Error)) {
+            // A login cannot mend a device that did not answer: the transfer ends with the reason shown.
+            if (!DeviceAnswered) {
+                ShowTransferMessage(MsgTransferText, u"", u"Transfer resource to device failed:" + Error);
+                return;
+            }
             ShowTransferMessage(MsgTransferText, u"", Error);
             LoginNeeded = true;
             Refused = true;
@@ -808,6 +849,9 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
         if (!Refused) {
             if (Post(ConfigUrl, Config, u"CONFIG", u"Transfer config to device", Error)) {
                 Done = true;
+            } else if (!DeviceAnswered) {
+                ShowTransferMessage(MsgTransferText, u"", u"Transfer config to device failed:" + Error);
+                return;
             } else {
                 if (!FirstAttempt)
                     ShowTransferMessage(MsgTransferText, u"", Error);
@@ -858,7 +902,8 @@ void TPXTransfers::TransferLoadFromDeviceHttp() {
     if (!CheckDeviceBeforeTransfer(Device, true, true, false, Info))
         return;
     const bool Https = Info.FindService(VaqNetDevice_ns::dsHttps) && Devices->IsWebServiceAvailable();
-    const UnicodeString Host = !Override.empty() ? Override : Https ? Info.GetIPAddress() : AddressText;
+    const UnicodeString Host =
+        !Override.empty() ? Override : HostWithPort(Https ? Info.GetIPAddress() : AddressText, Info, Https);
     if (!IsUrlHost(Host)) {
         ShowTransferMessage(MsgTransferText, u"", u"Invalid device address: " + Host);
         return;

@@ -4,6 +4,7 @@
 #include "PXTransfer.h"
 
 #include "PXMainForm.h"
+#include "PXTreeFrame.h"
 
 #include "Components/Controls/Qt/ProgressDlg.h"
 #include "HWDB/Core/HWInfoIntf.h"
@@ -198,14 +199,27 @@ std::string JsonTokenBody(const UnicodeString& Token) {
 }
 
 // Replaces the device by the configuration read from the network device of that MAC address, inside one
-// project-change bracket (ended on every path).
-void ReplaceWithReceived(TPX5App* App, Pxd_ns::IBaseDevice* Device, Bo_ns::TVAQMemoryStream& Config, uint32_t MAC) {
+// project-change bracket (ended on every path). A replaced device is a change of the project that the next save
+// writes (the question on closing asks for it), and the tree shows the device as it is now.
+void ReplaceWithReceived(TPXMainForm& Form, Pxd_ns::IBaseDevice* Device, Bo_ns::TVAQMemoryStream& Config,
+                         uint32_t MAC) {
+    TPX5App* App = Form.App();
     auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App->GetProjManager());
     const UnicodeString Source = Platform::Format(u"net: MAC: %06x", MAC);
-    const TProjectChangeScope Change(App->GetHandle());
-    Config.Seek(0, Platform::soBeginning);
-    if (Manager != nullptr)
-        Manager->ReplaceDevice(Config, Device, true, Source, 0, true);
+    bool Replaced = false;
+    {
+        const TProjectChangeScope Change(App->GetHandle());
+        Config.Seek(0, Platform::soBeginning);
+        if (Manager != nullptr)
+            Replaced = Manager->ReplaceDevice(Config, Device, true, Source, 0, true);
+    }
+    if (!Replaced)
+        return;
+    Manager->MarkModified();
+    Form.UpdateStatus();
+    if (IPXToolWindow* Tree = Form.ToolWindow(TreeFrameName))
+        if (auto* Frame = dynamic_cast<TPXTreeFrame*>(Tree->Window()))
+            Frame->RefreshObject(dynamic_cast<Bo_ns::IBlockObject*>(App->GetCurrentProject()));
 }
 
 } // namespace
@@ -745,7 +759,7 @@ void TPXTransfers::TransferLoadFromDevice() {
         Vaqinfo_ns::InfoFormatter().ShowMessageID(Result, u"", Client->GetLastErrorText());
         return;
     }
-    ReplaceWithReceived(App, Device, Config, Client->GetMACAddress());
+    ReplaceWithReceived(FForm, Device, Config, Client->GetMACAddress());
 }
 
 void TPXTransfers::TransferToDeviceHttp(bool Forced) {
@@ -950,7 +964,7 @@ void TPXTransfers::TransferLoadFromDeviceHttp() {
     }
     if (!Answered || !Listed)
         return;
-    ReplaceWithReceived(App, Device, Config, ListedInfo.GetMACAddress());
+    ReplaceWithReceived(FForm, Device, Config, ListedInfo.GetMACAddress());
 }
 
 // ---- the actions

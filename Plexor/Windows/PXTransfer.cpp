@@ -6,6 +6,7 @@
 #include "PXMainForm.h"
 #include "PXTreeFrame.h"
 
+#include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/ProgressDlg.h"
 #include "HWDB/Core/HWInfoIntf.h"
 #include "Platform/Format.h"
@@ -37,6 +38,8 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QThread>
 
 #include <algorithm>
@@ -420,6 +423,17 @@ void TPXTransfers::ProcessMessages() {
     } catch (...) {
         VAQLog(0x4002, u"Exception caught while Application->ProcessMessages()!");
     }
+}
+
+void TPXTransfers::ShowRequestStep(const UnicodeString& Caption) {
+    FForm.BeginProgress(Caption, false);
+    if (Vaqinfo_ns::TProgressDlg* Progress = FForm.Progress()) {
+        const QString Text = Vaqforms_ns::ToQString(Caption);
+        Progress->Form()->setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" - ") + Text);
+        Progress->Form()->TimeLeft()->setText(Text);
+        Progress->Form()->TimeLeft()->setVisible(true);
+    }
+    ProcessMessages();
 }
 
 void TPXTransfers::DCCProgress(int32_t A, int32_t B, int32_t C) {
@@ -821,7 +835,7 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
     bool DeviceAnswered = true;
     const auto Post = [&](const UnicodeString& Url, Bo_ns::TVAQMemoryStream& Source, const char16_t* Part,
                           const char16_t* Caption, UnicodeString& Error) {
-        FForm.BeginProgress(Caption, false);
+        ShowRequestStep(Caption);
         Bo_ns::TVAQMemoryStream Copy(1 << 16);
         Copy.SetCapacity(Source.Size());
         Copy.WriteBuffer(Source.Memory(), Source.Size());
@@ -942,7 +956,7 @@ void TPXTransfers::TransferLoadFromDeviceHttp() {
         LoginNeeded = false;
         const UnicodeString Url =
             Platform::Format(u"http%s://%s/action/config?%s", UnicodeString(Https ? u"s" : u""), Host, Query);
-        FForm.BeginProgress(u"Reading Data from Device", false);
+        ShowRequestStep(u"Reading Data from Device");
         Config.SetSize(0);
         UnicodeString Error;
         Answered = Web.Run(Url, &RequestLogin, RequestLogin.GetSslVerifyOn(), FLimits.MaxConfigBytes, FLimits, Error,

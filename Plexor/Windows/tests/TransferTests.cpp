@@ -971,7 +971,7 @@ TEST_F(Transfers, AnAddedDeviceIsReachedAtItsPortAndASilentOneEndsWithTheTimeOut
     Server.Handle("/state/devicecfginfo.json",
                   [&](const vaqtest::THttpTestRequest&) { return vaqtest::THttpTestReply::Make(200, "OK", Info); });
     Server.Handle("/action/config", [&](const vaqtest::THttpTestRequest&) { return Answer; });
-    Run([&](TPX5App& App, TPXMainForm&, TPXTransfers& T, Pxd_ns::IBaseDevice* Console) {
+    Run([&](TPX5App& App, TPXMainForm& Form, TPXTransfers& T, Pxd_ns::IBaseDevice* Console) {
         T.SetLimits({300, 600, 1024 * 1024});
         TVAQDeviceInfo Added;
         Added.SetIPAddress(u"127.0.0.1");
@@ -1008,6 +1008,10 @@ TEST_F(Transfers, AnAddedDeviceIsReachedAtItsPortAndASilentOneEndsWithTheTimeOut
                 << Messages.Texts.back();
             EXPECT_NE(Messages.Texts.back().find(Reason), std::string::npos) << Messages.Texts.back();
             EXPECT_EQ(std::count(Events.begin(), Events.end(), "login"), 0) << Reason;
+            // While it waited, the progress window said what ran.
+            ASSERT_NE(Form.Progress(), nullptr);
+            EXPECT_EQ(Form.Progress()->Form()->TimeLeft()->text(), QStringLiteral("Transfer config to device"));
+            EXPECT_TRUE(Form.Progress()->Form()->windowTitle().endsWith(QStringLiteral("Transfer config to device")));
         }
         // The load reads from the same port.
         Answer = vaqtest::THttpTestReply::Make(200, "OK", "abc");

@@ -105,10 +105,16 @@ void TPXMainForm::FileReplaceDeviceExecute() {
     std::unique_ptr<Vaqforms_ns::IVAQFileDialog> Dialog = OpenDialogOf(DeviceFileKind);
     if (!Dialog->Execute())
         return;
+    bool Replaced = false;
     {
         // The views and tool windows let go of the device before it is replaced and are built again after.
         const TProjectChangeScope Change(FApp->GetHandle());
-        Manager->ImportDevice(Device, Dialog->FileName);
+        Replaced = Manager->ImportDevice(Device, Dialog->FileName);
+    }
+    // A replaced device is a change of the project that the next save writes.
+    if (Replaced) {
+        Manager->MarkModified();
+        UpdateStatus();
     }
     if (IPXToolWindow* Tree = ToolWindow(TreeFrameName))
         if (auto* Frame = dynamic_cast<TPXTreeFrame*>(Tree->Window()))

@@ -61,7 +61,9 @@ struct TNetDevicesDlgData {
     // Connections left behind whose open may still wait for their device.
     std::vector<std::unique_ptr<VaqNetDevice_ns::TVaqNetDeviceConnection>> Retired;
     uint32_t ConnectTimeoutMs = VaqNetDevice_ns::TVaqNetDeviceConnection::DefaultConnectTimeoutMs;
-    const std::set<int32_t> DeviceTypeFilter{8, 10, 13, 14, 15, 20, 21, 26, 28};
+    // The device types a transfer goes to; 0 stands for a device whose information was not read yet (one the user
+    // just added, or one that did not answer yet): it stays in the choice, and the transfer's own check reads it.
+    const std::set<int32_t> DeviceTypeFilter{0, 8, 10, 13, 14, 15, 20, 21, 26, 28};
 };
 
 TNetDevicesDlg::TNetDevicesDlg(QWidget* Owner, IVaqPX5App* App)

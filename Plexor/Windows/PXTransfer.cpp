@@ -4,7 +4,10 @@
 #include "PXTransfer.h"
 
 #include "PXMainForm.h"
+#include "PXTreeFrame.h"
 
+#include "Components/Controls/Qt/Forms/VAQQtText.h"
+#include "Components/Controls/Qt/ProgressDlg.h"
 #include "HWDB/Core/HWInfoIntf.h"
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
@@ -35,6 +38,8 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QThread>
 
 #include <algorithm>
@@ -175,6 +180,17 @@ UnicodeString DottedAddress(uint32_t IP) {
                             int32_t(IP & 0xFF));
 }
 
+// The host of a device's URLs with the port of its web service when that is not the scheme's own (a device the
+// user added by address and port); a host that names its port already stays as it is.
+UnicodeString HostWithPort(const UnicodeString& Host, const TVAQDeviceInfo& Info, bool Https) {
+    VaqNetDevice_ns::TVAQDeviceServiceInfo Service;
+    if (Host.empty() || Host.find(u':') != UnicodeString::npos ||
+        !Info.FindService(Https ? VaqNetDevice_ns::dsHttps : VaqNetDevice_ns::dsHttp, &Service) || Service.Port <= 0 ||
+        Service.Port > 65535 || Service.Port == (Https ? 443 : 80))
+        return Host;
+    return Platform::Format(u"%s:%d", Host, int32_t(Service.Port));
+}
+
 // The URL without its query, for the log.
 UnicodeString LoggedUrl(const UnicodeString& Url) {
     const size_t Query = Url.find(u'?');
@@ -186,14 +202,27 @@ std::string JsonTokenBody(const UnicodeString& Token) {
 }
 
 // Replaces the device by the configuration read from the network device of that MAC address, inside one
-// project-change bracket (ended on every path).
-void ReplaceWithReceived(TPX5App* App, Pxd_ns::IBaseDevice* Device, Bo_ns::TVAQMemoryStream& Config, uint32_t MAC) {
+// project-change bracket (ended on every path). A replaced device is a change of the project that the next save
+// writes (the question on closing asks for it), and the tree shows the device as it is now.
+void ReplaceWithReceived(TPXMainForm& Form, Pxd_ns::IBaseDevice* Device, Bo_ns::TVAQMemoryStream& Config,
+                         uint32_t MAC) {
+    TPX5App* App = Form.App();
     auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App->GetProjManager());
     const UnicodeString Source = Platform::Format(u"net: MAC: %06x", MAC);
-    const TProjectChangeScope Change(App->GetHandle());
-    Config.Seek(0, Platform::soBeginning);
-    if (Manager != nullptr)
-        Manager->ReplaceDevice(Config, Device, true, Source, 0, true);
+    bool Replaced = false;
+    {
+        const TProjectChangeScope Change(App->GetHandle());
+        Config.Seek(0, Platform::soBeginning);
+        if (Manager != nullptr)
+            Replaced = Manager->ReplaceDevice(Config, Device, true, Source, 0, true);
+    }
+    if (!Replaced)
+        return;
+    Manager->MarkModified();
+    Form.UpdateStatus();
+    if (IPXToolWindow* Tree = Form.ToolWindow(TreeFrameName))
+        if (auto* Frame = dynamic_cast<TPXTreeFrame*>(Tree->Window()))
+            Frame->RefreshObject(dynamic_cast<Bo_ns::IBlockObject*>(App->GetCurrentProject()));
 }
 
 } // namespace
@@ -340,10 +369,12 @@ struct TPXTransfers::TWeb {
 
     Vaqsvc_web::IVAQServiceWeb* Service() const noexcept { return FWeb; }
 
-    // One request: accepted only when the web client answered 0 with a 2xx status; otherwise the error text.
+    // One request: accepted only when the web client answered 0 with a 2xx status; otherwise the error text, and in
+    // DeviceAnswered whether the device answered at all: a status line, or a certificate that the login's check
+    // refused (a refusal a login may mend), or nothing (no connection, a time-out, a broken transfer).
     template <class Call>
     bool Run(const UnicodeString& Url, const TVAQNet_AuthInfo* Login, bool SslVerify, uint64_t MaxBody,
-             const TPXTransferLimits& Limits, UnicodeString& Error, Call&& Request) {
+             const TPXTransferLimits& Limits, UnicodeString& Error, Call&& Request, bool* DeviceAnswered = nullptr) {
         http_ns::TVAQHttpRequestCallerBase Caller;
         Caller.SetSslVerifyOn(SslVerify);
         Caller.SetLimits({Limits.ConnectTimeoutMs, Limits.TotalTimeoutMs, MaxBody, true});
@@ -357,6 +388,9 @@ struct TPXTransfers::TWeb {
         }
         http_ns::TVAQHttpRequestData* Data = Caller.GetRequestData();
         const http_ns::TVAQHttpResponseData* Response = Data->GetResponseData();
+        if (DeviceAnswered != nullptr)
+            *DeviceAnswered = Code == Vaqsvc_web::VAQHTTP_SSL_ERROR ||
+                              (Code == Vaqsvc_web::VAQHTTP_SUCCESS && Response->GetResCode() >= 100);
         if (Code == Vaqsvc_web::VAQHTTP_SUCCESS && Response->GetResCode() >= 200 && Response->GetResCode() <= 299)
             return true;
         if (Code == Vaqsvc_web::VAQHTTP_SUCCESS) {
@@ -389,6 +423,17 @@ void TPXTransfers::ProcessMessages() {
     } catch (...) {
         VAQLog(0x4002, u"Exception caught while Application->ProcessMessages()!");
     }
+}
+
+void TPXTransfers::ShowRequestStep(const UnicodeString& Caption) {
+    FForm.BeginProgress(Caption, false);
+    if (Vaqinfo_ns::TProgressDlg* Progress = FForm.Progress()) {
+        const QString Text = Vaqforms_ns::ToQString(Caption);
+        Progress->Form()->setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" - ") + Text);
+        Progress->Form()->TimeLeft()->setText(Text);
+        Progress->Form()->TimeLeft()->setVisible(true);
+    }
+    ProcessMessages();
 }
 
 void TPXTransfers::DCCProgress(int32_t A, int32_t B, int32_t C) {
@@ -454,7 +499,8 @@ bool TPXTransfers::ReadDeviceInfoHttp(TVAQDeviceInfo& Info) {
     if (Found)
         Info = Listed;
     const bool Https = Found && Listed.FindService(VaqNetDevice_ns::dsHttps) && Devices->IsWebServiceAvailable();
-    const UnicodeString Host = Found && !Listed.GetHostName().empty() ? Listed.GetHostName() : Address;
+    const UnicodeString Host =
+        HostWithPort(Found && !Listed.GetHostName().empty() ? Listed.GetHostName() : Address, Listed, Https);
     if (!IsUrlHost(Host)) {
         ShowTransferMessage(MsgTransferText, u"", u"Failed to read Data from device\nInvalid address: " + Host);
         return false;
@@ -577,10 +623,24 @@ bool TPXTransfers::CheckDeviceBeforeTransfer(Pxd_ns::IBaseDevice* Device, bool S
 bool TPXTransfers::PrepareConfig(Pxd_ns::IBaseDevice* Device, bool Forced, Platform::TStream& Config,
                                  Platform::TStream& Resources) {
     FForm.BeginProgress(u"Prepare device config", true);
+    // A failed export shows what it reported, in the progress window's message list (shown: the running progress
+    // keeps it hidden); an export that reported nothing gets a sentence of its own instead of an empty window.
     const auto ShowCollected = [this] {
-        if (Vaqinfo_ns::TProgressDlg* Progress = FForm.Progress())
+        Vaqinfo_ns::TProgressDlg* Progress = FForm.Progress();
+        bool Reported = false;
+        if (Progress != nullptr)
+            Progress->Form()->MonBar()->Model().ProcessProgressCommandQueue();
+        if (Progress != nullptr)
+            for (const Vaqinfo_ns::TOpmTreeTask& Task : Progress->Form()->MonBar()->Model().Tasks())
+                Reported = Reported || !Task.Messages.empty();
+        if (Reported) {
+            Progress->Form()->MonBar()->setVisible(true);
+            Progress->Form()->ImageClock()->setVisible(false);
             Progress->ShowMessages(0);
+        }
         FForm.EndProgress();
+        if (!Reported)
+            ShowTransferMessage(MsgNoConfiguration, u"");
         return false;
     };
     const auto Progress = [this](int64_t Total, int64_t Position) { FForm.LoadProgress(false, Total, Position); };
@@ -713,7 +773,7 @@ void TPXTransfers::TransferLoadFromDevice() {
         Vaqinfo_ns::InfoFormatter().ShowMessageID(Result, u"", Client->GetLastErrorText());
         return;
     }
-    ReplaceWithReceived(App, Device, Config, Client->GetMACAddress());
+    ReplaceWithReceived(FForm, Device, Config, Client->GetMACAddress());
 }
 
 void TPXTransfers::TransferToDeviceHttp(bool Forced) {
@@ -751,7 +811,8 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
     if (!CheckDeviceBeforeTransfer(Device, false, true, Forced, Info))
         return;
     const bool Https = Info.FindService(VaqNetDevice_ns::dsHttps) && Devices->IsWebServiceAvailable();
-    const UnicodeString Host = !Override.empty() ? Override : Https ? Info.GetIPAddress() : AddressText;
+    const UnicodeString Host =
+        !Override.empty() ? Override : HostWithPort(Https ? Info.GetIPAddress() : AddressText, Info, Https);
     if (!IsUrlHost(Host)) {
         ShowTransferMessage(MsgTransferText, u"", u"Invalid device address: " + Host);
         return;
@@ -770,18 +831,21 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
     const UnicodeString ResourceUrl = Platform::Format(u"http%s://%s/action/resource", Scheme, Host);
     const UnicodeString ConfigUrl = Platform::Format(u"http%s://%s/action/config", Scheme, Host);
     // Each request is given a copy: the web client puts the answer in its place.
+    // DeviceAnswered: the device sent a status line (a refusal a login may cure) or not (no connection, a time-out).
+    bool DeviceAnswered = true;
     const auto Post = [&](const UnicodeString& Url, Bo_ns::TVAQMemoryStream& Source, const char16_t* Part,
                           const char16_t* Caption, UnicodeString& Error) {
-        FForm.BeginProgress(Caption, false);
+        ShowRequestStep(Caption);
         Bo_ns::TVAQMemoryStream Copy(1 << 16);
         Copy.SetCapacity(Source.Size());
         Copy.WriteBuffer(Source.Memory(), Source.Size());
         const UnicodeString Data = UnicodeString::FromUtf8(TokenData);
-        const bool Accepted =
-            Web.Run(Url, &Login, Login.GetSslVerifyOn(), FLimits.MaxConfigBytes, FLimits, Error,
-                    [&](http_ns::TVAQHttpRequestCallerBase& Caller) {
-                        return Web.Service()->PostMultiVaq(Url, &Copy, UnicodeString(Part), Data, &Caller);
-                    });
+        const bool Accepted = Web.Run(
+            Url, &Login, Login.GetSslVerifyOn(), FLimits.MaxConfigBytes, FLimits, Error,
+            [&](http_ns::TVAQHttpRequestCallerBase& Caller) {
+                return Web.Service()->PostMultiVaq(Url, &Copy, UnicodeString(Part), Data, &Caller);
+            },
+            &DeviceAnswered);
         FForm.EndProgress();
         return Accepted;
     };
@@ -801,6 +865,11 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
         bool Refused = false;
         UnicodeString Error;
         if (ResourcesNeeded && !Post(ResourceUrl, Resources, u"BIN_RESOURCE", u"Transfer resource to device", Error)) {
+            // A login cannot mend a device that did not answer: the transfer ends with the reason shown.
+            if (!DeviceAnswered) {
+                ShowTransferMessage(MsgTransferText, u"", u"Transfer resource to device failed:" + Error);
+                return;
+            }
             ShowTransferMessage(MsgTransferText, u"", Error);
             LoginNeeded = true;
             Refused = true;
@@ -808,6 +877,9 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
         if (!Refused) {
             if (Post(ConfigUrl, Config, u"CONFIG", u"Transfer config to device", Error)) {
                 Done = true;
+            } else if (!DeviceAnswered) {
+                ShowTransferMessage(MsgTransferText, u"", u"Transfer config to device failed:" + Error);
+                return;
             } else {
                 if (!FirstAttempt)
                     ShowTransferMessage(MsgTransferText, u"", Error);
@@ -858,7 +930,8 @@ void TPXTransfers::TransferLoadFromDeviceHttp() {
     if (!CheckDeviceBeforeTransfer(Device, true, true, false, Info))
         return;
     const bool Https = Info.FindService(VaqNetDevice_ns::dsHttps) && Devices->IsWebServiceAvailable();
-    const UnicodeString Host = !Override.empty() ? Override : Https ? Info.GetIPAddress() : AddressText;
+    const UnicodeString Host =
+        !Override.empty() ? Override : HostWithPort(Https ? Info.GetIPAddress() : AddressText, Info, Https);
     if (!IsUrlHost(Host)) {
         ShowTransferMessage(MsgTransferText, u"", u"Invalid device address: " + Host);
         return;
@@ -883,7 +956,7 @@ void TPXTransfers::TransferLoadFromDeviceHttp() {
         LoginNeeded = false;
         const UnicodeString Url =
             Platform::Format(u"http%s://%s/action/config?%s", UnicodeString(Https ? u"s" : u""), Host, Query);
-        FForm.BeginProgress(u"Reading Data from Device", false);
+        ShowRequestStep(u"Reading Data from Device");
         Config.SetSize(0);
         UnicodeString Error;
         Answered = Web.Run(Url, &RequestLogin, RequestLogin.GetSslVerifyOn(), FLimits.MaxConfigBytes, FLimits, Error,
@@ -905,7 +978,7 @@ void TPXTransfers::TransferLoadFromDeviceHttp() {
     }
     if (!Answered || !Listed)
         return;
-    ReplaceWithReceived(App, Device, Config, ListedInfo.GetMACAddress());
+    ReplaceWithReceived(FForm, Device, Config, ListedInfo.GetMACAddress());
 }
 
 // ---- the actions

@@ -110,6 +110,9 @@ private:
     bool PrepareConfig(Pxd_ns::IBaseDevice* Device, bool Forced, Platform::TStream& Config,
                        Platform::TStream& Resources);
     void ProcessMessages();
+    // The progress window of a device request, saying what runs (its title and its text), painted before the
+    // request holds the program until the device answers or the time-out.
+    void ShowRequestStep(const UnicodeString& Caption);
 
     TPXMainForm& FForm;
     TPXTransferLimits FLimits;

@@ -265,19 +265,23 @@ struct NetDevicesDlg : proptest::TPropertyPartsTest {
 } // namespace
 
 TEST_F(NetDevicesDlg, FormFlagsAndMenus) {
-    Make(0, {{u"127.0.1.1", Device("127.0.1.1")}, {u"127.0.1.2", Device("127.0.1.2", 3)}});
+    Make(0, {{u"127.0.1.1", Device("127.0.1.1")},
+             {u"127.0.1.2", Device("127.0.1.2", 3)},
+             {u"127.0.1.3", Device("127.0.1.3", 0, true)}});
     EXPECT_EQ(Dlg->objectName(), "NetDevicesDlg");
     EXPECT_EQ(Dlg->minimumSize(), QSize(640, 480));
     EXPECT_EQ(Dlg->width(), 816);
     EXPECT_FALSE(Dlg->SetDialogFlags(0));
-    EXPECT_EQ(Controller().GetObjectCount(), 3);
+    EXPECT_EQ(Controller().GetObjectCount(), 4);
     // Mode 0: no proxy items, no hour meter or factory test.
     EXPECT_EQ(MenuItems(),
               QStringList({"-", "Authenticate User", "-", "Remove Device", "Enable Device", "Show &Protocol Window"}));
-    // The transfers' types only; a view without buttons that Esc still closes with Cancel.
+    // The transfers' types only, and a device whose type is not read yet; a view without buttons that Esc still
+    // closes with Cancel.
     EXPECT_TRUE(Dlg->SetDialogFlags(TNetDevicesDlg::dfView | TNetDevicesDlg::dfTransferTypes));
-    EXPECT_EQ(Controller().GetObjectCount(), 2);
+    EXPECT_EQ(Controller().GetObjectCount(), 3);
     EXPECT_EQ(RowOf("127.0.1.2"), -1);
+    EXPECT_NE(RowOf("127.0.1.3"), -1);
     EXPECT_FALSE(Dlg->BtnOK()->isVisible());
     EXPECT_FALSE(Dlg->BtnCancel()->isVisible());
     int Result = 0;
@@ -506,6 +510,8 @@ TEST_F(NetDevicesDlg, AddDeviceDialog) {
 
 TEST_F(NetDevicesDlg, AddThroughTheAddRow) {
     Make(0, {{u"127.0.1.1", Device("127.0.1.1")}});
+    // As the transfers show it: a device just added, whose type is not read yet, is listed all the same.
+    Dlg->SetDialogFlags(TNetDevicesDlg::dfTransferTypes);
     const auto AddRow = [&] { return Controller().GetObjectCount() - 1; };
     WhenModal([](QWidget* Modal) {
         auto* Form = dynamic_cast<TVAQNet_DlgAddUserDeviceForm*>(Modal);

@@ -4,6 +4,7 @@
 #include "Plexor/Windows/PXTransfer.h"
 #include "TestSupport/LogCapture.h"
 
+#include "Components/Controls/Qt/ProgressDlg.h"
 #include "Platform/Format.h"
 #include "Platform/Messages.h"
 #include "Platform/Streams.h"
@@ -28,6 +29,7 @@
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQUtil/VAQChecksum.h"
+#include "VAQUtil/VAQProgress.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -216,6 +218,8 @@ struct Transfers : apptest::TAppFixture {
     TClientDouble Client;
     std::string Written = std::string(1000, 'c');
     bool WriteFails = false;
+    // What a failing writer reports to the progress window (empty: nothing).
+    UnicodeString WriteReport;
     bool WrittenForced = false;
 
     void SetUp() override {
@@ -255,8 +259,11 @@ struct Transfers : apptest::TAppFixture {
                                              const std::function<void(int64_t, int64_t)>&, bool Forced) {
                 Stream.SetSize(0);
                 WrittenForced = Forced;
-                if (WriteFails)
+                if (WriteFails) {
+                    if (!WriteReport.empty())
+                        Vaqinfo_ns::OPMAddError(WriteReport);
                     return false;
+                }
                 Stream.WriteBuffer(Written.data(), int64_t(Written.size()));
                 return true;
             });
@@ -537,14 +544,23 @@ TEST_F(Transfers, TheServerTransferChecksSendsAndAlwaysCloses) {
         Send(false);
         EXPECT_EQ(std::count(Events.begin(), Events.end(), "send #Config"), 1);
         Client.Announced = true;
-        // A configuration that cannot be written: the progress window shows its messages, nothing is sent.
+        // A configuration that cannot be written: the progress window shows what the writer reported, nothing is
+        // sent; a writer that reported nothing is said in a sentence, not with an empty progress window.
         WriteFails = true;
+        Messages.Shown.clear();
+        Send(true);
+        EXPECT_EQ(TransferIds(Messages), std::vector<uint32_t>{0xa0020031});
+        EXPECT_EQ(Events, std::vector<std::string>{"close"});
+        WriteReport = u"The console has no hardware.";
         bool ShownModally = false;
+        bool MessagesShown = false;
         QTimer Closer;
         QObject::connect(&Closer, &QTimer::timeout, [&] {
             for (QWidget* Window : QApplication::topLevelWidgets())
                 if (auto* Dialog = qobject_cast<QDialog*>(Window); Dialog != nullptr && Dialog->isVisible()) {
                     ShownModally = true;
+                    if (Form.Progress() != nullptr)
+                        MessagesShown = Form.Progress()->Form()->MonBar()->isVisible();
                     Dialog->done(0);
                     Closer.stop();
                 }
@@ -553,7 +569,9 @@ TEST_F(Transfers, TheServerTransferChecksSendsAndAlwaysCloses) {
         Send(true);
         Closer.stop();
         WriteFails = false;
+        WriteReport.clear();
         EXPECT_TRUE(ShownModally);
+        EXPECT_TRUE(MessagesShown);
         EXPECT_TRUE(WrittenForced);
         EXPECT_EQ(Events, std::vector<std::string>{"close"});
         // The device's own writer: a console whose hardware cannot be fitted gives nothing and keeps its counter.
@@ -940,6 +958,71 @@ TEST_F(Transfers, BadAnswersToTheLoadFailWithinTheLimits) {
         T.TransferToDeviceHttp(false);
         EXPECT_EQ(TransferIds(Messages), std::vector<uint32_t>{0xa0020031});
         EXPECT_EQ(Server.Requests().size(), Before);
+    });
+}
+
+// A device the user added by address and port, without host name or proxy: every request goes to that port; a
+// device that takes the configuration and never answers ends the transfer with the time-out, not with a login.
+TEST_F(Transfers, AnAddedDeviceIsReachedAtItsPortAndASilentOneEndsWithTheTimeOut) {
+    apptest::TWatchdog Watchdog;
+    vaqtest::TLoopbackHttpServer Server(false);
+    std::string Info;
+    vaqtest::THttpTestReply Answer = vaqtest::THttpTestReply::Make(200, "OK", "{}");
+    Server.Handle("/state/devicecfginfo.json",
+                  [&](const vaqtest::THttpTestRequest&) { return vaqtest::THttpTestReply::Make(200, "OK", Info); });
+    Server.Handle("/action/config", [&](const vaqtest::THttpTestRequest&) { return Answer; });
+    Run([&](TPX5App& App, TPXMainForm& Form, TPXTransfers& T, Pxd_ns::IBaseDevice* Console) {
+        T.SetLimits({300, 600, 1024 * 1024});
+        TVAQDeviceInfo Added;
+        Added.SetIPAddress(u"127.0.0.1");
+        Added.SetUserAdded(true);
+        Added.SetService(VaqNetDevice_ns::dsHttp, int32_t(Server.Port()), true);
+        Net.Listed[u"127.0.0.1"] = Added;
+        Net.IP = 0x7F000001;
+        const UnicodeString Project =
+            App.GetCurrentProject()->AsPXO()->AsPropertyManager()->GetPropText(u"ProjectID", nullptr, u"");
+        Info = Summary({0, 0, 0}, 20, PackProjectID(Project), Console->GetDeviceID(), ContainerVersionOf(App));
+        const auto Configs = [&] {
+            const std::vector<vaqtest::THttpTestRequest> All = Server.Requests();
+            return std::count_if(All.begin(), All.end(),
+                                 [](const vaqtest::THttpTestRequest& Each) { return Each.Target == "/action/config"; });
+        };
+        // Answered: sent, nothing to say.
+        T.TransferToDeviceHttp(false);
+        EXPECT_TRUE(TransferIds(Messages).empty()) << (Messages.Texts.empty() ? "" : Messages.Texts.back());
+        EXPECT_EQ(Configs(), 1);
+        // Taken and never answered, and taken and closed without an answer: the reason, no login asked.
+        vaqtest::THttpTestReply Silent;
+        Silent.HoldOpen = true;
+        vaqtest::THttpTestReply Closed;
+        Closed.Raw = "";
+        for (const auto& [Reply, Reason] : {std::pair{Silent, "timed out"}, std::pair{Closed, "Code:"}}) {
+            Answer = Reply;
+            Messages.Shown.clear();
+            Messages.Texts.clear();
+            Events.clear();
+            T.TransferToDeviceHttp(false);
+            EXPECT_EQ(TransferIds(Messages), std::vector<uint32_t>{0xa1020001}) << Reason;
+            ASSERT_FALSE(Messages.Texts.empty());
+            EXPECT_NE(Messages.Texts.back().find("Transfer config to device failed"), std::string::npos)
+                << Messages.Texts.back();
+            EXPECT_NE(Messages.Texts.back().find(Reason), std::string::npos) << Messages.Texts.back();
+            EXPECT_EQ(std::count(Events.begin(), Events.end(), "login"), 0) << Reason;
+            // While it waited, the progress window said what ran.
+            ASSERT_NE(Form.Progress(), nullptr);
+            EXPECT_EQ(Form.Progress()->Form()->TimeLeft()->text(), QStringLiteral("Transfer config to device"));
+            EXPECT_TRUE(Form.Progress()->Form()->windowTitle().endsWith(QStringLiteral("Transfer config to device")));
+        }
+        // The load reads from the same port.
+        Answer = vaqtest::THttpTestReply::Make(200, "OK", "abc");
+        Net.HasLogin = true;
+        Messages.Default = 6;
+        const size_t Before = Server.Requests().size();
+        T.TransferLoadFromDeviceHttp();
+        const std::vector<vaqtest::THttpTestRequest> After = Server.Requests();
+        ASSERT_GT(After.size(), Before);
+        EXPECT_EQ(After.back().Method, "GET");
+        EXPECT_EQ(After.back().Target.rfind("/action/config", 0), 0u);
     });
 }
 

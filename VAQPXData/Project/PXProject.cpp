@@ -114,6 +114,12 @@ TPXProject::TPXProject(IBlockObject* Parent, uint32_t ID, IPXProjectManager* Own
 
 TPXProject::~TPXProject() {
     FTearingDown = true;
+    // The list of all devices only names the devices of the other lists: it lets go of them while they all live, so
+    // that no entry outlives its device whatever order the lists go in.
+    for (uint32_t Index = FAllDevices.Size(); Index-- > 0;)
+        if (IBlockObject* Device = FAllDevices.GetByIndex(Index);
+            Device == nullptr || Device->GetParent() != static_cast<IBlockObject*>(&FAllDevices))
+            FAllDevices.Remove(Index);
     // The audio ids that go with the tree below must not tell a root that is half gone.
     for (IRegisteredValue* Value : FAudioIDs)
         if (auto* ID = dynamic_cast<TAudioID*>(Value))

@@ -15,11 +15,11 @@ echo "== layout of the C++ files"
 bash scripts/format.sh --check
 
 echo "== Qt includes"
-# Qt is included only on the window layer's Qt side and above it (the program, its later windows, the benchmarks,
-# the fuzz target of the editors' picture decoder, which runs on that side).
+# Qt is included only on the window layer's Qt side and above it (the device dialogs, the program, its later windows,
+# the benchmarks, the fuzz target of the editors' picture decoder, which runs on that side).
 qt_includes=$(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' ':!Components/Controls/Qt/' \
   ':!Components/VAQPXControls/Qt/' ':!Plexor/' ':!bench/' ':!fuzz/fuzz_editorpictures.cpp' \
-  ':!Components/Controls/VAQObjectEditor/Qt/' ':!VAQClientComponent/Qt/' |
+  ':!Components/Controls/VAQObjectEditor/Qt/' ':!Components/VAQClientControls/' |
   xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Qt[A-Za-z0-9]*/|Q[A-Za-z0-9]+>)' || true)
 if [ -n "$qt_includes" ]; then
   echo "These files include Qt outside the window layer's Qt side (Components/Controls/Qt):"
@@ -27,23 +27,11 @@ if [ -n "$qt_includes" ]; then
   exit 1
 fi
 
-echo "== test includes"
-# Each folder's tests include that folder, the folders below it and TestSupport; a test that needs more moves up.
-if ! up_includes=$(bash scripts/test_includes.sh); then
-  echo "These test files include a folder above their own (see the floors in docs/architecture.md):"
-  echo "$up_includes"
-  exit 1
-fi
-
-echo "== hardware database includes of the model"
-# The model reaches the hardware database through its port and HWDB/Core; only the fitter's folder includes the
-# database object and its records (its fitter is a record of the database).
-hwdb_includes=$(git ls-files -z --cached --others --exclude-standard -- 'VAQPXData/*.cpp' 'VAQPXData/*.h' \
-  ':!VAQPXData/Fitter/' ':(exclude,glob)VAQPXData/**/tests/**' |
-  xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"HWDB/(Database|Records)/' || true)
-if [ -n "$hwdb_includes" ]; then
-  echo "These model files include HWDB/Database or HWDB/Records outside VAQPXData/Fitter:"
-  echo "$hwdb_includes" | sed 's/^/  /'
+echo "== includes"
+# Tests include downward, the device links include no window library, the model includes the hardware database
+# through its port (scripts/test_includes.sh; see the floors in docs/architecture.md).
+if ! bad_includes=$(bash scripts/test_includes.sh); then
+  echo "$bad_includes"
   exit 1
 fi
 

@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Fails when a test file includes a header of a folder above its own: each folder's tests use that folder, the
-# folders below it (the floors of docs/architecture.md) and TestSupport. Prints each such include with file and line.
+# The include checks of the test command. Fails when a test file includes a header of a folder above its own (each
+# folder's tests use that folder, the folders below it: the floors of docs/architecture.md, and TestSupport), when a
+# file of the device links (VAQClientComponent) includes a window library, or when a model file outside
+# VAQPXData/Fitter includes the hardware database object or its records. Prints each such include with file and line
+# under the heading of its check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+failed=0
+
+# Prints the heading and the includes, and marks the run failed, when there are any.
+report() { # heading, includes
+  [ -n "$2" ] || return 0
+  echo "$1"
+  echo "$2" | sed 's/^/  /'
+  failed=1
+}
 
 # Each folder with the folders it may include directly; what those may include is allowed too.
 floors='
@@ -50,7 +62,8 @@ Components/Controls/Qt: Components/Controls/Core
 VAQPXLogic/PX: Components/Controls/Qt
 Components/VAQPXControls/Core: VAQPXLogic/PX
 Components/VAQPXControls/Qt: Components/VAQPXControls/Core
-Plexor: VAQPXLogic/PX Components/VAQPXControls/Qt
+Components/VAQClientControls: Components/Controls/Qt
+Plexor: VAQPXLogic/PX Components/VAQPXControls/Qt Components/VAQClientControls
 '
 
 # The folder of a path: the deepest folder of the list above that holds it.
@@ -68,7 +81,7 @@ function close_over(f,   todo, n, i, g, h, k) {
   closed[f] = 1
 }
 '
-git ls-files -z --cached --others --exclude-standard -- '*/tests/*.cpp' '*/tests/*.h' |
+up_includes=$(git ls-files -z --cached --others --exclude-standard -- '*/tests/*.cpp' '*/tests/*.h' |
   xargs -0 -r sh -c 'grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"" "$@" || true' includes |
   awk -v floors="$floors" "$folder_awk"'
 BEGIN {
@@ -91,4 +104,22 @@ BEGIN {
   print "  " file ": " header " (" to " is not below " own ")"
   bad++
 }
-END { exit bad > 0 }'
+END { exit bad > 0 }' | sed 's/^  //' || true)
+report "These test files include a folder above their own (see the floors in docs/architecture.md):" "$up_includes"
+
+# The device links know no toolkit: their dialogs sit above them on the window side.
+client_includes=$(git ls-files -z --cached --others --exclude-standard -- 'VAQClientComponent/*.cpp' \
+  'VAQClientComponent/*.h' |
+  xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(Components/[^"]*/Qt/|Components/VAQClientControls/|Plexor/)' ||
+  true)
+report "These files of VAQClientComponent include a window library (Components/*/Qt, Components/VAQClientControls, Plexor):" \
+  "$client_includes"
+
+# The model reaches the hardware database through its port and HWDB/Core; only the fitter's folder includes the
+# database object and its records (its fitter is a record of the database).
+hwdb_includes=$(git ls-files -z --cached --others --exclude-standard -- 'VAQPXData/*.cpp' 'VAQPXData/*.h' \
+  ':!VAQPXData/Fitter/' ':(exclude,glob)VAQPXData/**/tests/**' |
+  xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"HWDB/(Database|Records)/' || true)
+report "These model files include HWDB/Database or HWDB/Records outside VAQPXData/Fitter:" "$hwdb_includes"
+
+exit $failed

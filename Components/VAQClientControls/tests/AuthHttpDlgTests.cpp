@@ -1,11 +1,11 @@
 // The device login dialog against fake devices: its set-up, the stored users, typing, the transport hints, the
 // login's outcomes (success, refusal, unreadable reply, certificate trusted or not, cancel) and its pixels.
-#include "VAQClientComponent/Qt/AuthHttpDlg.h"
+#include "Components/VAQClientControls/AuthHttpDlg.h"
 
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
+#include "Components/VAQClientControls/tests/FormsTestSupport.h"
 #include "Shared/Services/VAQApp.h"
 #include "TestSupport/LogCapture.h"
-#include "VAQClientComponent/Qt/tests/FormsTestSupport.h"
 #include "VAQClientComponent/tests/DiscoveryTestSupport.h"
 #include "VAQUtil/VAQMsgForm.h"
 

@@ -1,7 +1,7 @@
 // The server connection dialogs over the client and a fake server: the form, the lists of both generations with the
 // refresh every second, the selection kept across refreshes, showing and reading addresses, the server choice, and
 // the client opening the dialog.
-#include "VAQClientComponent/Qt/ConnectionDlg.h"
+#include "Components/VAQClientControls/ConnectionDlg.h"
 
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Platform/Messages.h"

@@ -1,6 +1,6 @@
 // The server connection dialogs: the common form with its server and device selection, the refresh every second on
 // a dispatcher timer, and the two generations' lists and addresses.
-#include "VAQClientComponent/Qt/ConnectionDlg.h"
+#include "Components/VAQClientControls/ConnectionDlg.h"
 
 #include "Platform/Format.h"
 #include "VAQCSLib/CANBlock.h"

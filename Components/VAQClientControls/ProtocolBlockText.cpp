@@ -1,5 +1,5 @@
 // Typed block lines and protocol lines of the protocol maintenance form.
-#include "VAQClientComponent/Qt/ProtocolBlockText.h"
+#include "Components/VAQClientControls/ProtocolBlockText.h"
 
 #include "Platform/Format.h"
 

@@ -1,14 +1,14 @@
 // The protocol maintenance form.
-#include "VAQClientComponent/Qt/ProtocolForm.h"
+#include "Components/VAQClientControls/ProtocolForm.h"
 
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
+#include "Components/VAQClientControls/ProtocolBlockText.h"
 #include "Platform/Registry.h"
 #include "Shared/Services/VAQApp.h"
 #include "VAQCSLib/CANBlock.h"
 #include "VAQCSLib/UDPMsgV6.h"
 #include "VAQClientComponent/DeviceConnection.h"
 #include "VAQClientComponent/DeviceInfos.h"
-#include "VAQClientComponent/Qt/ProtocolBlockText.h"
 #include "VAQUtil/VAQHighResTime.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQOptions.h"

@@ -1,5 +1,5 @@
 // The device login dialog.
-#include "VAQClientComponent/Qt/AuthHttpDlg.h"
+#include "Components/VAQClientControls/AuthHttpDlg.h"
 
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Platform/Format.h"

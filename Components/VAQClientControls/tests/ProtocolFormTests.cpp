@@ -2,9 +2,11 @@
 // to a fake on 127.0.0.x:3008, datagrams over UDP (the program's endpoint in the network namespace, a loopback one
 // elsewhere), the device names of message 1343, the histories in the settings store, the memo's updates and cut,
 // and the form's lifetime. The memo's timer runs on the dispatcher's clock, which the tests step.
-#include "VAQClientComponent/Qt/ProtocolForm.h"
+#include "Components/VAQClientControls/ProtocolForm.h"
 
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
+#include "Components/VAQClientControls/ProtocolBlockText.h"
+#include "Components/VAQClientControls/tests/FormsTestSupport.h"
 #include "Platform/Messages.h"
 #include "Platform/Registry.h"
 #include "Shared/Services/VAQAppBase.h"
@@ -13,8 +15,6 @@
 #include "TestSupport/TestWatchdog.h"
 #include "VAQCSLib/CSTypesReg.h"
 #include "VAQClientComponent/DeviceConnection.h"
-#include "VAQClientComponent/Qt/ProtocolBlockText.h"
-#include "VAQClientComponent/Qt/tests/FormsTestSupport.h"
 #include "VAQClientComponent/tests/DiscoveryTestSupport.h"
 #include "VAQNetLib/tests/NetTestSupport.h"
 
@@ -709,10 +709,10 @@ TEST_F(ProtocolForm, MemoShowsLinesOncePerTurnFollowsItsEndAndIsCut) {
         Burst.insert(Burst.end(), F.begin(), F.end());
     }
     Fake.Write(Burst);
-    // Every block is listed, or dropped by the link with its line, or still held by it.
-    const size_t DroppedBefore = GLog->With(u"Buffer-LIMIT reached").size();
+    // Every block is listed, or dropped by the link (counted by it), or still held by it.
+    const uint64_t DroppedBefore = Form->GetConnection()->GetDroppedMessageCount();
     ASSERT_TRUE(nettest::PumpUntil([&] {
-        return size_t(Form->GetPendingLineCount()) + GLog->With(u"Buffer-LIMIT reached").size() - DroppedBefore +
+        return uint64_t(Form->GetPendingLineCount()) + Form->GetConnection()->GetDroppedMessageCount() - DroppedBefore +
                    Form->GetConnection()->GetMessageCount() ==
                10000;
     }));

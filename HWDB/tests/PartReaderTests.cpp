@@ -20,6 +20,7 @@
 #include "VAQData/Core/ObjectList.h"
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 #include <vector>
 
@@ -297,6 +298,23 @@ TEST_F(TPartReaderTest, PropertyPlacesOutsideTheirFieldsGetNoControl) {
         if (row.Message != nullptr) {
             EXPECT_EQ(MessagesWith(row.Message), 1u) << UnicodeString(row.Message).ToUtf8();
         }
+    }
+}
+
+TEST_F(TPartReaderTest, CountsOfAllStripsStayWithinTheAnswer) {
+    const struct {
+        int32_t Strips;
+        int32_t Meta;
+        int32_t Count;
+    } rows[] = {{4, 4, 16},
+                {65536, 65536, INT32_MAX},
+                {INT32_MAX, 2, INT32_MAX},
+                {-65536, 65536, INT32_MIN},
+                {0, INT32_MAX, 0}};
+    for (const auto& row : rows) {
+        part->SetStripCount(row.Strips);
+        part->SetMetaKeyCount(row.Meta);
+        EXPECT_EQ(part->GetKeyCount(), row.Count) << row.Strips << " x " << row.Meta;
     }
 }
 

@@ -11,6 +11,9 @@
 #include "VAQData/Values/BVarString2.h"
 #include "VAQUtil/VAQSync.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -74,9 +77,10 @@ public:
     int32_t GetTypeID() const noexcept { return FTypeID; }
     int32_t GetModeBits() const noexcept { return 0; }
     uint32_t GetAllFctBlockBits() override;
-    int32_t GetKeyCount() const noexcept override { return FMetaKeyCount * FStripCount; }
-    int32_t GetDisplayCount() const noexcept override { return FMetaDisplayCount * FStripCount; }
-    int32_t GetEncoderCount() const noexcept override { return FMetaEncCount * FStripCount; }
+    // The counts of one strip times the strips, held to the range of the answer (the counts come from files).
+    int32_t GetKeyCount() const noexcept override { return TimesStrips(FMetaKeyCount); }
+    int32_t GetDisplayCount() const noexcept override { return TimesStrips(FMetaDisplayCount); }
+    int32_t GetEncoderCount() const noexcept override { return TimesStrips(FMetaEncCount); }
     int32_t GetMetaKeyCount() const noexcept override { return FMetaKeyCount; }
     int32_t GetMetaDisplayCount() const noexcept override { return FMetaDisplayCount; }
     int32_t GetMetaEncCount() const noexcept override { return FMetaEncCount; }
@@ -222,6 +226,10 @@ private:
     // The containers that many parts leave empty.
     enum TSlot : size_t { csViews, csProperties, csPatches, csCount };
     static const std::array<THWContainerDef, csCount> ContainerDefs;
+    int32_t TimesStrips(int32_t Count) const noexcept {
+        const int64_t Product = static_cast<int64_t>(Count) * FStripCount;
+        return static_cast<int32_t>(std::clamp<int64_t>(Product, INT32_MIN, INT32_MAX));
+    }
 
     THWDBObjectVector* FFctBlocks;
     THWRecordContainers<csCount> FContainers{ContainerDefs};

@@ -139,15 +139,38 @@ THWProperty* THWPartInfo::AddProperty(const Platform::TXmlNode& Node) {
     Property->SetID(GetProperties()->Size() - 1, sidNotify);
     Property->SetPropValue(u"Type", GetIntAttribute(Property, Node, u"type", 0, u"PropertyControlType"));
     Property->SetPropValue(u"PropDefault", GetIntAttribute(Property, Node, u"PropDefault", 0, u""));
-    Property->SetPropValue(u"DWIndex", GetIntAttribute(Property, Node, u"DWIndex", 0, u""));
-    Property->SetPropValue(u"BitOfs", GetIntAttribute(Property, Node, u"BitOfs", 0, u""));
-    Property->SetBitSize(static_cast<uint32_t>(GetIntAttribute(Property, Node, u"BitSize", 0, u"")));
+    // The place of the value: each number has a field of five bits in the record (a width of 32 is stored as 0).
+    const struct {
+        const char16_t* Name;
+        int32_t Value;
+        int32_t Highest;
+    } Place[] = {{u"DWIndex", GetIntAttribute(Property, Node, u"DWIndex", 0, u""), 31},
+                 {u"BitOfs", GetIntAttribute(Property, Node, u"BitOfs", 0, u""), 31},
+                 {u"BitSize", GetIntAttribute(Property, Node, u"BitSize", 0, u""), 32}};
+    Property->SetPropValue(u"DWIndex", Place[0].Value);
+    Property->SetPropValue(u"BitOfs", Place[1].Value);
+    Property->SetBitSize(static_cast<uint32_t>(Place[2].Value));
     Property->SetPropValue(u"DWCount", static_cast<int32_t>(1 + Property->GetPropValue<uint32_t>(u"BitSize") / 32));
     Property->SetPropValue(u"DataSource", GetStringAttribute(Property, Node, u"Datasource", u""));
     Property->SetPropValue(u"PropText", GetStringAttribute(Property, Node, u"name", u""));
     Property->SetPropValue(u"GroupName", GetStringAttribute(Property, Node, u"Group", u""));
     Property->SetPropValue(u"GroupText", GetStringAttribute(Property, Node, u"Groupname", u""));
     Property->SetPropValue(u"LinkCaName", GetStringAttribute(Property, Node, u"linkca", u""));
+    const UnicodeString Text = Property->GetPropText(u"PropText", nullptr, u"");
+    if (!FindXMLAttribute(Node, u"BitSize"))
+        Report(this,
+               Platform::Format(u"%s Property %s: no BitSize given, the value is 32 bits wide", FName.GetText(), Text),
+               Node);
+    // A number outside its field would leave only its low bits and so name another word or bits: such a property
+    // gets no control (type 0) rather than one that reads and writes the wrong place.
+    for (const auto& Field : Place)
+        if (Field.Value < 0 || Field.Value > Field.Highest) {
+            Report(this,
+                   Platform::Format(u"%s Property %s: %s %d lies outside 0 to %d, the property gets no control",
+                                    FName.GetText(), Text, Field.Name, Field.Value, Field.Highest),
+                   Node);
+            Property->SetPropValue(u"Type", 0);
+        }
     const uint32_t Needed = Property->GetPropValue<uint32_t>(u"DWIndex") + Property->GetPropValue<uint32_t>(u"DWCount");
     if (static_cast<uint32_t>(FMaxDataDWords) < Needed)
         FMaxDataDWords = static_cast<int32_t>(Needed);

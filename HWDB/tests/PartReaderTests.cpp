@@ -20,6 +20,7 @@
 #include "VAQData/Core/ObjectList.h"
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 #include <vector>
 
@@ -261,6 +262,60 @@ TEST_F(TPartReaderTest, ModesBlocksConfigViewsAndProperties) {
     EXPECT_EQ(ids, (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_EQ(part->GetMaxDataDWords(), 16);
     EXPECT_EQ(MessagesWith(u"Core Property c: DWORD count is limited to 16"), 1u);
+}
+
+TEST_F(TPartReaderTest, PropertyPlacesOutsideTheirFieldsGetNoControl) {
+    const struct {
+        const char16_t* Xml;
+        uint32_t Type; // stored control type
+        int32_t Width; // GetBitSize
+        const char16_t* Message;
+    } rows[] = {
+        {u"<PROPERTY name='ok' type='1' DWIndex='31' BitOfs='31' BitSize='1'/>", 1, 1, nullptr},
+        {u"<PROPERTY name='full' type='2' DWIndex='0' BitOfs='0' BitSize='32'/>", 2, 32, nullptr},
+        {u"<PROPERTY name='nosize' type='1' BitOfs='4'/>", 1, 32,
+         u"Core Property nosize: no BitSize given, the value is 32 bits wide"},
+        {u"<PROPERTY name='far' type='1' DWIndex='40' BitSize='1'/>", 0, 1,
+         u"Core Property far: DWIndex 40 lies outside 0 to 31, the property gets no control"},
+        {u"<PROPERTY name='neg' type='2' DWIndex='-1' BitSize='2'/>", 0, 2,
+         u"Core Property neg: DWIndex -1 lies outside 0 to 31, the property gets no control"},
+        {u"<PROPERTY name='ofs' type='1' BitOfs='32' BitSize='1'/>", 0, 1,
+         u"Core Property ofs: BitOfs 32 lies outside 0 to 31, the property gets no control"},
+        {u"<PROPERTY name='wide' type='1' BitSize='33'/>", 0, 1,
+         u"Core Property wide: BitSize 33 lies outside 0 to 32, the property gets no control"},
+    };
+    for (const auto& row : rows) {
+        THWProperty* property = part->AddProperty(Element(row.Xml));
+        ASSERT_NE(property, nullptr);
+        EXPECT_EQ(property->GetPropValue<uint32_t>(u"Type"), row.Type) << UnicodeString(row.Xml).ToUtf8();
+        EXPECT_EQ(property->GetBitSize(), row.Width) << UnicodeString(row.Xml).ToUtf8();
+        // Its place is reported at most once (a word far up is also reported for the part's word count).
+        const UnicodeString about = u"Core Property " + property->GetPropText(u"PropText", nullptr, u"") + u":";
+        EXPECT_EQ(MessagesWith(about + u" no BitSize") + MessagesWith(about + u" DWIndex") +
+                      MessagesWith(about + u" BitOfs") + MessagesWith(about + u" BitSize"),
+                  row.Message != nullptr ? 1u : 0u)
+            << UnicodeString(row.Xml).ToUtf8();
+        if (row.Message != nullptr) {
+            EXPECT_EQ(MessagesWith(row.Message), 1u) << UnicodeString(row.Message).ToUtf8();
+        }
+    }
+}
+
+TEST_F(TPartReaderTest, CountsOfAllStripsStayWithinTheAnswer) {
+    const struct {
+        int32_t Strips;
+        int32_t Meta;
+        int32_t Count;
+    } rows[] = {{4, 4, 16},
+                {65536, 65536, INT32_MAX},
+                {INT32_MAX, 2, INT32_MAX},
+                {-65536, 65536, INT32_MIN},
+                {0, INT32_MAX, 0}};
+    for (const auto& row : rows) {
+        part->SetStripCount(row.Strips);
+        part->SetMetaKeyCount(row.Meta);
+        EXPECT_EQ(part->GetKeyCount(), row.Count) << row.Strips << " x " << row.Meta;
+    }
 }
 
 // ---- validation

@@ -27,6 +27,14 @@ std::atomic<TVarStringEvaluator> Evaluator{nullptr};
 // Log codes: message generation, levels 2 and 4.
 constexpr uint32_t LogConversionError = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_ERROR;
 constexpr uint32_t LogFilterApplied = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_INFO;
+// A text longer than the value or its stored field holds is cut, never silently (the text itself is not logged:
+// it may be a secret).
+constexpr uint32_t LogTextCut = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN;
+
+void LogCut(const char16_t* Where, size_t Before, size_t After, uint32_t Limit) {
+    VAQLog(LogTextCut, u"TBVarString2::%s - text cut from %u to %u (limit %u)", Where, static_cast<uint32_t>(Before),
+           static_cast<uint32_t>(After), Limit);
+}
 // The system's code for bytes that are no valid UTF-8.
 constexpr uint32_t ErrorNoUnicodeTranslation = 1113;
 
@@ -318,6 +326,8 @@ bool TBVarString2::SetText(const UnicodeString& Text) {
         UnicodeString Before = std::move(FText);
         FText = Text;
         const bool Dropped = Reduce(FMaxLength);
+        if (Dropped)
+            LogCut(u"SetText", Text.size(), FText.size(), FMaxLength);
         Changed = FText != Before || ((FFlags & vsfUTF8) && Dropped);
     }
     if (Changed)
@@ -335,7 +345,11 @@ bool TBVarString2::SetTextInOut(UnicodeString& Text) {
 
 bool TBVarString2::Cut() {
     Vaqutil_ns::TStripedLockGuard Guard(this, "TBVarString2::Cut");
-    return Reduce(FMaxLength);
+    const size_t Before = FText.size();
+    const bool Dropped = Reduce(FMaxLength);
+    if (Dropped)
+        LogCut(u"Cut", Before, FText.size(), FMaxLength);
+    return Dropped;
 }
 
 bool TBVarString2::AssignFrom(const TBVarString2* Other) {
@@ -432,6 +446,8 @@ void TBVarString2::EncodeField(bool Wide, uint8_t* Field, uint32_t Size) {
                                                                    : ByteLengthWideUnits,
                                                      DataCapacity / 2);
         const size_t Units = PrefixWithin(FText, MaxUnits, false, 0);
+        if (Units < FText.size())
+            LogCut(u"Write", FText.size(), Units, MaxUnits);
         for (size_t I = 0; I < Units; ++I) {
             Data[2 * I] = static_cast<uint8_t>(FText[I] & 0xFF);
             Data[2 * I + 1] = static_cast<uint8_t>(FText[I] >> 8);
@@ -457,15 +473,21 @@ void TBVarString2::EncodeField(bool Wide, uint8_t* Field, uint32_t Size) {
             // One byte per character, in order: the field takes the first ones that fit.
             DataBytes =
                 static_cast<uint32_t>(Platform::Utf16ToCp1252(Source, reinterpret_cast<char*>(Data), DataCapacity));
+            if (DataBytes < Source.size())
+                LogCut(u"Write", Source.size(), DataBytes, DataCapacity);
         } else if (IsAsciiText(Source)) {
             // Plain ASCII is its own UTF-8, a byte per unit.
             const size_t Count = std::min<size_t>(Source.size(), DataCapacity);
+            if (Count < Source.size())
+                LogCut(u"Write", Source.size(), Count, DataCapacity);
             for (size_t I = 0; I < Count; ++I)
                 Data[I] = static_cast<uint8_t>(Source[I]);
             DataBytes = static_cast<uint32_t>(Count);
         } else {
             const std::string Bytes = Platform::Utf16ToUtf8(Source);
             const size_t Count = Utf8PrefixWithin(Bytes, DataCapacity);
+            if (Count < Bytes.size())
+                LogCut(u"Write", Bytes.size(), Count, DataCapacity);
             std::memcpy(Data, Bytes.data(), Count);
             DataBytes = static_cast<uint32_t>(Count);
         }

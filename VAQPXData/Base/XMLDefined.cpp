@@ -861,6 +861,7 @@ int32_t TVAQXMLDefined::ReadBlock(TBlockFilter* Filter, const TXMLPropGroup& Gro
     IVAQPropertyManager* M = Manager();
     M->AddDynaPropGroup(Group.Name, Group.Id);
     const bool Log = LogLevelAtLeast(5);
+    const bool TextForm = Filter->GetFilterType() == FilterXML || Filter->GetFilterType() == FilterJSON;
     bool ClassProperty = false;
     for (uint32_t N = 0;; ++N) {
         TVAQPropertyRef Ref = M->GetDynaPropByOrder(N, Group.Id);
@@ -883,7 +884,9 @@ int32_t TVAQXMLDefined::ReadBlock(TBlockFilter* Filter, const TXMLPropGroup& Gro
                    Ref->GetDescription().GetName(), static_cast<uint32_t>(Ref->GetOrder()), Text,
                    static_cast<uint64_t>(Stream != nullptr ? Stream->Position() : 0));
         }
-        if (Result != bfrOK)
+        // The text forms name each value: one left out ends nothing, the values after it are still read. A binary
+        // block holds its values in order, so its end ends the group.
+        if (Result != bfrOK && !(TextForm && (Result == bfrListEnd || Result == bfrMissing)))
             break;
     }
     return ClassProperty ? 1 : 0;

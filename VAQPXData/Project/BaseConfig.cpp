@@ -20,9 +20,14 @@
 #include "VAQPXData/Wizard/WizardsConfigHelper.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQFunctionProf.h"
+#include "VAQUtil/VAQSafeFile.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace Pxd_ns {
 
@@ -252,16 +257,26 @@ bool TPXBaseConfigs::Run(TLoad& Load) {
     }
 }
 
-bool TPXBaseConfigs::DoSaveBaseConfig(const UnicodeString& FileName, bool AsCopy, bool NewFile, bool,
-                                      TPXProgressCallback Progress) {
+bool TPXBaseConfigs::DoSaveBaseConfig(const UnicodeString& FileName, bool, bool, bool, TPXProgressCallback Progress) {
     Vaqutil_ns::TBAutoLock Lock(&FManager.FLock, 0, "TPXProjectManager::DoSaveBaseConfig");
     IPXManagedProject* Project = FManager.FActive.get();
     if (Project == nullptr)
         return false;
-    UnicodeString Name = FileName;
-    TPXProjectManager::TSaveTarget Target;
-    if (!FManager.PrepareSaveFileName(Name, AsCopy, NewFile, Target))
+    // A base configuration is an asset the program carries, not a project the user keeps: it is written to the
+    // file alone, without backups or a lock file beside it.
+    std::error_code Ec;
+    std::filesystem::path Path = std::filesystem::absolute(std::filesystem::path(FileName.ToUtf8()), Ec);
+    if (Ec)
+        Path = std::filesystem::path(FileName.ToUtf8());
+    if (!Path.has_extension())
+        Path += ".vp9";
+    const UnicodeString Name = UnicodeString::FromUtf8(Path.string());
+    struct stat St {};
+    const bool Exists = ::lstat(Path.c_str(), &St) == 0;
+    if (Exists && !S_ISREG(St.st_mode)) {
+        VAQLog(LogWarning, u"TPXProjectManager::DoSaveBaseConfig - \"%s\" is not a regular file", Name);
         return false;
+    }
     IBlockObject* Root = Project->AsBO();
     const uint16_t IOParameter = static_cast<uint16_t>(*Root->GetIOParamPtr());
     Vaqinfo_ns::TFunctionProf Prof(u"TPXProjectManager::DoSaveBaseConfig");
@@ -283,8 +298,22 @@ bool TPXBaseConfigs::DoSaveBaseConfig(const UnicodeString& FileName, bool AsCopy
         if (Result >= bfrFirstError) {
             if (TBlockMsg* Worst = Filter.GetWorstMessage(); Worst != nullptr)
                 Error = Worst->GetMessageText();
-        } else if (!FManager.WriteSaveTarget(Target, Stream.Memory(), static_cast<size_t>(Stream.Size()), Error)) {
-            Result = bfrFirstError;
+        } else {
+            const Vaqutil_ns::TSafeFileOps Ops = Vaqutil_ns::WithSystemOps(FManager.FFileOps);
+            Vaqutil_ns::TSafeTempFile Temp(Path, Exists ? (St.st_mode & 0777) : 0644, Ops);
+            bool Written = Temp.IsOpen();
+            int Failure = Written ? 0 : Temp.Error();
+            if (Written &&
+                (!Vaqutil_ns::WriteAll(Ops, Temp.Fd(), Stream.Memory(), static_cast<size_t>(Stream.Size())) ||
+                 !Temp.Finish() || !Temp.ReplaceTarget())) {
+                Written = false;
+                Failure = errno;
+            }
+            if (!Written) {
+                Error =
+                    Platform::Format(u"Cannot write \"%s\": %s", Name, UnicodeString::FromUtf8(std::strerror(Failure)));
+                Result = bfrFirstError;
+            }
         }
     } catch (const std::exception& Failure) {
         Error = UnicodeString::FromUtf8(Failure.what());

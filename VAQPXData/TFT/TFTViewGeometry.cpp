@@ -67,8 +67,11 @@ bool TTFTView::IsVisible(ITFTControl* Control, uint32_t Mask) {
 }
 
 void TTFTView::CreateHitMap() {
-    if (!FHitMap)
+    // A new map names no control until it is built.
+    if (!FHitMap) {
         FHitMap = std::make_unique<uint16_t[]>(TFTHitMapCells);
+        std::fill(FHitMap.get(), FHitMap.get() + TFTHitMapCells, TFTNoControl);
+    }
 }
 
 const uint16_t* TTFTView::GetHitMap(bool Build) {

@@ -472,6 +472,36 @@ TEST(VarString2, LogsTheFilterAndRefusedUtf8) {
         << Utf8(all);
 }
 
+// A text is cut only with a warning: when set, when cut, and when its stored field holds less of it.
+TEST(VarString2, CutsAreLogged) {
+    vaqtest::TDebugCapture capture;
+    vaqtest::TFakeClock clock;
+    Vaqinfo_ns::TVAQInfoSettings settings;
+    settings.filter = Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN;
+    settings.clock = &clock;
+    Vaqinfo_ns::InfoFormatter().Start(settings);
+    TBVarString2 fits(u"", 10, 0);
+    EXPECT_TRUE(fits.SetText(u"abcdefghij"));
+    WriteField(fits, true);
+    TBVarString2 cut(u"", 10, 0);
+    EXPECT_TRUE(cut.SetText(u"abcdefghijklmnop"));
+    TBVarString2 printed(std::u16string(12, u'p'), 10, 0);
+    EXPECT_TRUE(printed.Cut());
+    TBVarString2 wide(std::u16string(200, u'w'), 255, 0);
+    WriteField(wide, true);
+    TBVarString2 narrow(std::u16string(200, u'n'), 255, 0);
+    WriteField(narrow, false);
+    Vaqinfo_ns::InfoFormatter().Stop();
+    std::vector<std::u16string> cuts;
+    for (const auto& line : capture.Lines())
+        if (line.find(u"text cut from") != std::u16string::npos)
+            cuts.push_back(line);
+    ASSERT_EQ(cuts.size(), 3u);
+    EXPECT_NE(cuts[0].find(u"TBVarString2::SetText - text cut from 16 to 10 (limit 10)"), std::u16string::npos);
+    EXPECT_NE(cuts[1].find(u"TBVarString2::Cut - text cut from 12 to 10 (limit 10)"), std::u16string::npos);
+    EXPECT_NE(cuts[2].find(u"TBVarString2::Write - text cut from 200 to 127 (limit 127)"), std::u16string::npos);
+}
+
 // Every field a reader may meet, however malformed, gives a clear text or an empty one.
 TEST(VarString2, MalformedFieldsNeverCrash) {
     struct Case {

@@ -761,6 +761,11 @@ TEST_F(DeviceOps, NAConfigIsAProjectFileWithTheWizardMode) {
 
 TEST_F(DeviceOps, BaseConfigLoadCopiesDevice64AndKeepsTheTargetProjectID) {
     const std::string Stored = MakeBaseConfig(u"Base Desk", u"AAAA");
+    // The save leaves the file alone: no lock file, no backup folder beside it.
+    std::vector<std::string> Entries;
+    for (const auto& Entry : fs::directory_iterator(Dir))
+        Entries.push_back(Entry.path().filename().string());
+    EXPECT_EQ(Entries, std::vector<std::string>{"base.vp9"});
     Installer.Items[100] = Stored;
     TBaseDevice* Target = NewConsole(u"Target");
     ASSERT_NE(Target, nullptr);

@@ -111,6 +111,51 @@ TEST_F(KeysTest, AStoredKeyOfAClassTheDatabaseLacks) {
               std::u16string_view::npos);
 }
 
+// The bytes without the first element of the name (matched without regard to case), its content included.
+std::vector<uint8_t> WithoutElement(const std::vector<uint8_t>& Bytes, std::u16string_view Name) {
+    std::u16string Xml(reinterpret_cast<const char16_t*>(Bytes.data()), Bytes.size() / 2);
+    std::u16string Upper = Xml;
+    for (char16_t& C : Upper)
+        if (C >= u'a' && C <= u'z')
+            C = static_cast<char16_t>(C - 32);
+    const size_t Start = Upper.find(u"<" + std::u16string(Name));
+    EXPECT_NE(Start, std::u16string::npos);
+    if (Start == std::u16string::npos)
+        return Bytes;
+    const size_t Open = Upper.find(u'>', Start);
+    size_t End = Open + 1;
+    if (Upper[Open - 1] != u'/')
+        End = Upper.find(u">", Upper.find(u"</" + std::u16string(Name), Open)) + 1;
+    Xml.erase(Start, End - Start);
+    std::vector<uint8_t> Out(Xml.size() * 2);
+    std::memcpy(Out.data(), Xml.data(), Out.size());
+    return Out;
+}
+
+TEST_F(KeysTest, AStoredKeyWithoutAValueKeepsTheValuesAfterIt) {
+    TVirtualKeysCarrier* Source = AddCarrier(3, 0);
+    TKey* Key = KeyOf(Source);
+    ASSERT_NE(Key, nullptr);
+    ASSERT_EQ(Key->SetPropValue(u"Label", u"Talk"), 1);
+    ASSERT_EQ(Key->SetPropValue<uint32_t>(u"AuthGroups", 5), 1);
+    const std::vector<uint8_t> Full = WriteObject<TXMLFilter>(*Source);
+    // The first declared value left out, and a value in the middle left out.
+    for (const char16_t* Missing : {u"FUNCTIONID", u"LABEL"}) {
+        TVirtualKeysCarrier* Read = AddCarrier(4, 0, false);
+        ASSERT_LT(ReadObject<TXMLFilter>(*Read, WithoutElement(Full, Missing)), bfrFirstError)
+            << UnicodeString(Missing).ToUtf8();
+        ASSERT_EQ(Read->GetKeyCount(), 1u);
+        auto* Loaded = dynamic_cast<TKey*>(Read->GetKeyByIndex(0));
+        ASSERT_NE(Loaded, nullptr);
+        EXPECT_EQ(Loaded->GetFunctionID(), 0u) << UnicodeString(Missing).ToUtf8();
+        EXPECT_EQ(Loaded->GetPropValue<uint32_t>(u"AuthGroups"), 5u) << UnicodeString(Missing).ToUtf8();
+        if (std::u16string_view(Missing) != u"LABEL") {
+            EXPECT_EQ(Loaded->ReadPropValue(u"Label", false).AsString(), u"Talk") << UnicodeString(Missing).ToUtf8();
+        }
+        VirtualKeys()->Remove(VirtualKeys()->Size() - 1);
+    }
+}
+
 TEST_F(KeysTest, ManyCarriersBeyondTheLimitLoadButTakeNoMore) {
     Table.Values[u"RESOURCE.MAX_VIRTUAL_KEYS"] = 100;
     // Ten times the limit: each carrier costs about a millisecond in a debug build, so the count stays small.

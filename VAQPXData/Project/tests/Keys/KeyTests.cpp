@@ -237,6 +237,34 @@ TEST_F(KeysTest, KeysOnTheSideOfAUnit) {
     RemoveUnits();
 }
 
+// The sample panels' keys find the record of their key type, which gives their face.
+TEST_F(KeysTest, TheSampleKeysHaveTheirKeyTypeRecords) {
+    ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    Root->UpdateGlobalIDProviders();
+    auto Fader = AddUnit(5, 0, 2);
+    Fader->PartType = 201;
+    const struct {
+        uint32_t ID;
+        uint32_t Type;
+        int32_t Width;
+        int32_t Height;
+        uint32_t Flags;
+    } Rows[] = {{16, 1, 150, 150, 4}, {22, 0, 150, 120, 0}};
+    for (const auto& Row : Rows) {
+        TKey* Key = Fader->Side->AddKey(Row.ID);
+        ASSERT_NE(Key, nullptr);
+        ASSERT_EQ(Key->GetKeyType(), Row.Type) << Row.ID;
+        auto* Record = dynamic_cast<IVAQPropertyManager*>(Key->GetKeyTypeRecord());
+        ASSERT_NE(Record, nullptr) << Row.ID;
+        EXPECT_EQ(Record->GetPropValue<int32_t>(u"PKWidth"), Row.Width) << Row.ID;
+        EXPECT_EQ(Record->GetPropValue<int32_t>(u"PKHeight"), Row.Height) << Row.ID;
+        EXPECT_LT(Record->GetPropValue<int32_t>(u"PKInnerWidth"), Row.Width) << Row.ID;
+        EXPECT_LT(Record->GetPropValue<int32_t>(u"PKInnerHeight"), Row.Height) << Row.ID;
+        EXPECT_EQ(Record->GetPropValue<uint32_t>(u"Flags"), Row.Flags) << Row.ID;
+    }
+    RemoveUnits();
+}
+
 // The type, flag, name and key-type record of a unit's key come from the hardware records of the unit's part.
 TEST_F(KeysTest, UnitKeysAnswerFromTheirHardwareRecords) {
     auto Fader = AddUnit(5, 0, 2);

@@ -40,6 +40,17 @@ TEST_F(TFTGeometry, NewPageHasNoMapAndAnswersNoneEverywhere) {
     EXPECT_TRUE(std::all_of(Cells, Cells + TFTHitMapCells, [](uint16_t Cell) { return Cell == TFTNoControl; }));
 }
 
+TEST_F(TFTGeometry, AMapAskedForWithoutBuildingHoldsNoControl) {
+    TTFTView& View = AddView();
+    AddControl(View, 1, 1, {0, 0, 100, 100});
+    const uint16_t* Cells = View.GetHitMap(false);
+    ASSERT_NE(Cells, nullptr);
+    EXPECT_TRUE(std::all_of(Cells, Cells + TFTHitMapCells, [](uint16_t Cell) { return Cell == TFTNoControl; }));
+    EXPECT_EQ(View.GetControlAt(TPoint{499, 499}), nullptr);
+    View.RebuildHitMap();
+    EXPECT_EQ(View.GetHitMap(false)[10 * TFTRasterSize + 10], 1u);
+}
+
 TEST_F(TFTGeometry, EarliestVisibleControlWinsAndLiesOneLevelAbove) {
     TTFTView& View = AddView();
     TTestControl& Top = AddControl(View, 1, 1, {0, 0, 100, 100});

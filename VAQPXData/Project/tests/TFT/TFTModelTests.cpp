@@ -3,6 +3,7 @@
 #include "VAQPXData/Project/tests/TFT/TFTTestSupport.h"
 
 #include "TestSupport/TestWatchdog.h"
+#include "VAQPXData/Keys/KeyCarrierAssistant.h"
 
 #include <atomic>
 #include <thread>
@@ -133,6 +134,27 @@ TEST_F(TFTModel, IntentionChangesOnlyWhileNothingRefersToTheType) {
     Type->SetPropValue<uint32_t>(u"Intention", Before + 1);
     EXPECT_EQ(Number(Type, u"Intention"), Before + 1);
     EXPECT_EQ(Number(Type, u"Size"), 0u);
+}
+
+TEST_F(TFTModel, IntentionStaysWhileAMixerRefersToTheType) {
+    auto* Type = dynamic_cast<TTFTContainerType*>(Scheme->FindOrAddContainerType(0, 1, true));
+    ASSERT_NE(Type, nullptr);
+    const uint32_t Before = Number(Type, u"Intention");
+    IVirtualMixer* Mixer = Console->AddVirtualMixer();
+    ASSERT_NE(Mixer, nullptr);
+    auto* Props = dynamic_cast<IVAQPropertyManager*>(Mixer->AsMixerBlockObject());
+    ASSERT_NE(Props, nullptr);
+    Props->SetPropValue<uint32_t>(u"DefaultFaderViewType", Type->GetID());
+    ASSERT_EQ(Props->GetPropValue<uint32_t>(u"DefaultFaderViewType"), Type->GetID());
+    Type->SetPropValue<uint32_t>(u"Intention", Before + 1);
+    EXPECT_EQ(Number(Type, u"Intention"), Before) << "a mixer refers to the type";
+    Props->SetPropValue<uint32_t>(u"DefaultFaderViewType", 255);
+    // An assistant page that shows the type.
+    TKeyCarrierAssistantPage Page(Console, 0);
+    Page.SetPropValue<uint32_t>(u"ContainerTypeID", Type->GetID());
+    ASSERT_EQ(Number(&Page, u"ContainerTypeID"), Type->GetID());
+    Type->SetPropValue<uint32_t>(u"Intention", Before + 1);
+    EXPECT_EQ(Number(Type, u"Intention"), Before) << "a page refers to the type";
 }
 
 TEST_F(TFTModel, ClickOrderTogglesAsThePartSays) {

@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyleOptionTab>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -71,6 +72,28 @@ QRect TPXBadgeTabBar::BadgeRect(int Index) const {
     QRect Tab = tabRect(Index);
     Tab.setLeft(Tab.right() + 1 - Tab.height() + 5);
     return Tab;
+}
+
+int TPXBadgeTabBar::BadgeWidth() const {
+    return std::max(0, QTabBar::tabSizeHint(0).height() - 5);
+}
+
+QSize TPXBadgeTabBar::tabSizeHint(int Index) const {
+    // The caption's room as the style gives it, and the badge beside it.
+    QSize Size = QTabBar::tabSizeHint(Index);
+    Size.rwidth() += BadgeWidth() + BadgeGap;
+    return Size;
+}
+
+QSize TPXBadgeTabBar::minimumTabSizeHint(int Index) const {
+    return tabSizeHint(Index);
+}
+
+void TPXBadgeTabBar::initStyleOption(QStyleOptionTab* Option, int Index) const {
+    QTabBar::initStyleOption(Option, Index);
+    // The style lays the caption out beside the badge as beside a button of the tab, never under it.
+    const int Badge = BadgeWidth();
+    Option->rightButtonSize = QSize(Badge, Badge);
 }
 
 void TPXBadgeTabBar::paintEvent(QPaintEvent* Event) {

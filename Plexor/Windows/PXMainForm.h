@@ -25,6 +25,7 @@ class QAction;
 class QDialog;
 class QLabel;
 class QMenu;
+class QStyleOptionTab;
 class QTabWidget;
 class QToolBar;
 class QWidget;
@@ -125,8 +126,16 @@ public:
     using QTabBar::QTabBar;
     // The badge's rectangle of the tab: its right end, as wide as the tab is high less 5.
     QRect BadgeRect(int Index) const;
+    // The badge's width: a tab's height less 5.
+    int BadgeWidth() const;
+    // Between the caption and the badge.
+    static constexpr int BadgeGap = 4;
 
 protected:
+    // Wide enough for the caption and the badge beside it.
+    QSize tabSizeHint(int Index) const override;
+    QSize minimumTabSizeHint(int Index) const override;
+    void initStyleOption(QStyleOptionTab* Option, int Index) const override;
     void paintEvent(QPaintEvent* Event) override;
 };
 

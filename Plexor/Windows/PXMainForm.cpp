@@ -533,8 +533,29 @@ std::unique_ptr<IPXToolWindow> TPXMainForm::TakeWindow(const UnicodeString& Name
     return nullptr;
 }
 
+void TPXMainForm::PlaceToolWindow(QWidget& Window) const {
+    // Once, before the window first shows: over the middle of the main window, kept on the main window's screen. A
+    // window the user moved afterwards stays where it was put.
+    if (Window.property("PXPlaced").toBool() || !Window.isWindow())
+        return;
+    Window.setProperty("PXPlaced", true);
+    const QRect Main = frameGeometry();
+    // The size it shows with: a window nobody sized takes its natural size now, as its show would.
+    if (!Window.testAttribute(Qt::WA_Resized))
+        Window.adjustSize();
+    const QSize Size = Window.size();
+    QPoint TopLeft = Main.center() - QPoint(Size.width() / 2, Size.height() / 2);
+    if (const QScreen* Screen = screen()) {
+        const QRect Room = Screen->availableGeometry();
+        TopLeft.setX(std::clamp(TopLeft.x(), Room.left(), std::max(Room.left(), Room.right() + 1 - Size.width())));
+        TopLeft.setY(std::clamp(TopLeft.y(), Room.top(), std::max(Room.top(), Room.bottom() + 1 - Size.height())));
+    }
+    Window.move(TopLeft);
+}
+
 void TPXMainForm::ShowToolWindow(IPXToolWindow& Tool) {
     QWidget* Window = Tool.Window();
+    PlaceToolWindow(*Window);
     if (Window->isMinimized())
         Window->showNormal();
     else

@@ -353,6 +353,7 @@ private:
     bool OnSomeScreen(const TPXFormPlacement& Placement) const;
     void PickerEvent(const char16_t* Name, void* Link, void* Requester, bool Show, bool TakesSettings);
     void ShowToolWindow(IPXToolWindow& Tool);
+    void PlaceToolWindow(QWidget& Window) const;
     void EnableShowCommands();
     void CleanUpStep(const char16_t* Step);
     std::unique_ptr<IPXToolWindow> TakeWindow(const UnicodeString& Name);

@@ -246,6 +246,14 @@ public:
     // was written. A target named by a changed extension that already exists is asked for too.
     bool DoFileSave(int32_t Kind, bool SaveAs, bool CopyOnly);
     bool DoFileSaveAs();
+    // At the program's start, once the window shows: the project the start was given (empty: none) is offered its
+    // newer recovery file, a start without one the recovery file of a project that was never saved. The file taken
+    // is opened and saved under a name the user chooses; it is removed once a save under a chosen name succeeds.
+    void OfferRecoveryAtStart(const UnicodeString& ProjectFile);
+    // The same offer once the window is up and its loop runs; the auto-save waits until it was made.
+    void ScheduleStartRecoveryOffer(const UnicodeString& ProjectFile);
+    // The recovery file whose content the window holds until it is saved under a chosen name (empty: none).
+    const UnicodeString& RecoveredFrom() const noexcept { return FRecoveredFrom; }
     // The kind the project is saved as: the project manager's.
     int32_t ProjectFileKind();
     // Rebuilds the recent-file items after the anchor of the project menu (none while "LRUFileList" is off).
@@ -342,7 +350,11 @@ private:
     // given up); null otherwise.
     Pxd_ns::IPXProjectManager* ManagerToReplaceProject();
     void ArmAutoSave();
-    bool OfferRecovery(const UnicodeString& ProjectFile, const UnicodeString& RecoveryFile);
+    // The newer recovery file of the project file when the user takes it (the question 0x61020043); empty otherwise.
+    UnicodeString OfferRecovery(const UnicodeString& ProjectFile);
+    // Opens the file as the project (the open's steps after the file was chosen); true when it was opened.
+    bool OpenProjectFile(Pxd_ns::IPXProjectManager& Manager, const UnicodeString& Name);
+    void RemoveRecoveredFile();
     void SetTitleFile(const UnicodeString& FileName);
     void WireEvents();
     void BuildLayout();
@@ -368,6 +380,8 @@ private:
     QTabWidget* FToolPages = nullptr;
     uint32_t FAutoSaveMs = 60000;
     bool FAutoSaveActive = false;
+    bool FStartOfferPending = false;
+    UnicodeString FRecoveredFrom;
     // The recent-file items with their actions, and the separator that ends them.
     Platform::TActionList FRecentActions;
     std::vector<QAction*> FRecentItems;

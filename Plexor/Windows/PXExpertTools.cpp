@@ -18,6 +18,7 @@
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Devices/Upgrade103.h"
+#include "VAQPXData/Fitter/HWFitter.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/FitterIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
@@ -29,7 +30,9 @@
 #include <QDialog>
 #include <QGuiApplication>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace Plexor_ns {
 
@@ -52,6 +55,23 @@ constexpr const char16_t* CompressWarningText =
 
 int ShowExpertMessage(uint32_t ID, const UnicodeString& Text, std::u16string_view Buttons) {
     return Vaqinfo_ns::InfoFormatter().DisplayMessage(ID, Text, Buttons);
+}
+
+// The picture of the device graph the fitter writes (round 0): in its own folder when one is set, else in "vaq/graph"
+// of the user's cache folder.
+std::string DeviceGraphPicture(Pxd_ns::IHWFitter* Fitter) {
+    std::string Folder;
+    if (auto* Own = dynamic_cast<Hwinfo_ns::THWFitter*>(Fitter))
+        Folder = Own->GraphSettings().Folder;
+    if (Folder.empty()) {
+        const char* Cache = std::getenv("XDG_CACHE_HOME");
+        const char* Home = std::getenv("HOME");
+        if (Cache != nullptr && Cache[0] == '/')
+            Folder = std::string(Cache) + "/vaq/graph";
+        else if (Home != nullptr && Home[0] == '/')
+            Folder = std::string(Home) + "/.cache/vaq/graph";
+    }
+    return Folder + "/tree0.svg";
 }
 
 // The first device at or above the object; null.
@@ -290,8 +310,21 @@ void TPXMainForm::ActnGraphVizExecute(bool Shift) {
     if (Device == nullptr)
         return;
     Device->DoUpdateHWFitting(0);
-    if (Pxd_ns::IHWFitter* Fitter = Device->GetCurrentFitter())
-        Fitter->WriteDeviceGraph(false, 0, Shift);
+    Pxd_ns::IHWFitter* Fitter = Device->GetCurrentFitter();
+    if (Fitter == nullptr)
+        return;
+    const bool Made = Fitter->WriteDeviceGraph(false, 0, Shift);
+    // The picture goes into a folder of the user's: the user is told where, unless the viewer shows it.
+    if (!Made)
+        ShowExpertMessage(MsgExpertWarning,
+                          u"The device network view could not be made (it needs the graphViz DOT tool); the log "
+                          u"says why.",
+                          u"O");
+    else if (!Shift)
+        ShowExpertMessage(MsgExpertInfo,
+                          Platform::Format(u"The device network view was written to \"%s\".",
+                                           UnicodeString::FromUtf8(DeviceGraphPicture(Fitter))),
+                          u"O");
 }
 
 void TPXMainForm::ActnHWDBClearImgCacheExecute() {

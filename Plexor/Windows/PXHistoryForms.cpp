@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -152,6 +153,13 @@ THistoryFrm::THistoryFrm(QWidget* Owner) : QDialog(Owner), FContainer(this) {
     FMemo = new QPlainTextEdit(NoteBox);
     FMemo->setObjectName(QStringLiteral("MsgMemo"));
     NoteLayout->addWidget(FMemo, 1);
+    // The diary keeps a note up to its capacity: the user is told while typing when the note comes near or beyond.
+    FNoteLimit = new QLabel(NoteBox);
+    FNoteLimit->setObjectName(QStringLiteral("NoteLimit"));
+    FNoteLimit->setWordWrap(true);
+    FNoteLimit->hide();
+    NoteLayout->addWidget(FNoteLimit);
+    QObject::connect(FMemo, &QPlainTextEdit::textChanged, this, [this] { UpdateNoteLimit(); });
     QPushButton* Save = MakeButton("Button3", NoteBox);
     NoteLayout->addWidget(Save, 0, Qt::AlignLeft);
     Layout->addWidget(Tabs, 1);
@@ -236,6 +244,24 @@ void THistoryFrm::keyPressEvent(QKeyEvent* Event) {
         return;
     }
     QDialog::keyPressEvent(Event);
+}
+
+void THistoryFrm::UpdateNoteLimit() {
+    // The note's capacity counts UTF-16 units, as QString does.
+    const qsizetype Length = FMemo->toPlainText().size();
+    if (Length > NoteCapacity) {
+        FNoteLimit->setText(QStringLiteral("The note has %1 characters; the history keeps only the first %2.")
+                                .arg(Length)
+                                .arg(NoteCapacity));
+        FNoteLimit->setStyleSheet(QStringLiteral("color: #b00000;"));
+        FNoteLimit->show();
+    } else if (Length > NoteCapacity - NoteWarnLeft) {
+        FNoteLimit->setText(QStringLiteral("%1 characters left.").arg(NoteCapacity - Length));
+        FNoteLimit->setStyleSheet(QString());
+        FNoteLimit->show();
+    } else {
+        FNoteLimit->hide();
+    }
 }
 
 void THistoryFrm::LockActnUpdate() {

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -41,6 +42,11 @@ public:
     Pxd_ns::TEditControllerHistoryEdit& Controller() noexcept { return *FController; }
     Vaqtree_ns::TVTFilterableStringTree* Tree() const noexcept { return FTree; }
     QPlainTextEdit* Memo() const noexcept { return FMemo; }
+    // What the window says about the note's length (hidden while the note is far below its capacity).
+    QLabel* NoteLimit() const noexcept { return FNoteLimit; }
+    // The characters of a note the diary keeps, and how near to that the window starts to count down.
+    static constexpr qsizetype NoteCapacity = 4096;
+    static constexpr qsizetype NoteWarnLeft = 200;
     Platform::TCustomAction* CloseActn() const noexcept { return FClose; }
     Platform::TCustomAction* ClipboardActn() const noexcept { return FClipboard; }
     Platform::TCustomAction* LockActn() const noexcept { return FLock; }
@@ -52,6 +58,7 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override;
 
 private:
+    void UpdateNoteLimit();
     void LockActnUpdate();
     void LockActnExecute();
     bool BeforeAction(int32_t ActionID);
@@ -62,6 +69,7 @@ private:
     EC_ns::TVAQEditCtrlBaseInit FInit;
     std::unique_ptr<Pxd_ns::TEditControllerHistoryEdit> FController;
     QPlainTextEdit* FMemo = nullptr;
+    QLabel* FNoteLimit = nullptr;
     Platform::TActionList FActions;
     Platform::TCustomAction* FClose = nullptr;
     Platform::TCustomAction* FClipboard = nullptr;

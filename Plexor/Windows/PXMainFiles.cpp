@@ -27,12 +27,14 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,10 +52,13 @@ constexpr uint32_t MsgWriteFailed = 0xa1020009;
 constexpr uint32_t MsgNoSuchFile = 0xa002000c;
 constexpr uint32_t MsgUnofficialHWDB = 0x21020034;
 constexpr uint32_t MsgNewFailed = 0xa0020032;
+constexpr uint32_t MsgUnsavedRecovery = 0x60020070;
 constexpr int32_t NewProjectType = 107;
 constexpr int ResultYes = 6;
 constexpr int ResultNo = 7;
 constexpr int RecentCaptionWidth = 200;
+// How long after the loop starts the start's recovery offer comes: the window is up by then.
+constexpr int StartOfferDelayMs = 250;
 constexpr const char16_t* WindowTitleText = u"VAQ NA2 Config";
 
 const Vaqinfo_ns::TVAQMessageRow FileMessages[] = {
@@ -61,6 +66,9 @@ const Vaqinfo_ns::TVAQMessageRow FileMessages[] = {
     {MsgNoSuchFile, u"File \"%s\" does not exist."},
     // The program's plain message: its text is the argument (the transfers and exports register the same row).
     {MsgNewFailed, u"%s"},
+    {MsgUnsavedRecovery, u"Plexor has found the recovery file of a project that was never saved.\n\nRecovery file: "
+                         u"%s\n\tLast saved at %s with Plexor Version %d.%d.%d\n\nDo you want to open the recovery "
+                         u"file?\n\n"},
 };
 
 // Shows a message of the main window's or the project data's table (both entered before: the log engine forgets
@@ -235,33 +243,42 @@ void TPXMainForm::FileNewExecute() {
     }
     Finish();
     UpdateStatus();
+    if (Made)
+        FRecoveredFrom.clear();
     if (!Made)
         ShowMessage(MsgNewFailed, u"O", UnicodeString(u"Could not create a new project."));
 }
 
-bool TPXMainForm::OfferRecovery(const UnicodeString& ProjectFile, const UnicodeString& RecoveryFile) {
-    if (RecoveryFile.empty() || !Exists(RecoveryFile))
-        return false;
-    Bo_ns::TBigBinStreamHeader Project;
+UnicodeString TPXMainForm::OfferRecovery(const UnicodeString& ProjectFile) {
+    auto* Manager = FApp != nullptr ? dynamic_cast<Pxd_ns::TPXProjectManager*>(FApp->GetProjManager()) : nullptr;
+    if (Manager == nullptr || ProjectFile.empty())
+        return {};
     Bo_ns::TBigBinStreamHeader Recovery;
     std::string Reason;
-    if (!ReadFileHeader(ProjectFile, Project, Reason)) {
-        VAQLog(LogFiles, u"TPXMainForm::DoFileOpen - no recovery offer: the header of %s cannot be read: %s",
-               ProjectFile, UnicodeString::FromUtf8(Reason));
-        return false;
+    const UnicodeString RecoveryFile = Manager->FindNewerRecoveryFile(ProjectFile);
+    if (RecoveryFile.empty()) {
+        // A recovery file that is passed over because it cannot be read is worth a line in the log.
+        const UnicodeString Named = Manager->GetRecoverFileName(ProjectFile);
+        if (Exists(Named) && !ReadFileHeader(Named, Recovery, Reason))
+            VAQLog(LogFiles, u"TPXMainForm::DoFileOpen - no recovery offer: the header of %s cannot be read: %s", Named,
+                   UnicodeString::FromUtf8(Reason));
+        return {};
     }
     if (!ReadFileHeader(RecoveryFile, Recovery, Reason)) {
         VAQLog(LogFiles, u"TPXMainForm::DoFileOpen - no recovery offer: the header of %s cannot be read: %s",
                RecoveryFile, UnicodeString::FromUtf8(Reason));
-        return false;
+        return {};
     }
-    if (!(Project.WriteTime < Recovery.WriteTime))
-        return false;
-    return ShowMessage(MsgRecoveryNewer, u"YN", ProjectFile, WriteTimeText(Project.WriteTime),
-                       VersionByte(Project.FileVersion, 24), VersionByte(Project.FileVersion, 16),
-                       VersionByte(Project.FileVersion, 8), RecoveryFile, WriteTimeText(Recovery.WriteTime),
-                       VersionByte(Recovery.FileVersion, 24), VersionByte(Recovery.FileVersion, 16),
-                       VersionByte(Recovery.FileVersion, 8)) == ResultYes;
+    // A project file whose header cannot be read (damaged, or gone) is older than its recovery file.
+    Bo_ns::TBigBinStreamHeader Project;
+    const bool ProjectRead = ReadFileHeader(ProjectFile, Project, Reason);
+    const UnicodeString ProjectTime = ProjectRead ? WriteTimeText(Project.WriteTime) : UnicodeString(u"-");
+    const uint32_t ProjectVersion = ProjectRead ? Project.FileVersion : 0;
+    const int Answer = ShowMessage(MsgRecoveryNewer, u"YN", ProjectFile, ProjectTime, VersionByte(ProjectVersion, 24),
+                                   VersionByte(ProjectVersion, 16), VersionByte(ProjectVersion, 8), RecoveryFile,
+                                   WriteTimeText(Recovery.WriteTime), VersionByte(Recovery.FileVersion, 24),
+                                   VersionByte(Recovery.FileVersion, 16), VersionByte(Recovery.FileVersion, 8));
+    return Answer == ResultYes ? RecoveryFile : UnicodeString();
 }
 
 void TPXMainForm::DoFileOpen(int32_t Kind, const UnicodeString& FileName) {
@@ -281,13 +298,16 @@ void TPXMainForm::DoFileOpen(int32_t Kind, const UnicodeString& FileName) {
             return;
         Name = Dialog->FileName;
     }
-    const UnicodeString ProjectName = Name;
-    bool FromRecovery = false;
-    const UnicodeString RecoveryName = Manager->GetRecoverFileName(ProjectName);
-    if (OfferRecovery(ProjectName, RecoveryName)) {
-        Name = RecoveryName;
-        FromRecovery = true;
-    }
+    const UnicodeString RecoveryFile = OfferRecovery(Name);
+    if (!OpenProjectFile(*Manager, RecoveryFile.empty() ? Name : RecoveryFile) || RecoveryFile.empty())
+        return;
+    // The recovered content belongs to the project file: it is saved under a name the user chooses.
+    Manager->SetProjectFileName(Name);
+    FRecoveredFrom = RecoveryFile;
+    DoFileSaveAs();
+}
+
+bool TPXMainForm::OpenProjectFile(Pxd_ns::IPXProjectManager& Manager, const UnicodeString& Name) {
     int32_t FileKind = 0;
     try {
         FileKind = Vaqutil_ns::GetFileKind(Name);
@@ -296,7 +316,7 @@ void TPXMainForm::DoFileOpen(int32_t Kind, const UnicodeString& FileName) {
     }
     if (!IsProjectKind(FileKind)) {
         ShowMessage(MsgWrongType, u"");
-        return;
+        return false;
     }
 
     Vaqinfo_ns::TFunctionProf Prof(u"TPXMainForm::DoFileOpen");
@@ -317,11 +337,11 @@ void TPXMainForm::DoFileOpen(int32_t Kind, const UnicodeString& FileName) {
     };
     bool Opened = false;
     try {
-        Opened = Manager->BeginOpenProject(Name, [this](Bo_ns::TBlockFilter* Sender, int64_t Total, int64_t Done) {
+        Opened = Manager.BeginOpenProject(Name, [this](Bo_ns::TBlockFilter* Sender, int64_t Total, int64_t Done) {
             LoadProgress(Sender, Total, Done);
         });
         if (!Opened) {
-            Manager->DiscardOpenProject();
+            Manager.DiscardOpenProject();
         } else {
             Task.Start(u"Load and init project data", 2);
             Task.StepText(1, u"Update project step 1");
@@ -335,26 +355,90 @@ void TPXMainForm::DoFileOpen(int32_t Kind, const UnicodeString& FileName) {
                 VAQLog(LogFiles, u"TPXMainForm::DoFileOpen - ShowFrame failed: %s",
                        Vaqinfo_ns::GetExceptionText(std::current_exception()));
             }
-            Manager->FinishOpenProject(static_cast<int32_t>(FApp->GetVAQMode()));
+            Manager.FinishOpenProject(static_cast<int32_t>(FApp->GetVAQMode()));
+            // A recovered project opened before is no longer the one in the window.
+            FRecoveredFrom.clear();
             Task.StepText(1, u"Update project step 2");
             if (TPXConfig* Settings = FApp->GetSettings())
-                Settings->AddRecentFile(Manager->GetProjectFileName());
+                Settings->AddRecentFile(Manager.GetProjectFileName());
             UpdateRecentFilesMenu(MenuItem("LRUList"));
         }
     } catch (...) {
         // An open left half way keeps the previous project.
-        if (Manager->IsOpenInProgress())
-            Manager->DiscardOpenProject();
+        if (Manager.IsOpenInProgress())
+            Manager.DiscardOpenProject();
         Finish();
         throw;
     }
     Finish();
-    if (!Opened || !FromRecovery)
+    return Opened;
+}
+
+void TPXMainForm::ScheduleStartRecoveryOffer(const UnicodeString& ProjectFile) {
+    FStartOfferPending = true;
+    // Once the window has come up and its loop runs, so that the question comes over the window; the auto-save
+    // waits for the answer.
+    QTimer::singleShot(StartOfferDelayMs, this, [this, ProjectFile] {
+        Vaqinfo_ns::TVAQExceptionStruct Guard(__FILE__, "TPXMainForm::StartRecovery", __LINE__, "OfferRecoveryAtStart");
+        // An exception goes on to the application's handler, which shows it.
+        Guard.Call([&] { OfferRecoveryAtStart(ProjectFile); });
+    });
+}
+
+void TPXMainForm::OfferRecoveryAtStart(const UnicodeString& ProjectFile) {
+    // The offer comes once; the auto-save, which renews the recovery file, only after it.
+    struct TOfferEnd {
+        bool& Pending;
+        ~TOfferEnd() { Pending = false; }
+    } OfferEnd{FStartOfferPending};
+    FStartOfferPending = true;
+    auto* Manager = FApp != nullptr ? dynamic_cast<Pxd_ns::TPXProjectManager*>(FApp->GetProjManager()) : nullptr;
+    if (Manager == nullptr)
         return;
-    // The recovered content is saved under a name the user chooses; only then the recovery file goes.
-    Manager->SetProjectFileName(ProjectName);
-    if (DoFileSaveAs())
-        Manager->DeleteRecoveryFile(ProjectName);
+    if (!ProjectFile.empty()) {
+        std::error_code Ec;
+        const fs::path Absolute = fs::absolute(ToPath(ProjectFile), Ec);
+        const UnicodeString Project = Ec ? ProjectFile : UnicodeString::FromUtf8(Absolute.string());
+        const UnicodeString RecoveryFile = OfferRecovery(Project);
+        if (RecoveryFile.empty() || !OpenProjectFile(*Manager, RecoveryFile))
+            return;
+        Manager->SetProjectFileName(Project);
+        FRecoveredFrom = RecoveryFile;
+        DoFileSaveAs();
+        return;
+    }
+    const UnicodeString RecoveryFile = Manager->FindUnsavedProjectRecovery();
+    Bo_ns::TBigBinStreamHeader Recovery;
+    std::string Reason;
+    if (RecoveryFile.empty() || !ReadFileHeader(RecoveryFile, Recovery, Reason))
+        return;
+    if (ShowMessage(MsgUnsavedRecovery, u"YN", RecoveryFile, WriteTimeText(Recovery.WriteTime),
+                    VersionByte(Recovery.FileVersion, 24), VersionByte(Recovery.FileVersion, 16),
+                    VersionByte(Recovery.FileVersion, 8)) != ResultYes ||
+        !OpenProjectFile(*Manager, RecoveryFile))
+        return;
+    // The recovered project has no file of its own: it is named as a new project is, so that a save asks where.
+    Pxd_ns::IPXManagedProject* Recovered = Manager->GetActiveProject();
+    Manager->SetProjectFileName(Pxd_ns::SafeProjectFileName(Recovered != nullptr ? Recovered->GetLabel() : u""));
+    FRecoveredFrom = RecoveryFile;
+    DoFileSaveAs();
+}
+
+void TPXMainForm::RemoveRecoveredFile() {
+    if (FRecoveredFrom.empty())
+        return;
+    const fs::path Path = ToPath(FRecoveredFrom);
+    FRecoveredFrom.clear();
+    std::error_code Ec;
+    const fs::file_status Status = fs::symlink_status(Path, Ec);
+    if (!fs::is_regular_file(Status))
+        return;
+    if (!fs::remove(Path, Ec))
+        VAQLog(LogFiles, u"TPXMainForm - the recovery file %s could not be removed: %s",
+               UnicodeString::FromUtf8(Path.string()), UnicodeString::FromUtf8(Ec.message()));
+    else
+        VAQLog(LogFiles, u"TPXMainForm - the recovery file %s was removed after the save",
+               UnicodeString::FromUtf8(Path.string()));
 }
 
 bool TPXMainForm::DoFileSaveAs() {
@@ -439,6 +523,9 @@ bool TPXMainForm::DoFileSave(int32_t Kind, bool SaveAs, bool CopyOnly) {
         UpdateRecentFilesMenu(MenuItem("LRUList"));
         SetTitleFile(Manager->GetProjectFileName());
         UpdateStatus();
+        // The recovered project is now kept under a name the user chose: its recovery file has done its work.
+        if (Ask && !CopyOnly)
+            RemoveRecoveredFile();
     }
     return Ok;
 }
@@ -531,8 +618,9 @@ void TPXMainForm::OnAutoSaveTimer() {
     if (Manager == nullptr || Settings == nullptr)
         return;
     const int32_t Mode = Settings->GetSettings(u"AutoSave", 0);
-    // Inside the message handling of an open, a save or a transfer the project is not to be written: next turn.
-    if (IsBusy() || FApp->IsProjectLoading() || Manager->IsOpenInProgress()) {
+    // Inside the message handling of an open, a save or a transfer the project is not to be written, nor while the
+    // start's recovery offer waits (the auto-save would renew the very file offered): next turn.
+    if (IsBusy() || FStartOfferPending || FApp->IsProjectLoading() || Manager->IsOpenInProgress()) {
         VAQLog(LogFiles, u"TPXMainForm::AutoSaveTimer - skipped while an operation runs");
     } else if ((Mode == 1 || Mode == 2) && IsProjectKind(Manager->GetProjectFileKind()) && !Manager->IsRestricted()) {
         try {

@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyleOptionTab>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -71,6 +72,28 @@ QRect TPXBadgeTabBar::BadgeRect(int Index) const {
     QRect Tab = tabRect(Index);
     Tab.setLeft(Tab.right() + 1 - Tab.height() + 5);
     return Tab;
+}
+
+int TPXBadgeTabBar::BadgeWidth() const {
+    return std::max(0, QTabBar::tabSizeHint(0).height() - 5);
+}
+
+QSize TPXBadgeTabBar::tabSizeHint(int Index) const {
+    // The caption's room as the style gives it, and the badge beside it.
+    QSize Size = QTabBar::tabSizeHint(Index);
+    Size.rwidth() += BadgeWidth() + BadgeGap;
+    return Size;
+}
+
+QSize TPXBadgeTabBar::minimumTabSizeHint(int Index) const {
+    return tabSizeHint(Index);
+}
+
+void TPXBadgeTabBar::initStyleOption(QStyleOptionTab* Option, int Index) const {
+    QTabBar::initStyleOption(Option, Index);
+    // The style lays the caption out beside the badge as beside a button of the tab, never under it.
+    const int Badge = BadgeWidth();
+    Option->rightButtonSize = QSize(Badge, Badge);
 }
 
 void TPXBadgeTabBar::paintEvent(QPaintEvent* Event) {
@@ -510,8 +533,29 @@ std::unique_ptr<IPXToolWindow> TPXMainForm::TakeWindow(const UnicodeString& Name
     return nullptr;
 }
 
+void TPXMainForm::PlaceToolWindow(QWidget& Window) const {
+    // Once, before the window first shows: over the middle of the main window, kept on the main window's screen. A
+    // window the user moved afterwards stays where it was put.
+    if (Window.property("PXPlaced").toBool() || !Window.isWindow())
+        return;
+    Window.setProperty("PXPlaced", true);
+    const QRect Main = frameGeometry();
+    // The size it shows with: a window nobody sized takes its natural size now, as its show would.
+    if (!Window.testAttribute(Qt::WA_Resized))
+        Window.adjustSize();
+    const QSize Size = Window.size();
+    QPoint TopLeft = Main.center() - QPoint(Size.width() / 2, Size.height() / 2);
+    if (const QScreen* Screen = screen()) {
+        const QRect Room = Screen->availableGeometry();
+        TopLeft.setX(std::clamp(TopLeft.x(), Room.left(), std::max(Room.left(), Room.right() + 1 - Size.width())));
+        TopLeft.setY(std::clamp(TopLeft.y(), Room.top(), std::max(Room.top(), Room.bottom() + 1 - Size.height())));
+    }
+    Window.move(TopLeft);
+}
+
 void TPXMainForm::ShowToolWindow(IPXToolWindow& Tool) {
     QWidget* Window = Tool.Window();
+    PlaceToolWindow(*Window);
     if (Window->isMinimized())
         Window->showNormal();
     else

@@ -25,6 +25,7 @@ class QAction;
 class QDialog;
 class QLabel;
 class QMenu;
+class QStyleOptionTab;
 class QTabWidget;
 class QToolBar;
 class QWidget;
@@ -125,8 +126,16 @@ public:
     using QTabBar::QTabBar;
     // The badge's rectangle of the tab: its right end, as wide as the tab is high less 5.
     QRect BadgeRect(int Index) const;
+    // The badge's width: a tab's height less 5.
+    int BadgeWidth() const;
+    // Between the caption and the badge.
+    static constexpr int BadgeGap = 4;
 
 protected:
+    // Wide enough for the caption and the badge beside it.
+    QSize tabSizeHint(int Index) const override;
+    QSize minimumTabSizeHint(int Index) const override;
+    void initStyleOption(QStyleOptionTab* Option, int Index) const override;
     void paintEvent(QPaintEvent* Event) override;
 };
 
@@ -237,6 +246,14 @@ public:
     // was written. A target named by a changed extension that already exists is asked for too.
     bool DoFileSave(int32_t Kind, bool SaveAs, bool CopyOnly);
     bool DoFileSaveAs();
+    // At the program's start, once the window shows: the project the start was given (empty: none) is offered its
+    // newer recovery file, a start without one the recovery file of a project that was never saved. The file taken
+    // is opened and saved under a name the user chooses; it is removed once a save under a chosen name succeeds.
+    void OfferRecoveryAtStart(const UnicodeString& ProjectFile);
+    // The same offer once the window is up and its loop runs; the auto-save waits until it was made.
+    void ScheduleStartRecoveryOffer(const UnicodeString& ProjectFile);
+    // The recovery file whose content the window holds until it is saved under a chosen name (empty: none).
+    const UnicodeString& RecoveredFrom() const noexcept { return FRecoveredFrom; }
     // The kind the project is saved as: the project manager's.
     int32_t ProjectFileKind();
     // Rebuilds the recent-file items after the anchor of the project menu (none while "LRUFileList" is off).
@@ -333,7 +350,11 @@ private:
     // given up); null otherwise.
     Pxd_ns::IPXProjectManager* ManagerToReplaceProject();
     void ArmAutoSave();
-    bool OfferRecovery(const UnicodeString& ProjectFile, const UnicodeString& RecoveryFile);
+    // The newer recovery file of the project file when the user takes it (the question 0x61020043); empty otherwise.
+    UnicodeString OfferRecovery(const UnicodeString& ProjectFile);
+    // Opens the file as the project (the open's steps after the file was chosen); true when it was opened.
+    bool OpenProjectFile(Pxd_ns::IPXProjectManager& Manager, const UnicodeString& Name);
+    void RemoveRecoveredFile();
     void SetTitleFile(const UnicodeString& FileName);
     void WireEvents();
     void BuildLayout();
@@ -344,6 +365,7 @@ private:
     bool OnSomeScreen(const TPXFormPlacement& Placement) const;
     void PickerEvent(const char16_t* Name, void* Link, void* Requester, bool Show, bool TakesSettings);
     void ShowToolWindow(IPXToolWindow& Tool);
+    void PlaceToolWindow(QWidget& Window) const;
     void EnableShowCommands();
     void CleanUpStep(const char16_t* Step);
     std::unique_ptr<IPXToolWindow> TakeWindow(const UnicodeString& Name);
@@ -358,6 +380,8 @@ private:
     QTabWidget* FToolPages = nullptr;
     uint32_t FAutoSaveMs = 60000;
     bool FAutoSaveActive = false;
+    bool FStartOfferPending = false;
+    UnicodeString FRecoveredFrom;
     // The recent-file items with their actions, and the separator that ends them.
     Platform::TActionList FRecentActions;
     std::vector<QAction*> FRecentItems;

@@ -221,8 +221,10 @@ TPXTreeFrame::TPXTreeFrame(QWidget* Owner) : TBaseFrame(Owner, u"TTreeFrm") {
         if (Sender != nullptr && Sender->GetKind() == Pxd_ns::CtrlPXProjectTreeKind)
             ActionState(State, ActionID, Parameters);
     };
-    // The clone needs its dialog.
-    FController->OnIsActionEnabled = [](EC_ns::TVAQEditControllerBase*, int32_t ActionID, bool Enabled) {
+    // The clone needs its dialog; the Delete key deletes what "Delete Device" would, after the same question.
+    FController->OnIsActionEnabled = [this](EC_ns::TVAQEditControllerBase*, int32_t ActionID, bool Enabled) {
+        if (ActionID == EC_ns::ecaDelKey)
+            return FController->IsActionEnabled(Pxd_ns::ecaProjectTreeDeleteDevice);
         return ActionID == Pxd_ns::ecaAddCloneDevice ? Enabled && WindowRegistry().Has(CloneDialogName) : Enabled;
     };
     FController->OnSelectionChanged = [](EC_ns::TVAQEditControllerBase*) {

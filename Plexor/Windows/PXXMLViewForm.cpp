@@ -29,6 +29,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Plexor_ns {
@@ -207,6 +208,14 @@ int16_t TXMLViewFrm::WriteXml(Bo_ns::IBlockObject* Object, UnicodeString& Text, 
     return Result;
 }
 
+uint32_t TXMLViewFrm::ObjectCount(Bo_ns::IBlockObject* Object) {
+    // The process's count where the data layer keeps one; the objects of the shown tree where it does not (its
+    // list of live objects is not kept: the count would read 0 beside a full tree).
+    const uint32_t Alive = Bo_ns::GetInstancesCount();
+    const uint32_t Shown = Object != nullptr ? 1 + Object->CountChild(true) : 0;
+    return std::max(Alive, Shown);
+}
+
 void TXMLViewFrm::RefreshXMLExecute() {
     if (FObject == nullptr)
         return;
@@ -227,8 +236,8 @@ void TXMLViewFrm::RefreshXMLExecute() {
         FStatus->setText(QStringLiteral("Generating XML failed: ") + QString::fromUtf8(Failure.what()));
         throw;
     }
-    FStatus->setText(Vaqforms_ns::ToQString(
-        Platform::Format(u"Ready (~ %d objects)", static_cast<int32_t>(Bo_ns::GetInstancesCount()))));
+    FStatus->setText(
+        Vaqforms_ns::ToQString(Platform::Format(u"Ready (~ %d objects)", static_cast<int32_t>(ObjectCount(FObject)))));
 }
 
 void TXMLViewFrm::ActCopyClipboardExecute() {

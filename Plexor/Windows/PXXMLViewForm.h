@@ -62,6 +62,8 @@ public:
 
     IXMLViewTree* Tree() const noexcept { return FTree.get(); }
     QString StatusText() const;
+    // The "~" count of the status: the block objects alive, at least those of the object's tree.
+    static uint32_t ObjectCount(Bo_ns::IBlockObject* Object);
     Platform::TCustomAction* RefreshXML() const noexcept { return FRefresh; }
     Platform::TCustomAction* ActCopyClipboard() const noexcept { return FCopy; }
 

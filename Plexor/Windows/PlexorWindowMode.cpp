@@ -229,6 +229,9 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                     Splash->hide();
                 Form.FormShow();
                 Splash.reset();
+                // A crashed run's recovery file of the start's project (or of a project never saved) is offered
+                // over the shown window, before the first auto-save could renew it.
+                Form.ScheduleStartRecoveryOffer(ProjectPath);
 
                 const int LoopCode = QApplication::exec();
                 Form.hide();

@@ -1,7 +1,11 @@
 // The flow driver: a user's hands on the program's main window.
 #include "FlowDriver.h"
 
+#include "Platform/Streams.h"
+#include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXMainForm.h"
+#include "VAQData/Filters/StreamHeader.h"
+#include "VAQPXData/Intf/PXProjectManagerIntf.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemModel>
@@ -22,6 +26,8 @@
 #include <QTreeView>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace flows {
@@ -429,6 +435,35 @@ void TFlowDriver::Settle() {
     QTimer::singleShot(0, &Loop, [] {});
     Loop.exec();
     QObject::disconnect(Idle);
+}
+
+QString TFlowDriver::RecoveryFileOf(const QString& ProjectFile) {
+    auto* Main = dynamic_cast<Plexor_ns::TPXMainForm*>(&FWindow);
+    Plexor_ns::TPX5App* App = Main != nullptr ? Main->App() : nullptr;
+    auto* Manager = App != nullptr ? dynamic_cast<Pxd_ns::IPXProjectManager*>(App->GetProjManager()) : nullptr;
+    if (Manager == nullptr) {
+        Fail("the program has no project manager");
+        return {};
+    }
+    return QString::fromStdString(
+        Manager->GetRecoverFileName(UnicodeString::FromUtf8(ProjectFile.toStdString())).ToUtf8());
+}
+
+bool ShiftWriteTime(const std::filesystem::path& File, int Seconds) {
+    std::ifstream In(File, std::ios::binary);
+    const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    In.close();
+    Platform::TMemoryStream Stream;
+    Stream.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+    Bo_ns::TBigBinStreamHeader Header;
+    if (Bytes.empty() || !Bo_ns::ReadStreamHeader(Header, &Stream, false))
+        return false;
+    Header.WriteTime += static_cast<uint32_t>(Seconds);
+    if (!Bo_ns::WriteStreamHeader(Header, &Stream))
+        return false;
+    std::ofstream Out(File, std::ios::binary | std::ios::trunc);
+    Out.write(static_cast<const char*>(Stream.Memory()), static_cast<std::streamsize>(Stream.Size()));
+    return static_cast<bool>(Out);
 }
 
 void TFlowDriver::Screenshot(const QString& Suffix) {

@@ -62,6 +62,9 @@ public:
     const QStringList& MessagesShown() const noexcept { return FMessages; }
     // True when every expected dialog came.
     bool AllDialogsCame(const std::string& Where);
+    // The dialog last answered is forgotten: the next one is answered also when it comes at the same address (a
+    // second message box of the same call, before the watch saw the first one gone).
+    void ForgetAnsweredDialog() { FHandled = nullptr; }
 
     // ---- menus and the tool bar
     // The main menu's item on the path of captions (accelerator marks and trailing "..." ignored), e.g.
@@ -101,6 +104,8 @@ public:
     void Settle();
     // Writes the main window's picture as screenshots/flows/<flow>[-<suffix>].png.
     void Screenshot(const QString& Suffix = {});
+    // The name the program gives the recovery file of the project file (where a crashed run leaves it).
+    QString RecoveryFileOf(const QString& ProjectFile);
 
 private:
     void WatchDialogs();
@@ -120,5 +125,9 @@ private:
 
 // A menu caption as a user reads it: no accelerator marks, no trailing dots or blanks.
 QString PlainCaption(const QString& Caption);
+
+// Moves the write time that a project file's header records by the seconds (its check sum renewed), as if the file
+// had been written that much later; false when the file is no project file the program wrote.
+bool ShiftWriteTime(const std::filesystem::path& File, int Seconds);
 
 } // namespace flows

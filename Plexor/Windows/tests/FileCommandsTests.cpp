@@ -8,6 +8,7 @@
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/ProgressDlg.h"
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Platform/Format.h"
 #include "Platform/Messages.h"
 #include "Platform/Registry.h"
@@ -323,6 +324,98 @@ TEST_F(FileCommands, NoRecoveryOfferForEqualTimesADeclineOrAnUnreadableHeader) {
         }
         EXPECT_TRUE(log.Contains(u"no recovery offer"));
     });
+}
+
+// The project the program starts with is offered a newer recovery file also of another program version (named by
+// that version), and a start without a project the recovery file of a project that was never saved. The file taken
+// stays until the recovered content is saved under a chosen name, also by a later save as.
+TEST_F(FileCommands, TheStartOffersTheRecoveryOfItsProjectOrOfANeverSavedOne) {
+    apptest::TWatchdog Watchdog;
+    TPXMainForm Form;
+    Run(Form, [&](TPX5App&, Pxd_ns::TPXProjectManager& Manager) {
+        WriteSampleAt(dir / "p.vp10", 0);
+        const UnicodeString Project = Path("p.vp10");
+        const fs::path Backup = fs::path(Manager.GetRecoverFileName(Project).ToUtf8()).parent_path();
+        const fs::path OtherVersion = Backup / "Recover_PX8Version_1-2-3_p.vp10";
+        WriteSampleAt(OtherVersion.string(), 100);
+        Messages.Answers = {{0x61020043, 6}};
+        Dialog->FileName = Path("saved.vp10");
+        Dialog->Confirm = false;
+        Form.OfferRecoveryAtStart(Project);
+        ASSERT_EQ(Messages.Ids(), std::vector<uint32_t>{0x61020043u});
+        EXPECT_NE(Messages.Texts[0].find(OtherVersion.filename().string()), std::string::npos);
+        ASSERT_EQ(Dialog->Given.size(), 1u) << "the recovered content asks for its name";
+        EXPECT_TRUE(fs::exists(OtherVersion)) << "the save as was cancelled";
+        EXPECT_EQ(Manager.GetProjectFileName(), Project);
+        EXPECT_EQ(Form.RecoveredFrom(), UnicodeString::FromUtf8(OtherVersion.string()));
+        // A plain save keeps it; a later save as under a chosen name removes it.
+        EXPECT_TRUE(Form.DoFileSave(22, false, false));
+        EXPECT_TRUE(fs::exists(OtherVersion));
+        Dialog->Confirm = true;
+        EXPECT_TRUE(Form.DoFileSaveAs());
+        EXPECT_FALSE(fs::exists(OtherVersion));
+        EXPECT_TRUE(fs::exists(dir / "saved.vp10"));
+        EXPECT_TRUE(Form.RecoveredFrom().empty());
+
+        // Without a project: the newest recovery file of the recovery folder, declined or taken.
+        Manager.SetRecoveryFolder(Path("recovery"));
+        const fs::path Unsaved = fs::path(dir.path) / "recovery" / "Recover_PX8Version_1-0-0_Lost.vp9";
+        WriteSampleAt(Unsaved.string(), 50);
+        for (const int Answer : {7, 6}) {
+            Messages.Shown.clear();
+            Messages.Texts.clear();
+            Dialog->Given.clear();
+            Messages.Answers = {{0x60020070, Answer}};
+            Dialog->FileName = Path("found.vp10");
+            Pxd_ns::IPXManagedProject* Before = Manager.GetActiveProject();
+            Form.OfferRecoveryAtStart(UnicodeString());
+            ASSERT_EQ(Messages.Ids(), std::vector<uint32_t>{0x60020070u}) << Answer;
+            EXPECT_NE(Messages.Texts[0].find(Unsaved.string()), std::string::npos);
+            EXPECT_EQ(Manager.GetActiveProject() != Before, Answer == 6);
+            EXPECT_EQ(fs::exists(Unsaved), Answer == 7);
+            EXPECT_EQ(fs::exists(dir / "found.vp10"), Answer == 6);
+            EXPECT_EQ(Dialog->Given.size(), Answer == 6 ? 1u : 0u);
+        }
+        EXPECT_EQ(Manager.GetProjectFileName(), Path("found.vp10"));
+        // Nothing left to offer: no question.
+        Messages.Shown.clear();
+        Form.OfferRecoveryAtStart(UnicodeString());
+        Form.OfferRecoveryAtStart(Path("found.vp10"));
+        EXPECT_TRUE(Messages.Shown.empty());
+    });
+}
+
+// The offer comes once the window's loop runs; until it was answered, the auto-save does not renew the very file
+// it offers.
+TEST_F(FileCommands, TheAutoSaveWaitsForTheStartsRecoveryOffer) {
+    apptest::TWatchdog Watchdog;
+    int64_t Now = 1000;
+    Platform::SetMessageClock([&Now] { return Now; });
+    TPXMainForm Form;
+    Run(Form, [&](TPX5App& App, Pxd_ns::TPXProjectManager& Manager) {
+        WriteSampleAt(dir / "p.vp10", 0);
+        const UnicodeString Project = Path("p.vp10");
+        const std::string Recovery = Manager.GetRecoverFileName(Project).ToUtf8();
+        WriteSampleAt(Recovery, 100);
+        const std::string Left = ReadBytes(Recovery);
+        Manager.SetProjectFileName(Project);
+        App.GetSettings()->SetSettings(u"AutoSave", 2);
+        App.GetSettings()->SetSettings(u"AutoSaveInterval", 1);
+        Form.OnOptionsChanged();
+        Manager.MarkModified();
+        Messages.Answers = {{0x61020043, 7}};
+        Form.ScheduleStartRecoveryOffer(Project);
+        Now += 60000;
+        Platform::ProcessMessages();
+        EXPECT_EQ(ReadBytes(Recovery), Left) << "the auto-save renewed the offered file";
+        EXPECT_TRUE(Messages.Shown.empty());
+        ASSERT_TRUE(qttest::ProcessUntil([&] { return !Messages.Shown.empty(); }));
+        EXPECT_EQ(Messages.Ids(), std::vector<uint32_t>{0x61020043u});
+        Now += 60000;
+        Platform::ProcessMessages();
+        EXPECT_NE(ReadBytes(Recovery), Left) << "after the answer the auto-save runs again";
+    });
+    Platform::SetMessageClock(nullptr);
 }
 
 TEST_F(FileCommands, SaveNamesTheFileOfTheProjectsKindAndAsksOnlyWhenItMust) {

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -55,8 +56,9 @@ public:
     Pxd_ns::TResourceValue GetDataSetDefine(std::u16string_view) override { return {}; }
     bool WriteDeviceGraph(bool Detailed, int32_t Round, bool Show) override {
         Calls.push_back({Detailed, Round, Show});
-        return true;
+        return Result;
     }
+    bool Result = true;
     struct TCall {
         bool Detailed;
         int32_t Round;
@@ -385,15 +387,30 @@ TEST_F(MainMenu, WizardModeRepairsGraphAndImageCache) {
         EXPECT_EQ(Texts[3], "no device selected!");
         EXPECT_EQ(Texts[4], "no device selected!");
 
-        // The device graph: the fitting brought up to date, the graph shown only with Shift.
+        // The device graph: the fitting brought up to date, the graph shown only with Shift; without the viewer
+        // the user is told where the picture went, and a graph that could not be made is said.
         Selected = &Console;
         Form.ActnGraphVizExecute(true);
+        EXPECT_TRUE(Messages.Shown.empty()) << "the viewer shows it";
         Form.ActnGraphVizExecute(false);
         EXPECT_EQ(Console.HWFittings, 2);
         ASSERT_EQ(Console.Fitter.Calls.size(), 2u);
         EXPECT_TRUE(Console.Fitter.Calls[0].Show);
         EXPECT_FALSE(Console.Fitter.Calls[1].Show);
         EXPECT_EQ(Console.Fitter.Calls[0].Round, 0);
+        const char* Cache = std::getenv("XDG_CACHE_HOME");
+        const std::string Picture =
+            (Cache != nullptr && Cache[0] == '/' ? std::string(Cache) : std::string(std::getenv("HOME")) + "/.cache") +
+            "/vaq/graph/tree0.svg";
+        EXPECT_EQ(Messages.Ids(), (std::vector<uint32_t>{0x8002002a}));
+        EXPECT_EQ(TakeTexts(),
+                  (std::vector<std::string>{"The device network view was written to \"" + Picture + "\"."}));
+        Console.Fitter.Result = false;
+        for (const bool Shift : {false, true})
+            Form.ActnGraphVizExecute(Shift);
+        EXPECT_EQ(Messages.Ids(), (std::vector<uint32_t>{0x20020000, 0x20020000}));
+        for (const std::string& Text : TakeTexts())
+            EXPECT_NE(Text.find("could not be made"), std::string::npos) << Text;
 
         // The image cache: cleared inside a project change; without a database that is said.
         Journal.clear();

@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabWidget>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -245,14 +247,39 @@ TEST(MainWindow, TheLayoutHasThePanelsWithTheirSizesAndTheToolTabsTheirBadges) {
     EXPECT_EQ(Pages->tabText(3), QStringLiteral("Messages"));
     EXPECT_EQ(Pages->currentIndex(), 3);
 
-    // A grey disc at the right end of each tab.
+    // A grey disc at the right end of each tab (each tab brought into view: the pane may be too narrow for all).
     auto* Bar = static_cast<TPXBadgeTabBar*>(Pages->tabBar());
-    const QImage Image = Bar->grab().toImage();
     for (int I = 0; I < Bar->count(); ++I) {
+        Pages->setCurrentIndex(I);
+        const QImage Image = Bar->grab().toImage();
         const QRect Badge = Bar->BadgeRect(I);
         // Left of the centre: inside the disc, off the "0".
         const QPoint Inside(Badge.left() + Badge.width() / 4 + 1, Badge.center().y());
         EXPECT_EQ(Image.pixelColor(Inside).rgb() & 0xFFFFFF, 0x808080u) << I;
+    }
+}
+
+// The tool tabs' captions as the style lays them out: whole, and clear of the badge.
+TEST(MainWindow, ToolTabCaptionsStayWholeAndClearOfTheirBadges) {
+    struct TOpenBar : TPXBadgeTabBar {
+        QRect TextRect(int Index) const {
+            QStyleOptionTab Option;
+            initStyleOption(&Option, Index);
+            return style()->subElementRect(QStyle::SE_TabBarTabText, &Option, this);
+        }
+    } Bar;
+    QFont Font = Bar.font();
+    Font.setPixelSize(11);
+    Bar.setFont(Font);
+    for (const char* Caption : {"Navigator", "Search", "Documentation", "Messages", "W"})
+        Bar.addTab(QString::fromLatin1(Caption));
+    Bar.resize(Bar.sizeHint());
+    Bar.show();
+    for (int I = 0; I < Bar.count(); ++I) {
+        const QRect Text = Bar.TextRect(I);
+        EXPECT_GE(Text.width(), Bar.fontMetrics().horizontalAdvance(Bar.tabText(I))) << Bar.tabText(I).toStdString();
+        EXPECT_LT(Text.right(), Bar.BadgeRect(I).left()) << Bar.tabText(I).toStdString();
+        EXPECT_TRUE(Bar.rect().contains(Bar.tabRect(I))) << Bar.tabText(I).toStdString();
     }
 }
 

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -231,6 +232,38 @@ TEST_F(ProjectViews, DiaryTextsOfOddEntriesAreShownAsTheyAre) {
         EXPECT_EQ(Pxd_ns::TrimNoteText(u"\t\x01 a b \r\n\x7f"), u"a b");
         Window.Memo()->setPlainText(QString(65536, QLatin1Char('n')));
         Vaqforms_ns::WindowActionBinding().UpdateActionsNow();
+        Window.hide();
+    });
+}
+
+// Typing a note near or beyond what the diary keeps is said under the note, and the number said is what the diary
+// keeps of it.
+TEST_F(ProjectViews, TheNoteSaysWhileTypingWhenItOutgrowsWhatTheDiaryKeeps) {
+    apptest::TWatchdog Watchdog;
+    Run([&](TPX5App& App, TPXMainForm& Form) {
+        Pxd_ns::TPXProject* Project = ProjectOf(App);
+        ASSERT_NE(Project, nullptr);
+        THistoryFrm Window(&Form);
+        Window.show();
+        constexpr qsizetype Cap = THistoryFrm::NoteCapacity;
+        struct TCase {
+            qsizetype Length;
+            bool Said;
+            const char* Holds;
+        };
+        for (const TCase& Case :
+             {TCase{10, false, ""}, TCase{Cap - 50, true, "50 characters left"}, TCase{Cap, true, "0 characters left"},
+              TCase{Cap + 1, true, "the history keeps only the first 4096"},
+              TCase{Cap - THistoryFrm::NoteWarnLeft, false, ""}}) {
+            Window.Memo()->setPlainText(QString(Case.Length, QLatin1Char('n')));
+            EXPECT_EQ(Window.NoteLimit()->isVisible(), Case.Said) << Case.Length;
+            if (Case.Said)
+                EXPECT_TRUE(Window.NoteLimit()->text().contains(QLatin1String(Case.Holds)))
+                    << Case.Length << ": " << Window.NoteLimit()->text().toStdString();
+        }
+        Window.Memo()->setPlainText(QString(Cap + 100, QLatin1Char('n')));
+        Vaqforms_ns::WindowActionBinding().UpdateActionsNow();
+        EXPECT_EQ(Project->GetHistory()->GetUserNote().size(), static_cast<size_t>(Cap));
         Window.hide();
     });
 }

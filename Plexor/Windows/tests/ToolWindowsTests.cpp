@@ -13,6 +13,8 @@
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -167,6 +169,33 @@ TEST_F(ToolWindows, PickersFollowTheApplicationsMessagesAndTakeTheSettings) {
             ::SendMessage(Window, Vaqapp::VAQ_WM_UNLINK_PICKER, reinterpret_cast<WPARAM>(&Record), Kind);
         EXPECT_EQ(Journal,
                   (TJournal{"TVAQAudioSources: reset 77", "TVAQLogicSources: reset 77", "TVAQPotSourceFrm: reset 77"}));
+    });
+}
+
+// A tool window opens over the middle of the main window the first time, from a picker or its show command, and
+// stays where the user put it after.
+TEST_F(ToolWindows, ToolWindowsOpenOverTheMainWindowAndStayWhereTheUserPutsThem) {
+    const TRegistered Registered({LogicSourcesWindowName, PotSourcesWindowName}, Journal);
+    TPXMainForm Form;
+    Started(Form, [&](TPX5App& App) {
+        const QRect Room = QGuiApplication::primaryScreen()->availableGeometry();
+        // The smallest main window, on the screen away from its corner.
+        Form.setGeometry(QRect(Room.topLeft() + QPoint(5, 5), Form.minimumSize()));
+        ASSERT_TRUE(Room.contains(Form.frameGeometry())) << "the screen is smaller than the main window";
+        QWidget* Pot = Form.ToolWindow(PotSourcesWindowName)->Window();
+        QWidget* Logic = Form.ToolWindow(LogicSourcesWindowName)->Window();
+        Pot->resize(120, 80);
+        ::SendMessage(App.GetHandle(), Vaqapp::VAQ_WM_LINK_POT_PICKER, 31, 32);
+        Form.Action(u"ShowLogicSources")->Execute();
+        for (QWidget* Tool : {Pot, Logic}) {
+            ASSERT_TRUE(Tool->isVisible());
+            const QPoint Off = Tool->geometry().center() - Form.frameGeometry().center();
+            EXPECT_LE(Off.manhattanLength(), 2) << Tool->objectName().toStdString();
+        }
+        Pot->hide();
+        Pot->move(Room.topLeft() + QPoint(10, 10));
+        ::SendMessage(App.GetHandle(), Vaqapp::VAQ_WM_LINK_POT_PICKER, 31, 32);
+        EXPECT_EQ(Pot->pos(), Room.topLeft() + QPoint(10, 10));
     });
 }
 

@@ -211,6 +211,37 @@ TEST_F(TreeFrame, RemoveAsksWithTheDevicesNameAndUndoBringsItBack) {
     });
 }
 
+// The Delete key in the tree does what "Delete Device" does: the same question, the device gone on OK; on the project's
+// own row it does nothing.
+TEST_F(TreeFrame, TheDeleteKeyAsksAndDeletesTheSelectedDevice) {
+    apptest::TWatchdog Watchdog;
+    Run([&](TPX5App& App, TPXMainForm&, TPXTreeFrame& Frame) {
+        TCtrlPXProjectTree& Controller = Frame.Controller();
+        Bo_ns::IBlockObject* Device = AddDummy(Frame);
+        ASSERT_NE(Device, nullptr);
+        ASSERT_EQ(Frame.GetSelectedObject(), Device);
+        const UnicodeString Label = dynamic_cast<Pxd_ns::IPXObject*>(Device)->AsEditObject()->GetLabel();
+        struct TCase {
+            int Answer;
+            int32_t Rows;
+        };
+        for (const TCase& Case : {TCase{2, 2}, TCase{1, 1}}) {
+            Messages.Shown.clear();
+            Messages.Texts.clear();
+            Messages.Answers = {{0x60020029, Case.Answer}};
+            QTest::keyClick(Frame.Tree(), Qt::Key_Delete);
+            ASSERT_EQ(Messages.Ids(), std::vector<uint32_t>{0x60020029u}) << Case.Answer;
+            EXPECT_NE(Messages.Texts[0].find(Label.ToUtf8()), std::string::npos);
+            EXPECT_EQ(Controller.GetObjectCount(), Case.Rows) << Case.Answer;
+        }
+        Messages.Shown.clear();
+        Frame.NavigateTo(dynamic_cast<Bo_ns::IBlockObject*>(App.GetCurrentProject()));
+        QTest::keyClick(Frame.Tree(), Qt::Key_Delete);
+        EXPECT_TRUE(Messages.Shown.empty());
+        EXPECT_EQ(Controller.GetObjectCount(), 1);
+    });
+}
+
 TEST_F(TreeFrame, AddsReachTheManagerWithTheirKindsAndShowTheirBusyTexts) {
     apptest::TWatchdog Watchdog;
     Run([&](TPX5App& App, TPXMainForm&, TPXTreeFrame& Frame) {

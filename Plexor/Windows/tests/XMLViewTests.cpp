@@ -21,6 +21,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace xmlviewtests {
@@ -119,7 +121,11 @@ TEST_F(XMLView, RefreshShowsTheProjectAndAFailedWriteKeepsTheTree) {
         ASSERT_EQ(Tree->Sets, 1);
         EXPECT_TRUE(Tree->Names.contains(QStringLiteral("TPXProject")));
         EXPECT_NE(Tree->Xml.front(), char16_t(0xFEFF));
-        EXPECT_EQ(View.StatusText(), QStringLiteral("Ready (~ %1 objects)").arg(Bo_ns::GetInstancesCount()));
+        // The count covers at least the objects written (the project with its devices and their data).
+        const uint32_t InTree = 1 + Root(App)->CountChild(true);
+        EXPECT_GT(InTree, 1u);
+        EXPECT_EQ(View.StatusText(),
+                  QStringLiteral("Ready (~ %1 objects)").arg(std::max(Bo_ns::GetInstancesCount(), InTree)));
 
         // A write that answers an error: the tree stays, the status says why.
         const UnicodeString Before = Tree->Xml;

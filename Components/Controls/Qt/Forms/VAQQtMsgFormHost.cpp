@@ -120,6 +120,11 @@ public:
                 CloseWhenDone();
             });
         }
+        // Without a default button the first one has the focus, as in every dialog: Enter presses it.
+        const QList<QPushButton*> Made = FPanel->findChildren<QPushButton*>();
+        if (!Made.isEmpty() && std::none_of(Buttons.begin(), Buttons.end(),
+                                            [](const Vaqinfo_ns::TVAQMsgButton& B) { return B.isDefault; }))
+            Made.front()->setFocus();
         FTimer.setObjectName(QStringLiteral("Countdown"));
         FTimer.setInterval(CountdownMs);
         connect(&FTimer, &QTimer::timeout, this, [this] {
@@ -142,11 +147,23 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent* Event) override {
+        QDialog::showEvent(Event);
+        // In front and active, so that the keys reach it (also where no window manager activates new windows).
+        raise();
+        activateWindow();
+    }
+
     void keyPressEvent(QKeyEvent* Event) override {
         const int Key = Event->key();
         const bool Ctrl = Event->modifiers() & Qt::ControlModifier;
         if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
             FForm.FormKeyDown(Vaqinfo_ns::VAQ_VK_RETURN, Ctrl);
+            // Without a default button Enter presses the button that has the focus, the one the user sees ready.
+            if (FForm.Visible())
+                if (auto* Focused = qobject_cast<QPushButton*>(focusWidget());
+                    Focused != nullptr && Focused->isEnabled() && FPanel->isAncestorOf(Focused))
+                    Focused->click();
         } else if (Key == Qt::Key_Escape) {
             FForm.FormKeyDown(Vaqinfo_ns::VAQ_VK_ESCAPE, Ctrl);
         } else if (Key == Qt::Key_C && Ctrl) {

@@ -230,6 +230,7 @@ void TVAQStringTree::SetColumns(const std::vector<TVTColumn>& Columns) {
     setHeaderHidden(FColumns.empty());
     for (size_t I = 0; I < FColumns.size(); ++I)
         setColumnWidth(static_cast<int>(I), FColumns[I].Width);
+    FContentWidth = -1;
     SyncRows();
 }
 
@@ -255,6 +256,17 @@ void TVAQStringTree::SetBottomSpace(int Pixels) {
 }
 
 void TVAQStringTree::updateGeometries() {
+    // A tree of one column: the column fills the tree and reaches as far as the widest row shown needs, so that the
+    // tree scrolls sideways only for a row wider than the tree (the column's given width is no minimum).
+    if (FColumns.size() == 1 && !FSizingColumn && header()->stretchLastSection()) {
+        FSizingColumn = true;
+        const int Needed = std::max(sizeHintForColumn(0), 1);
+        if (Needed != FContentWidth) {
+            FContentWidth = Needed;
+            header()->resizeSection(0, Needed);
+        }
+        FSizingColumn = false;
+    }
     QTreeView::updateGeometries();
     setViewportMargins(0, 0, 0, FBottomSpace);
 }

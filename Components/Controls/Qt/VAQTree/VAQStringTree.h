@@ -156,6 +156,9 @@ private:
     std::vector<QPixmap> FImages;
     bool FFullRowSelect = false;
     int FBottomSpace = 0;
+    // The width a one-column tree's column was last given for its rows, and the guard of that resize.
+    int FContentWidth = -1;
+    bool FSizingColumn = false;
     bool FSyncing = false;
     std::shared_ptr<IVAQEditLink> FEditLink;
     TVTNode* FEditNode = nullptr;

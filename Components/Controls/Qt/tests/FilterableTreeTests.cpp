@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -492,3 +493,37 @@ TEST_F(TTreeFixture, DamagedTextsAndOddFilterSettings) {
 }
 
 } // namespace
+
+// A tree of one column shows a horizontal scroll bar only when a row's text is wider than the tree, whatever width
+// its column was given; its column then reaches to the longest text.
+TEST(OneColumnTree, ScrollsSidewaysOnlyForARowWiderThanTheTree) {
+    vaqtest::TWatchdog Watchdog;
+    struct TCase {
+        int TreeWidth;
+        int ColumnWidth;
+        int TextLength;
+        bool Scrolls;
+    };
+    for (const TCase& Case : {TCase{150, 200, 8, false}, TCase{400, 200, 8, false}, TCase{150, 200, 120, true},
+                              TCase{400, 100, 120, true}}) {
+        TVTFilterableStringTree Tree;
+        Tree.SetColumns({{u"Name", Case.ColumnWidth}});
+        const std::u16string Long(static_cast<size_t>(Case.TextLength), u'w');
+        Tree.Nodes().OnGetText = [&](TVTNode*, int32_t, TVTTextType, UnicodeString& Text) { Text = Long; };
+        TVTNode* Parent = Tree.Nodes().AddChild(nullptr);
+        Tree.Nodes().InitNode(Parent);
+        for (int I = 0; I < 3; ++I)
+            Tree.Nodes().InitNode(Tree.Nodes().AddChild(Parent));
+        Tree.expandAll();
+        Tree.resize(Case.TreeWidth, 200);
+        Tree.show();
+        QApplication::processEvents();
+        const int Text = Tree.fontMetrics().horizontalAdvance(QString(Case.TextLength, QLatin1Char('w')));
+        EXPECT_EQ(Tree.horizontalScrollBar()->maximum() > 0, Case.Scrolls)
+            << Case.TreeWidth << " " << Case.ColumnWidth << " " << Case.TextLength;
+        if (Case.Scrolls)
+            EXPECT_GE(Tree.columnWidth(0), Text) << "the longest text can be scrolled to";
+        else
+            EXPECT_EQ(Tree.columnWidth(0), Tree.viewport()->width()) << "the column fills the tree";
+    }
+}

@@ -509,13 +509,40 @@ TEST_F(TMsgFixture, ButtonsSitAtTheFormsBoxesAndKeysAnswer) {
     host.OnShown = [&](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); };
     EXPECT_EQ(form.Execute(kId >> 29, u"Save?", kId, u"Y!NC"), 7) << "Return answers the default";
     host.OnShown = [&](QDialog& d) {
-        QTest::keyClick(&d, Qt::Key_Return); // no default: nothing
-        EXPECT_TRUE(d.isVisible());
         QTest::keyClick(&d, Qt::Key_C, Qt::ControlModifier);
         QTest::mouseClick(Button(d, 'Y'), Qt::LeftButton);
     };
     EXPECT_EQ(form.Execute(kId >> 29, u"Copied text", kId, u"YN"), 6);
     EXPECT_EQ(Platform::GetClipboardText(), u"Copied text");
+    // Without a default button Enter presses the button that has the focus: the first one as the form shows, the
+    // one the user moved to after. A button the countdown keeps off is not pressed.
+    struct TFocusCase {
+        const char16_t* Buttons;
+        int Tabs;
+        int Expected;
+    };
+    for (const TFocusCase& c : {TFocusCase{u"YNC", 0, 6}, TFocusCase{u"YNC", 1, 7}, TFocusCase{u"ON", 0, 1}}) {
+        host.OnShown = [&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            if (d.focusWidget() == nullptr) {
+                ADD_FAILURE() << "no button has the focus";
+                QTest::keyClick(&d, Qt::Key_Escape);
+                return;
+            }
+            for (int i = 0; i < c.Tabs; ++i)
+                QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+            if (d.isVisible())
+                QTest::keyClick(&d, Qt::Key_Escape);
+        };
+        EXPECT_EQ(form.Execute(kId >> 29, u"Save?", kId, c.Buttons), c.Expected) << c.Tabs;
+    }
+    host.OnShown = [&](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible()) << "a waiting form takes no Enter";
+        QTest::keyClick(&d, Qt::Key_Escape);
+    };
+    EXPECT_EQ(form.Execute(kId >> 29, u"Wait", kId, u"T5YN"), 2);
 }
 
 TEST_F(TMsgFixture, TheKindChoosesTheIcon) {

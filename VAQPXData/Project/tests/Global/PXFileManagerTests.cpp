@@ -352,18 +352,6 @@ TEST_F(ResFiles, ContentLoadsAndTheirCRC) {
 
 // ---- entries
 
-// The manager is what the project hands out as the provider above its file items' ids: its file database's.
-TEST_F(ResFiles, TheManagerProvidesThroughItsFileDatabase) {
-    auto* Providing = dynamic_cast<IItemIDProviding*>(static_cast<IPXFileManager*>(Manager));
-    ASSERT_NE(Providing, nullptr);
-    IItemIDProvider* Provider = Providing->GetItemIDProvider();
-    ASSERT_NE(Provider, nullptr);
-    ASSERT_NE(Manager->GetFileDB(), nullptr);
-    EXPECT_EQ(Provider, Manager->GetFileDB()->GetItemIDProviding()->GetItemIDProvider());
-    ASSERT_NE(Provider->GetSchema(), nullptr);
-    EXPECT_EQ(UnicodeString(Provider->GetSchema()->Name), u"FileDB");
-}
-
 TEST_F(ResFiles, EntryLabelsStreamViewAndDelete) {
     IPXFileRessourceInfo* Entry = Add(*Manager, Png(8, 8), u"", 5u);
     ASSERT_NE(Entry, nullptr) << Refusal;

@@ -177,6 +177,13 @@ TPotProviderID::~TPotProviderID() {
     --PPIDsAlive;
 }
 
+void TPotProviderID::ForgetRegistry(TPotProviderIDs* Registry) noexcept {
+    if (FAllocEntered == Registry)
+        FAllocEntered = nullptr;
+    if (FRegEntered == Registry)
+        FRegEntered = nullptr;
+}
+
 // ---- where the provider lives
 
 IBaseDevice* TPotProviderID::GetDevice() {
@@ -236,12 +243,20 @@ void TPotProviderID::Allocate() {
 void TPotProviderID::RegisterAlloc() {
     IAllocProvider* Provider = LookUpAllocProvider();
     TPotProviderIDs* Registry = Provider != nullptr ? Provider->GetPotAllocIDs() : nullptr;
-    if (Registry != nullptr && GetPotBase() != 0)
-        EnterAllocOf(this, Registry);
+    if (Registry == nullptr || GetPotBase() == 0)
+        return;
+    if (FAllocEntered != nullptr && FAllocEntered != Registry)
+        UnregisterAlloc();
+    Registry->RegisterAlloc(this);
+    FAllocEntered = Registry;
 }
 
 void TPotProviderID::UnregisterAlloc() {
-    LeaveAllocOf(this);
+    if (FAllocEntered == nullptr)
+        return;
+    TPotProviderIDs* Registry = FAllocEntered;
+    FAllocEntered = nullptr;
+    Registry->UnregisterAlloc(this);
 }
 
 void TPotProviderID::Register() {
@@ -249,12 +264,20 @@ void TPotProviderID::Register() {
         return;
     IAllocProvider* Provider = LookUpAllocProvider();
     TPotProviderIDs* Registry = Provider != nullptr ? Provider->GetPotProviderIDs() : nullptr;
-    if (Registry != nullptr)
-        EnterRegOf(this, Registry);
+    if (Registry == nullptr)
+        return;
+    if (FRegEntered != nullptr && FRegEntered != Registry)
+        Unregister();
+    if (Registry->Register(this))
+        FRegEntered = Registry;
 }
 
 void TPotProviderID::Unregister() {
-    LeaveRegOf(this);
+    if (FRegEntered == nullptr)
+        return;
+    TPotProviderIDs* Registry = FRegEntered;
+    FRegEntered = nullptr;
+    Registry->Unregister(this);
 }
 
 // ---- moves

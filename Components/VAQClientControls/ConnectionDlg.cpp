@@ -22,6 +22,7 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cstring>
 #include <exception>
@@ -164,8 +165,9 @@ void TVAQConnectionDlgBase::BuildForm() {
     for (const auto& Column : Columns)
         Labels << Column.first;
     FDeviceList->setHeaderLabels(Labels);
+    // A column is at least as wide as its caption needs in the list's font.
     for (int I = 0; I < int(Columns.size()); ++I)
-        FDeviceList->setColumnWidth(I, Columns[size_t(I)].second);
+        FDeviceList->setColumnWidth(I, std::max(Columns[size_t(I)].second, FDeviceList->header()->sectionSizeHint(I)));
     Grid->addWidget(FDeviceList, 1, 0, 1, 2);
 
     FFixedIPRadio = new QRadioButton("Fixed IP:", FGBDevice);

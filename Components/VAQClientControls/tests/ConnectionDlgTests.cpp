@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace ConnectionDlgTests {
 using namespace CSFake;
@@ -111,7 +112,9 @@ TEST_F(ConnectionDlg, V6FormListsDevicesAndDropsTheRest) {
     ASSERT_EQ(Dlg.DeviceList()->columnCount(), 6);
     for (int I = 0; I < 6; ++I) {
         EXPECT_EQ(Dlg.DeviceList()->headerItem()->text(I), Columns[size_t(I)].first);
-        EXPECT_EQ(Header->sectionSize(I), Columns[size_t(I)].second) << I;
+        // The given width, or the caption's own where that needs more.
+        EXPECT_EQ(Header->sectionSize(I), std::max(Columns[size_t(I)].second, Header->sectionSizeHint(I))) << I;
+        EXPECT_GE(Header->sectionSize(I), Header->fontMetrics().horizontalAdvance(Columns[size_t(I)].first)) << I;
     }
     EXPECT_FALSE(Header->sectionsClickable());
     EXPECT_FALSE(Child<QWidget>(Dlg, "PanelServer")->isVisible()) << "no remote servers";
@@ -293,7 +296,8 @@ TEST_F(ConnectionDlg, OlderGenerationRecords) {
     ASSERT_EQ(Dlg.DeviceList()->columnCount(), 5);
     for (int I = 0; I < 5; ++I) {
         EXPECT_EQ(Dlg.DeviceList()->headerItem()->text(I), Columns[size_t(I)].first);
-        EXPECT_EQ(Dlg.DeviceList()->header()->sectionSize(I), Columns[size_t(I)].second);
+        EXPECT_EQ(Dlg.DeviceList()->header()->sectionSize(I),
+                  std::max(Columns[size_t(I)].second, Dlg.DeviceList()->header()->sectionSizeHint(I)));
     }
     EXPECT_EQ(Row(Dlg, 0), QStringList({"ABCD", "00000011", "SerialDesk", "COM254", ""}));
     EXPECT_EQ(Row(Dlg, 1), QStringList({"ABCD", "00000012", "NetDesk", "10.0.0.2", "0000FF"}));

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,7 +120,10 @@ TEST_F(NetDevicesFrame, ColumnsPicturesAndSearchPanel) {
     for (int Column = 0; Column < 8; ++Column) {
         EXPECT_EQ(Frame->Tree()->model()->headerData(Column, Qt::Horizontal).toString(),
                   Expected[size_t(Column)].first);
-        EXPECT_EQ(Header->sectionSize(Column), Expected[size_t(Column)].second);
+        // The given width, or the caption's own where that needs more ("Hardware Name" is not clipped).
+        EXPECT_EQ(Header->sectionSize(Column),
+                  std::max(Expected[size_t(Column)].second, Header->sectionSizeHint(Column)));
+        EXPECT_GE(Header->sectionSize(Column), Header->fontMetrics().horizontalAdvance(Expected[size_t(Column)].first));
     }
     ASSERT_EQ(TVAQNetDevicesFrame::Pictures().size(), 8u);
     for (const QPixmap& Picture : TVAQNetDevicesFrame::Pictures()) {

@@ -257,9 +257,10 @@ TEST_F(ProjectViews, TheNoteSaysWhileTypingWhenItOutgrowsWhatTheDiaryKeeps) {
               TCase{Cap - THistoryFrm::NoteWarnLeft, false, ""}}) {
             Window.Memo()->setPlainText(QString(Case.Length, QLatin1Char('n')));
             EXPECT_EQ(Window.NoteLimit()->isVisible(), Case.Said) << Case.Length;
-            if (Case.Said)
+            if (Case.Said) {
                 EXPECT_TRUE(Window.NoteLimit()->text().contains(QLatin1String(Case.Holds)))
                     << Case.Length << ": " << Window.NoteLimit()->text().toStdString();
+            }
         }
         Window.Memo()->setPlainText(QString(Cap + 100, QLatin1Char('n')));
         Vaqforms_ns::WindowActionBinding().UpdateActionsNow();

@@ -228,8 +228,12 @@ void TVAQStringTree::SetColumns(const std::vector<TVTColumn>& Columns) {
     FColumns = Columns;
     FModel->Reset(true);
     setHeaderHidden(FColumns.empty());
+    // A column is at least as wide as its caption needs in the tree's font (the given widths are measured for a
+    // narrower font than the one shown here).
     for (size_t I = 0; I < FColumns.size(); ++I)
-        setColumnWidth(static_cast<int>(I), FColumns[I].Width);
+        setColumnWidth(static_cast<int>(I),
+                       FColumns.size() > 1 ? std::max(FColumns[I].Width, header()->sectionSizeHint(static_cast<int>(I)))
+                                           : FColumns[I].Width);
     FContentWidth = -1;
     SyncRows();
 }

@@ -280,6 +280,9 @@ bool TPXDeviceOperations::ReplaceDevice(Platform::TStream& Stream, IBaseDevice* 
                         Root->AddHistoryMessage(Platform::Format(u"Device %s replaced from %s", Old->GetName(), Source),
                                                 true);
                     Views->ImportViews(Old);
+                    // The device's objects are new: the project's ids find their sources again before the
+                    // device's own after-load procedures read them.
+                    Active->ReInitAfterLoad();
                     Active->RunAfterLoadProcs(LoadStageFixing);
                     Done = true;
                 }

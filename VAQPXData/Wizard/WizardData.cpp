@@ -7,6 +7,7 @@
 #include "VAQData/Core/UniqueNames.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Core/VAQPropertyData.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXCast.h"
@@ -472,6 +473,20 @@ void TWizardData::Reset() {
     FOnAirKey = FOffAirKey = nullptr;
     FOnAirSwitchLeft = FOnAirSwitchRight = nullptr;
     FNamedResolved = false;
+    // The main view found last may be gone with the device's pages; the settings look again once it is resolved.
+    BindControlRefs(nullptr);
+}
+
+void TWizardData::BindControlRefs(IPXObject* View) {
+    auto* Providing = View != nullptr ? dynamic_cast<IItemIDProviding*>(View) : nullptr;
+    IItemIDProvider* Scope = Providing != nullptr ? Providing->GetItemIDProvider() : nullptr;
+    for (const char16_t* Name : {u"TFT_DefaultStateControl", u"TFT_DefaultPPMControl"}) {
+        if (!HasProperty(Name, false))
+            continue;
+        IVAQClass* Value = GetPropValue<IVAQClass*>(Name);
+        if (auto* Reference = Value != nullptr ? dynamic_cast<IItemIDRefBase*>(Value) : nullptr)
+            Reference->SetScope(Scope != nullptr ? Scope->AsClass() : nullptr);
+    }
 }
 
 bool TWizardData::AssignFrom(TWizardData& Source) {
@@ -581,6 +596,7 @@ void TWizardData::ResolveNamedObjects() {
     const UnicodeString ViewsKey = Platform::Format(u"WizMode%d_WIZARD_MAINVIEWS", FWizMode);
     for (uint32_t ID : WizardTermIDs(ViewsKey))
         FMainViewIDs.push_back(TListObject(ID, UnicodeString(), 0));
+    BindControlRefs(FMainViewIDs.empty() || FDevice == nullptr ? nullptr : FDevice->GetTFTView(FMainViewIDs[0].id));
     const std::vector<UnicodeString> Pot = WizardTermNames(u"WIZARD_POTENTIOMETER_CUESPLIT");
     if (!Pot.empty())
         if (IBlockObject* Object = ResolveObjectName(Pot[0]))

@@ -183,6 +183,8 @@ private:
     void DeclareProperties();
     void ClearReferences();
     void ResolveNamedObjects();
+    // Points the control settings' references at the view whose controls they name (none for null).
+    void BindControlRefs(IPXObject* View);
     IBlockObject* ResolveObjectName(const UnicodeString& Name);
     // The items of a condition list: each term's name and the number it carries.
     struct TTerm {

@@ -1061,6 +1061,35 @@ TEST_F(CarriedWizard, EveryChangeOfTheLoadedConsoleKeepsItValidAndUndoes) {
     ExpectSettled();
 }
 
+// A console replaced from its own device file, twice in one project: the replacement brings new pages, and the
+// console's wizard settings, read again after each, name the controls of the pages the console has now.
+TEST_F(CarriedWizard, TheConsoleReplacedTwiceFromItsOwnFileKeepsItsWizardSettings) {
+    vaqtest::TWatchdog Watchdog;
+    TBaseDevice* Device = AsDevice(Manager->NewDevice(107));
+    ASSERT_NE(Device, nullptr);
+    const uint32_t ID = Device->GetID();
+    Platform::TMemoryStream File;
+    ASSERT_TRUE(Manager->ExportDevice(Device, File));
+    for (int Round = 1; Round <= 2; ++Round) {
+        SCOPED_TRACE(Round);
+        IPXObject* PageBefore = Device->GetTFTView(1);
+        File.SetPosition(0);
+        ASSERT_TRUE(Manager->ReplaceDevice(File, Device, false, u"", 0, false));
+        ExpectSettled();
+        ASSERT_EQ(AsDevice(Root()->GetDeviceByID(ID)), Device);
+        EXPECT_NE(Device->GetTFTView(1), PageBefore);
+        EXPECT_EQ(Device->GetPropValue<uint32_t>(u"WizMode"), 1u);
+        TWizardData* Settings = TWizardData::Of(Device->GetWizardData());
+        ASSERT_NE(Settings, nullptr);
+        ASSERT_NE(Settings->GetMainViewControl(), nullptr);
+        ASSERT_NE(Settings->GetMainViewPPMControl(), nullptr);
+        EXPECT_EQ(Settings->GetReferencedObject(u"TFT_DefaultStateControl"), Settings->GetMainViewControl());
+        EXPECT_EQ(Settings->GetReferencedObject(u"TFT_DefaultPPMControl"), Settings->GetMainViewPPMControl());
+    }
+    StartWizard(Device);
+    ExpectValidAndFitting(Device);
+}
+
 // The console's pages go to a ".vv10" file and into a plain console of another project: the limits of the program's
 // definitions take them (the sample carries its palettes and fonts), and the imported pages keep their references.
 TEST_F(CarriedWizard, TheConsolesPagesTravelThroughAPageFile) {

@@ -54,6 +54,11 @@ QStringList FromKept(const std::vector<std::string>& Items) {
     return Names;
 }
 
+std::vector<std::string> Sorted(std::vector<std::string> Names) {
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
 std::string Joined(const QStringList& Names) {
     return Names.join(QStringLiteral(", ")).toStdString();
 }
@@ -101,12 +106,8 @@ TEST(ProjectFlows, EveryDeviceKindAddedSavedAndShownAgainAfterARestart) {
     Saved = FromKept(First.List("devices"));
     File = First.Value("file");
     ASSERT_FALSE(File.empty());
-    // The file holds what the window showed.
-    std::vector<std::string> InFile = Session.DevicesInFile(File);
-    std::sort(InFile.begin(), InFile.end());
-    std::vector<std::string> Shown = First.List("devices");
-    std::sort(Shown.begin(), Shown.end());
-    EXPECT_EQ(InFile, Shown);
+    EXPECT_EQ(Sorted(Session.DevicesInFile(File)), Sorted(First.List("devices")))
+        << "the saved file holds other devices than the window showed";
 
     const TFlowResult Second = Session.Run({File.string()}, [&](TFlowDriver& Driver) {
         Driver.WaitFor([&] { return Driver.TreeRows().size() >= Saved.size(); }, 20000, "the devices never showed");
@@ -158,11 +159,8 @@ TEST(ProjectFlows, ADeleteAndADuplicateAreInTheSavedFile) {
     Kept = FromKept(First.List("devices"));
     File = First.Value("file");
     ASSERT_FALSE(File.empty());
-    std::vector<std::string> InFile = Session.DevicesInFile(File);
-    std::sort(InFile.begin(), InFile.end());
-    std::vector<std::string> Shown = First.List("devices");
-    std::sort(Shown.begin(), Shown.end());
-    EXPECT_EQ(InFile, Shown) << "the saved file holds other devices than the window showed";
+    EXPECT_EQ(Sorted(Session.DevicesInFile(File)), Sorted(First.List("devices")))
+        << "the saved file holds other devices than the window showed";
 
     const TFlowResult Second = Session.Run({File.string()}, [&](TFlowDriver& Driver) {
         Driver.Check(Driver.TreeRows() == Kept,

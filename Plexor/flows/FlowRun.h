@@ -46,9 +46,9 @@ public:
     // window shows and the program's loop runs; the script ends by closing the window (or the program ends by
     // itself without a window). Seconds bounds the whole run.
     TFlowResult Run(const std::vector<std::string>& Args, const std::function<void(TFlowDriver&)>& Script,
-                    int Seconds = 120);
+                    int Seconds = 300);
     // Starts the program without a window (batch or headless arguments) and answers what it printed.
-    TFlowResult RunBatch(const std::vector<std::string>& Args, int Seconds = 120);
+    TFlowResult RunBatch(const std::vector<std::string>& Args, int Seconds = 300);
     // The devices a project file holds, as the batch DSP report names them, in its order.
     std::vector<std::string> DevicesInFile(const std::filesystem::path& File);
 

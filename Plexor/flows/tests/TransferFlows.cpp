@@ -50,8 +50,9 @@ THttpTestReply Json(const std::string& Body) {
 // A device on the loopback that describes itself as a console and takes transfers.
 struct TServedConsole {
     vaqtest::TLoopbackHttpServer Server{false};
-    TServedConsole() {
-        Server.Handle("/state/devicecfginfo.json", [](const THttpTestRequest&) { return Json(ConsoleInfo); });
+    explicit TServedConsole(std::string Info = ConsoleInfo) {
+        Server.Handle("/state/devicecfginfo.json",
+                      [Info = std::move(Info)](const THttpTestRequest&) { return Json(Info); });
         Server.Handle("/state/versions.json", [](const THttpTestRequest&) { return Json("{}"); });
     }
     std::vector<THttpTestRequest> Posts(const std::string& Path) {
@@ -193,26 +194,6 @@ void AnswerLogin(TFlowDriver& Driver) {
     }));
 }
 
-// Every text the widget's item views show, one per line.
-QString ViewTexts(QWidget& Widget) {
-    QStringList Texts;
-    std::function<void(QAbstractItemModel*, const QModelIndex&)> Walk = [&](QAbstractItemModel* Model,
-                                                                            const QModelIndex& Parent) {
-        for (int Row = 0; Row < Model->rowCount(Parent); ++Row)
-            for (int Column = 0; Column < Model->columnCount(Parent); ++Column) {
-                const QModelIndex Index = Model->index(Row, Column, Parent);
-                if (const QString Text = Index.data().toString(); !Text.isEmpty())
-                    Texts << Text;
-                if (Column == 0)
-                    Walk(Model, Index);
-            }
-    };
-    for (QAbstractItemView* View : Widget.findChildren<QAbstractItemView*>())
-        if (View->isVisible() && View->model() != nullptr)
-            Walk(View->model(), QModelIndex());
-    return Texts.join(QLatin1Char('\n'));
-}
-
 // A new project with a wizard console, selected.
 bool NewConsole(TFlowDriver& Driver) {
     if (!Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add NA2 Wizard Config")))
@@ -222,46 +203,53 @@ bool NewConsole(TFlowDriver& Driver) {
     return Driver.ClickRow(Driver.TreeRows().front());
 }
 
-// Load to Device on a new wizard console: the console's configuration cannot be written (its DSP fitting fails), and
-// the progress window says so in its message list, which a user reads and closes; nothing reaches a device.
-TEST(TransferFlows, LoadToDeviceOnAConsoleWithoutConfigurationSaysWhy) {
-    TServedConsole Device;
-    TFlowSession Session("load-to-device-no-configuration");
+// Load to Device on a new wizard console: the device is added in the device choice, the differing identity is
+// confirmed, and the resources and the configuration reach the device; the configuration the device received is the
+// console's, as Export Device to File writes it.
+TEST(TransferFlows, LoadToDeviceSendsTheConsolesConfigurationToTheChosenDevice) {
+    // The console's controller type (a wizard console's is 7101) and the resources of another version.
+    std::string Info = ConsoleInfo;
+    Info.replace(Info.find("\"CtrlType\": 3"), 13, "\"CtrlType\": 7101");
+    TServedConsole Device(Info);
+    for (const char* Path : {"/action/resource", "/action/config"})
+        Device.Server.Handle(Path, [](const THttpTestRequest&) { return Json("{}"); });
+    TFlowSession Session("load-to-device");
+    const std::filesystem::path Exported = Session.Files() / "Exported";
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
         if (!NewConsole(Driver))
             return Driver.CloseWindow();
-        // The progress window's message list is modal; it is read and closed as a user does.
-        QTimer Reader;
-        QObject::connect(&Reader, &QTimer::timeout, &Reader, [&] {
-            QWidget* Modal = QApplication::activeModalWidget();
-            if (Modal == nullptr || Modal->objectName() != QStringLiteral("ProgressFrm"))
-                return;
-            Reader.stop();
-            Driver.Keep("progress messages", ViewTexts(*Modal));
-            Modal->grab().save(QString::fromStdString(
-                (flows::ScreenshotFolder() / "load-to-device-no-configuration-messages.png").string()));
-            bool Closed = false;
-            for (QPushButton* Button : Modal->findChildren<QPushButton*>())
-                if (!Closed && Button->isVisible() && flows::PlainCaption(Button->text()) == QStringLiteral("Cancel")) {
-                    Button->click();
-                    Closed = true;
-                }
-            Driver.Check(Closed, "the progress window's messages have no Cancel to close them");
-        });
-        Reader.start(50);
-        QTimer::singleShot(20000, &Reader, &QTimer::stop);
+        Driver.Expect(TDialogAnswer::File(Exported));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Export"), QStringLiteral("Export Device to File")});
+        Driver.AllDialogsCame("export the console");
+        Driver.Expect(TDialogAnswer::File(Session.Files() / "Project"));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
+        Driver.AllDialogsCame("save as");
+        Driver.Expect(TDialogAnswer::With(QStringLiteral("the device choice, to add the device"), DoubleClickAddRow));
+        Driver.Expect(FillAddDialog(Device.Server.Port()));
+        ChooseKnownDevice(Driver);
+        Driver.Expect(TDialogAnswer::Message('Y', QStringLiteral("Save data to device?")));
         Driver.Choose({QStringLiteral("Transfer"), QStringLiteral("Load to Device")});
-        Reader.stop();
+        Driver.AllDialogsCame("load to device");
         Driver.Keep("messages", Driver.MessagesShown());
+        Driver.Check(Driver.Status(1).isEmpty(), "sending the console to a device marked the project modified");
         Driver.Screenshot();
-        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
         Driver.CloseWindow();
     });
     EXPECT_TRUE(Run.Failures.empty()) << Run.Describe();
-    EXPECT_NE(Run.Value("progress messages").find("DSP Fitting failed"), std::string::npos)
-        << "the progress window showed: \"" << Run.Value("progress messages") << "\"\n"
-        << Run.Describe();
-    EXPECT_TRUE(Device.Server.Requests().empty());
+    EXPECT_EQ(Run.Value("choice title"), "Select destination device");
+    const std::vector<THttpTestRequest> Configs = Device.Posts("/action/config");
+    ASSERT_EQ(Configs.size(), 1u) << Run.Describe();
+    EXPECT_EQ(Device.Posts("/action/resource").size(), 1u);
+    // The part the device received is the console's configuration: it carries the exported file's bytes.
+    std::string File;
+    for (const auto& Entry : std::filesystem::directory_iterator(Session.Files()))
+        if (Entry.path().stem() == Exported.stem()) {
+            std::ifstream In(Entry.path(), std::ios::binary);
+            File.assign(std::istreambuf_iterator<char>(In), {});
+        }
+    ASSERT_FALSE(File.empty()) << "the export wrote nothing";
+    EXPECT_NE(Configs.front().Body.find("CONFIG"), std::string::npos);
+    EXPECT_GT(Configs.front().Body.size(), File.size() / 2) << "the device received less than a configuration";
 }
 
 // The device, added in View > Maintenance, is offered by Load from Device; a cut answer leaves the console and the

@@ -1072,12 +1072,17 @@ TEST_F(CarriedWizard, TheConsoleReplacedTwiceFromItsOwnFileKeepsItsWizardSetting
     ASSERT_TRUE(Manager->ExportDevice(Device, File));
     for (int Round = 1; Round <= 2; ++Round) {
         SCOPED_TRACE(Round);
-        IPXObject* PageBefore = Device->GetTFTView(1);
+        // The page in place is marked (a new page may take the freed one's address, so the address tells nothing).
+        auto* PageBefore = dynamic_cast<TPXObject*>(Device->GetTFTView(1));
+        ASSERT_NE(PageBefore, nullptr);
+        PageBefore->GetOwnLabel().SetText(u"replaced soon");
         File.SetPosition(0);
         ASSERT_TRUE(Manager->ReplaceDevice(File, Device, false, u"", 0, false));
         ExpectSettled();
         ASSERT_EQ(AsDevice(Root()->GetDeviceByID(ID)), Device);
-        EXPECT_NE(Device->GetTFTView(1), PageBefore);
+        auto* PageAfter = dynamic_cast<TPXObject*>(Device->GetTFTView(1));
+        ASSERT_NE(PageAfter, nullptr);
+        EXPECT_NE(PageAfter->GetOwnLabel().GetText(), u"replaced soon");
         EXPECT_EQ(Device->GetPropValue<uint32_t>(u"WizMode"), 1u);
         TWizardData* Settings = TWizardData::Of(Device->GetWizardData());
         ASSERT_NE(Settings, nullptr);

@@ -449,8 +449,8 @@ void TVAQNet_DeviceInfos::ReadDevices(TDeviceReads& Reads) {
         TVAQDeviceInfo& Record = *Reads.Records[Index];
         try {
             const bool Https = FWebAvailable && Record.FindService(dsHttps);
-            if (QueryDeviceInfo(Record, Https) == 1)
-                QueryDeviceVersions(Record, Https);
+            if (QueryDeviceInfo(Record, Https, Reads.Bundle) == 1)
+                QueryDeviceVersions(Record, Https, Reads.Bundle);
             Record.UpdateChangeSignature();
         } catch (...) {
             std::lock_guard<std::mutex> Guard(Reads.Lock);
@@ -557,9 +557,11 @@ void TVAQNet_DeviceInfos::CacheAction(const TDeviceInfoAction_Data& Action) {
 
 uint32_t TVAQNet_DeviceInfos::Request(const UnicodeString& Url, const std::string& Resolve,
                                       const UnicodeString* PostBody, bool SslVerifyOn, const std::string& TrustedKey,
-                                      TReply& Reply, const char16_t* Function) {
+                                      TReply& Reply, const char16_t* Function, uint32_t Bundle) {
     uint32_t Code = Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
     http_ns::TVAQHttpRequestCallerBase Caller;
+    if (Bundle != 0)
+        Caller.SetCancelQuestion([this, Bundle] { return IsQueryCancelled(Bundle); });
     Caller.SetSslVerifyOn(SslVerifyOn);
     Caller.SetLimits(FLimits);
     if (!Resolve.empty())
@@ -603,7 +605,7 @@ uint32_t TVAQNet_DeviceInfos::Request(const UnicodeString& Url, const std::strin
     return Code;
 }
 
-int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https) {
+int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https, uint32_t Bundle) {
     if (FWeb == nullptr)
         return -1;
     UnicodeString Url;
@@ -612,7 +614,14 @@ int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https) {
     TReply Reply;
     const std::string Resolve =
         Https ? ResolveEntry(Info.GetHostName(), ServicePort(Info, true), Info.GetIPAddress()) : std::string();
-    const uint32_t Code = Request(Url, Resolve, nullptr, false, {}, Reply, u"TVAQNet_DeviceInfos::QueryDeviceInfo");
+    const uint32_t Code =
+        Request(Url, Resolve, nullptr, false, {}, Reply, u"TVAQNet_DeviceInfos::QueryDeviceInfo", Bundle);
+    if (Code == Vaqsvc_web::VAQHTTP_CANCELED) {
+        // The cycle was stopped: no failure of the device's.
+        VAQLog(0x8004, u"%s - read of URL(%s) cancelled: the discovery cycle stopped",
+               u"TVAQNet_DeviceInfos::QueryDeviceInfo", Url);
+        return -1;
+    }
     if (Code != Vaqsvc_web::VAQHTTP_SUCCESS) {
         Info.SetHttpErrorCount(Info.GetHttpErrorCount() + 1);
         const UnicodeString Text =
@@ -625,7 +634,7 @@ int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https) {
     return ApplyDeviceCfgInfo(Info, Reply.Text.ToUtf8()) ? 1 : -1;
 }
 
-int32_t TVAQNet_DeviceInfos::QueryDeviceVersions(TVAQDeviceInfo& Info, bool Https) {
+int32_t TVAQNet_DeviceInfos::QueryDeviceVersions(TVAQDeviceInfo& Info, bool Https, uint32_t Bundle) {
     if (FWeb == nullptr)
         return -1;
     UnicodeString Url;
@@ -634,7 +643,13 @@ int32_t TVAQNet_DeviceInfos::QueryDeviceVersions(TVAQDeviceInfo& Info, bool Http
     TReply Reply;
     const std::string Resolve =
         Https ? ResolveEntry(Info.GetHostName(), ServicePort(Info, true), Info.GetIPAddress()) : std::string();
-    const uint32_t Code = Request(Url, Resolve, nullptr, false, {}, Reply, u"TVAQNet_DeviceInfos::QueryDeviceVersions");
+    const uint32_t Code =
+        Request(Url, Resolve, nullptr, false, {}, Reply, u"TVAQNet_DeviceInfos::QueryDeviceVersions", Bundle);
+    if (Code == Vaqsvc_web::VAQHTTP_CANCELED) {
+        VAQLog(0x8004, u"%s - read of URL(%s) cancelled: the discovery cycle stopped",
+               u"TVAQNet_DeviceInfos::QueryDeviceVersions", Url);
+        return -1;
+    }
     if (Code != Vaqsvc_web::VAQHTTP_SUCCESS) {
         VAQLog(0x102, u"%s",
                Platform::Format(u"Faild to read Verisons-Data from device! URL(%s) Err-Code/Msg(%s/%s)", Url,

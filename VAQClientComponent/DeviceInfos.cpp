@@ -137,6 +137,8 @@ struct TVAQNet_DeviceInfos::TReply {
     UnicodeString Text; // the content of a GET
     std::string Bytes;  // the content of a POST
     UnicodeString ErrorText;
+    // Why a GET's 2xx answer gave no text (its bytes are no UTF-8, or there were none); empty when it gave one.
+    UnicodeString Refused;
     int32_t ContentLength = 0;
 };
 
@@ -584,7 +586,7 @@ uint32_t TVAQNet_DeviceInfos::Request(const UnicodeString& Url, const std::strin
             Code = Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
         }
     }
-    const http_ns::TVAQHttpResponseData* Response = Caller.GetRequestData()->GetResponseData();
+    http_ns::TVAQHttpResponseData* Response = Caller.GetRequestData()->GetResponseData();
     Reply.ContentLength =
         int32_t(std::clamp<int64_t>(http_ns::DecimalOrZero(Response->GetHeader(u"content-length")), 0, INT32_MAX));
     if (Code != Vaqsvc_web::VAQHTTP_SUCCESS) {
@@ -602,7 +604,22 @@ uint32_t TVAQNet_DeviceInfos::Request(const UnicodeString& Url, const std::strin
             Reply.ErrorText += u": " + DeviceError;
         return Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
     }
+    if (PostBody == nullptr && Reply.Text.empty()) {
+        // The response's own word where it has one ("no UTF-8 text", "empty JSON content").
+        Reply.Refused = Response->GetJSONError();
+        if (Reply.Refused.empty())
+            Reply.Refused = Response->GetContentBinLength() > 0
+                                ? Platform::Format(u"The content (%u bytes) is no UTF-8 text",
+                                                   uint32_t(Response->GetContentBinLength()))
+                                : UnicodeString(u"the answer is empty");
+    }
     return Code;
+}
+
+void TVAQNet_DeviceInfos::LogRefusedAnswer(const TVAQDeviceInfo& Info, const UnicodeString& Url, const TReply& Reply,
+                                           const char16_t* Function) {
+    VAQLog(0x102, u"%s - the answer of device %s was refused: %s. URL(%s)", Function, Info.GetIPAddress(),
+           Reply.Refused, Url);
 }
 
 int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https, uint32_t Bundle) {
@@ -631,6 +648,10 @@ int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https, u
         return -1;
     }
     Info.SetHttpErrorCount(0);
+    if (!Reply.Refused.empty()) {
+        LogRefusedAnswer(Info, Url, Reply, u"TVAQNet_DeviceInfos::QueryDeviceInfo");
+        return -1;
+    }
     return ApplyDeviceCfgInfo(Info, Reply.Text.ToUtf8()) ? 1 : -1;
 }
 
@@ -654,6 +675,10 @@ int32_t TVAQNet_DeviceInfos::QueryDeviceVersions(TVAQDeviceInfo& Info, bool Http
         VAQLog(0x102, u"%s",
                Platform::Format(u"Faild to read Verisons-Data from device! URL(%s) Err-Code/Msg(%s/%s)", Url,
                                 Vaqsvc_web::GetHttpResultName(Code), Reply.ErrorText));
+        return -1;
+    }
+    if (!Reply.Refused.empty()) {
+        LogRefusedAnswer(Info, Url, Reply, u"TVAQNet_DeviceInfos::QueryDeviceVersions");
         return -1;
     }
     std::string Text = Reply.Text.ToUtf8();

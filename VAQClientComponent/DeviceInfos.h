@@ -185,6 +185,9 @@ private:
     uint32_t Request(const UnicodeString& Url, const std::string& Resolve, const UnicodeString* PostBody,
                      bool SslVerifyOn, const std::string& TrustedKey, TReply& Reply, const char16_t* Function,
                      uint32_t Bundle = 0);
+    // The line of a GET's answer that gave no text: the device, why it was refused and the URL.
+    static void LogRefusedAnswer(const TVAQDeviceInfo& Info, const UnicodeString& Url, const TReply& Reply,
+                                 const char16_t* Function);
     void CallChangeCallback();
     // Runs the change of the user-added list under the lock; a change is applied to the found devices, saved and
     // announced.

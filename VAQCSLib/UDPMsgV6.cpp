@@ -5,13 +5,13 @@
 #include "Platform/Format.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQReasonLines.h"
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstring>
 #include <exception>
-#include <mutex>
+#include <string>
 
 namespace Vaqcslib_ns {
 
@@ -26,50 +26,21 @@ constexpr size_t ConvertedBytes = 256;
 // Module entries the conversion covers.
 constexpr size_t MaxConvertedModules = 32;
 
-// The decoder's problem lines: at most one a second, with the count of those left out in between.
-class TDecodeLogLimit {
-public:
-    void Print(const UnicodeString& Text) {
-        const int64_t Now =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-        uint32_t LeftOut = 0;
-        {
-            std::lock_guard<std::mutex> Guard(FLock);
-            if (FPrinted && Now - FLast < 1000) {
-                ++FLeftOut;
-                return;
-            }
-            FPrinted = true;
-            FLast = Now;
-            LeftOut = FLeftOut;
-            FLeftOut = 0;
-        }
-        if (LeftOut == 0)
-            VAQLog(LogCommWarning, u"%s", Text);
-        else
-            VAQLog(LogCommWarning, u"%s (%u similar lines left out)", Text, LeftOut);
-    }
-    void Reset() {
-        std::lock_guard<std::mutex> Guard(FLock);
-        FPrinted = false;
-        FLeftOut = 0;
-    }
-
-private:
-    std::mutex FLock;
-    bool FPrinted = false;
-    int64_t FLast = 0;
-    uint32_t FLeftOut = 0;
-};
-
-TDecodeLogLimit& DecodeLog() {
-    static TDecodeLogLimit Limit;
-    return Limit;
+// A decoder problem line: one a second for each reason, the next one with the count of that reason's lines left out.
+void DecodeLine(const std::string& Reason, const UnicodeString& Text) {
+    uint32_t LeftOut = 0;
+    if (!Vaqinfo_ns::ReasonLines().Take(Reason, LeftOut))
+        return;
+    if (LeftOut == 0)
+        VAQLog(LogCommWarning, u"%s", Text);
+    else
+        VAQLog(LogCommWarning, u"%s (%u left out before)", Text, LeftOut);
 }
 
-void LogTooShort(const char16_t* Kind, size_t Size) {
-    DecodeLog().Print(Platform::Format(u"TUDPMsgV6::Decode - %s too short(%u)", Kind, unsigned(Size)));
+void LogTooShort(const char* Kind, size_t Size) {
+    DecodeLine(
+        std::string("MsgV6 ") + Kind + " too short",
+        Platform::Format(u"TUDPMsgV6::Decode - %s too short(%u)", UnicodeString::FromUtf8(Kind), unsigned(Size)));
 }
 
 void Swap32At(uint8_t* Bytes, size_t Size, size_t Offset) {
@@ -83,10 +54,6 @@ void Swap16At(uint8_t* Bytes, size_t Size, size_t Offset) {
 }
 
 } // namespace
-
-void ResetDecodeLogLimit() {
-    DecodeLog().Reset();
-}
 
 void SwapToHostOrder(uint8_t* Bytes, size_t Size) {
     if (Bytes == nullptr || Size < 4)
@@ -151,7 +118,7 @@ void TUDPMsgV6::SetDatagram(const void* Bytes, size_t Size) {
 uint32_t TUDPMsgV6::GetUDPID() {
     Bo_ns::TVAQMemoryStream* Stream = FStream ? FStream->GetStream() : nullptr;
     if (Stream == nullptr || Stream->Size() < 4) {
-        VAQLog(LogCommWarning, u"TUDPMsgV6::GetUDPID: data stream not valid");
+        DecodeLine("MsgV6 no id", u"TUDPMsgV6::GetUDPID: data stream not valid");
         return 0;
     }
     const auto* Bytes = static_cast<const uint8_t*>(Stream->Memory());
@@ -190,27 +157,29 @@ void TUDPMsgV6::Decode() {
             try {
                 FIOState = FBCDevice->FromBinaryBuffer(Payload, uint32_t(PayloadSize), &Bo_ns::DeviceDataVersion);
             } catch (const std::exception& Error) {
-                VAQLog(LogCommWarning, u"TUDPMsgV6::Decode - IO state: %s", Error.what());
+                DecodeLine("MsgV6 IO state error", Platform::Format(u"TUDPMsgV6::Decode - IO state: %s",
+                                                                    UnicodeString::FromUtf8(Error.what())));
                 FIOState = Bo_ns::bfrFirstError;
             }
             if (FIOState >= Bo_ns::bfrFirstError) {
-                DecodeLog().Print(Platform::Format(u"TUDPMsgV6::Decode - IO state not read(%d), payload size(%u)",
-                                                   int(FIOState), unsigned(PayloadSize)));
+                DecodeLine("MsgV6 IO state not read",
+                           Platform::Format(u"TUDPMsgV6::Decode - IO state not read(%d), payload size(%u)",
+                                            int(FIOState), unsigned(PayloadSize)));
                 ClearDecoded();
             }
         } else if (ID >= udpRoutingFirst && ID <= udpRoutingLast) {
             FBCRouting.reset();
             if (PayloadSize < TBCRouting::HeaderSize) {
-                LogTooShort(u"routing", PayloadSize);
+                LogTooShort("routing", PayloadSize);
                 return;
             }
             FBCRouting = std::make_unique<TBCRouting>(this);
             if (!FBCRouting->FillFromPayload(Payload, PayloadSize))
-                LogTooShort(u"routing", PayloadSize);
+                LogTooShort("routing", PayloadSize);
         } else if (ID == udpLogicFirstRange || ID == udpLogicSecondRange) {
             FBCLogic.reset();
             if (PayloadSize < TBCLogic::HeaderSize) {
-                LogTooShort(u"logic", PayloadSize);
+                LogTooShort("logic", PayloadSize);
                 return;
             }
             FBCLogic = std::make_unique<TBCLogic>(this, ID == udpLogicFirstRange ? 0 : 2000);
@@ -231,7 +200,7 @@ void TUDPMsgV6::Decode() {
     if (ID == udpAnnouncement) {
         FBCDevice.reset();
         if (Size < TBCDevice::AnnouncementSize) {
-            LogTooShort(u"announcement", Size);
+            LogTooShort("announcement", Size);
             return;
         }
         FBCDevice = std::make_unique<TBCDevice>(this);
@@ -239,7 +208,7 @@ void TUDPMsgV6::Decode() {
         return;
     }
     if (Size < 14)
-        LogTooShort(u"message", Size);
+        LogTooShort("message", Size);
     FCANBlock = std::make_unique<VAQCANBlock>();
     FCANBlock->ID = ID;
     FCANBlock->Len = uint8_t(std::min<size_t>(Size, 255));

@@ -131,7 +131,4 @@ public:
     ~TUDPMsgsV6() override;
 };
 
-// Starts the next "too short" line of the decoder at once (the lines are limited to one a second).
-void ResetDecodeLogLimit();
-
 } // namespace Vaqcslib_ns

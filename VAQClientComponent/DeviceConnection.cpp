@@ -5,10 +5,10 @@
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQApp.h"
 #include "Shared/Services/VAQServiceThreads.h"
-#include "VAQClientComponent/LogLines.h"
 #include "VAQNetLib/CommBase.h"
 #include "VAQNetLib/ProtoCANV6.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQReasonLines.h"
 #include "VAQUtil/VAQTextCodes.h"
 
 #include <algorithm>
@@ -107,7 +107,7 @@ static_assert((TVaqNetDeviceConnection::HardLimit & (TVaqNetDeviceConnection::Ha
 // The line of a block the list dropped: one a second for each place, the next one with the count left out.
 void BufferLimitLine(const char* Reason, const char16_t* Function, const VAQCANBlock& Block) {
     uint32_t LeftOut = 0;
-    if (!ReasonLines().Take(Reason, LeftOut))
+    if (!Vaqinfo_ns::ReasonLines().Take(Reason, LeftOut))
         return;
     if (LeftOut == 0)
         VAQLog(0x2003, u"%s - Buffer-LIMIT reached, remove oldest CAN-Message(%s)", Function,

@@ -165,7 +165,9 @@ void ReadTextKey(const Json::Value& Root, const char* Name, TVAQDeviceInfo& Info
 bool ReadCfgInfo(TVAQDeviceInfo& Info, std::string_view Text, UnicodeString* Invalid) {
     Json::Value Root;
     std::string Errors;
-    if (Text.size() > MaxDeviceCfgInfoBytes)
+    if (Text.empty())
+        Errors = "empty document";
+    else if (Text.size() > MaxDeviceCfgInfoBytes)
         Errors = "document too large";
     else if (!ParseDocument(Text, Root, Errors) || !Root.isObject()) {
         if (Errors.empty())

@@ -137,6 +137,8 @@ struct TVAQNet_DeviceInfos::TReply {
     UnicodeString Text; // the content of a GET
     std::string Bytes;  // the content of a POST
     UnicodeString ErrorText;
+    // Why a GET's 2xx answer gave no text (its bytes are no UTF-8, or there were none); empty when it gave one.
+    UnicodeString Refused;
     int32_t ContentLength = 0;
 };
 
@@ -449,8 +451,8 @@ void TVAQNet_DeviceInfos::ReadDevices(TDeviceReads& Reads) {
         TVAQDeviceInfo& Record = *Reads.Records[Index];
         try {
             const bool Https = FWebAvailable && Record.FindService(dsHttps);
-            if (QueryDeviceInfo(Record, Https) == 1)
-                QueryDeviceVersions(Record, Https);
+            if (QueryDeviceInfo(Record, Https, Reads.Bundle) == 1)
+                QueryDeviceVersions(Record, Https, Reads.Bundle);
             Record.UpdateChangeSignature();
         } catch (...) {
             std::lock_guard<std::mutex> Guard(Reads.Lock);
@@ -557,9 +559,11 @@ void TVAQNet_DeviceInfos::CacheAction(const TDeviceInfoAction_Data& Action) {
 
 uint32_t TVAQNet_DeviceInfos::Request(const UnicodeString& Url, const std::string& Resolve,
                                       const UnicodeString* PostBody, bool SslVerifyOn, const std::string& TrustedKey,
-                                      TReply& Reply, const char16_t* Function) {
+                                      TReply& Reply, const char16_t* Function, uint32_t Bundle) {
     uint32_t Code = Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
     http_ns::TVAQHttpRequestCallerBase Caller;
+    if (Bundle != 0)
+        Caller.SetCancelQuestion([this, Bundle] { return IsQueryCancelled(Bundle); });
     Caller.SetSslVerifyOn(SslVerifyOn);
     Caller.SetLimits(FLimits);
     if (!Resolve.empty())
@@ -582,7 +586,7 @@ uint32_t TVAQNet_DeviceInfos::Request(const UnicodeString& Url, const std::strin
             Code = Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
         }
     }
-    const http_ns::TVAQHttpResponseData* Response = Caller.GetRequestData()->GetResponseData();
+    http_ns::TVAQHttpResponseData* Response = Caller.GetRequestData()->GetResponseData();
     Reply.ContentLength =
         int32_t(std::clamp<int64_t>(http_ns::DecimalOrZero(Response->GetHeader(u"content-length")), 0, INT32_MAX));
     if (Code != Vaqsvc_web::VAQHTTP_SUCCESS) {
@@ -600,10 +604,25 @@ uint32_t TVAQNet_DeviceInfos::Request(const UnicodeString& Url, const std::strin
             Reply.ErrorText += u": " + DeviceError;
         return Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
     }
+    if (PostBody == nullptr && Reply.Text.empty()) {
+        // The response's own word where it has one ("no UTF-8 text", "empty JSON content").
+        Reply.Refused = Response->GetJSONError();
+        if (Reply.Refused.empty())
+            Reply.Refused = Response->GetContentBinLength() > 0
+                                ? Platform::Format(u"The content (%u bytes) is no UTF-8 text",
+                                                   uint32_t(Response->GetContentBinLength()))
+                                : UnicodeString(u"the answer is empty");
+    }
     return Code;
 }
 
-int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https) {
+void TVAQNet_DeviceInfos::LogRefusedAnswer(const TVAQDeviceInfo& Info, const UnicodeString& Url, const TReply& Reply,
+                                           const char16_t* Function) {
+    VAQLog(0x102, u"%s - the answer of device %s was refused: %s. URL(%s)", Function, Info.GetIPAddress(),
+           Reply.Refused, Url);
+}
+
+int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https, uint32_t Bundle) {
     if (FWeb == nullptr)
         return -1;
     UnicodeString Url;
@@ -612,7 +631,14 @@ int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https) {
     TReply Reply;
     const std::string Resolve =
         Https ? ResolveEntry(Info.GetHostName(), ServicePort(Info, true), Info.GetIPAddress()) : std::string();
-    const uint32_t Code = Request(Url, Resolve, nullptr, false, {}, Reply, u"TVAQNet_DeviceInfos::QueryDeviceInfo");
+    const uint32_t Code =
+        Request(Url, Resolve, nullptr, false, {}, Reply, u"TVAQNet_DeviceInfos::QueryDeviceInfo", Bundle);
+    if (Code == Vaqsvc_web::VAQHTTP_CANCELED) {
+        // The cycle was stopped: no failure of the device's.
+        VAQLog(0x8004, u"%s - read of URL(%s) cancelled: the discovery cycle stopped",
+               u"TVAQNet_DeviceInfos::QueryDeviceInfo", Url);
+        return -1;
+    }
     if (Code != Vaqsvc_web::VAQHTTP_SUCCESS) {
         Info.SetHttpErrorCount(Info.GetHttpErrorCount() + 1);
         const UnicodeString Text =
@@ -622,10 +648,14 @@ int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https) {
         return -1;
     }
     Info.SetHttpErrorCount(0);
+    if (!Reply.Refused.empty()) {
+        LogRefusedAnswer(Info, Url, Reply, u"TVAQNet_DeviceInfos::QueryDeviceInfo");
+        return -1;
+    }
     return ApplyDeviceCfgInfo(Info, Reply.Text.ToUtf8()) ? 1 : -1;
 }
 
-int32_t TVAQNet_DeviceInfos::QueryDeviceVersions(TVAQDeviceInfo& Info, bool Https) {
+int32_t TVAQNet_DeviceInfos::QueryDeviceVersions(TVAQDeviceInfo& Info, bool Https, uint32_t Bundle) {
     if (FWeb == nullptr)
         return -1;
     UnicodeString Url;
@@ -634,11 +664,21 @@ int32_t TVAQNet_DeviceInfos::QueryDeviceVersions(TVAQDeviceInfo& Info, bool Http
     TReply Reply;
     const std::string Resolve =
         Https ? ResolveEntry(Info.GetHostName(), ServicePort(Info, true), Info.GetIPAddress()) : std::string();
-    const uint32_t Code = Request(Url, Resolve, nullptr, false, {}, Reply, u"TVAQNet_DeviceInfos::QueryDeviceVersions");
+    const uint32_t Code =
+        Request(Url, Resolve, nullptr, false, {}, Reply, u"TVAQNet_DeviceInfos::QueryDeviceVersions", Bundle);
+    if (Code == Vaqsvc_web::VAQHTTP_CANCELED) {
+        VAQLog(0x8004, u"%s - read of URL(%s) cancelled: the discovery cycle stopped",
+               u"TVAQNet_DeviceInfos::QueryDeviceVersions", Url);
+        return -1;
+    }
     if (Code != Vaqsvc_web::VAQHTTP_SUCCESS) {
         VAQLog(0x102, u"%s",
                Platform::Format(u"Faild to read Verisons-Data from device! URL(%s) Err-Code/Msg(%s/%s)", Url,
                                 Vaqsvc_web::GetHttpResultName(Code), Reply.ErrorText));
+        return -1;
+    }
+    if (!Reply.Refused.empty()) {
+        LogRefusedAnswer(Info, Url, Reply, u"TVAQNet_DeviceInfos::QueryDeviceVersions");
         return -1;
     }
     std::string Text = Reply.Text.ToUtf8();

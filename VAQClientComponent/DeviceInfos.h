@@ -120,10 +120,11 @@ public:
     void CacheAction(const TDeviceInfoAction_Data& Action);
 
     // ---- the devices' HTTP(S) interface
-    // Reads state/devicecfginfo.json into the record: 1 when read and parsed, else -1. Counts failed reads.
-    int32_t QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https);
-    // Reads state/versions.json into the record's versions document: 1 or -1.
-    int32_t QueryDeviceVersions(TVAQDeviceInfo& Info, bool Https);
+    // Reads state/devicecfginfo.json into the record: 1 when read and parsed, else -1. Counts failed reads. With the
+    // bundle of a query job, a read in flight ends as cancelled (not counted) once the cycle is stopped.
+    int32_t QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https, uint32_t Bundle = 0);
+    // Reads state/versions.json into the record's versions document: 1 or -1. The bundle as above.
+    int32_t QueryDeviceVersions(TVAQDeviceInfo& Info, bool Https, uint32_t Bundle = 0);
     // Logs the user in at the device known by the host text; the login is stored for the host. The password is
     // sent only, never kept. A certificate that fails its check leaves status -4 with the certificate presented.
     bool AuthenticateUser(const UnicodeString& Host, const UnicodeString& UserName, const UnicodeString& Password,
@@ -179,9 +180,14 @@ private:
     // One reader: takes the next record not taken until none is left or the job is cancelled.
     void ReadDevices(TDeviceReads& Reads);
     // One GET (or POST of the body) with the device limits and the resolve entry, when there is one; a non-2xx
-    // answer counts as a failure.
+    // answer counts as a failure. With a query job's bundle, the request ends as cancelled (201) once the cycle is
+    // stopped.
     uint32_t Request(const UnicodeString& Url, const std::string& Resolve, const UnicodeString* PostBody,
-                     bool SslVerifyOn, const std::string& TrustedKey, TReply& Reply, const char16_t* Function);
+                     bool SslVerifyOn, const std::string& TrustedKey, TReply& Reply, const char16_t* Function,
+                     uint32_t Bundle = 0);
+    // The line of a GET's answer that gave no text: the device, why it was refused and the URL.
+    static void LogRefusedAnswer(const TVAQDeviceInfo& Info, const UnicodeString& Url, const TReply& Reply,
+                                 const char16_t* Function);
     void CallChangeCallback();
     // Runs the change of the user-added list under the lock; a change is applied to the found devices, saved and
     // announced.

@@ -4,10 +4,10 @@
 
 #include "Platform/Messages.h"
 #include "VAQCSLib/CANBlock.h"
-#include "VAQClientComponent/LogLines.h"
 #include "VAQData/Filters/StreamHeader.h"
 #include "VAQNetLib/CommBase.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQReasonLines.h"
 
 #include <algorithm>
 #include <array>
@@ -205,7 +205,8 @@ void TVaqNetDeviceUdp::DataReceived(const void* Bytes, size_t Size, uint16_t Por
         // The line is written under the lock, so it comes before the main thread can hear of the new message; one a
         // second, the next one with the count left out.
         uint32_t LeftOut = 0;
-        if (D.WriteCount - D.ReadCount > int64_t(RingSize) && ReasonLines().Take("MsgV6 gets lost", LeftOut)) {
+        if (D.WriteCount - D.ReadCount > int64_t(RingSize) &&
+            Vaqinfo_ns::ReasonLines().Take("MsgV6 gets lost", LeftOut)) {
             const UnicodeString Text = Slot ? Slot->Describe() : UnicodeString(u"NULL");
             if (LeftOut == 0)
                 VAQLog(0x8002, u"%s - MsgV6 gets lost , msg: %s", u"TVaqNetDeviceUdp::DataReceived", Text);

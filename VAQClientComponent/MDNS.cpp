@@ -3,9 +3,9 @@
 // with the query's random wire id, and the records stored per responder.
 #include "VAQClientComponent/MDNS.h"
 
-#include "VAQClientComponent/LogLines.h"
 #include "VAQClientComponent/MDNSWire.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "VAQUtil/VAQReasonLines.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -41,7 +41,7 @@ UnicodeString Text(const std::string& Utf8) {
 // A refused or cut datagram's line, one a second for each reason.
 void RefusalLine(const std::string& Reason) {
     uint32_t LeftOut = 0;
-    if (ReasonLines().Take("mDNS " + Reason, LeftOut))
+    if (Vaqinfo_ns::ReasonLines().Take("mDNS " + Reason, LeftOut))
         VAQLog(0x103, u"%s - datagram refused: %s (%u left out before)", u"TVAQmDNS::ReadReplies", Text(Reason),
                LeftOut);
 }
@@ -335,7 +335,7 @@ std::vector<TMDNSLocalAddress> TVAQmDNS::SystemAddresses() {
 }
 
 void TVAQmDNS::ResetRefusalLineLimit() {
-    ReasonLines().Reset();
+    Vaqinfo_ns::ReasonLines().Reset();
 }
 
 UnicodeString TVAQmDNS::AddressText(const sockaddr* Address) {

@@ -275,6 +275,8 @@ struct TRequest {
     // Headers are being read: from the start and from each status line to the blank line that ends its headers.
     bool InHeaders = true;
     bool RedirectRefused = false;
+    // The listener asked to end the request.
+    bool Cancelled = false;
     uint32_t LastProgress = 0;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -752,6 +754,11 @@ private:
         if (result == CURLE_OK)
             return VAQHTTP_SUCCESS;
         r.ErrorMsg = r.ErrorBuffer[0] ? std::string(r.ErrorBuffer) : std::string(curl.easy_strerror(result));
+        if (r.Cancelled && result == CURLE_ABORTED_BY_CALLBACK) {
+            r.ErrorMsg = "Request cancelled";
+            r.Content.clear();
+            return VAQHTTP_CANCELED;
+        }
         if (r.TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             r.ErrorMsg = "Response larger than " + std::to_string(r.MaxBytes) + " bytes";
             r.Content.clear();
@@ -789,8 +796,14 @@ private:
     TVAQHttpLimits limits_;
 };
 
+// libcurl calls it while the request runs, at least about once a second while nothing arrives; a non-zero answer
+// ends the transfer.
 int Progress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
     auto* r = static_cast<TRequest*>(user);
+    if (r->Listener && r->Listener->QueryCancel()) {
+        r->Cancelled = true;
+        return 1;
+    }
     if (dlTotal > 0 && dlNow >= 0)
         r->Client->ReportProgress(*r, static_cast<uint32_t>(std::min<curl_off_t>(100, dlNow * 100 / dlTotal)));
     return 0;

@@ -59,6 +59,9 @@ public:
     virtual void OnProgress(IVAQHTTPClient* sender, uint32_t position) = 0;
     // The listener may change the certificate check of the request that begins.
     virtual void QuerySslVerifyOn(bool* verify) = 0;
+    // Asked while the request runs, also while it waits for a server that sends nothing (then about once a second):
+    // true ends the request at once with 201 and the error "Request cancelled".
+    virtual bool QueryCancel() { return false; }
 
 protected:
     ~IVAQHTTPClientListener() = default;

@@ -12,6 +12,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -236,6 +237,8 @@ public:
     virtual std::vector<std::string> GetResolveEntries() { return {}; }
     // The certificate (PEM) whose public key alone is trusted, chain and host name unchecked; empty for none.
     virtual std::string GetTrustedDeviceKey() { return {}; }
+    // Asked while the request runs (any thread): true ends it as cancelled (201, "Request cancelled").
+    virtual bool GetCancelled() { return false; }
     // The finished request's record, handed over once the request is done with it: the caller may
     // take its values (the body without a copy). A caller that only reads JSON gets it as JSON.
     virtual void TakeRecord(TVAQHttpRequestData& finished) { FromJSON(finished.ToJSON()); }
@@ -270,6 +273,7 @@ public:
     Vaqsvc_web::TVAQHttpLimits GetLimits() override { return limits_; }
     std::vector<std::string> GetResolveEntries() override { return resolveEntries_; }
     std::string GetTrustedDeviceKey() override { return trustedDeviceKey_; }
+    bool GetCancelled() override { return cancelQuestion_ && cancelQuestion_(); }
 
     // Progress, on the main thread only.
     void OnProgress(Vaqsvc_web::IVAQHTTPClient* sender, uint32_t position) override;
@@ -283,6 +287,8 @@ public:
     void SetLimits(const Vaqsvc_web::TVAQHttpLimits& limits) { limits_ = limits; }
     void SetResolveEntries(std::vector<std::string> entries) { resolveEntries_ = std::move(entries); }
     void SetTrustedDeviceKey(std::string pem) { trustedDeviceKey_ = std::move(pem); }
+    // The question whether the request is to end, asked on the requesting thread while it runs; empty: never.
+    void SetCancelQuestion(std::function<bool()> question) { cancelQuestion_ = std::move(question); }
     bool IsProgressRunning() const noexcept { return callerData_.Task.Started(); }
 
 private:
@@ -291,6 +297,7 @@ private:
     Vaqsvc_web::TVAQHttpLimits limits_;
     std::vector<std::string> resolveEntries_;
     std::string trustedDeviceKey_;
+    std::function<bool()> cancelQuestion_;
 };
 
 } // namespace http_ns

@@ -94,6 +94,10 @@ std::string TVAQHTTPLoadProgress::GetTrustedDeviceKey() {
     return userCaller_ ? userCaller_->GetTrustedDeviceKey() : std::string();
 }
 
+bool TVAQHTTPLoadProgress::GetCancelled() {
+    return userCaller_ != nullptr && userCaller_->GetCancelled();
+}
+
 // ---- TVAQHttpRespone ----
 
 TVAQHttpRespone::TVAQHttpRespone(TVAQHttpRequest* request) : request_(request) {}
@@ -344,6 +348,10 @@ void TVAQHttpRequest::OnProgress(IVAQHTTPClient* sender, uint32_t position) {
 void TVAQHttpRequest::QuerySslVerifyOn(bool* verify) {
     if (caller_)
         caller_->GetSslVerifyOn(verify);
+}
+
+bool TVAQHttpRequest::QueryCancel() {
+    return caller_ != nullptr && caller_->GetCancelled();
 }
 
 // ---- TVAQServiceWeb ----

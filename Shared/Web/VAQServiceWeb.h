@@ -92,6 +92,7 @@ public:
     TVAQHttpLimits GetLimits() override;
     std::vector<std::string> GetResolveEntries() override;
     std::string GetTrustedDeviceKey() override;
+    bool GetCancelled() override;
 
 private:
     TVAQServiceWeb* service_;
@@ -151,6 +152,8 @@ public:
     void OnEnd(IVAQHTTPClient* sender) override;
     void OnProgress(IVAQHTTPClient* sender, uint32_t position) override;
     void QuerySslVerifyOn(bool* verify) override;
+    // Asks the caller whether the request is to end.
+    bool QueryCancel() override;
 
 private:
     template <class Call>

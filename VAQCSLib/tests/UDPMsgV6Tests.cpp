@@ -4,6 +4,7 @@
 
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
+#include "TestSupport/FrozenLines.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQCSLib/DeviceAddr.h"
 #include "VAQData/Filters/BinaryFilter.h"
@@ -89,6 +90,7 @@ TEST(UDPMsgV6Decode, IdsOfEveryValueDecodeOnce) {
 
 TEST(UDPMsgV6Decode, ShortDatagramsGiveADefinedResultAndOneLine) {
     vaqtest::TLogCapture Log(0x8006);
+    Vaqinfo_ns::ReasonLines().Reset();
     for (const TBytes& Bytes : {TBytes(), TBytes{0xFE}, TBytes{0xFE, 0x00}, TBytes{0xFE, 0x00, 0x00}}) {
         auto Short = Message(Bytes);
         EXPECT_EQ(Short->GetCANBlock(), nullptr);
@@ -96,7 +98,8 @@ TEST(UDPMsgV6Decode, ShortDatagramsGiveADefinedResultAndOneLine) {
         EXPECT_EQ(Short->GetDecodedID(), udpNoID);
         EXPECT_EQ(Short->GetUDPID(), 0u);
     }
-    EXPECT_EQ(Log.With(u"TUDPMsgV6::GetUDPID: data stream not valid").size(), 4u);
+    // The same reason within the second: one line.
+    EXPECT_EQ(Log.With(u"TUDPMsgV6::GetUDPID: data stream not valid").size(), 1u);
 
     const TBytes Announcement = cstest::Announcement();
     TBytes WithModules = Announcement;
@@ -117,7 +120,7 @@ TEST(UDPMsgV6Decode, ShortDatagramsGiveADefinedResultAndOneLine) {
         {{0x12, 0x34, 0x56, 0x78, 1, 2, 3, 4, 5}, true, u"message too short(9)"},
     };
     for (const auto& Case : Cases) {
-        ResetDecodeLogLimit();
+        Vaqinfo_ns::ReasonLines().Reset();
         auto Msg = Message(Case.Bytes);
         const bool Record = Msg->GetBCDevice() != nullptr || Msg->GetBCRouting() != nullptr ||
                             Msg->GetBCLogic() != nullptr || Msg->GetCANBlock() != nullptr;
@@ -131,11 +134,25 @@ TEST(UDPMsgV6Decode, ShortDatagramsGiveADefinedResultAndOneLine) {
     EXPECT_EQ(Partial->GetBCRouting()->CPCount, 2);
     EXPECT_EQ(Partial->GetBCRouting()->Crosspoints().Size(), 2u);
 
-    // At most one line a second; the next one counts those left out.
-    ResetDecodeLogLimit();
+    // A flood gives one line a second for each reason, the next one with the count of that reason's lines left out.
+    const size_t NoID = Log.With(u"TUDPMsgV6::GetUDPID: data stream not valid").size();
+    vaqtest::TFrozenLines Lines;
     for (int i = 0; i < 5; ++i)
         Message({0xFE, 0x06, 0x20, 0x24, 1})->GetBCLogic();
+    Message({0xFE, 0x10, 0x01, 0x00, 0})->GetBCRouting();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Message({0xFE, 0x00})->GetUDPID(), 0u);
     EXPECT_EQ(Log.With(u"logic too short(1)").size(), 1u);
+    EXPECT_EQ(Log.With(u"routing too short(1)").size(), 1u);
+    EXPECT_EQ(Log.With(u"TUDPMsgV6::GetUDPID: data stream not valid").size(), NoID + 1);
+    Lines.Now += 999;
+    Message({0xFE, 0x06, 0x20, 0x24, 1, 2})->GetBCLogic();
+    EXPECT_TRUE(Log.With(u"logic too short(2)").empty());
+    Lines.Now += 1;
+    Message({0xFE, 0x06, 0x20, 0x24, 1, 2, 3})->GetBCLogic();
+    EXPECT_EQ(Log.With(u"TUDPMsgV6::Decode - logic too short(3) (5 left out before)").size(), 1u);
+    EXPECT_EQ(Message({0xFE})->GetUDPID(), 0u);
+    EXPECT_EQ(Log.With(u"TUDPMsgV6::GetUDPID: data stream not valid (2 left out before)").size(), 1u);
 }
 
 TEST(UDPMsgV6Decode, IOStatePayloads) {
@@ -161,7 +178,7 @@ TEST(UDPMsgV6Decode, IOStatePayloads) {
     TBytes Truncated = IOStatePayload(Device);
     Truncated.resize(Truncated.size() / 2);
     for (const TBytes& Payload : {TBytes(), Truncated, TBytes(64, 0xFF)}) {
-        ResetDecodeLogLimit();
+        Vaqinfo_ns::ReasonLines().Reset();
         auto Bad = Message(cstest::Concat({{0xFE, 0x06, 0x20, 0x05}, Payload}));
         EXPECT_EQ(Bad->GetBCDevice(), nullptr) << Payload.size();
         EXPECT_GE(Bad->GetIOState(), 999) << Payload.size();

@@ -80,6 +80,8 @@ TEST(DeviceCfgRead, TextsThatAreNoSummaryAreRefusedWithALine) {
         EXPECT_EQ(Invalid, u"");
     }
     EXPECT_EQ(Log.With(u"Parse error for DeviceInfo-Json").size(), 4u);
+    // An empty text is said to be one, not given the parser's word for no value.
+    EXPECT_EQ(Log.With(u"Parse error for DeviceInfo-Json, streamlen(0), err-msg(empty document)").size(), 1u);
 }
 
 TEST(DeviceCfgRead, TheServerReplyCarriesWhatItsLengthHolds) {

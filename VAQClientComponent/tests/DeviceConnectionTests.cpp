@@ -1,6 +1,6 @@
 // Tests of the device connection against a plain loopback device: blocks on the wire both ways, the bounded list
 // with a busy main thread, withdrawn calls, refused hosts and devices that misbehave.
-#include "FrozenLines.h"
+#include "TestSupport/FrozenLines.h"
 
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQJobQueue.h"

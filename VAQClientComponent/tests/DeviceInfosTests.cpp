@@ -107,6 +107,53 @@ TEST_F(DiscoveryTest, FailedReadsAreCountedAndBoundedInTimeAndSize) {
     EXPECT_EQ(Log.With(u"Parse error for DeviceInfo-Json, streamlen(5)").size(), 1u);
 }
 
+// An answer that gives no text (bytes that are no UTF-8, nothing at all) is refused with a line that names the device
+// and what was wrong, the web response's own error where it has one, instead of an empty document's parse error.
+TEST_F(DiscoveryTest, AnswersThatAreNoTextSayWhatWasRefused) {
+    std::atomic<int> Mode{0};
+    const THttpTestReply Answers[] = {
+        Json(std::string("{\"a\":\"\xff\xfe\"}")),
+        THttpTestReply::Make(200, "OK", std::string("\x00\xc3", 2), "application/octet-stream"),
+        Json(""),
+        THttpTestReply::Make(200, "OK", "", "text/plain"),
+    };
+    const char16_t* Refused[] = {
+        u"The content (10 bytes) is no UTF-8 text",
+        u"The content (2 bytes) is no UTF-8 text",
+        u"Got empty JSON content",
+        u"the answer is empty",
+    };
+    TLoopbackHttpServer Fake(false, "127.0.0.26");
+    const auto Handler = [&](const THttpTestRequest&) { return Answers[Mode.load()]; };
+    Fake.Handle("/state/devicecfginfo.json", Handler);
+    Fake.Handle("/state/versions.json", Handler);
+    auto Discovery = MakeDiscovery();
+    const std::u16string Base = u"http://127.0.0.26:" + Utf(std::to_string(Fake.Port())) + u"/state/";
+    for (int Case = 0; Case < 4; ++Case) {
+        SCOPED_TRACE(Case);
+        Mode = Case;
+        vaqtest::TLogCapture Log(0x102);
+        TVAQDeviceInfo Info = UserDevice("127.0.0.26", dsHttp, Fake.Port());
+        Info.SetDeviceName(u"old");
+        Info.SetHttpErrorCount(1);
+        EXPECT_EQ(Discovery->QueryDeviceInfo(Info, false), -1);
+        EXPECT_EQ(Discovery->QueryDeviceVersions(Info, false), -1);
+        EXPECT_EQ(Info.GetDeviceName(), u"old");
+        EXPECT_EQ(Info.GetVersionsItemValue(u"a"), u"");
+        // An answer came: the device is reachable.
+        EXPECT_EQ(Info.GetHttpErrorCount(), 0u);
+        for (const std::u16string Read : {u"QueryDeviceInfo", u"QueryDeviceVersions"}) {
+            const std::u16string Document = Read == u"QueryDeviceInfo" ? u"devicecfginfo.json" : u"versions.json";
+            EXPECT_EQ(Log.With(u"TVAQNet_DeviceInfos::" + Read + u" - the answer of device 127.0.0.26 was refused: " +
+                               Refused[Case] + u". URL(" + Base + Document + u")")
+                          .size(),
+                      1u)
+                << UnicodeString(Log.With(Read).empty() ? u"" : Log.With(Read)[0]).ToUtf8();
+        }
+        EXPECT_TRUE(Log.With(u"streamlen(").empty());
+    }
+}
+
 TEST_F(DiscoveryTest, LoginSendsTheBodyAndReadsTheReplyWithoutLoggingSecrets) {
     std::atomic<int> Answer{0};
     const std::vector<THttpTestReply> Answers = {

@@ -1,7 +1,7 @@
 // Tests of the UDP endpoint: which datagrams reach the ring, the reader's start and overrun, lost messages, sends to
 // the broadcast address and withdrawn calls; in the network namespace on 0.0.0.0:2009 and, the same cases, through
 // the loopback configuration wherever the tests run.
-#include "FrozenLines.h"
+#include "TestSupport/FrozenLines.h"
 
 #include "Platform/Messages.h"
 #include "TestSupport/LogCapture.h"
@@ -215,7 +215,7 @@ TEST(DeviceUdp, ReaderStartsLateAndResumesAfterAnOverrun) {
     vaqtest::TFrozenLines Lines;
     for (const bool Standard : Setups()) {
         SCOPED_TRACE(Standard ? "0.0.0.0:2009" : "loopback configuration");
-        ReasonLines().Reset();
+        Vaqinfo_ns::ReasonLines().Reset();
         const size_t CountedBefore = Log.With(u"(99 left out before)").size();
         const size_t LostBefore = Log.With(u"TVaqNetDeviceUdp::DataReceived - MsgV6 gets lost , msg: ").size();
         const auto Lost = [&] {

@@ -125,7 +125,7 @@ TEST_F(DiscoveryCycle, RequestsCountDrainAndResume) {
         Log.With(u"TVAQNet_DeviceInfos::QueryDevices_StopCycle - ReqActiveCycle-count(0) ForcedStop(TRUE)").size(), 1u);
 }
 
-TEST_F(DiscoveryCycle, ForcedStopWaitsForAHangingReadAndDropsItsResult) {
+TEST_F(DiscoveryCycle, ForcedStopCancelsAHangingReadAndDropsItsResult) {
     std::atomic<bool> Reached{false};
     TLoopbackHttpServer Fake(false, "127.0.0.41");
     Fake.Handle("/state/devicecfginfo.json", [&Reached](const THttpTestRequest&) {
@@ -150,25 +150,27 @@ TEST_F(DiscoveryCycle, ForcedStopWaitsForAHangingReadAndDropsItsResult) {
     EXPECT_EQ(Found.GetHttpErrorCount(), 0u) << "the stopped job's result was stored";
 }
 
-// Devices that accept and never answer are read side by side, and a stop reads no device after those in hand. The
-// peers give up once the stop began (as each read's own limit would, later); their limit here is a minute.
-TEST_F(DiscoveryCycle, StalledDevicesAreReadSideBySideAndAStopTakesNoMore) {
+// Devices that accept and never answer are read side by side; a stop reads no device after those in hand and cuts
+// those short: they end as cancelled, not by their limit (ten minutes here, the watchdog's bound is four) nor by the
+// peers, which hold every connection until the stop has returned.
+TEST_F(DiscoveryCycle, StalledDevicesAreReadSideBySideAndAStopCancelsTheReadsInHand) {
+    vaqtest::TWatchdog Watchdog;
+    vaqtest::TLogCapture Log(0x8004 | 0x102);
     constexpr int Devices = 8;
     std::vector<std::unique_ptr<nettest::TPlainSocket>> Listeners;
     for (int I = 0; I < Devices; ++I) {
         Listeners.push_back(std::make_unique<nettest::TPlainSocket>(SOCK_STREAM, 0x7F000050u + uint32_t(I)));
         ASSERT_EQ(::listen(Listeners.back()->Fd, 4), 0);
     }
-    Make(60000);
+    Make(600000);
     for (int I = 0; I < Devices; ++I)
         ASSERT_TRUE(Discovery->SetUserAddedDeviceInfo(
             UserDevice("127.0.0." + std::to_string(0x50 + I), dsHttp, Listeners[size_t(I)]->Port())));
-    std::atomic<int> Open{0}, Connections{0};
-    std::atomic<bool> Stopping{false}, Done{false};
+    std::atomic<int> Open{0};
+    std::atomic<bool> Done{false};
     std::thread Peers([&] {
         std::vector<int> Held;
-        bool GaveUp = false;
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (!Done && std::chrono::steady_clock::now() < Deadline) {
             std::vector<pollfd> Fds;
             for (const auto& Listener : Listeners)
@@ -180,34 +182,39 @@ TEST_F(DiscoveryCycle, StalledDevicesAreReadSideBySideAndAStopTakesNoMore) {
                 const int Connection = ::accept(Fd.fd, nullptr, nullptr);
                 if (Connection < 0)
                     continue;
-                ++Connections;
-                if (GaveUp) {
-                    ::close(Connection);
-                } else {
-                    Held.push_back(Connection);
-                    Open = int(Held.size());
-                }
-            }
-            if (!GaveUp && Stopping && !Discovery->IsQueryRunning()) {
-                for (const int Connection : Held)
-                    ::close(Connection);
-                Held.clear();
-                GaveUp = true;
+                Held.push_back(Connection);
+                Open = int(Held.size());
             }
         }
+        // The connections made but not yet taken count too.
+        for (const auto& Listener : Listeners) {
+            pollfd Fd{Listener->Fd, POLLIN, 0};
+            while (::poll(&Fd, 1, 0) > 0 && (Fd.revents & POLLIN) != 0) {
+                const int Connection = ::accept(Listener->Fd, nullptr, nullptr);
+                if (Connection < 0)
+                    break;
+                Held.push_back(Connection);
+            }
+        }
+        Open = int(Held.size());
         for (const int Connection : Held)
             ::close(Connection);
     });
     Discovery->QueryDevices_StartCycle();
+    // Two at least: the threads service has two workers at least, one of them the query job's.
     const bool SideBySide = TickUntil([&] { return Open.load() >= 2; });
-    Stopping = true;
     EXPECT_TRUE(Discovery->QueryDevices_StopCycle(true));
     Done = true;
     Peers.join();
     EXPECT_TRUE(SideBySide);
-    // Each reader read the one device it had in hand when the stop came, none after it.
-    EXPECT_LE(Connections.load(), int(MaxParallelDeviceReads));
     EXPECT_FALSE(Discovery->IsQueryRunning());
+    // Each reader read the one device it had in hand when the stop came, none after it, and that read was cancelled.
+    EXPECT_LE(Open.load(), int(MaxParallelDeviceReads));
+    const size_t Cancelled = Log.With(u"TVAQNet_DeviceInfos::QueryDeviceInfo - read of URL(http://127.0.0.").size();
+    EXPECT_GE(Cancelled, 2u);
+    EXPECT_LE(Cancelled, MaxParallelDeviceReads);
+    EXPECT_EQ(Log.With(u"cancelled: the discovery cycle stopped").size(), Cancelled);
+    EXPECT_TRUE(Log.With(u"Faild to read Data from device!").empty());
 }
 
 TEST_F(DiscoveryCycle, MergesAnswersWithTheUserAddedDevices) {

@@ -328,6 +328,53 @@ TEST_F(ServiceWebTest, FailedTransferShowsTheTransfersOwnError) {
     }
 }
 
+// A request whose caller says cancel ends as cancelled while the server sends nothing at all or stalls in the body,
+// long before its limit (10 minutes; the server itself gives up after 30 s, which would end it as cut).
+TEST_F(ServiceWebTest, CallerCancelsARequestTheServerStalls) {
+    std::atomic<bool> reached{false};
+    http.Handle("/silent", [&reached](const THttpTestRequest&) {
+        reached = true;
+        THttpTestReply reply;
+        reply.HoldOpen = true;
+        return reply;
+    });
+    http.Handle("/stall", [&reached](const THttpTestRequest&) {
+        reached = true;
+        THttpTestReply reply;
+        reply.Raw = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"a\":";
+        reply.HoldOpen = true;
+        return reply;
+    });
+    TVAQServiceWeb service(nullptr);
+    for (const char* path : {"/silent", "/stall"}) {
+        SCOPED_TRACE(path);
+        reached = false;
+        std::atomic<int> asked{0};
+        TUserCaller caller;
+        caller.SetLimits({0, 600000, 4096, false});
+        // Asked before the request reaches the server too: only a request in flight is cancelled here.
+        caller.SetCancelQuestion([&] {
+            ++asked;
+            return reached.load();
+        });
+        UnicodeString text = u"old";
+        EXPECT_EQ(service.GetText(http.Url16(path), text, &caller), VAQHTTP_CANCELED);
+        EXPECT_EQ(text, u"");
+        EXPECT_GT(asked.load(), 0);
+        const http_ns::TVAQHttpResponseData* response = caller.GetRequestData()->GetResponseData();
+        EXPECT_EQ(response->GetResErrorMsg(), u"Request cancelled");
+        EXPECT_EQ(response->GetResContent(), u"");
+        EXPECT_EQ(caller.GetRequestData()->GetReqResultCode(), VAQHTTP_CANCELED);
+    }
+    // A caller that never cancels is unchanged.
+    http.Handle("/ok", [](const THttpTestRequest&) { return THttpTestReply::Make(200, "OK", "fine"); });
+    TUserCaller plain;
+    plain.SetCancelQuestion([] { return false; });
+    UnicodeString text;
+    EXPECT_EQ(service.GetText(http.Url16("/ok"), text, &plain), VAQHTTP_SUCCESS);
+    EXPECT_EQ(text, u"fine");
+}
+
 // The multipart form is sent from the stream's own memory, not from a copy of it.
 TEST_F(ServiceWebTest, MultipartPostSendsTheStreamsOwnBytes) {
     TFactorySwitch on(&FakeClient);

@@ -1,4 +1,5 @@
-// The limit of the device links' repeated log lines: one line a second for each reason, with the count left out.
+// The limit of repeated log lines of a flood (a peer's datagrams, blocks or messages): one line a second for each
+// reason, with the count left out.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace VaqNetDevice_ns {
+namespace Vaqinfo_ns {
 
 // One line a second for each reason of a flood of like events (refused datagrams, dropped blocks, lost messages),
 // the next line carrying the count of those left out meanwhile. Safe from any thread.
@@ -33,7 +34,7 @@ private:
     std::function<int64_t()> FClock;
 };
 
-// The one limit of the process's device-link lines.
+// The one limit of the process's flood lines (device links, the datagram decoder).
 TReasonLines& ReasonLines();
 
-} // namespace VaqNetDevice_ns
+} // namespace Vaqinfo_ns

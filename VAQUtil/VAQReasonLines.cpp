@@ -1,9 +1,9 @@
-// The limit of the device links' repeated log lines, one a second for each reason.
-#include "VAQClientComponent/LogLines.h"
+// The limit of repeated log lines, one a second for each reason.
+#include "VAQUtil/VAQReasonLines.h"
 
 #include <chrono>
 
-namespace VaqNetDevice_ns {
+namespace Vaqinfo_ns {
 
 bool TReasonLines::Take(std::string_view Reason, uint32_t& LeftOut) {
     std::lock_guard<std::mutex> Guard(FLock);
@@ -42,4 +42,4 @@ TReasonLines& ReasonLines() {
     return Lines;
 }
 
-} // namespace VaqNetDevice_ns
+} // namespace Vaqinfo_ns

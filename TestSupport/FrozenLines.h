@@ -1,7 +1,7 @@
-// The device links' line limit on a clock that a test moves: lines of a flood counted without timing.
+// The flood lines' limit on a clock that a test moves: lines of a flood counted without timing.
 #pragma once
 
-#include "VAQClientComponent/LogLines.h"
+#include "VAQUtil/VAQReasonLines.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,12 +11,12 @@ namespace vaqtest {
 // While it lives, the limit runs on Now (milliseconds) and starts empty; afterwards it is back on the steady clock.
 struct TFrozenLines {
     TFrozenLines() {
-        VaqNetDevice_ns::ReasonLines().Reset();
-        VaqNetDevice_ns::ReasonLines().SetClock([this] { return Now.load(); });
+        Vaqinfo_ns::ReasonLines().Reset();
+        Vaqinfo_ns::ReasonLines().SetClock([this] { return Now.load(); });
     }
     ~TFrozenLines() {
-        VaqNetDevice_ns::ReasonLines().SetClock({});
-        VaqNetDevice_ns::ReasonLines().Reset();
+        Vaqinfo_ns::ReasonLines().SetClock({});
+        Vaqinfo_ns::ReasonLines().Reset();
     }
     TFrozenLines(const TFrozenLines&) = delete;
     TFrozenLines& operator=(const TFrozenLines&) = delete;

@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace optionsandopenflows {
 
@@ -84,6 +87,43 @@ TEST(OptionsAndOpenFlows, TheOpenDialogShowsTheProgramsProjectsAndOpensOne) {
     EXPECT_NE(std::find(Seen.begin(), Seen.end(), Own.filename().string()), Seen.end()) << Run.Value("shown");
     ASSERT_TRUE(Run.Kept.count("name field")) << "the open dialog has no name field";
     EXPECT_EQ(Run.Value("name field"), "") << "the name field does not start empty";
+}
+
+// A damaged project chosen in Open: one message, the project in the window as it was (its device, still modified),
+// the file on disk untouched.
+TEST(OptionsAndOpenFlows, ADamagedProjectChosenInOpenIsSaidAndChangesNothing) {
+    TFlowSession Session("open-damaged");
+    const fs::path Damaged = Session.Files() / "Damaged.vp10";
+    fs::copy_file(PLEXOR_SAMPLE_FILE, Damaged);
+    fs::resize_file(Damaged, fs::file_size(Damaged) / 2);
+    std::string Before;
+    {
+        std::ifstream In(Damaged, std::ios::binary);
+        Before.assign(std::istreambuf_iterator<char>(In), {});
+    }
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        const qsizetype Rows = Driver.TreeRows().size();
+        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));
+        Driver.WaitFor([&] { return Driver.TreeRows().size() > Rows; }, 20000, "the device was not added");
+        const QStringList Shown = Driver.TreeRows();
+        const QString Title = Driver.Title();
+        // Not saved first: the project in the window is all there is of it.
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.Expect(TDialogAnswer::File(Damaged));
+        Driver.Expect(TDialogAnswer::Message('O', QStringLiteral("Could not open project")));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Open")});
+        Driver.AllDialogsCame("open a damaged file");
+        Driver.Keep("messages", Driver.MessagesShown());
+        Driver.Check(Driver.TreeRows() == Shown, "a failed open changed the tree");
+        Driver.Check(Driver.Title() == Title, "a failed open changed the title to " + Driver.Title().toStdString());
+        Driver.Check(!Driver.Status(1).isEmpty(), "a failed open cleared the project's modified mark");
+        Driver.Screenshot();
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    EXPECT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    std::ifstream In(Damaged, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), Before) << "the damaged file was changed";
 }
 
 TEST(OptionsAndOpenFlows, BackupLevelsAndRecentFilesSetInTheOptionsTakeEffect) {

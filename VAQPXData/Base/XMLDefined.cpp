@@ -298,8 +298,15 @@ UnicodeString TVAQXMLDefined::GetXMLClassName(bool AfterDot) {
     return Name;
 }
 
+bool TVAQXMLDefined::KeepsUnknownGroups() const {
+    return FKeepUnknownGroups && FData->GetDef() == nullptr && !FData->GetClassDefName().empty();
+}
+
 bool TVAQXMLDefined::SetXMLClass(const UnicodeString& ClassName) {
     const bool Changed = FData->SetClassName(Registry(), ClassName);
+    // Another class, or the class found at last: the kept groups no longer belong to the properties.
+    if (FKeptGroups && (Changed || FData->GetDef() != nullptr))
+        FKeptGroups->SetSize(0);
     if (Changed || FData->RebuildPending) {
         FData->RebuildPending = false;
         InitXMLProperties(FOwner->UseNumberedGroups());
@@ -755,6 +762,8 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
     FData->FoundOnLoad = false;
 
     const int32_t Type = Filter->GetFilterType();
+    if (Reading && FKeptGroups)
+        FKeptGroups->SetSize(0);
     if ((Type == FilterBinary32 || Type == FilterXML) &&
         (State == bfsWriting || (Reading && static_cast<uint32_t>(Filter->PeekNextBlockID()) == XMLSchemaBlockID))) {
         IBlockObject* Schema = FData.get();
@@ -766,6 +775,18 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
             if (Found || Changed) {
                 ForgetReevaluatedProps();
                 InitXMLProperties(FOwner->UseNumberedGroups());
+            }
+        }
+        if (KeepsUnknownGroups() && Type == FilterBinary32 && Filter->GetResult() < bfrFirstError) {
+            // Without its class nothing reads the groups: they are kept whole, so that a write loses none of them.
+            if (Reading) {
+                if (!FKeptGroups)
+                    FKeptGroups = std::make_unique<TVAQMemoryStream>();
+                Filter->DoIO(u"KeptGroups", FKeptGroups.get());
+                VAQLog(LogWarning, u"XMLDEFINED class %s is unknown: its %lld stored bytes are kept as they are",
+                       FData->GetClassDefName(), static_cast<long long>(FKeptGroups->Size()));
+            } else if (FKeptGroups && FKeptGroups->Size() > 0) {
+                Filter->DoIO(u"KeptGroups", FKeptGroups.get());
             }
         }
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQData/Properties/XMLClassDef.h"
@@ -129,6 +130,13 @@ public:
     TVAQXMLDefdData* GetData() noexcept { return FData.get(); }
     IPXXMLDefinedOwner* GetOwner() noexcept { return FOwner; }
 
+    // Whether the owner keeps the stored groups of a class the registry lacks: a binary32 read keeps the rest of the
+    // owner's block after the schema as it lies in the stream and a binary32 write puts it back unchanged, as long as
+    // the class stays unknown. Only for an owner that streams nothing after its XML-defined groups.
+    void SetKeepUnknownGroups(bool Keep) noexcept { FKeepUnknownGroups = Keep; }
+    // The bytes kept of a class the registry lacks (empty when none are kept).
+    int64_t GetKeptGroupsSize() const noexcept { return FKeptGroups ? FKeptGroups->Size() : 0; }
+
 private:
     friend class TVAQXMLDefdData;
     struct TCallbackScope;
@@ -149,6 +157,8 @@ private:
     // Whether the property is the owner's class selector; the owner's class switch, then the property's change hook.
     bool IsClassSelector(Bo_ns::IVAQProperty* Property);
     void SwitchClassBySelector(Bo_ns::IVAQProperty* Property);
+    // Keeping asked for, a class name and no definition for it.
+    bool KeepsUnknownGroups() const;
     // Removes from both id sets the ids of the numbered groups' properties that are re-evaluated
     // after every load (flag 0x20).
     void ForgetReevaluatedProps();
@@ -173,6 +183,9 @@ private:
     // The owner as a block object (the context of the properties' types), found once.
     Bo_ns::IBlockObject* FOwnerObject = nullptr;
     std::bitset<XMLMaxGroupNumber + 1> FDone;
+    bool FKeepUnknownGroups = false;
+    // The stored groups of a class the registry lacks, as the binary32 block held them.
+    std::unique_ptr<Bo_ns::TVAQMemoryStream> FKeptGroups;
     bool FBuilding = false;
     int32_t FCallbackDepth = 0;
     // Managers of properties a rebuild dropped while one of their callbacks ran; freed by the next

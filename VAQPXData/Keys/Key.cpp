@@ -145,6 +145,8 @@ TKey::TKey(IBlockObject* Parent)
     FKeyType = ComputeKeyType();
     DeclareProperties();
     SetElemName(u"KEY");
+    // A key streams nothing after its groups: a key of a class the database lacks keeps them for the next save.
+    SetKeepUnknownGroups(true);
     // Entered last: a construction that fails earlier leaves no entry behind.
     FKeyProject = GetProject();
     if (FKeyProject != nullptr)

@@ -111,6 +111,54 @@ TEST_F(KeysTest, AStoredKeyOfAClassTheDatabaseLacks) {
               std::u16string_view::npos);
 }
 
+// The binary bytes with every copy of the 8-bit text replaced by another of its length.
+std::vector<uint8_t> ReplacedBytes(std::vector<uint8_t> Bytes, std::string_view Text, std::string_view By) {
+    EXPECT_EQ(Text.size(), By.size());
+    const auto Matches = [&](size_t At) { return std::memcmp(Bytes.data() + At, Text.data(), Text.size()) == 0; };
+    uint32_t Count = 0;
+    for (size_t At = 0; At + Text.size() <= Bytes.size(); ++At)
+        if (Matches(At)) {
+            std::memcpy(Bytes.data() + At, By.data(), By.size());
+            ++Count;
+        }
+    EXPECT_GT(Count, 0u);
+    return Bytes;
+}
+
+TEST_F(KeysTest, AKeyOfAClassTheDatabaseLacksWritesBackEveryStoredValue) {
+    TVirtualKeysCarrier* Source = AddCarrier(3, 0);
+    TKey* Key = KeyOf(Source);
+    ASSERT_NE(Key, nullptr);
+    ASSERT_EQ(Key->SetPropValue(u"Label", u"Talk back"), 1);
+    ASSERT_EQ(Key->SetPropValue<uint32_t>(u"AuthGroups", 5), 1);
+    const std::vector<uint8_t> Stored =
+        ReplacedBytes(WriteObject<TBinaryFilter32>(*Source), "KEYFUNCTION.NOFCT", "KEYFUNCTION.GONE!");
+    TVirtualKeysCarrier* Read = AddCarrier(3, 0, false);
+    ASSERT_LT(ReadObject<TBinaryFilter32>(*Read, Stored), bfrFirstError);
+    auto* Loaded = dynamic_cast<TKey*>(Read->GetKeyByIndex(0));
+    ASSERT_NE(Loaded, nullptr);
+    EXPECT_EQ(Loaded->GetXMLClassLabel(), u"KEYFUNCTION.GONE!");
+    EXPECT_GT(Loaded->GetKeptGroupsSize(), 0);
+    // Read and written again: the same bytes, the label and the groups among them; a second round keeps them too.
+    const std::vector<uint8_t> Again = WriteObject<TBinaryFilter32>(*Read);
+    EXPECT_EQ(Again, Stored);
+    TVirtualKeysCarrier* Second = AddCarrier(3, 0, false);
+    ASSERT_LT(ReadObject<TBinaryFilter32>(*Second, Again), bfrFirstError);
+    EXPECT_EQ(WriteObject<TBinaryFilter32>(*Second), Stored);
+    // The class found again gives the key its values from the same bytes.
+    TVirtualKeysCarrier* Back = AddCarrier(3, 0, false);
+    ASSERT_LT(ReadObject<TBinaryFilter32>(*Back, ReplacedBytes(Again, "KEYFUNCTION.GONE!", "KEYFUNCTION.NOFCT")),
+              bfrFirstError);
+    auto* Found = dynamic_cast<TKey*>(Back->GetKeyByIndex(0));
+    ASSERT_NE(Found, nullptr);
+    EXPECT_EQ(Found->GetLabel(), u"Talk back");
+    EXPECT_EQ(Found->GetPropValue<uint32_t>(u"AuthGroups"), 5u);
+    EXPECT_EQ(Found->GetKeptGroupsSize(), 0);
+    // A class chosen for the key drops what was kept: its own properties are written.
+    Loaded->SetXMLClass(u"KEYFUNCTION.NOFCT");
+    EXPECT_EQ(Loaded->GetKeptGroupsSize(), 0);
+}
+
 // The bytes without the first element of the name (matched without regard to case), its content included.
 std::vector<uint8_t> WithoutElement(const std::vector<uint8_t>& Bytes, std::u16string_view Name) {
     std::u16string Xml(reinterpret_cast<const char16_t*>(Bytes.data()), Bytes.size() / 2);

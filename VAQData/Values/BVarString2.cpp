@@ -335,6 +335,11 @@ bool TBVarString2::SetText(const UnicodeString& Text) {
     return Changed;
 }
 
+bool TBVarString2::Holds(const UnicodeString& Text) const {
+    TBVarString2 Probe(Text, FMaxLength, FFlags);
+    return !Probe.Reduce(FMaxLength);
+}
+
 bool TBVarString2::SetTextInOut(UnicodeString& Text) {
     if (Text == FText)
         return false;

@@ -124,6 +124,8 @@ public:
     // the stored text changed or characters had to be dropped. Announces a change.
     bool SetText(const UnicodeString& Text) override;
     bool SetTextInOut(UnicodeString& Text) override;
+    // Whether SetText would keep the text whole: no character beyond the maximum length or the stored field, no NUL.
+    bool Holds(const UnicodeString& Text) const;
     UnicodeString SetAndGetText(const UnicodeString& Text) override { return SetTextAndGet(Text); }
     void SetFromWide(const char16_t* Chars, uint32_t Count) override { SetTextBuffer(Chars, Count); }
     void SetFromAnsi(const char* Chars, uint32_t Count) override { SetTextBuffer8(Chars, Count); }

@@ -6,6 +6,7 @@
 #include "VAQData/Properties/XMLClassDef.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Pxd_ns {
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr char16_t LabelPropertyName[] = u"LABEL";
 constexpr uint16_t LabelPropertyLength = 250;
+// A declared text of a list entry refused by its field (category 0x2000, warning).
+constexpr uint32_t LogEntryTextRefused = 0x2003;
 
 IItemRegister* RegisterOf(TPXObject& Object) {
     IPXProject* Project = Object.GetProject();
@@ -144,8 +147,19 @@ void TPXIDProvider::TakeEntryClass(const UnicodeString& ListName, const UnicodeS
             if (Prop->Record == nullptr || !GetPropData(Prop->Name, Value) || Value.GetKind() != pdkObject)
                 continue;
             const UnicodeString Text = Prop->Record->GetPropText(u"Value", nullptr, u"");
-            if (!Text.empty())
-                SetPropData(Prop->Name, TVAQPropertyData(std::u16string_view(Text)));
+            if (Text.empty())
+                continue;
+            // A declared text longer than its field is refused whole, never cut to a part of its list: the entry
+            // names what it left out.
+            const auto* Field = dynamic_cast<const TBVarString2*>(Value.AsObject());
+            if (Field != nullptr && !Field->Holds(Text)) {
+                VAQLog(LogEntryTextRefused,
+                       u"List entry %s: its %s of %u characters is longer than its field of %u and is left out",
+                       EntryName, Prop->Name, static_cast<uint32_t>(Text.size()),
+                       static_cast<uint32_t>(Field->GetMaxLength()));
+                continue;
+            }
+            SetPropData(Prop->Name, TVAQPropertyData(std::u16string_view(Text)));
         }
     }
 }

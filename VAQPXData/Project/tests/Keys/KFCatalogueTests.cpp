@@ -336,6 +336,37 @@ TEST_F(KFCatalogueTest, DeepNestingEndsAtTheLimit) {
         << Deep.GetMessages().ToUtf8();
 }
 
+// A group whose "Functions" text is longer than its field: the text is refused whole and the log names the entry; the
+// group gets no function from a cut list (no cut name, no partial list) and the build names it empty.
+TEST_F(KFCatalogueTest, AFunctionsTextLongerThanItsFieldIsRefusedNotCut) {
+    std::string Functions;
+    std::string Defines;
+    for (int Index = 0; Index < 20; ++Index) {
+        const std::string Name = "LongFunctionName" + std::to_string(Index);
+        Functions += (Index != 0 ? ", " : "") + Name;
+        Defines += Define("KEYFUNCTION", Name.c_str(), 200 + Index) +
+                   Define("KeyFctsAll", ("KF_" + Name).c_str(), 200 + Index);
+    }
+    ASSERT_GT(Functions.size(), 127u);
+    vaqtest::TLogCapture Log(0x2003);
+    ASSERT_TRUE(Hardware->Import(
+        {{"master.xml", "<HARDWARE><INFO Version=\"0x0A000300\"/><DEFINES>" + Defines +
+                            Define("KEYFUNCTIONGROUP", "Long", 300) + Define("KeyFunctionGroupsAll", "KG_Long", 300) +
+                            "</DEFINES><RELATIONS><RELATION key=\"KFTreeRoot\" terms=\"KEYFUNCTIONGROUP.Long\"/>"
+                            "</RELATIONS>" +
+                            EntryClass("KG_Long", {{"Functions", Functions.c_str()}}) + "</HARDWARE>"}}));
+    Root->UpdateGlobalIDProviders();
+    TKFCatalogue Long(nullptr, Root->AsIR());
+    ASSERT_TRUE(Long.LoadKeyFunctionsConfig(false));
+    EXPECT_EQ(Long.GetInfoCount(), 0);
+    EXPECT_EQ(Long.GetMessages(), u"Got EMPTY KeyFunctions-Group(KEYFUNCTIONGROUP.LONG)\n");
+    EXPECT_EQ(Log.With(u"text cut").size(), 0u);
+    EXPECT_EQ(Log.With(u"List entry KEYFUNCTIONGROUPSALL.KG_LONG: its FUNCTIONS of 388 characters is longer than "
+                       u"its field of 127 and is left out")
+                  .size(),
+              1u);
+}
+
 } // namespace
 
 } // namespace kfcataloguetests

@@ -219,7 +219,8 @@ void THWRelations::AddTerms(const UnicodeString& Key, const UnicodeString& Names
     while (Start < Text.size()) {
         const size_t Comma = Text.find(u',', Start);
         const size_t End = Comma == std::u16string_view::npos ? Text.size() : Comma;
-        const UnicodeString Piece(StripDollars(Trim(Text.substr(Start, End - Start))));
+        const UnicodeString Trimmed = Trim(Text.substr(Start, End - Start));
+        const UnicodeString Piece(FKeepsDollars ? std::u16string_view(Trimmed) : StripDollars(Trimmed));
         AddTerm(Key, Namespace.empty() ? Piece : UnicodeString(Namespace + u"." + Piece));
         Start = Comma == std::u16string_view::npos ? Text.size() : Comma + 1;
     }

@@ -150,9 +150,11 @@ public:
     // "terms" without the '$'-functions, all upper-cased, then AddTerms. The table's owner is the
     // context of the expansion.
     void AddRelation(const Platform::TXmlNode& Node);
-    // Splits the comma list and adds each term (trimmed, leading '$' removed, prefixed with
+    // Splits the comma list and adds each term (trimmed, leading '$' removed unless kept, prefixed with
     // "namespace." when a namespace is given).
     void AddTerms(const UnicodeString& Key, const UnicodeString& Namespace, const UnicodeString& Terms);
+    // A table whose terms are assignment texts ("$Name: value") keeps their leading '$'.
+    void SetKeepsDollars(bool Keep) noexcept { FKeepsDollars = Keep; }
     // Adds one term under the key (which the caller has upper-cased), creating the record when
     // needed. An empty key or term is reported as an import warning and still added.
     THWRelation* AddTerm(const UnicodeString& Key, const UnicodeString& Term);
@@ -178,6 +180,7 @@ public:
     int32_t GetKeyTerms(const UnicodeString& Key, TObjectsList* List);
 
 private:
+    bool FKeepsDollars = false;
     // A copy of the table's id index: relation by key hash, open addressing at most half full.
     struct TIndex {
         using TSlot = TKeySlot;

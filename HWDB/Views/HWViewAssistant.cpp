@@ -243,6 +243,8 @@ THWViewAssistant::THWViewAssistant(IBlockObject* Parent) : THWInfo(Parent) {
     FTemplates = new THWDBObjectVector(&THWViewTemplateClassID, this, 2, u"ViewTemplate");
     FKeys = new THWDBObjectVector(&THWAssistedKeyClassID, this, 3, u"Keys");
     FLists = new THWRelations(this, 4, u"Lists");
+    // The lists hold assignment texts such as "$Width: 250", whose '$' marks the property.
+    FLists->SetKeepsDollars(true);
 }
 
 THWViewAssistant::~THWViewAssistant() {

@@ -141,6 +141,14 @@ TEST_F(TViewAssistantTest, SearchesAnswerTheFirstMatch) {
     EXPECT_EQ(assistant->GetListTerms(u"SOURCES", &terms), 2);
     ASSERT_EQ(terms.size(), 2u);
     EXPECT_EQ(UnicodeString(terms[0].name), u"MIC");
+    // A list of assignments keeps the '$' that marks each property name.
+    ASSERT_TRUE(doc.LoadXml(u"<RELATION key=\"Sizes\" terms=\"$Width: 250, $$Height: 200\"/>"));
+    assistant->AddList(doc.DocumentElement());
+    terms.Clear();
+    EXPECT_EQ(assistant->GetListTerms(u"SIZES", &terms), 2);
+    ASSERT_EQ(terms.size(), 2u);
+    EXPECT_EQ(UnicodeString(terms[0].name), u"$WIDTH: 250");
+    EXPECT_EQ(UnicodeString(terms[1].name), u"$$HEIGHT: 200");
 }
 
 TEST_F(TViewAssistantTest, StreamsItsChildrenUnlessValuesOnly) {

@@ -148,7 +148,7 @@ void TIOUnit::DeclareProperties() {
         PropHeld(u"AccessGroup", ttyp(UnicodeString(u"PX5_ACCESS_GROUP"), this, this),
                  tacc(tamDirect, tamDirect, NoEvent, PropEvent<&TIOUnit::AccessGroupChanged>(this))),
         PropFunc<&TIOUnit::GetMetaTypeID>(u"MetaTypeID", this, ttypUInt32),
-        PropFunc<&TIOUnit::GetAssistantInfo>(u"AssistantInfo", this, ttypUInt32),
+        PropFunc<&TIOUnit::GetAssistantInfo>(u"AssistantInfo", this, ttypText127),
         PropFunc<&TIOUnit::GetOptionsValue>(u"Options", this, ttypUInt8),
         PropMember(u"MaxLevels_3_4", FMaxLevels_3_4, ttypUInt16),
         PropBits<0, 8>(u"MaxLevel3", FMaxLevels_3_4, ttyp(dtkInt8, int8_t{0}, -128, 127)),
@@ -370,7 +370,9 @@ bool TIOUnit::GetMetaTypeID(TVAQPropertyData& Value) {
 }
 
 bool TIOUnit::GetAssistantInfo(TVAQPropertyData& Value) {
-    Value = TVAQPropertyData(0u);
+    // The text of the assistant's active page; empty without assistant.
+    IKeyCarrierAssistant* Assistant = GetAssistant();
+    Value = TVAQPropertyData(Assistant != nullptr ? Assistant->GetActiveViewText() : UnicodeString());
     return true;
 }
 

@@ -260,6 +260,8 @@ TEST_F(KeyCarrierAssistant, TheUnitsDefaultAssistantIsSetUpToo) {
 
 TEST_F(KeyCarrierAssistant, TheActiveViewFollowsWritesOfTheUnitAndTheAssistant) {
     vaqtest::TWatchdog Watchdog;
+    // The unit's "AssistantInfo" is the active page's text: empty without assistant or active page.
+    EXPECT_EQ(Unit->ReadPropValue(u"AssistantInfo", false).AsString(), u"");
     TKeyCarrierAssistant* Assistant = MakeAssistant();
     ASSERT_NE(Assistant, nullptr);
     const uint32_t Second = Assistant->PageAt(1)->GetPropValue<uint32_t>(u"PageView");
@@ -267,6 +269,7 @@ TEST_F(KeyCarrierAssistant, TheActiveViewFollowsWritesOfTheUnitAndTheAssistant) 
     EXPECT_EQ(Assistant->GetActiveViewIndex(), 1);
     EXPECT_EQ(Assistant->GetPropValue<uint32_t>(u"ActiveView"), Second);
     EXPECT_EQ(Assistant->GetActiveViewText(), UnicodeString(u"TFT Assistant Mix"));
+    EXPECT_EQ(Unit->ReadPropValue(u"AssistantInfo", false).AsString(), u"TFT Assistant Mix");
     // A view of no page.
     ITFTView* Other = Scheme->AddView();
     ASSERT_NE(Other, nullptr);
@@ -274,6 +277,7 @@ TEST_F(KeyCarrierAssistant, TheActiveViewFollowsWritesOfTheUnitAndTheAssistant) 
     EXPECT_EQ(Assistant->GetActiveViewIndex(), -1);
     EXPECT_EQ(Assistant->GetActiveView(), nullptr);
     EXPECT_EQ(Assistant->GetActiveViewText(), UnicodeString());
+    EXPECT_EQ(Unit->ReadPropValue(u"AssistantInfo", false).AsString(), u"");
     EXPECT_FALSE(Assistant->SetActiveViewIndex(-1));
     EXPECT_TRUE(Assistant->SetActiveViewIndex(7));
     EXPECT_EQ(Assistant->GetActiveView(), nullptr);
@@ -661,6 +665,14 @@ TEST_F(SampleTFTUnit, TheSampleUnitSetsUpItsAssistantWithContainerRanges) {
     ASSERT_EQ(Assistant->GetPageCount(), 3u);
     EXPECT_EQ(Assistant->GetKeyCount(), 2u);
     EXPECT_EQ(Assistant->GetActiveViewText(), UnicodeString(u"TFT Assistant Inputs"));
+    // The unit tells the text of its active page.
+    EXPECT_EQ(Unit->ReadPropValue(u"AssistantInfo", false).AsString(), u"TFT Assistant Inputs");
+    // The container type took the assignments of "container_viewtype" ("$Width: 250, $Height: 200").
+    ASSERT_EQ(Scheme->GetContainerTypes()->Size(), 1u);
+    auto* Type = dynamic_cast<IVAQPropertyManager*>(Scheme->GetContainerTypes()->GetByIndex(0));
+    ASSERT_NE(Type, nullptr);
+    EXPECT_EQ(Number(Type, u"Width"), 250u);
+    EXPECT_EQ(Number(Type, u"Height"), 200u);
     for (uint32_t Index = 0; Index < 3; ++Index) {
         SCOPED_TRACE(Index);
         ITFTView* View = ViewOf(Assistant->PageAt(Index));

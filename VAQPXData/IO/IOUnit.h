@@ -164,6 +164,9 @@ public:
     uint8_t GetUnitMixer() override { return FMixerID; }
     UnicodeString GetUnitName() override { return GetName(false); }
     bool GetPotControlLabel(uint16_t Address, UnicodeString& Label) override;
+    IIOUnit* GetMetaUnitRef() override;
+    IIOUnit* GetPackageUnitRef() override;
+    int32_t SetControlType(uint32_t Index, int32_t Type) override;
     void AddPackageMember(IIOUnit* Unit, bool AsComponent) override;
     void ListInputLogicSources(std::vector<IPXObject*>& Sources) override;
     int32_t CheckPort(uint16_t LocalPort) override;

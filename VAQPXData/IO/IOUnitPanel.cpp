@@ -300,6 +300,23 @@ bool TIOUnit::GetPotControlLabel(uint16_t Address, UnicodeString& Label) {
     return false;
 }
 
+IIOUnit* TIOUnit::GetMetaUnitRef() {
+    return GetMetaUnit();
+}
+
+IIOUnit* TIOUnit::GetPackageUnitRef() {
+    return GetPackageUnit();
+}
+
+int32_t TIOUnit::SetControlType(uint32_t Index, int32_t Type) {
+    auto* Provider = dynamic_cast<TPotProviderID*>(GetEncoderPot(Index));
+    if (Provider == nullptr || Type <= 0 || Type > 255 || Provider->GetKind() == Type)
+        return 0;
+    // The provider keeps its address and its pot: only what the control is changes.
+    Provider->SetKind(static_cast<uint8_t>(Type));
+    return 1;
+}
+
 UnicodeString TIOUnit::GetEncoderLabel(uint32_t Index) {
     const auto Found = FEncoderLabels.find(Index);
     return Found != FEncoderLabels.end() ? Found->second : UnicodeString();

@@ -84,6 +84,8 @@ public:
     IFixEncoders* AsFixEncoders() override;
 
     uint8_t GetKind() const noexcept { return FKind; }
+    // A new kind for the control the provider stands for (its address stays).
+    void SetKind(uint8_t Kind) noexcept { FKind = Kind; }
     // Where the base lives: the provider's own base or the block it shares.
     uint16_t* GetBaseStorage() noexcept { return FBaseStorage; }
     // The allocation owner whose registries the provider uses: the device's, else the project's.

@@ -103,6 +103,13 @@ public:
     // The hardware label ("FixLabel") of the unit's control at the pot address; false when no control
     // of the unit has that address.
     virtual bool GetPotControlLabel(uint16_t Address, UnicodeString& Label) { return false; }
+    // The unit's two references to other units of its device: the unit it is a sub-unit of (its meta unit) and the
+    // unit it is a component of (its package unit); null when not set.
+    virtual IIOUnit* GetMetaUnitRef() { return nullptr; }
+    virtual IIOUnit* GetPackageUnitRef() { return nullptr; }
+    // Sets the type of the unit's control at the index (the pot kind of its provider): 1 when it changed, 0 when the
+    // control has that type already, the type is no pot kind or the unit has no control at the index.
+    virtual int32_t SetControlType(uint32_t Index, int32_t Type) { return 0; }
     // Takes the unit into the package as a component or as a child.
     virtual void AddPackageMember(IIOUnit* Unit, bool AsComponent) {}
     // The carrier type of the unit's key carrier (1 and 3 carry keys) and the carrier, or null.

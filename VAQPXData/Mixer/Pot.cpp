@@ -121,19 +121,25 @@ IBlockObject* TPot::GetControlOwner(bool Outer) {
     if (Owner == nullptr)
         return nullptr;
     IBlockObject* Result = Owner->AsBlockObject();
-    // The unit a control sits on is the unit of the pot; the units it refers to are not followed
-    // (the unit does not tell them yet).
-    (void)Outer;
+    auto* Unit = Outer && Result != nullptr ? dynamic_cast<IIOUnit*>(Owner) : nullptr;
+    if (Unit == nullptr)
+        return Result;
+    // The outer owner: the unit's meta unit when it has one, then its package unit when it has one.
+    auto BlockOf = [](IIOUnit* Other) -> IBlockObject* {
+        IPXObject* Object = Other != nullptr ? Other->GetUnitPXObject() : nullptr;
+        return Object != nullptr ? Object->AsBlockObject() : nullptr;
+    };
+    if (IBlockObject* Meta = BlockOf(Unit->GetMetaUnitRef()))
+        Result = Meta;
+    if (IBlockObject* Package = BlockOf(Unit->GetPackageUnitRef()))
+        Result = Package;
     return Result;
 }
 
 int32_t TPot::ApplyControlType(int32_t Type) {
     IBlockObject* Owner = GetControlOwner(false);
-    if (Type == 0 || Owner == nullptr || dynamic_cast<IIOUnit*>(Owner) == nullptr)
-        return 0;
-    // A unit does not set the type of its controls yet: nothing is changed.
-    ::VAQLog(PotWarning, u"Pot %u: the control type %d of its unit's control is not applied", GetID(), Type);
-    return 0;
+    auto* Unit = Type != 0 && Owner != nullptr ? dynamic_cast<IIOUnit*>(Owner) : nullptr;
+    return Unit != nullptr ? Unit->SetControlType(GetLocalIndex(), Type) : 0;
 }
 
 void TPot::ApplyProviderKind() {
@@ -173,6 +179,16 @@ void TPot::ApplyProviderKind() {
 
 void TPot::UpdateXMLClassFromFunction() {
     FShortName.clear();
+    // The pot type's item tells the short name (its "ShortName", declared by the item's class in the hardware
+    // database); none without item or declaration.
+    if (IItemIDProvider* Item = GetItemIDRef(GetClassSelectorName())) {
+        IVAQPropertyManager* Values = Item->GetOwnerPropertyManager();
+        if (Values == nullptr)
+            if (IBlockObject* Owner = Item->GetOwner())
+                Values = dynamic_cast<IVAQPropertyManager*>(Owner);
+        if (Values != nullptr && Values->HasProperty(u"ShortName", false))
+            FShortName = Values->GetPropText(u"ShortName", nullptr, u"");
+    }
     int32_t Type = 0;
     UnicodeString Key = NoTypeClassKey;
     if (PropertyNumber(*this, GetClassSelectorName(), Type)) {

@@ -2,6 +2,8 @@
 // its mixer keeps for it.
 #include "UnitSetTestSupport.h"
 
+#include "VAQPXData/Mixer/Pot.h"
+
 namespace unitpaneltests {
 
 namespace {
@@ -225,6 +227,46 @@ TEST_F(UnitPanel, AFaderUnitKeepsItsEncodersOnlyWhileItsFadersAreInserted) {
     Unit->UpdateEncoders(Unit->GetPartInfo(), 0);
     EXPECT_EQ(Unit->GetEncoderAddressCount(), 0u);
     EXPECT_EQ(Unit->GetEncoderPot(0), nullptr);
+}
+
+// A device pot of a unit's control: its owner is the unit; the outer owner follows the unit's meta unit, then its
+// package unit; its control type goes to the unit's control, whose provider stays.
+TEST_F(UnitPanel, APotOfAUnitsControlFindsItsOwnersAndSetsTheControlsType) {
+    TIOUnit* Unit = Plain(1, Fader4Type);
+    TIOUnit* Meta = Plain(2, Fader4Type);
+    TIOUnit* Package = Plain(3, Fader4Type);
+    Set->SetConst(u"RESOURCE.ENABLE_ENCODERS", 1);
+    Unit->UpdateEncoders(Unit->GetPartInfo(), 0);
+    IPotProviderID* Control = Unit->GetEncoderPot(1);
+    ASSERT_NE(Control, nullptr);
+    Set->PotProvider = Control;
+    TPot Pot(Set->AsBlockObject());
+    Pot.SetID(0x123, sidQuiet);
+    ASSERT_EQ(Pot.GetPotProvider(), Control);
+    const struct {
+        uint16_t MetaID, PackageID;
+        TIOUnit* Outer;
+    } Rows[] = {{0, 0, Unit}, {2, 0, Meta}, {0, 3, Package}, {2, 3, Package}, {9, 0, Unit}};
+    for (const auto& Row : Rows) {
+        Unit->SetComposition(0, 0, Row.MetaID, Row.PackageID);
+        EXPECT_EQ(Pot.GetControlOwner(false), Unit->AsBlockObject()) << Row.MetaID << " " << Row.PackageID;
+        EXPECT_EQ(Pot.GetControlOwner(true), Row.Outer->AsBlockObject()) << Row.MetaID << " " << Row.PackageID;
+    }
+    Unit->SetComposition(0, 0, 0, 0);
+
+    int32_t Kind = 0;
+    ASSERT_TRUE(Control->GetPotKind(Kind));
+    const int32_t Other = Kind == 2 ? 1 : 2;
+    EXPECT_EQ(Pot.ApplyControlType(0), 0);
+    EXPECT_EQ(Pot.ApplyControlType(Kind), 0) << "the type it has";
+    EXPECT_EQ(Pot.ApplyControlType(Other), 1);
+    int32_t Now = 0;
+    EXPECT_TRUE(Control->GetPotKind(Now));
+    EXPECT_EQ(Now, Other);
+    EXPECT_EQ(Unit->GetEncoderPot(1), Control) << "the control keeps its provider and address";
+    EXPECT_EQ(Unit->SetControlType(40, 1), 0) << "no control";
+    EXPECT_EQ(Unit->SetControlType(1, 256), 0) << "no pot kind";
+    Set->PotProvider = nullptr;
 }
 
 // ---- the mixer's faders and settings

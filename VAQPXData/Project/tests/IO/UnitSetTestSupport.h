@@ -345,7 +345,10 @@ public:
     IPowerResourceSource* GetPowerResourceSource() override { return &Power; }
     void ListPowerSuppliers(IIOUnit*, std::vector<IIOUnit*>& Units) override { Units = Suppliers; }
     void RefreshUnits() override { ++Refreshed; }
+    // The pot provider of every address: the one a test names.
+    IPotProviderID* GetPPIDByAddr(uint16_t) override { return PotProvider; }
     TUnitSetMixer Mixers[2];
+    IPotProviderID* PotProvider = nullptr;
     uint32_t MixerCount = 1;
     std::vector<uint32_t> AskedEncoders;
     int32_t PowerMode = 0;

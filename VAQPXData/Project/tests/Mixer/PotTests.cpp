@@ -7,6 +7,7 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Audio/Fader.h"
 #include "VAQPXData/Audio/Layer.h"
+#include "VAQPXData/Base/XMLDefined.h"
 #include "VAQPXData/Ids/PotID.h"
 #include "VAQPXData/Mixer/Pot.h"
 
@@ -36,11 +37,14 @@ vaqtest::THWDefinitions PotHardware() {
     Files["pots.xml"] = "<HARDWARE><defines>"
                         "<DEFINE type=\"EncoderType\" Name=\"etNone\" Value=\"0\"/>"
                         "<DEFINE type=\"EncoderType\" Name=\"etSoftwareProvider\" Value=\"6\"/>"
+                        "<DEFINE type=\"EncoderTypes\" Name=\"ET_Channel\" Value=\"3\"/>"
                         "</defines>"
                         "<RELATIONS><RELATION key=\"ExclFaderProcEQTest\" terms=\"12\"/></RELATIONS>"
                         "<XMLCLASS classname=\"EncoderType.etNone\">" +
                         Values + "</XMLCLASS><XMLCLASS classname=\"EncoderType.etSoftwareProvider\">" + Values +
-                        "</XMLCLASS></HARDWARE>";
+                        "</XMLCLASS><XMLCLASS classname=\"ET_Channel\"><SUBBLOCK ID=\"0\" name=\"Entry\">"
+                        "<PROPERTY name=\"ShortName\" type=\"VARSTRING255\" Value=\"Ch\"/></SUBBLOCK></XMLCLASS>"
+                        "</HARDWARE>";
     return Files;
 }
 
@@ -173,6 +177,38 @@ TEST_F(Pots, TheTypeSelectsTheClassOfTheEncoderType) {
     Pot->UpdateXMLClassFromFunction();
     EXPECT_EQ(Pot->GetXMLClassName(false).UpperCase(), UnicodeString(u"ENCODERTYPE.ETSOFTWAREPROVIDER"));
     EXPECT_EQ(Int(*Pot, u"Max"), 0) << "the values both classes have stay";
+    EXPECT_EQ(Pot->GetTypeTag(), u"");
+}
+
+// The pot type's item names the short name of the pots of that type (its "ShortName"); a type without item has none.
+TEST_F(Pots, ThePotTypesItemGivesTheShortName) {
+    // The list items take their entry classes through the XML-defined part, as the program makes it: a project made
+    // with it.
+    struct TFactory {
+        TPXXMLDefinedFactory Previous = SetXMLDefinedFactory(&MakeVAQXMLDefined);
+        ~TFactory() { SetXMLDefinedFactory(Previous); }
+    } Factory;
+    Root.reset();
+    Root = std::make_unique<TPXProject>(nullptr, 2, nullptr);
+    Root->UpdateGlobalIDProviders();
+    Device = AddDevice(13, 5);
+    if (Device->GetAudio() == nullptr)
+        Device->CreateConsoleChildren();
+    Audio = dynamic_cast<TAudio*>(Device->GetAudio());
+    ASSERT_NE(Audio, nullptr);
+    TSoftPot* Soft = AddSoftPot();
+    ASSERT_NE(Soft, nullptr);
+    Soft->Attach();
+    TPot* Pot = AsPot(Soft->GetProvider().GetEncoder());
+    ASSERT_NE(Pot, nullptr);
+    const unsigned Channel = 3;
+    IItemIDProvider* Item = Root->AsIR()->FindProviderIDByType(UnicodeString(u"PX5_POTTYPE"), &Channel);
+    ASSERT_NE(Item, nullptr);
+    ASSERT_GE(Pot->SetPropValue<uint32_t>(u"Type", Item->GetID()), 0);
+    Pot->UpdateXMLClassFromFunction();
+    EXPECT_EQ(Pot->GetTypeTag(), u"Ch");
+    Pot->SetPropValue<uint32_t>(u"Type", 0u);
+    Pot->UpdateXMLClassFromFunction();
     EXPECT_EQ(Pot->GetTypeTag(), u"");
 }
 

@@ -66,7 +66,7 @@ public:
     int32_t GetConst(std::u16string_view, Bo_ns::IVAQClass*, int32_t Default, uint32_t) override { return Default; }
     UnicodeString GetName() override { return u"Unit"; }
     uint32_t GetHWNumber() override { return 0; }
-    void* GetHWInfoDB() override { return GetHWInfoDBPtr(); }
+    Hwinfo_ns::IHWInfoDB* GetHWInfoDB() override { return GetHWInfoDBPtr(); }
     uint32_t GetHWConfigValueA() override { return FDistance; }
     int32_t GetHWConfigValueB(bool) override { return 0; }
     uint32_t GetBlockID() override { return FID; }

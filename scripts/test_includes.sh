@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The include checks of the test command. Fails when a test file includes a header of a folder above its own (each
 # folder's tests use that folder, the folders below it: the floors of docs/architecture.md, and TestSupport), when a
-# file of the device links (VAQClientComponent) includes a window library, or when a model file outside
-# VAQPXData/Fitter includes the hardware database object or its records. Prints each such include with file and line
-# under the heading of its check.
+# file of the device links (VAQClientComponent) includes a window library, or when a model file includes the hardware
+# database object or its records. Prints each such include with file and line under the heading of its check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 failed=0
@@ -115,11 +114,14 @@ client_includes=$(git ls-files -z --cached --others --exclude-standard -- 'VAQCl
 report "These files of VAQClientComponent include a window library (Components/*/Qt, Components/VAQClientControls, Plexor):" \
   "$client_includes"
 
-# The model reaches the hardware database through its port and HWDB/Core; only the fitter's folder includes the
-# database object and its records (its fitter is a record of the database).
+# The model reaches the hardware database through its port and the interfaces of HWDB/Core (with the evaluator of
+# HWDB/Expr), the fitter included: its records read their parts and resources through those too. No model file
+# includes the database object, its records, views, classes, data set or import. The tests may build a database.
 hwdb_includes=$(git ls-files -z --cached --others --exclude-standard -- 'VAQPXData/*.cpp' 'VAQPXData/*.h' \
-  ':!VAQPXData/Fitter/' ':(exclude,glob)VAQPXData/**/tests/**' |
-  xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"HWDB/(Database|Records)/' || true)
-report "These model files include HWDB/Database or HWDB/Records outside VAQPXData/Fitter:" "$hwdb_includes"
+  ':(exclude,glob)VAQPXData/**/tests/**' |
+  xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"HWDB/' |
+  grep -vE ':[[:space:]]*#[[:space:]]*include[[:space:]]*"HWDB/(Core|Expr)/' || true)
+report "These model files include HWDB/Database, HWDB/Records or another HWDB folder above HWDB/Core and HWDB/Expr:" \
+  "$hwdb_includes"
 
 exit $failed

@@ -82,12 +82,6 @@ const Bo_ns::TNoFilter FitterFilter;
 
 } // namespace
 
-// The id space of hardware fitters; it lives as long as the program.
-const Bo_ns::TObjectIDSchema HWFitterSchema(u"HWFitter", 4097, 1, 0xFE, 0, u"(None)", 0xFF, Bo_ns::iamAboveHighest,
-                                            &Bo_ns::UIntIDConverter(), nullptr);
-
-namespace {} // namespace
-
 void RegisterHWInfoTypes() {
     if (Registered.exchange(true))
         return;

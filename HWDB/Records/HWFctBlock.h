@@ -2,6 +2,7 @@
 // functions, part combinations, resources, rules, constants, relations, routings and change messages.
 #pragma once
 
+#include "HWDB/Core/HWFctBlockKinds.h"
 #include "HWDB/Core/HWInfoObject.h"
 #include "HWDB/Records/HWRecordContainers.h"
 #include "Platform/XmlDocument.h"
@@ -45,26 +46,6 @@ public:
 
 protected:
     ~IHWFctBlock() = default;
-};
-
-// Block ids of the containers; they also number the element types of a part.
-enum THWFctBlockContainer : uint32_t {
-    hfcSubPart = 4,
-    hfcKeyInfo = 5,
-    hfcDisplayInfo = 6,
-    hfcEncoderInfo = 7,
-    hfcAutoConnect = 9,
-    hfcComponent = 10,
-    hfcInterface = 12,
-    hfcResource = 13,
-    hfcRules = 14,
-    hfcConsts = 15,
-    hfcSignal = 16,
-    hfcLogic = 17,
-    hfcKeyValue = 18,
-    hfcRelatedPart = 19,
-    hfcRoutingTable = 20,
-    hfcMessage = 23,
 };
 
 class THWFctBlock : public THWInfo, public IHWFctBlock, public IHWDBMessageProvider, public IHWArticleBlock {

@@ -3,22 +3,13 @@
 #pragma once
 
 #include "HWDB/Core/HWInfoObject.h"
+#include "HWDB/Core/HWResourceIntf.h"
 
 #include <atomic>
 #include <mutex>
 #include <string_view>
 
 namespace Hwinfo_ns {
-
-class IHWResource {
-public:
-    virtual IHWInfo* GetHWInfo() = 0;
-    // The hash of "Name", computed once and kept in "Hash".
-    virtual uint32_t GetHash() = 0;
-
-protected:
-    ~IHWResource() = default;
-};
 
 // Values, in stream order: "Name", "Value", "Units", "Condition" (up to 4096 characters),
 // "Description" and "Hash" (0 until computed).

@@ -79,7 +79,7 @@ int16_t THWViewElem::DoIOObject(TBlockFilter* Filter) {
     return StreamNamedValues(Filter, {u"elemtype", u"linkid", u"options", u"configstr"}, "THWViewElem::DoIOObject");
 }
 
-IHWInfo* IHWViewElem::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
+IHWInfo* THWViewElem::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"IHWViewElem::Add");
     auto* Template = dynamic_cast<THWViewTemplate*>(Parent);
     if (Template == nullptr)
@@ -134,7 +134,7 @@ int16_t THWAssistedKey::DoIOObject(TBlockFilter* Filter) {
     return StreamNamedValues(Filter, {u"linkid", u"keydata", u"ConfigLocked"}, "THWAssistedKey::DoIOObject");
 }
 
-IHWInfo* IHWAssistedKey::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
+IHWInfo* THWAssistedKey::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"IHWAssistedKey::Add");
     auto* Assistant = dynamic_cast<THWViewAssistant*>(Parent);
     if (Assistant == nullptr)
@@ -191,7 +191,7 @@ IHWViewElem* THWViewTemplate::GetElemByLinkID(uint32_t ElemType, uint32_t LinkID
     return dynamic_cast<THWViewElem*>(FElements->FindFirst(&Search));
 }
 
-IHWInfo* IHWViewTemplate::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
+IHWInfo* THWViewTemplate::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"IHWViewTemplate::Add");
     auto* Assistant = dynamic_cast<THWViewAssistant*>(Parent);
     if (Assistant == nullptr)
@@ -280,7 +280,7 @@ void THWViewAssistant::AddList(const Platform::TXmlNode& Node) {
     FLists->AddRelation(Node);
 }
 
-IHWInfo* IHWViewAssistant::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
+IHWInfo* THWViewAssistant::Add(IHWInfo* Parent, const Platform::TXmlNode& Node) {
     Vaqinfo_ns::TVAQFI Trace(u"IHWViewAssistant::Add");
     if (Parent == nullptr)
         return nullptr;

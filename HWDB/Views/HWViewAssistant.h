@@ -3,6 +3,7 @@
 #pragma once
 
 #include "HWDB/Core/HWInfoObject.h"
+#include "HWDB/Core/HWViewAssistantIntf.h"
 #include "HWDB/Records/HWRelations.h"
 
 #include <cstdint>
@@ -27,65 +28,14 @@ inline constexpr TVAQClassID THWAssistedKeyClassID{
 constexpr uint32_t MaxViewTemplates = 100;
 constexpr uint32_t MaxViewElements = 400;
 
-class IHWViewElem {
-public:
-    virtual IHWInfo* GetHWInfo() = 0;
-    // A "VIEWELEMENT" element of a template: the new element (numbered after the template's
-    // elements), or null.
-    static IHWInfo* Add(IHWInfo* Parent, const Platform::TXmlNode& Node);
-
-protected:
-    ~IHWViewElem() = default;
-};
-
-class IHWAssistedKey {
-public:
-    virtual IHWInfo* GetHWInfo() = 0;
-    // A "KEY" element of an assistant: the new key (its id the "ID" attribute), the existing key of
-    // that id, or null.
-    static IHWInfo* Add(IHWInfo* Parent, const Platform::TXmlNode& Node);
-
-protected:
-    ~IHWAssistedKey() = default;
-};
-
-class IHWViewTemplate {
-public:
-    virtual IHWInfo* GetHWInfo() = 0;
-    virtual Bo_ns::IBOBaseVector* GetElements() = 0;
-    // The first element of that type and link id, or null.
-    virtual IHWViewElem* GetElemByLinkID(uint32_t ElemType, uint32_t LinkID) = 0;
-    // A "VIEWTEMPLATE" element of an assistant: the new template, or null.
-    static IHWInfo* Add(IHWInfo* Parent, const Platform::TXmlNode& Node);
-
-protected:
-    ~IHWViewTemplate() = default;
-};
-
-class IHWViewAssistant {
-public:
-    virtual IHWInfo* GetHWInfo() = 0;
-    virtual Bo_ns::IBOBaseVector* GetViewTemplates() = 0;
-    virtual Bo_ns::IBOBaseVector* GetKeys() = 0;
-    // The first key with that link id, or null.
-    virtual IHWAssistedKey* GetKeyByLinkID(uint32_t LinkID) = 0;
-    // Appends the terms of the key of the assistant's lists to the list; answers their count.
-    virtual int32_t GetListTerms(const UnicodeString& Key, TObjectsList* List) = 0;
-    // A "RELATION" element of the assistant into its lists.
-    virtual void AddList(const Platform::TXmlNode& Node) = 0;
-    // A "VIEWASSISTANT" element: the new assistant in the parent's data set (its id the "id"
-    // attribute), the existing one of that id, or null.
-    static IHWInfo* Add(IHWInfo* Parent, const Platform::TXmlNode& Node);
-
-protected:
-    ~IHWViewAssistant() = default;
-};
-
 // "elemtype", "linkid", "options", "configstr" (up to 4096 characters).
 class THWViewElem : public THWInfo, public IHWViewElem {
 public:
     static constexpr TVAQClassID ClassID = THWViewElemClassID;
     explicit THWViewElem(IBlockObject* Parent);
+    // A "VIEWELEMENT" element of a template: the new element (numbered after the template's
+    // elements), or null.
+    static IHWInfo* Add(IHWInfo* Parent, const Platform::TXmlNode& Node);
     // The "Label" text (none of these records has one: empty).
     UnicodeString GetDisplayName() override { return GetPropText(u"Label", nullptr, u""); }
     int16_t DoIOObject(TBlockFilter* Filter) override;
@@ -97,6 +47,9 @@ class THWAssistedKey : public THWInfo, public IHWAssistedKey {
 public:
     static constexpr TVAQClassID ClassID = THWAssistedKeyClassID;
     explicit THWAssistedKey(IBlockObject* Parent);
+    // A "KEY" element of an assistant: the new key (its id the "ID" attribute), the existing key of
+    // that id, or null.
+    static IHWInfo* Add(IHWInfo* Parent, const Platform::TXmlNode& Node);
     UnicodeString GetDisplayName() override { return GetPropText(u"Label", nullptr, u""); }
     int16_t DoIOObject(TBlockFilter* Filter) override;
     IHWInfo* GetHWInfo() override { return this; }
@@ -107,6 +60,8 @@ class THWViewTemplate : public THWInfo, public IHWViewTemplate {
 public:
     static constexpr TVAQClassID ClassID = THWViewTemplateClassID;
     explicit THWViewTemplate(IBlockObject* Parent);
+    // A "VIEWTEMPLATE" element of an assistant: the new template, or null.
+    static IHWInfo* Add(IHWInfo* Parent, const Platform::TXmlNode& Node);
     ~THWViewTemplate() override;
     UnicodeString GetDisplayName() override { return GetPropText(u"Label", nullptr, u""); }
     int16_t DoIOObject(TBlockFilter* Filter) override;
@@ -125,6 +80,9 @@ class THWViewAssistant : public THWInfo, public IHWViewAssistant {
 public:
     static constexpr TVAQClassID ClassID = THWViewAssistantClassID;
     explicit THWViewAssistant(IBlockObject* Parent);
+    // A "VIEWASSISTANT" element: the new assistant in the parent's data set (its id the "id"
+    // attribute), the existing one of that id, or null.
+    static IHWInfo* Add(IHWInfo* Parent, const Platform::TXmlNode& Node);
     ~THWViewAssistant() override;
     UnicodeString GetDisplayName() override { return GetPropText(u"Label", nullptr, u""); }
     int16_t DoIOObject(TBlockFilter* Filter) override;

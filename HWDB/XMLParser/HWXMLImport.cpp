@@ -621,7 +621,7 @@ bool TXMLImport::Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode
         if (InPart)
             return ReadPartElement(Keyword);
         if (As<THWViewAssistant>(Current) != nullptr) {
-            Context = IHWAssistedKey::Add(Current, Node);
+            Context = THWAssistedKey::Add(Current, Node);
             return true;
         }
         return Fail(u"<KEY> is only valid in part definition or <VIEWASSISTANT>");
@@ -746,19 +746,19 @@ bool TXMLImport::Dispatch(const UnicodeString& Keyword, const Platform::TXmlNode
     if (Keyword == u"VIEWASSISTANT") {
         if (Current != nullptr)
             return Fail(u"<viewassistant> is only valid in <ROOT>");
-        Context = IHWViewAssistant::Add(FRoot, Node);
+        Context = THWViewAssistant::Add(FRoot, Node);
         return true;
     }
     if (Keyword == u"VIEWTEMPLATE") {
         if (Current != nullptr && As<THWViewAssistant>(Current) == nullptr)
             return Fail(u"<viewtemplate> is only valid in <viewassistant>");
-        Context = Current != nullptr ? IHWViewTemplate::Add(Current, Node) : nullptr;
+        Context = Current != nullptr ? THWViewTemplate::Add(Current, Node) : nullptr;
         return true;
     }
     if (Keyword == u"VIEWELEMENT") {
         if (Current != nullptr && As<THWViewTemplate>(Current) == nullptr)
             return Fail(u"<viewelement> is only valid in <viewtemplate>");
-        Context = Current != nullptr ? IHWViewElem::Add(Current, Node) : nullptr;
+        Context = Current != nullptr ? THWViewElem::Add(Current, Node) : nullptr;
         return true;
     }
     // No keyword: a property of the context, a transparent grouping name, or a warning.

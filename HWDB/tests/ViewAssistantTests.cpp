@@ -35,7 +35,7 @@ protected:
     }
     THWViewAssistant*
     Assistant(std::u16string_view xml = u"<VIEWASSISTANT id=\"4\" name=\"Mixer Pages\" replaces=\"2\"/>") {
-        return dynamic_cast<THWViewAssistant*>(Read(&IHWViewAssistant::Add, root, xml));
+        return dynamic_cast<THWViewAssistant*>(Read(&THWViewAssistant::Add, root, xml));
     }
     THWInfoRoot* root = nullptr;
 };
@@ -53,51 +53,51 @@ TEST_F(TViewAssistantTest, AssistantsNeedAnIdAndJoinARepeatedOne) {
     EXPECT_EQ(first->GetPropText(u"Name", nullptr, u""), u"MIXER PAGES");
     EXPECT_EQ(first->GetPropValue<uint32_t>(u"Replaces"), 2u);
     EXPECT_EQ(first->GetDisplayName(), u"");
-    Read(&IHWViewTemplate::Add, first, u"<VIEWTEMPLATE viewtype=\"1\"/>");
+    Read(&THWViewTemplate::Add, first, u"<VIEWTEMPLATE viewtype=\"1\"/>");
     // The repeated id answers the first assistant, and what follows joins it.
     THWViewAssistant* again = Assistant(u"<VIEWASSISTANT id=\"4\" name=\"Other\"/>");
     EXPECT_EQ(again, first);
     EXPECT_EQ(Messages(u"ViewAssistant of ID(4) does already exist!"), 1u);
-    Read(&IHWViewTemplate::Add, again, u"<VIEWTEMPLATE viewtype=\"2\"/>");
-    Read(&IHWAssistedKey::Add, again, u"<KEY ID=\"9\" linkid=\"3\"/>");
+    Read(&THWViewTemplate::Add, again, u"<VIEWTEMPLATE viewtype=\"2\"/>");
+    Read(&THWAssistedKey::Add, again, u"<KEY ID=\"9\" linkid=\"3\"/>");
     EXPECT_EQ(root->GetViewAssistants()->Size(), 1u);
     EXPECT_EQ(first->GetViewTemplates()->Size(), 2u);
     EXPECT_EQ(first->GetKeys()->Size(), 1u);
     // A reader under a parent of another class creates nothing.
-    EXPECT_EQ(Read(&IHWViewTemplate::Add, root, u"<VIEWTEMPLATE viewtype=\"1\"/>"), nullptr);
-    EXPECT_EQ(Read(&IHWViewElem::Add, first, u"<VIEWELEMENT type=\"1\"/>"), nullptr);
-    EXPECT_EQ(Read(&IHWAssistedKey::Add, root, u"<KEY ID=\"1\"/>"), nullptr);
+    EXPECT_EQ(Read(&THWViewTemplate::Add, root, u"<VIEWTEMPLATE viewtype=\"1\"/>"), nullptr);
+    EXPECT_EQ(Read(&THWViewElem::Add, first, u"<VIEWELEMENT type=\"1\"/>"), nullptr);
+    EXPECT_EQ(Read(&THWAssistedKey::Add, root, u"<KEY ID=\"1\"/>"), nullptr);
 }
 
 TEST_F(TViewAssistantTest, TemplatesAndElementsAreNumberedAndLimited) {
     THWViewAssistant* assistant = Assistant();
     auto* first = dynamic_cast<THWViewTemplate*>(Read(
-        &IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewname=\"Main View\" viewtype=\"5\" CenterView=\"1\"/>"));
+        &THWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewname=\"Main View\" viewtype=\"5\" CenterView=\"1\"/>"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetID(), 1u);
     EXPECT_EQ(first->GetPropText(u"viewname", nullptr, u""), u"Main View");
     EXPECT_EQ(first->GetPropValue<uint32_t>(u"viewtype"), 5u);
     EXPECT_EQ(first->GetPropValue<uint32_t>(u"designtype"), 0x7FFFFFFAu);
     EXPECT_EQ(first->GetPropValue<uint32_t>(u"centerview"), 1u);
-    EXPECT_EQ(Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewname=\"x\"/>"), nullptr);
+    EXPECT_EQ(Read(&THWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewname=\"x\"/>"), nullptr);
     EXPECT_EQ(Messages(u"Invalid TFT View Assistant view type in Assistant(MIXER PAGES)!"), 1u);
     for (uint32_t id = 2; id <= MaxViewTemplates; ++id)
         ASSERT_EQ(
-            Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewtype=\"1\"/>")->GetBlockObjectIntf()->GetID(),
+            Read(&THWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewtype=\"1\"/>")->GetBlockObjectIntf()->GetID(),
             id);
-    EXPECT_EQ(Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewtype=\"1\"/>"), nullptr);
+    EXPECT_EQ(Read(&THWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewtype=\"1\"/>"), nullptr);
     EXPECT_EQ(Messages(u"Max number of view templates reached in Assistant(MIXER PAGES)!"), 1u);
 
     for (uint32_t id = 1; id <= MaxViewElements; ++id)
         ASSERT_EQ(
-            Read(&IHWViewElem::Add, first, u"<VIEWELEMENT type=\"2\" linkid=\"1\"/>")->GetBlockObjectIntf()->GetID(),
+            Read(&THWViewElem::Add, first, u"<VIEWELEMENT type=\"2\" linkid=\"1\"/>")->GetBlockObjectIntf()->GetID(),
             id);
-    EXPECT_EQ(Read(&IHWViewElem::Add, first, u"<VIEWELEMENT type=\"2\"/>"), nullptr);
+    EXPECT_EQ(Read(&THWViewElem::Add, first, u"<VIEWELEMENT type=\"2\"/>"), nullptr);
     EXPECT_EQ(Messages(u"ViewTemplate of ID(1) has max number of elements (400) reached!"), 1u);
     auto* other = dynamic_cast<THWViewTemplate*>(assistant->GetTemplateVector()->GetByIndex(1));
-    EXPECT_EQ(Read(&IHWViewElem::Add, other, u"<VIEWELEMENT linkid=\"1\"/>"), nullptr);
+    EXPECT_EQ(Read(&THWViewElem::Add, other, u"<VIEWELEMENT linkid=\"1\"/>"), nullptr);
     EXPECT_EQ(Messages(u"ViewTemplate invalid element type for ID1!"), 1u);
-    IHWInfo* element = Read(&IHWViewElem::Add, other, u"<VIEWELEMENT type=\"3\" config=\"Gain=1\" autoadd=\"1\"/>");
+    IHWInfo* element = Read(&THWViewElem::Add, other, u"<VIEWELEMENT type=\"3\" config=\"Gain=1\" autoadd=\"1\"/>");
     ASSERT_NE(element, nullptr);
     auto* props = element->GetPropertyManagerIntf();
     EXPECT_EQ(props->GetPropValue<uint32_t>(u"elemtype"), 3u);
@@ -109,19 +109,19 @@ TEST_F(TViewAssistantTest, TemplatesAndElementsAreNumberedAndLimited) {
 TEST_F(TViewAssistantTest, SearchesAnswerTheFirstMatch) {
     THWViewAssistant* assistant = Assistant();
     auto* page =
-        dynamic_cast<THWViewTemplate*>(Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewtype=\"1\"/>"));
-    Read(&IHWViewElem::Add, page, u"<VIEWELEMENT type=\"2\" linkid=\"8\" config=\"first\"/>");
-    Read(&IHWViewElem::Add, page, u"<VIEWELEMENT type=\"1\" linkid=\"8\" config=\"other type\"/>");
-    Read(&IHWViewElem::Add, page, u"<VIEWELEMENT type=\"2\" linkid=\"8\" config=\"second\"/>");
+        dynamic_cast<THWViewTemplate*>(Read(&THWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewtype=\"1\"/>"));
+    Read(&THWViewElem::Add, page, u"<VIEWELEMENT type=\"2\" linkid=\"8\" config=\"first\"/>");
+    Read(&THWViewElem::Add, page, u"<VIEWELEMENT type=\"1\" linkid=\"8\" config=\"other type\"/>");
+    Read(&THWViewElem::Add, page, u"<VIEWELEMENT type=\"2\" linkid=\"8\" config=\"second\"/>");
     IHWViewElem* found = page->GetElemByLinkID(2, 8);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetHWInfo()->GetBlockObjectIntf()->GetID(), 1u);
     EXPECT_EQ(page->GetElemByLinkID(1, 8)->GetHWInfo()->GetBlockObjectIntf()->GetID(), 2u);
     EXPECT_EQ(page->GetElemByLinkID(2, 9), nullptr);
 
-    Read(&IHWAssistedKey::Add, assistant, u"<KEY ID=\"20\" linkid=\"5\" config=\"A\" configlocked=\"1\"/>");
-    Read(&IHWAssistedKey::Add, assistant, u"<KEY ID=\"10\" linkid=\"5\" config=\"B\"/>");
-    EXPECT_EQ(Read(&IHWAssistedKey::Add, assistant, u"<KEY ID=\"10\" linkid=\"6\"/>")->GetBlockObjectIntf()->GetID(),
+    Read(&THWAssistedKey::Add, assistant, u"<KEY ID=\"20\" linkid=\"5\" config=\"A\" configlocked=\"1\"/>");
+    Read(&THWAssistedKey::Add, assistant, u"<KEY ID=\"10\" linkid=\"5\" config=\"B\"/>");
+    EXPECT_EQ(Read(&THWAssistedKey::Add, assistant, u"<KEY ID=\"10\" linkid=\"6\"/>")->GetBlockObjectIntf()->GetID(),
               10u);
     EXPECT_EQ(Messages(u"AssistedKey of ID(10) does already exist in Assistant (MIXER PAGES)!"), 1u);
     IHWAssistedKey* key = assistant->GetKeyByLinkID(5);
@@ -131,7 +131,7 @@ TEST_F(TViewAssistantTest, SearchesAnswerTheFirstMatch) {
     EXPECT_EQ(key->GetHWInfo()->GetPropertyManagerIntf()->GetPropValue<uint32_t>(u"ConfigLocked"), 1u);
     EXPECT_EQ(assistant->GetKeyByLinkID(6), nullptr);
     // A key without an id takes the marker as its id.
-    EXPECT_EQ(Read(&IHWAssistedKey::Add, assistant, u"<KEY linkid=\"7\"/>")->GetBlockObjectIntf()->GetID(),
+    EXPECT_EQ(Read(&THWAssistedKey::Add, assistant, u"<KEY linkid=\"7\"/>")->GetBlockObjectIntf()->GetID(),
               0x7FFFFFFAu);
     TObjectsList terms(nullptr, u"terms");
     EXPECT_EQ(assistant->GetListTerms(u"NONE", &terms), 0);
@@ -154,9 +154,9 @@ TEST_F(TViewAssistantTest, SearchesAnswerTheFirstMatch) {
 TEST_F(TViewAssistantTest, StreamsItsChildrenUnlessValuesOnly) {
     THWViewAssistant* assistant = Assistant();
     auto* page = dynamic_cast<THWViewTemplate*>(
-        Read(&IHWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewname=\"P\" viewtype=\"1\" color=\"3\"/>"));
-    Read(&IHWViewElem::Add, page, u"<VIEWELEMENT type=\"2\" linkid=\"8\" config=\"c\"/>");
-    Read(&IHWAssistedKey::Add, assistant, u"<KEY ID=\"1\" linkid=\"5\" config=\"k\"/>");
+        Read(&THWViewTemplate::Add, assistant, u"<VIEWTEMPLATE viewname=\"P\" viewtype=\"1\" color=\"3\"/>"));
+    Read(&THWViewElem::Add, page, u"<VIEWELEMENT type=\"2\" linkid=\"8\" config=\"c\"/>");
+    Read(&THWAssistedKey::Add, assistant, u"<KEY ID=\"1\" linkid=\"5\" config=\"k\"/>");
 
     THWViewAssistant copy(nullptr);
     EXPECT_LT(RoundTrip(*assistant, copy), Bo_ns::bfrFirstError);

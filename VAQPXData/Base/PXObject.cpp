@@ -318,7 +318,7 @@ void TPXObject::UpgradeAfterRead(TBlockFilter* Filter) {
     AfterReadHook(Filter);
 }
 
-void* TPXObject::GetHWInfoDB() {
+Hwinfo_ns::IHWInfoDB* TPXObject::GetHWInfoDB() {
     IPXHWDBPort* Port = GetHWDBPort();
     return Port != nullptr ? Port->GetInfoDB() : nullptr;
 }

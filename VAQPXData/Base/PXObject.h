@@ -117,7 +117,7 @@ public:
     // rule takes an empty id and otherwise only ids of this object's device.
     virtual bool CanReferenceAudio(IAudioID* Value, IAudioID* ID, const TAudioIDContext& Context);
     virtual uint32_t GetHWNumber() = 0;
-    virtual void* GetHWInfoDB() = 0;
+    virtual Hwinfo_ns::IHWInfoDB* GetHWInfoDB() = 0;
     virtual Bo_ns::IBlockObject* GetTreeParent() = 0;
     virtual const Bo_ns::TBBaseStringIntf* GetLabelObjectConst() = 0;
     virtual UnicodeString GetTypeTag() = 0;
@@ -243,7 +243,7 @@ public:
     virtual bool UpgradeProperties(int32_t OldVersion, int32_t NewVersion);
     uint32_t GetHWConfigValueA() override { return 0; }
     int32_t GetHWConfigValueB(bool) override { return 0; }
-    void* GetHWInfoDB() override;
+    Hwinfo_ns::IHWInfoDB* GetHWInfoDB() override;
     int32_t GetConst(std::u16string_view Key, Bo_ns::IVAQClass* Context, int32_t Default, uint32_t Flags) override;
     int32_t GetConstDefault(std::u16string_view Key, Bo_ns::IVAQClass* Context, int32_t Default,
                             uint32_t Flags) override {

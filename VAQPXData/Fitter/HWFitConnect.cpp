@@ -5,8 +5,7 @@
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInterfaceIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Records/HWInterface.h"
-#include "HWDB/Records/HWResource.h"
+#include "HWDB/Core/HWResourceIntf.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/CastMemo.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -23,12 +22,11 @@ constexpr uint32_t ConnectLogCode = 0x08000005;
 // The resource records of an interface, in their order.
 template <class F>
 void ForEachResource(IHWInterface* Interface, F&& Each) {
-    THWInterface* Record = Interface != nullptr ? Interface->AsHWInterface() : nullptr;
-    THWDBObjectVector* Resources = Record != nullptr ? Record->GetResourceVector() : nullptr;
+    Bo_ns::IBOBaseVector* Resources = Interface != nullptr ? Interface->GetResources() : nullptr;
     if (Resources == nullptr)
         return;
     for (auto It = Resources->GetCBegin(); It != Resources->GetCEnd(); ++It)
-        if (auto* Resource = Bo_ns::MemoCast<THWResource>(*It))
+        if (auto* Resource = Bo_ns::MemoCast<IHWResource>(*It))
             Each(Resource);
 }
 
@@ -86,8 +84,8 @@ bool THWFitConnect::AssignConfigConnect(const THWConfigConnect& Connect) {
             if (Interface == nullptr)
                 return false;
             FEnds[End]->AddConnection(this);
-            ForEachResource(Interface, [&](THWResource* Resource) {
-                const UnicodeString Name = Resource->GetPropText(u"Name", nullptr, u"");
+            ForEachResource(Interface, [&](IHWResource* Resource) {
+                const UnicodeString Name = ResourceTextOf(Resource, u"Name");
                 if (Pass == 0) {
                     if (!Fitter->IsResourceIgnored(Resource->GetHash()))
                         ++Counts[Name];
@@ -100,10 +98,10 @@ bool THWFitConnect::AssignConfigConnect(const THWConfigConnect& Connect) {
     return true;
 }
 
-void THWFitConnect::AddInterfaceResource(THWResource* Resource) {
-    const TResourceValue Value{Resource->GetPropValue<int32_t>(u"Value"), 3};
+void THWFitConnect::AddInterfaceResource(IHWResource* Resource) {
+    const TResourceValue Value{ResourceValueOf(Resource), 3};
     FInterface.push_back(std::make_unique<THWFitCondition>(this, Resource->GetHash(), Value,
-                                                           Resource->GetPropText(u"Condition", nullptr, u""), nullptr));
+                                                           ResourceTextOf(Resource, u"Condition"), nullptr));
     FInterfaceValues.push_back(Value);
 }
 

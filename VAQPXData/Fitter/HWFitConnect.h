@@ -9,7 +9,7 @@
 namespace Hwinfo_ns {
 
 class IHWInterface;
-class THWResource;
+class IHWResource;
 using Pxd_ns::IHWFitPart;
 using Pxd_ns::THWConfigConnect;
 
@@ -76,7 +76,7 @@ public:
     std::vector<uint32_t> ListInterfaceIds() const;
 
 private:
-    void AddInterfaceResource(THWResource* Resource);
+    void AddInterfaceResource(IHWResource* Resource);
     void RecordCapacity(THWFitCondition& Condition);
     THWFitCondition* FindDelivered(uint32_t ResourceID);
     uint32_t EndReference(uint32_t End) const;

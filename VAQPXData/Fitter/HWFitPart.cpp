@@ -3,10 +3,10 @@
 #include "VAQPXData/Fitter/HWFitPart.h"
 
 #include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWFctBlockKinds.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
+#include "HWDB/Core/HWResourceIntf.h"
 #include "HWDB/Core/HWUnitPortManager.h"
-#include "HWDB/Records/HWFctBlock.h"
-#include "HWDB/Records/HWResource.h"
 #include "Platform/Format.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Fitter/HWFitConnect.h"
@@ -130,14 +130,14 @@ void THWFitPart::Reset() {
     for (size_t Index = 0; Index < FElements.size(); ++Index) {
         for (const TListObject& Entry : FElements[Index]) {
             IHWInfo* Record = Entry.GetObject<IHWInfo>();
-            auto* Resource = Record != nullptr ? dynamic_cast<THWResource*>(Record) : nullptr;
+            auto* Resource = Record != nullptr ? dynamic_cast<IHWResource*>(Record) : nullptr;
             if (Resource == nullptr)
                 continue;
             const uint32_t ID = Resource->GetHash();
             if (Fitter != nullptr && Fitter->IsResourceIgnored(ID))
                 continue;
-            AddCondition(ID, TResourceValue{Resource->GetPropValue<int32_t>(u"Value"), Kinds[Index]},
-                         Resource->GetPropText(u"Condition", nullptr, u""));
+            AddCondition(ID, TResourceValue{ResourceValueOf(Resource), Kinds[Index]},
+                         ResourceTextOf(Resource, u"Condition"));
         }
     }
     if (FConfigPart != nullptr) {

@@ -2,9 +2,9 @@
 // the results' order and texts, and the queries the device and the fit objects ask.
 #include "VAQPXData/Fitter/HWFitter.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWFitterSchema.h"
 #include "HWDB/Core/HWInterfaceIntf.h"
-#include "HWDB/DataSet/HWRecordClasses.h"
-#include "HWDB/Database/HWInfoDBQueries.h"
 #include "Platform/Format.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
 #include "VAQData/Identifiers/ItemRegister.h"
@@ -105,10 +105,10 @@ THWFitter::~THWFitter() {
 
 void THWFitter::ReadErrorRanking() {
     IHWInfoDB* Database = FitterDatabaseOf(GetParent());
-    if (Database == nullptr)
+    IHWDBQueries* Queries = Database != nullptr ? Database->GetQueries() : nullptr;
+    if (Queries == nullptr)
         return;
-    THWInfoDBQueries Queries(Database);
-    Queries.KeyTerms(u"FIT_ERROR_RANK", &FErrorRanking, GetDSRoot());
+    Queries->KeyTerms(u"FIT_ERROR_RANK", &FErrorRanking, GetDSRoot());
 }
 
 void THWFitter::ReadCommandLine() {

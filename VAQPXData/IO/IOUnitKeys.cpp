@@ -2,7 +2,7 @@
 // descriptions of the part and the unit's key list.
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
-#include "HWDB/Views/HWViewAssistant.h"
+#include "HWDB/Core/HWViewAssistantIntf.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/IO/IOUnit.h"

@@ -22,6 +22,7 @@ class TVAQEditObject;
 
 namespace Hwinfo_ns {
 class IHWInfo;
+class IHWInfoDB;
 class IHWInfoRoot;
 class IHWPartInfo;
 } // namespace Hwinfo_ns
@@ -192,7 +193,8 @@ public:
     virtual int32_t GetConst(std::u16string_view Key, Bo_ns::IVAQClass* Context, int32_t Default, uint32_t Flags) = 0;
     virtual UnicodeString GetName() = 0;
     virtual uint32_t GetHWNumber() = 0;
-    virtual void* GetHWInfoDB() = 0;
+    // The database the object's parts are read from; null without one.
+    virtual Hwinfo_ns::IHWInfoDB* GetHWInfoDB() = 0;
     virtual uint32_t GetHWConfigValueA() = 0;
     // The part's own audio demand of a direction (false inputs, true outputs): negative, the channels
     // it needs; positive, what it offers.

@@ -3,11 +3,12 @@
 #include "VAQPXData/Keys/KeyCarrierAssistant.h"
 
 #include "HWDB/Core/HWDBQueriesIntf.h"
-#include "HWDB/Views/HWViewAssistant.h"
+#include "HWDB/Core/HWViewAssistantIntf.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"

@@ -2,7 +2,7 @@
 // the assistant.
 #include "VAQPXData/Keys/KeyCarrierAssistant.h"
 
-#include "HWDB/Views/HWViewAssistant.h"
+#include "HWDB/Core/HWViewAssistantIntf.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/VAQClassBroker.h"

@@ -39,7 +39,7 @@ public:
     int32_t GetConst(std::u16string_view, Bo_ns::IVAQClass*, int32_t Default, uint32_t) override { return Default; }
     UnicodeString GetName() override { return FName; }
     uint32_t GetHWNumber() override { return HWNumber; }
-    void* GetHWInfoDB() override { return GetHWInfoDBPtr(); }
+    Hwinfo_ns::IHWInfoDB* GetHWInfoDB() override { return GetHWInfoDBPtr(); }
     uint32_t GetHWConfigValueA() override { return FDistance; }
     int32_t GetHWConfigValueB(bool Output) override { return Output ? DAout : DAin; }
     uint32_t GetBlockID() override { return FID; }

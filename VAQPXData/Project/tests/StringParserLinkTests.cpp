@@ -28,7 +28,7 @@ public:
     }
     UnicodeString GetName() override { return u"Part"; }
     uint32_t GetHWNumber() override { return 0; }
-    void* GetHWInfoDB() override { return nullptr; }
+    Hwinfo_ns::IHWInfoDB* GetHWInfoDB() override { return nullptr; }
     uint32_t GetHWConfigValueA() override { return 0; }
     int32_t GetHWConfigValueB(bool) override { return 0; }
     uint32_t GetBlockID() override { return 0; }

@@ -13,8 +13,10 @@
 #include "VAQData/VAQDataInit.h"
 #include "VAQPXData/Base/XMLDefined.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Devices/NetDevice.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
+#include "VAQPXData/Project/PXModelPasses.h"
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXData/TFT/TFTControl.h"
 #include "VAQPXData/TFT/TFTExportData.h"
@@ -63,8 +65,10 @@ std::string Definitions() {
            Class("GENERIC", 0, "") + Class("Label", 1, References) + "</HARDWARE>";
 }
 
+// A network console, as the program makes them: it streams its TFT scheme, so the import's reference pass walks the
+// pages through it.
 TBaseDevice* AddConsole(TPXProject& Root, uint32_t ID) {
-    auto* Device = new TBaseDevice(Root.GetNetDevices());
+    auto* Device = new TNetDevice(Root.GetNetDevices());
     Root.GetNetDevices()->InsertElem(Bo_ns::InvalidIndex, Device, false);
     Device->SetID(ID, Bo_ns::sidNotify);
     Root.GetAllDevices()->InsertElem(Bo_ns::InvalidIndex, Device, false);
@@ -115,6 +119,8 @@ TImportBench& Bench() {
             std::exit(1);
         }
         SetHWDBPort(GetProcessHWDBPort());
+        // The model's passes, as the program sets them: the import runs the reference pass through them.
+        SetModelPasses(GetProcessModelPasses());
         SetXMLDefinedFactory(&MakeVAQXMLDefined);
         InitProjectFileVersion();
         Made.Root = std::make_unique<TPXProject>(nullptr, 2, nullptr);

@@ -2,6 +2,7 @@
 // two pages of controls and the target with a page of its own, and the target project's bytes.
 #pragma once
 
+#include "VAQPXData/Project/PXModelPasses.h"
 #include "VAQPXData/TFT/TFTExportData.h"
 #include "VAQPXData/TFT/TFTScheme.h"
 #include "VAQPXData/TFT/TFTView.h"
@@ -34,6 +35,8 @@ struct TTFTImportSetting {
     }
     // Makes the project again; false when it could not be made.
     bool Make() {
+        // The model's passes as the program sets them, so that the import runs its reference pass.
+        Pxd_ns::SetModelPasses(Pxd_ns::GetProcessModelPasses());
         Source = Setting.NewProjectWithConsole(u"Source Desk");
         Target = Source != nullptr ? dynamic_cast<Pxd_ns::TBaseDevice*>(Setting.Manager->NewDevice(7)) : nullptr;
         Pxd_ns::TTFTScheme* From = SchemeOf(Source);

@@ -7,6 +7,7 @@
 #include "Platform/Streams.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Filters/Binary32Filter.h"
+#include "VAQData/Filters/BlockFilter.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Identifiers/ValueRegister.h"
@@ -17,6 +18,7 @@
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/LogicIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/TFT/TFTControl.h"
 #include "VAQPXData/TFT/TFTView.h"
@@ -555,12 +557,30 @@ int32_t TTFTExportData::Import(ITFTImportExportControl* Control) {
         RunImporters(*Scheme, Control, [&Task] { Task.Step(); });
         FixReferences(Control);
         Task.Step();
+        ResolveReferencesOf(Device);
         FixContainerProviders(Control);
         FixButtonLogics(Control);
     }
     Device->ValidData();
     Task.Finish();
     return 0;
+}
+
+// The model's reference pass over the whole device, as after a project is read: the providers of the new pages
+// announce themselves to the item register and the id-path references below the device look their objects up again,
+// without a save and a reopen. A pass that ends early takes nothing back: the pages are in, the pass only re-activates.
+void TTFTExportData::ResolveReferencesOf(IPXObject* Device) {
+    IPXModelPasses* Passes = GetModelPasses();
+    if (Passes == nullptr)
+        return;
+    const int16_t Result = Passes->ResolveReferences(u"Project", Device->AsBlockObject());
+    if (Result < bfrFirstError)
+        return;
+    IVAQEditObject* Edit = Device->AsEditObject();
+    VAQLog(Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN,
+           u"TFT import into %s: the reference pass ended with %d (%s)",
+           Edit != nullptr ? Edit->GetLabel() : UnicodeString(), static_cast<int32_t>(Result),
+           GetBlockFilterResultText(Result));
 }
 
 void TTFTExportData::FixReferences(ITFTImportExportControl* Control) {

@@ -85,6 +85,8 @@ private:
     // Says a refused or unreadable file through the project's manager, else through the process's report.
     void ReportRefused(int16_t Result, uint32_t FileVersion, uint32_t LowestSoftware, const UnicodeString& FileName);
     static void AfterLoadHWDBUpdate(void* Object, TPXProject* Project);
+    // The reference pass of the import over the target device (root name "Project"); a failure is logged.
+    static void ResolveReferencesOf(IPXObject* Device);
     void ResetChildIDs();
     // The files, colours, fonts and pages, in this order, each importer in the control's pass; a step after each.
     void RunImporters(TTFTScheme& Scheme, ITFTImportExportControl* Control, const std::function<void()>& Step);

@@ -5,6 +5,7 @@
 #include "VAQData/Identifiers/ResultInfo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Ids/IDChecks.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -14,7 +15,6 @@ namespace Pxd_ns {
 namespace {
 
 constexpr uint32_t LogicValidationLog = 0x2002;
-constexpr int32_t UnsupportedDeviceKind = 11;
 constexpr uint32_t KeyCarrierTypeTFT = 8;
 
 bool IsBelow(Bo_ns::IBlockObject* Object, Bo_ns::IBlockObject* Container) {
@@ -171,18 +171,7 @@ bool TLogicID::IsAcceptedBy(ILogicID* Candidate, const TLogicAcceptContext& Cont
 // ---- status and validation
 
 int32_t TLogicID::GetStatus() {
-    if (GetValue() == 0)
-        return 1;
-    IBaseDevice* Device = GetDevice();
-    if (Device == nullptr)
-        return GetDeviceNumber() != 0 ? -4 : 1;
-    if (Device->GetDeviceKind() == UnsupportedDeviceKind)
-        return -1;
-    if (GetProvider() == nullptr)
-        return -2;
-    if (!IsAccepted(this, true))
-        return -3;
-    return 1;
+    return IDStatus(*this, GetDeviceNumber(), [this] { return IsAccepted(this, true); });
 }
 
 int32_t TLogicID::Validate(Bo_ns::TVAQResultInfo* Sink, int32_t Status) {
@@ -190,19 +179,7 @@ int32_t TLogicID::Validate(Bo_ns::TVAQResultInfo* Sink, int32_t Status) {
         Status = GetStatus();
     const uint32_t Value = GetValue();
     const UnicodeString Text = GetText(false, false, nullptr);
-    UnicodeString Message;
-    switch (Status) {
-    case -4:
-        Message = Platform::Format(u"LogicID %s (%08x) refers to an unknown device with ID %d (Cleared)", Text, Value,
-                                   static_cast<int32_t>(GetDeviceNumber()));
-        break;
-    case -3:
-        Message = Platform::Format(u"LogicID %s (%08x) is not accepted here (Cleared)", Text, Value);
-        break;
-    case -2:
-        Message = Platform::Format(u"LogicID %s (%08x) does not exist (Cleared)", Text, Value);
-        break;
-    case -1: {
+    if (Status == -1) {
         auto* Device = dynamic_cast<Bo_ns::IVAQEditObject*>(GetDevice());
         const UnicodeString Label = Device != nullptr ? Device->GetLabel() : UnicodeString(u"(unknown)");
         Vaqinfo_ns::InfoFormatter().Print(
@@ -212,15 +189,10 @@ int32_t TLogicID::Validate(Bo_ns::TVAQResultInfo* Sink, int32_t Status) {
         Remove();
         return 2;
     }
-    default:
+    const UnicodeString Message = ClearedIDMessage(u"LogicID", Status, Text, Value, GetDeviceNumber());
+    if (Message.IsEmpty())
         return 0;
-    }
-    UnicodeString Report = Message;
-    if (Sink != nullptr) {
-        Sink->SetMessage(3, Message);
-        Report = Sink->GetText(nullptr);
-    }
-    Vaqinfo_ns::InfoFormatter().Print(LogicValidationLog, u"%s", Report);
+    LogClearedID(Sink, Message);
     Remove();
     return 1;
 }

@@ -159,13 +159,6 @@ TLogicProviderID::~TLogicProviderID() {
     LeaveAlloc();
 }
 
-void TLogicProviderID::ForgetRegistry(TLogicProviderIDs* Registry) noexcept {
-    if (FAllocEntered == Registry)
-        FAllocEntered = nullptr;
-    if (FRegEntered == Registry)
-        FRegEntered = nullptr;
-}
-
 void TLogicProviderID::LogCreation() {
     if (Debugging())
         VAQLog(ProviderLog, u"ILogicProviderID(%p) IAllocProvider(%p)",
@@ -262,21 +255,13 @@ void TLogicProviderID::EnterAlloc() {
     TLogicWalkGate::TShared Gate;
     IAllocProvider* Provider = LookUpAllocProvider();
     TLogicProviderIDs* Registry = Provider != nullptr ? Provider->GetLogicAllocIDs() : nullptr;
-    if (Registry == nullptr || GetLogicBase() == 0)
-        return;
-    if (FAllocEntered != nullptr && FAllocEntered != Registry)
-        LeaveAlloc();
-    Registry->RegisterAlloc(this);
-    FAllocEntered = Registry;
+    if (Registry != nullptr && GetLogicBase() != 0)
+        EnterAllocOf(this, Registry);
 }
 
 void TLogicProviderID::LeaveAlloc() {
     TLogicWalkGate::TShared Gate;
-    if (FAllocEntered == nullptr)
-        return;
-    TLogicProviderIDs* Registry = FAllocEntered;
-    FAllocEntered = nullptr;
-    Registry->UnregisterAlloc(this);
+    LeaveAllocOf(this);
 }
 
 void TLogicProviderID::EnterReg() {
@@ -285,21 +270,13 @@ void TLogicProviderID::EnterReg() {
         return;
     IAllocProvider* Provider = LookUpAllocProvider();
     TLogicProviderIDs* Registry = Provider != nullptr ? Provider->GetLogicProviderIDs() : nullptr;
-    if (Registry == nullptr)
-        return;
-    if (FRegEntered != nullptr && FRegEntered != Registry)
-        LeaveReg();
-    if (Registry->Register(this))
-        FRegEntered = Registry;
+    if (Registry != nullptr)
+        EnterRegOf(this, Registry);
 }
 
 void TLogicProviderID::LeaveReg() {
     TLogicWalkGate::TShared Gate;
-    if (FRegEntered == nullptr)
-        return;
-    TLogicProviderIDs* Registry = FRegEntered;
-    FRegEntered = nullptr;
-    Registry->Unregister(this);
+    LeaveRegOf(this);
 }
 
 bool TLogicProviderID::AllocateOwnBlock(uint8_t Kind, uint16_t Count, bool Register) {

@@ -6,6 +6,7 @@
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Identifiers/ValueRegister.h"
 #include "VAQData/Values/HexNum.h"
+#include "VAQPXData/Ids/EnteredRegistries.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 
@@ -45,7 +46,10 @@ private:
 // exactly those, also when its owner has moved meanwhile. Its base changes only while it is out of
 // them. Providers are changed by their owners; each registry operation is atomic on its own, and the
 // operations that enter, leave or move hold the walk gate shared (TLogicWalkGate).
-class TLogicProviderID : public Bo_ns::IVAQClass, public Bo_ns::THexNum<unsigned short>, public ILogicProviderID {
+class TLogicProviderID : public Bo_ns::IVAQClass,
+                         public Bo_ns::THexNum<unsigned short>,
+                         public ILogicProviderID,
+                         public TEnteredRegistries<TLogicProviderIDs> {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TLogicProviderID";
     // The offset of a provider that is not placed yet: it is neither registered nor cleared.
@@ -108,11 +112,6 @@ public:
     // The allocation provider whose registries the provider uses: the project's for global logics
     // (kind 24), else the one of the provider's device, else the one it was given.
     IAllocProvider* LookUpAllocProvider();
-    // The registries the provider is in (null when it is in none).
-    TLogicProviderIDs* GetEnteredAllocIDs() const noexcept { return FAllocEntered; }
-    TLogicProviderIDs* GetEnteredRegIDs() const noexcept { return FRegEntered; }
-    // The registry is going away before the provider: it is no longer one to leave.
-    void ForgetRegistry(TLogicProviderIDs* Registry) noexcept;
 
 private:
     void LogCreation();
@@ -132,8 +131,6 @@ private:
     uint16_t FCount = 0;
     uint8_t FKind = 0;
     uint8_t FRegisterFlag = 0;
-    TLogicProviderIDs* FAllocEntered = nullptr;
-    TLogicProviderIDs* FRegEntered = nullptr;
 };
 
 } // namespace Pxd_ns

@@ -11,6 +11,8 @@
 #include "VAQPXData/Base/OldDataConverters.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Ids/IDChecks.h"
+#include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <atomic>
@@ -385,18 +387,7 @@ bool TPotID::IsAccepted(IPotID* Candidate, IBaseDevice* Device, IVirtualMixer* M
 // ---- validation
 
 int32_t TPotID::ValidateDataResult() {
-    if (GetValue() == 0)
-        return 1;
-    IBaseDevice* Device = GetDevice();
-    if (Device == nullptr)
-        return GetDeviceID() != 0 ? -4 : 1;
-    if (Device->GetDeviceKind() == UnsupportedDeviceKind)
-        return -1;
-    if (GetProvider() == nullptr)
-        return -2;
-    if (!IsAcceptedPotID(this))
-        return -3;
-    return 1;
+    return IDStatus(*this, GetDeviceID(), [this] { return IsAcceptedPotID(this); });
 }
 
 int32_t TPotID::ValidateData(Bo_ns::TVAQResultInfo* Sink, int32_t Code) {
@@ -404,38 +395,21 @@ int32_t TPotID::ValidateData(Bo_ns::TVAQResultInfo* Sink, int32_t Code) {
         Code = ValidateDataResult();
     const uint32_t Value = GetValue();
     const UnicodeString Text = GetText(false, false);
-    UnicodeString Message;
-    switch (Code) {
-    case -4:
-        Message = Platform::Format(u"PotID %s (%08x) refers to an unknown device with ID %d (Cleared)", Text, Value,
-                                   static_cast<int32_t>(GetDeviceID()));
-        break;
-    case -3:
-        Message = Platform::Format(u"PotID %s (%08x) is not accepted here (Cleared)", Text, Value);
-        break;
-    case -2:
-        Message = Platform::Format(u"PotID %s (%08x) does not exist (Cleared)", Text, Value);
-        break;
-    case -1: {
+    if (Code == -1) {
         auto* Device = dynamic_cast<IPXObject*>(GetDevice());
         const UnicodeString Name = Device != nullptr ? Device->GetName() : UnicodeString(u"(unknown)");
-        Message = Platform::Format(u"PotID %s (%08x) was provided by %s and is not longer valid (Cleared)", Text, Value,
-                                   Name);
+        const UnicodeString Message = Platform::Format(
+            u"PotID %s (%08x) was provided by %s and is not longer valid (Cleared)", Text, Value, Name);
         Vaqinfo_ns::InfoFormatter().Print(PotValidationLog, u"%s", Message);
         if (Sink != nullptr)
             Vaqinfo_ns::InfoFormatter().Print(PotValidationLog, u"%s", Sink->GetText(nullptr));
         Reset();
         return 2;
     }
-    default:
+    const UnicodeString Message = ClearedIDMessage(u"PotID", Code, Text, Value, GetDeviceID());
+    if (Message.IsEmpty())
         return 0;
-    }
-    UnicodeString Report = Message;
-    if (Sink != nullptr) {
-        Sink->SetMessage(3, Message);
-        Report = Sink->GetText(nullptr);
-    }
-    Vaqinfo_ns::InfoFormatter().Print(PotValidationLog, u"%s", Report);
+    LogClearedID(Sink, Message);
     Reset();
     return 1;
 }

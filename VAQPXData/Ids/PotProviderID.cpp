@@ -177,13 +177,6 @@ TPotProviderID::~TPotProviderID() {
     --PPIDsAlive;
 }
 
-void TPotProviderID::ForgetRegistry(TPotProviderIDs* Registry) noexcept {
-    if (FAllocEntered == Registry)
-        FAllocEntered = nullptr;
-    if (FRegEntered == Registry)
-        FRegEntered = nullptr;
-}
-
 // ---- where the provider lives
 
 IBaseDevice* TPotProviderID::GetDevice() {
@@ -243,20 +236,12 @@ void TPotProviderID::Allocate() {
 void TPotProviderID::RegisterAlloc() {
     IAllocProvider* Provider = LookUpAllocProvider();
     TPotProviderIDs* Registry = Provider != nullptr ? Provider->GetPotAllocIDs() : nullptr;
-    if (Registry == nullptr || GetPotBase() == 0)
-        return;
-    if (FAllocEntered != nullptr && FAllocEntered != Registry)
-        UnregisterAlloc();
-    Registry->RegisterAlloc(this);
-    FAllocEntered = Registry;
+    if (Registry != nullptr && GetPotBase() != 0)
+        EnterAllocOf(this, Registry);
 }
 
 void TPotProviderID::UnregisterAlloc() {
-    if (FAllocEntered == nullptr)
-        return;
-    TPotProviderIDs* Registry = FAllocEntered;
-    FAllocEntered = nullptr;
-    Registry->UnregisterAlloc(this);
+    LeaveAllocOf(this);
 }
 
 void TPotProviderID::Register() {
@@ -264,20 +249,12 @@ void TPotProviderID::Register() {
         return;
     IAllocProvider* Provider = LookUpAllocProvider();
     TPotProviderIDs* Registry = Provider != nullptr ? Provider->GetPotProviderIDs() : nullptr;
-    if (Registry == nullptr)
-        return;
-    if (FRegEntered != nullptr && FRegEntered != Registry)
-        Unregister();
-    if (Registry->Register(this))
-        FRegEntered = Registry;
+    if (Registry != nullptr)
+        EnterRegOf(this, Registry);
 }
 
 void TPotProviderID::Unregister() {
-    if (FRegEntered == nullptr)
-        return;
-    TPotProviderIDs* Registry = FRegEntered;
-    FRegEntered = nullptr;
-    Registry->Unregister(this);
+    LeaveRegOf(this);
 }
 
 // ---- moves

@@ -5,6 +5,7 @@
 #include "Platform/UnicodeString.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Values/HexNum.h"
+#include "VAQPXData/Ids/EnteredRegistries.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 
@@ -25,7 +26,10 @@ class TPotProviderIDs;
 // Its base changes only while it is out of them. It has no lock of its own: the registries lock
 // themselves, and the operations that enter, leave or move hold the walk gate shared, so that an
 // export asking provider texts never sees one freed.
-class TPotProviderID : public Bo_ns::IVAQClass, public Bo_ns::THexNum<unsigned short>, public IPotProviderID {
+class TPotProviderID : public Bo_ns::IVAQClass,
+                       public Bo_ns::THexNum<unsigned short>,
+                       public IPotProviderID,
+                       public TEnteredRegistries<TPotProviderIDs> {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TPotProviderID";
     // The offset of a provider that is never registered and never clears pot ids.
@@ -92,11 +96,6 @@ public:
     IAllocProvider* LookUpAllocProvider();
     // The pot ids of the project that refer to the provider, all of them.
     std::vector<TPotID*> FindPotIDs();
-    // The registries the provider is in (null when it is in none).
-    TPotProviderIDs* GetEnteredAllocIDs() const noexcept { return FAllocEntered; }
-    TPotProviderIDs* GetEnteredRegIDs() const noexcept { return FRegEntered; }
-    // The registry is going away before the provider: it is no longer one to leave.
-    void ForgetRegistry(TPotProviderIDs* Registry) noexcept;
 
 private:
     bool OwnsBase() const noexcept { return FBaseStorage == &FValue; }
@@ -116,8 +115,6 @@ private:
     uint16_t FOffset = 0;
     uint8_t FKind = 0;
     uint8_t FRegisterFlag = 0;
-    TPotProviderIDs* FAllocEntered = nullptr;
-    TPotProviderIDs* FRegEntered = nullptr;
 };
 
 // The number of pot provider ids alive in the process.

@@ -3,13 +3,11 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
-#include "VAQPXData/Ids/PXProviderIDs.h"
+#include "VAQPXData/Ids/AddressRegistry.h"
 #include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQUtil/VAQSync.h"
 
-#include <bitset>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -18,44 +16,29 @@ namespace Pxd_ns {
 class IPXObject;
 class IPXProject;
 
-// A set of 16-bit addresses (the addresses reserved by earlier answers of a search).
-class TAddressSet {
-public:
-    TAddressSet() : FBits(std::make_unique<std::bitset<65536>>()) {}
-    bool Contains(uint32_t Address) const noexcept { return Address < 65536 && FBits->test(Address); }
-    void Insert(uint32_t Address) noexcept {
-        if (Address < 65536)
-            FBits->set(Address);
+// The logic address space: a provider's address is its base plus its offset, in 16 bits.
+struct TLogicSpace {
+    using TProvider = ILogicProviderID;
+    static constexpr bool KeepsAddressRun = true;
+    static uint32_t Address(ILogicProviderID* Provider) {
+        return static_cast<uint16_t>(Provider->GetLogicBase() + Provider->GetLogicOffset());
     }
-
-private:
-    std::unique_ptr<std::bitset<65536>> FBits;
+    static uint32_t Base(ILogicProviderID* Provider) { return Provider->GetLogicBase(); }
+    static uint16_t Count(ILogicProviderID* Provider) { return Provider->GetLogicCount(); }
+    static uint16_t Offset(ILogicProviderID* Provider) { return Provider->GetLogicOffset(); }
+    static bool Registers(ILogicProviderID* Provider) { return Provider->GetLogicRegisterFlag(); }
 };
 
-// 16-bit addresses in a list's order, one contiguous run inside a buffer with room at both ends: an entry that
-// enters or leaves moves the shorter side of the run, as in the list of providers beside it (entries come and go
-// at the front as often as at the back).
-class TAddressRun {
-public:
-    const uint16_t* begin() const noexcept { return FBuffer.data() + FFirst; }
-    const uint16_t* end() const noexcept { return FBuffer.data() + FLast; }
-    size_t size() const noexcept { return FLast - FFirst; }
-    void clear() noexcept;
-    void insert(size_t Position, uint16_t Address);
-    void erase(size_t Position) noexcept;
-
-private:
-    // Moves the run to the middle of a buffer with room for as many again.
-    void Recentre();
-
-    std::vector<uint16_t> FBuffer;
-    size_t FFirst = 0;
-    size_t FLast = 0;
+// The pot address space: a provider's address is its pot address.
+struct TPotSpace {
+    using TProvider = IPotProviderID;
+    static constexpr bool KeepsAddressRun = false;
+    static uint32_t Address(IPotProviderID* Provider) { return Provider->GetPotAddr(); }
+    static uint32_t Base(IPotProviderID* Provider) { return Provider->GetPotBase(); }
+    static uint16_t Count(IPotProviderID* Provider) { return Provider->GetPotCount(); }
+    static uint16_t Offset(IPotProviderID* Provider) { return Provider->GetOffset(); }
+    static bool Registers(IPotProviderID* Provider) { return Provider->GetRegisterFlag() != 0; }
 };
-
-// Blocks based at or above this address form a range of their own (where addresses read from foreign data are moved
-// to): the walks of the free-block searches leave them alone (a logic run found among them still steps over them).
-inline constexpr uint32_t ShiftedAddressBase = 0x2000;
 
 // Keeps the walks over the logic registries (the duplicate report, the compression, the exports) apart
 // from the providers' own operations on other threads. A walk reads a snapshot and then asks and moves
@@ -95,20 +78,15 @@ public:
 // most once: entering it again changes nothing (a provider is looked for at its present address: one whose address
 // changed behind the registry's back is found again only by the removals).
 //
-// The list is kept in its order (by address, among equal addresses the providers without register flag first) as
-// providers enter, so the lookup by address searches and the free-run search walks without sorting; a provider moves
-// its base only while it is out of the registries. The first-fit search remembers how far the run of blocks from
-// address 1 without any gap reaches, so that a search from 1 walks only what lies after it.
+// The list is kept in its order as providers enter (TAddressRegistry, with the run of entered addresses); a provider
+// moves its base only while it is out of the registries.
 //
 // Locks: an operation holds the registry's lock under its name and then the base table's; nothing is called out
 // (the project's notice, log lines with provider texts, another registry) while either is held.
-class TLogicProviderIDs : public TPXProviderIDs<ILogicProviderID*> {
+class TLogicProviderIDs : public TAddressRegistry<TLogicSpace> {
 public:
     explicit TLogicProviderIDs(IPXObject* ProjectObject);
     ~TLogicProviderIDs() override;
-
-    // The order of the registry.
-    static bool Before(ILogicProviderID* A, ILogicProviderID* B);
 
     // Enters the provider in its place; a provider at the same address is reported as a conflict
     // (debug log) and both stay.
@@ -177,37 +155,17 @@ public:
     void DoSort(T1 Compare) {
         Vaqutil_ns::TBAutoLock Lock(&FTableLock, 1, "TLogicProviderIDs::DoSort");
         TPXProviderIDs<ILogicProviderID*>::DoSort(Compare);
-        RebuildAddressesUnlocked();
+        Rebuild();
     }
     // The addresses the providers had when they entered, in list order (what the lookup by address
     // searches), read under the locks.
     std::vector<uint16_t> EnteredAddresses();
 
 private:
-    // The position of the provider, or the size; the caller holds the locks. Without Anywhere only
-    // the place of its present address is searched.
-    size_t FindUnlocked(ILogicProviderID* Provider, bool Anywhere);
-    // Reads every provider's address anew; the caller holds the registry's lock exclusively.
-    void RebuildAddressesUnlocked();
-    // Puts the list in order when a provider's address changed behind the registry's back.
-    void EnsureOrderUnlocked();
-    void InsertUnlocked(ILogicProviderID* Provider);
-    void EraseUnlocked(size_t Position);
-
     Vaqutil_ns::TSRWLock FTableLock;
     std::mutex FPlacementLock;
     IPXObject* FProjectObject;
     IPXProject* FProject;
-    // The blocks [0, FGaplessCount) of the list, walked from address 1, leave the candidate at
-    // FGaplessEnd whatever the count searched for.
-    size_t FGaplessCount = 0;
-    uint32_t FGaplessEnd = 1;
-    // Entries whose offset is not 0. Without any, an entry's address is its base, so the walk of the
-    // free-run search ends where the addresses reach 0x2000.
-    size_t FOffsetEntries = 0;
-    // Each entry's address as it entered, at the entry's position: the lookup by address searches this
-    // contiguous run instead of asking every provider it passes, and asks only the one it finds.
-    TAddressRun FAddresses;
 };
 
 // A registry of one pot address space. Every allocation provider owns two: the allocation registry holds
@@ -216,23 +174,19 @@ private:
 // exports). An I/O unit keeps one of its own for the providers of its controls (the per-unit operations).
 // Each holds a provider at most once: entering it again changes nothing.
 //
-// The list is kept in order (by pot address, among equal addresses the providers without register
-// flag first, then by arrival) as providers enter, so lookups search and the free-block search walks
-// without sorting; a provider moves only while it is out of the registry (a provider sharing another's
-// block that moved with it is put back in place by the next search, and still found by a lookup).
+// The list is kept in order as providers enter (TAddressRegistry); a provider moves only while it is out of the
+// registry (a provider sharing another's block that moved with it is put back in place by the next search, and still
+// found by a lookup).
 //
 // Locks: one list lock (the base table's), exclusive for changes, shared for lookups and exports;
 // nothing is called out while it is held (the project's notices 13 and 14, log lines and provider
 // texts come after it is released). Providers remember the registries they entered and leave them
 // when they go; a registry that goes first tells them.
-class TPotProviderIDs : public TPXProviderIDs<IPotProviderID*>, public IPotPoviderIDs {
+class TPotProviderIDs : public TAddressRegistry<TPotSpace>, public IPotPoviderIDs {
 public:
     // ProjectObject: the object whose project receives the notices (may be null).
     explicit TPotProviderIDs(IPXObject* ProjectObject);
     ~TPotProviderIDs() override;
-
-    // The order of the registry.
-    static bool Before(IPotProviderID* A, IPotProviderID* B);
 
     // Enters the provider in its place; another provider at the same address is reported as a
     // conflict (debug log) and both stay.
@@ -285,21 +239,10 @@ public:
     IPXProject* GetProject() const noexcept { return FProject; }
 
 private:
-    // The position of the provider, or the size; the caller holds the lock.
-    size_t FindUnlocked(IPotProviderID* Provider);
-    void InsertUnlocked(IPotProviderID* Provider);
-    void EraseUnlocked(size_t Position);
-    // Puts the list in order when a provider's address changed behind the registry's back.
-    void EnsureOrderUnlocked();
-    bool FindFreeUnlocked(uint32_t& Start, uint16_t Count, uint32_t Limit, const TAddressSet* Excluded);
     void LogAlloc(IPotProviderID* Provider, IPotProviderID* Existing);
 
     IPXObject* FProjectObject;
     IPXProject* FProject;
-    // The blocks [0, FGaplessCount) of the list, walked from address 1, leave the candidate at
-    // FGaplessEnd whatever the count searched for.
-    size_t FGaplessCount = 0;
-    uint32_t FGaplessEnd = 1;
 };
 
 } // namespace Pxd_ns

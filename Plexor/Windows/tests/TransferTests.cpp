@@ -5,6 +5,7 @@
 #include "TestSupport/LogCapture.h"
 
 #include "Components/Controls/Qt/ProgressDlg.h"
+#include "Platform/DateTime.h"
 #include "Platform/Format.h"
 #include "Platform/Messages.h"
 #include "Platform/Streams.h"
@@ -40,6 +41,7 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -346,15 +348,18 @@ TEST(TransferHelpers, TablesTextsAndHosts) {
 TEST_F(Transfers, TheCheckComparesFirmwareControllerAndChecksums) {
     apptest::TWatchdog Watchdog;
     Run([&](TPX5App& App, TPXMainForm&, TPXTransfers& T, Pxd_ns::IBaseDevice* Console) {
+        // The streams carry their write time in whole seconds, and the checksums cover it: what one step compares is
+        // taken within one second, and taken again when the second turned meanwhile.
+        const auto Second = [] { return Platform::WallClockMicroseconds() / 1000000; };
+        constexpr int Attempts = 5;
         std::array<uint32_t, 3> CRCs{};
-        ASSERT_TRUE(ConfigChecksums(Console, CRCs));
-        // The checksums are those of the three objects written alone: changing one changes only its own.
         std::array<uint32_t, 3> Again{};
-        ASSERT_TRUE(ConfigChecksums(Console, Again));
-        EXPECT_EQ(CRCs, Again);
-        EXPECT_NE(CRCs[0], CRCs[1]);
-        // The reference: the "Fader" list written alone, CRC-32 of its bytes after the 6-byte block header.
-        {
+        uint32_t FaderCRC = 0;
+        for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
+            const int64_t Started = Second();
+            ASSERT_TRUE(ConfigChecksums(Console, CRCs));
+            ASSERT_TRUE(ConfigChecksums(Console, Again));
+            // The reference: the "Fader" list written alone, CRC-32 of its bytes after the 6-byte block header.
             Platform::TMemoryStream Bytes;
             Bo_ns::TBlockFilterVersion Version = Bo_ns::ProjectFileVersion;
             {
@@ -363,13 +368,19 @@ TEST_F(Transfers, TheCheckComparesFirmwareControllerAndChecksums) {
                           Bo_ns::bfrFirstError);
             }
             ASSERT_GT(Bytes.Size(), 6);
-            EXPECT_EQ(CRCs[1], Vaqutil_ns::Crc32Buffer(static_cast<const uint8_t*>(Bytes.Memory()) + 6,
-                                                       size_t(Bytes.Size() - 6)));
+            FaderCRC =
+                Vaqutil_ns::Crc32Buffer(static_cast<const uint8_t*>(Bytes.Memory()) + 6, size_t(Bytes.Size() - 6));
+            if (Second() == Started)
+                break;
         }
+        // The checksums are those of the three objects written alone: changing one changes only its own.
+        EXPECT_EQ(CRCs, Again);
+        EXPECT_NE(CRCs[0], CRCs[1]);
+        EXPECT_EQ(CRCs[1], FaderCRC);
 
         struct TCase {
             const char* Name;
-            std::vector<uint8_t> Reply;
+            std::function<std::vector<uint8_t>()> Reply;
             bool Forced;
             uint32_t Mode;
             bool Result;
@@ -379,59 +390,123 @@ TEST_F(Transfers, TheCheckComparesFirmwareControllerAndChecksums) {
         const uint32_t Own = 0x0A030000;
         const TCase Cases[] = {
             {"no reply",
-             {},
+             [] { return std::vector<uint8_t>(); },
              false,
              0,
              false,
              {0xa0020032},
              "The device did not tell what it is: its information could not be read."},
             {"firmware 10.2.x.0",
-             ReplyBytes(1, 0x0A020000, 1, {0, 0, 0}),
+             [&] {
+                 return ReplyBytes(1, 0x0A020000, 1, {0, 0, 0});
+             },
              false,
              0,
              false,
              {0xa0020032},
              "The device runs firmware 10.2, which does not match this program's version."},
-            {"firmware 10.2.x.2", ReplyBytes(1, 0x0A020002, 1, {0, 0, 0}), false, 0, true, {}, ""},
+            {"firmware 10.2.x.2",
+             [&] {
+                 return ReplyBytes(1, 0x0A020002, 1, {0, 0, 0});
+             },
+             false,
+             0,
+             true,
+             {},
+             ""},
             {"no firmware",
-             ReplyBytes(1, 0, 1, {0, 0, 0}),
+             [&] {
+                 return ReplyBytes(1, 0, 1, {0, 0, 0});
+             },
              false,
              0,
              false,
              {0xa0020032},
              "The device did not report its firmware version."},
             {"controller not ready",
-             ReplyBytes(0, Own, 1, {0, 0, 0}),
+             [&] {
+                 return ReplyBytes(0, Own, 1, {0, 0, 0});
+             },
              false,
              0,
              false,
              {0xa0020032},
              "The device's controller is not ready."},
             {"developer mode goes on",
-             ReplyBytes(0, 0x0A020000, 1, {0, 0, 0}),
+             [&] {
+                 return ReplyBytes(0, 0x0A020000, 1, {0, 0, 0});
+             },
              false,
              1,
              true,
              {0xa0020032, 0xa0020032},
              "The device's controller is not ready."},
-            {"all zero, forced", ReplyBytes(1, Own, 1, {0, 0, 0}), true, 0, true, {}, ""},
-            {"equal, not forced", ReplyBytes(1, Own, 1, {CRCs[0], CRCs[1], CRCs[2]}), false, 0, true, {}, ""},
-            {"equal, forced", ReplyBytes(1, Own, 1, {CRCs[0], CRCs[1], CRCs[2]}), true, 0, false, {0x80020074}, ""},
-            {"one differs", ReplyBytes(1, Own, 1, {CRCs[0], CRCs[1] ^ 1, CRCs[2]}), false, 0, false, {0x80020074}, ""},
-            {"one not reported", ReplyBytes(1, Own, 1, {CRCs[0], CRCs[1]}), false, 0, false, {0x80020074}, ""},
-            {"13 bytes: none reported", ReplyBytes(1, Own, 1, {}), false, 0, false, {0x80020074}, ""},
+            {"all zero, forced",
+             [&] {
+                 return ReplyBytes(1, Own, 1, {0, 0, 0});
+             },
+             true,
+             0,
+             true,
+             {},
+             ""},
+            {"equal, not forced",
+             [&] {
+                 return ReplyBytes(1, Own, 1, {CRCs[0], CRCs[1], CRCs[2]});
+             },
+             false,
+             0,
+             true,
+             {},
+             ""},
+            {"equal, forced",
+             [&] {
+                 return ReplyBytes(1, Own, 1, {CRCs[0], CRCs[1], CRCs[2]});
+             },
+             true,
+             0,
+             false,
+             {0x80020074},
+             ""},
+            {"one differs",
+             [&] {
+                 return ReplyBytes(1, Own, 1, {CRCs[0], CRCs[1] ^ 1, CRCs[2]});
+             },
+             false,
+             0,
+             false,
+             {0x80020074},
+             ""},
+            {"one not reported",
+             [&] {
+                 return ReplyBytes(1, Own, 1, {CRCs[0], CRCs[1]});
+             },
+             false,
+             0,
+             false,
+             {0x80020074},
+             ""},
+            {"13 bytes: none reported", [&] { return ReplyBytes(1, Own, 1, {}); }, false, 0, false, {0x80020074}, ""},
         };
         for (const TCase& Case : Cases) {
             SCOPED_TRACE(Case.Name);
-            Client.ReplyData = Case.Reply;
-            if (std::string(Case.Name) == "13 bytes: none reported")
-                Client.ReplyData.resize(13);
-            App.SetVAQMode(Case.Mode);
-            Messages.Shown.clear();
-            Messages.Texts.clear();
-            Messages.Answers = {{0x80020074, 2}};
-            TVAQDeviceInfo Info;
-            EXPECT_EQ(T.CheckDeviceBeforeTransfer(Console, false, false, Case.Forced, Info), Case.Result);
+            bool Result = false;
+            for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
+                const int64_t Started = Second();
+                ASSERT_TRUE(ConfigChecksums(Console, CRCs));
+                Client.ReplyData = Case.Reply();
+                if (std::string(Case.Name) == "13 bytes: none reported")
+                    Client.ReplyData.resize(13);
+                App.SetVAQMode(Case.Mode);
+                Messages.Shown.clear();
+                Messages.Texts.clear();
+                Messages.Answers = {{0x80020074, 2}};
+                TVAQDeviceInfo Info;
+                Result = T.CheckDeviceBeforeTransfer(Console, false, false, Case.Forced, Info);
+                if (Second() == Started)
+                    break;
+            }
+            EXPECT_EQ(Result, Case.Result);
             EXPECT_EQ(Messages.Ids(), Case.Shown);
             if (!Case.Text.empty() && !Messages.Texts.empty()) {
                 EXPECT_EQ(Messages.Texts.back(), Case.Text);

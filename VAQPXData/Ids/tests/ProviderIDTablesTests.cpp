@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace provideridtablestests {
@@ -291,6 +293,63 @@ TEST(PotTables, BlocksHoldTheirAddresses) {
     EXPECT_EQ(Start, 8u);
     // The blocks go before the registry: none may be left in it.
     Table.clear();
+}
+
+// ---- searches that repeat
+
+// A table of blocks from 1 without a gap up to 7, then free runs of 2 and 5 addresses and a block based at 0x2000:
+// every first-fit search from 1 answers as it does in a table that saw no search before, whichever searches ran
+// before it, while a block inside the run without gaps covers the first free run, and after that block left again.
+template <class TTableOf, class TBlock>
+void ExpectFirstFitRepeats(const char* Space) {
+    SCOPED_TRACE(Space);
+    const std::pair<uint16_t, uint16_t> Layout[] = {{1, 3}, {4, 2}, {6, 1}, {9, 2}, {16, 4}, {0x2000, 8}};
+    const uint16_t Counts[] = {1, 2, 3, 5, 6, 0, 40};
+    const auto Fill = [&Layout](TTableOf& Table, std::vector<std::unique_ptr<TBlock>>& Blocks) {
+        for (const auto& [Base, Count] : Layout) {
+            Blocks.push_back(std::make_unique<TBlock>(Base, Count));
+            Table.RegisterAlloc(Blocks.back().get());
+        }
+    };
+    const auto Search = [](TTableOf& Table, uint16_t Count) {
+        uint32_t Start = 1;
+        const bool Found = Table.FindFreeAddr(Start, Count, 4096, nullptr);
+        return std::make_pair(Found, Start);
+    };
+    std::vector<std::pair<bool, uint32_t>> Fresh;
+    for (uint16_t Count : Counts) {
+        std::vector<std::unique_ptr<TBlock>> Blocks;
+        TTableOf Table(nullptr);
+        Fill(Table, Blocks);
+        Fresh.push_back(Search(Table, Count));
+        Table.clear();
+    }
+    EXPECT_EQ(Fresh[0], std::make_pair(true, 7u));
+    EXPECT_EQ(Fresh[2], std::make_pair(true, 11u));
+    EXPECT_EQ(Fresh[4], std::make_pair(true, 20u));
+
+    std::vector<std::unique_ptr<TBlock>> Blocks;
+    TTableOf Table(nullptr);
+    Fill(Table, Blocks);
+    const size_t Size = std::size(Counts);
+    for (int Round = 0; Round < 4; ++Round) {
+        if (Round == 2) {
+            TBlock Inside(2, 8); // enters inside the run without gaps and covers the first free run
+            Table.RegisterAlloc(&Inside);
+            EXPECT_EQ(Search(Table, 1), std::make_pair(true, 11u));
+            Table.UnregisterAlloc(&Inside);
+        }
+        for (size_t Step = 0; Step < Size; ++Step) {
+            const size_t Index = Round % 2 == 0 ? Step : Size - 1 - Step;
+            EXPECT_EQ(Search(Table, Counts[Index]), Fresh[Index]) << "round " << Round << ", count " << Counts[Index];
+        }
+    }
+    Table.clear();
+}
+
+TEST(AddressTables, FirstFitAnswersDoNotDependOnEarlierSearches) {
+    ExpectFirstFitRepeats<TLogicProviderIDs, TLogicBlock>("logic");
+    ExpectFirstFitRepeats<TPotProviderIDs, TPotBlock>("pot");
 }
 
 // ---- the allocation provider

@@ -4,7 +4,8 @@
 // widgets: the panels with every editor's caption label, its text set and measured. The audio multi link editor's
 // rebuild of 1,000 rows after a new "LastChange" is set against building the same 1,000 source texts; target 2x.
 // The colour list of 40 items refilled against as many colour codes as a project takes (a project holds no more
-// than 63) is set against making as many 16 x 16 colour pixmaps; target 3x.
+// than 63) is set against making as many 16 x 16 colour pixmaps; target 3x. The container's frame of 100 and of
+// 1,000 definitions is set against as many labelled panels: the two ratios stay alike (the layout is linear).
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditGroup.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
@@ -387,6 +388,62 @@ void BM_GenericRebuild(benchmark::State& State) {
                 BenchAlternate::Median(Times) * 1e3);
 }
 BENCHMARK(BM_GenericRebuild)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The container's frame for one object of a class with N definitions, built and laid out from no editors, against
+// making and placing N panels with their caption and value labels, the texts set and measured. A linear layout keeps
+// the ratio of 1,000 definitions at that of 100.
+void ContainerFrameOfDefinitions(benchmark::State& State, int Count) {
+    TContainerScene Scene;
+    Scene.Root.Add(u"A", Count);
+    Scene.Provider.Registry.AddClass(u"A", Count, 1);
+    Scene.Start();
+    QWidget Host;
+    Host.resize(500, 400);
+    std::vector<QString> Captions;
+    std::vector<QString> Values;
+    for (int Index = 0; Index < Count; ++Index) {
+        Captions.push_back(QStringLiteral("Caption P%1").arg(Index));
+        Values.push_back(QStringLiteral("Value P%1").arg(Index));
+    }
+    size_t Sum = 0;
+    auto Measured = [&] {
+        // Nothing selected and no frames in between, so that every run builds the frame from no editors.
+        Scene.Master.ClearSelection(false);
+        Scene.Container->Clear();
+        Scene.Container->SetActive(true);
+        Scene.Select({0});
+    };
+    auto Baseline = [&] {
+        auto Panel = std::make_unique<QWidget>(&Host);
+        Panel->hide();
+        for (int Index = 0; Index < Count; ++Index) {
+            auto* Editor = new QWidget(Panel.get());
+            auto* Caption = new QLabel(Editor);
+            Caption->setText(Captions[static_cast<size_t>(Index)]);
+            Caption->setGeometry(15, 4, Caption->fontMetrics().horizontalAdvance(Caption->text()) + 50, 16);
+            auto* Value = new QLabel(Editor);
+            Value->setText(Values[static_cast<size_t>(Index)]);
+            Value->setGeometry(200, 4, Value->fontMetrics().horizontalAdvance(Value->text()) + 50, 16);
+            Editor->setGeometry(0, Index * 22, 500, 22);
+        }
+        Panel->setGeometry(0, 0, 500, Count * 22);
+        Panel->show();
+        Sum += static_cast<size_t>(Panel->height());
+    };
+    BenchAlternate::Run(State,
+                        Count == 1000 ? "container of 1,000 definitions/labelled panels"
+                                      : "container of 100 definitions/labelled panels",
+                        Measured, Baseline);
+    benchmark::DoNotOptimize(Sum);
+}
+void BM_ContainerFrameOfAHundredDefinitions(benchmark::State& State) {
+    ContainerFrameOfDefinitions(State, 100);
+}
+void BM_ContainerFrameOfAThousandDefinitions(benchmark::State& State) {
+    ContainerFrameOfDefinitions(State, 1000);
+}
+BENCHMARK(BM_ContainerFrameOfAHundredDefinitions)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainerFrameOfAThousandDefinitions)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // A project whose one object holds 1,000 audio-id properties.
 class TBenchLinkRow : public Pxd_ns::TPXObject {

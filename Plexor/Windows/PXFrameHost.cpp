@@ -34,7 +34,6 @@ namespace Plexor_ns {
 namespace {
 
 constexpr uint32_t ShowFrameFailed = 0xa002003e;
-constexpr const char16_t* ApplicationTitle = u"VAQ NA2 Config";
 constexpr const char16_t* WizardFrameName = u"TWizardFrm";
 constexpr int DockSplitterHeight = 15;
 
@@ -141,7 +140,7 @@ void TPXFrameHost::UpdateTitle(bool Always) {
         return;
     const UnicodeString FileName = Manager->GetProjectFileName();
     if (Always) {
-        FForm.setWindowTitle(Vaqforms_ns::ToQString(Platform::Format(u"%s - %s", ApplicationTitle, FileName)));
+        FForm.SetTitleFile(FileName);
         return;
     }
     // An unsaved project (a file name without folder) shows the project's name. The manager answers such a
@@ -150,7 +149,7 @@ void TPXFrameHost::UpdateTitle(bool Always) {
     Pxd_ns::IPXManagedProject* Project = Manager->GetActiveProject();
     if (Manager->HasProjectFolder() || Project == nullptr)
         return;
-    FForm.setWindowTitle(Vaqforms_ns::ToQString(Platform::Format(u"%s - %s", ApplicationTitle, Project->GetLabel())));
+    FForm.SetTitleFile(Project->GetLabel());
 }
 
 bool TPXFrameHost::ShowFrame(Bo_ns::IBlockObject* Object) {

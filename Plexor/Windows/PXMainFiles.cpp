@@ -59,7 +59,6 @@ constexpr int ResultNo = 7;
 constexpr int RecentCaptionWidth = 200;
 // How long after the loop starts the start's recovery offer comes: the window is up by then.
 constexpr int StartOfferDelayMs = 250;
-constexpr const char16_t* WindowTitleText = u"VAQ NA2 Config";
 
 const Vaqinfo_ns::TVAQMessageRow FileMessages[] = {
     {MsgSaveChanges, u"Project was modified.\n\nSave changes to disk?"},
@@ -447,7 +446,12 @@ bool TPXMainForm::DoFileSaveAs() {
 }
 
 void TPXMainForm::SetTitleFile(const UnicodeString& FileName) {
-    setWindowTitle(Vaqforms_ns::ToQString(Platform::Format(u"%s - %s", WindowTitleText, FileName)));
+    setWindowTitle(Vaqforms_ns::ToQString(FileName.empty() ? UnicodeString(ApplicationTitle)
+                                                           : Platform::Format(u"%s - %s", ApplicationTitle, FileName)));
+}
+
+UnicodeString TPXMainForm::GetTitle() const {
+    return Vaqforms_ns::FromQString(windowTitle());
 }
 
 bool TPXMainForm::DoFileSave(int32_t Kind, bool SaveAs, bool CopyOnly) {

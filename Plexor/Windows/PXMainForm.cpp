@@ -115,7 +115,7 @@ void TPXBadgeTabBar::paintEvent(QPaintEvent* Event) {
 
 TPXMainForm::TPXMainForm(QWidget* Parent) : QMainWindow(Parent) {
     setObjectName(QStringLiteral("PXMainForm"));
-    setWindowTitle(QStringLiteral("VAQ Plexor 5"));
+    SetTitleFile(UnicodeString());
     setMinimumSize(780, 580);
     resize(1201, 906);
     QFont Font = font();

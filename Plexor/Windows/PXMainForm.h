@@ -164,6 +164,11 @@ public:
     void HandleStartup();
     // The start after the application started: the settings loaded and applied.
     void FinishStart();
+    // The window's title, by one rule: the application's title, then " - " and the project's file name (or, for a
+    // project never saved, its name) when there is one.
+    static constexpr const char16_t* ApplicationTitle = u"VAQ NA2 Config";
+    void SetTitleFile(const UnicodeString& FileName);
+    UnicodeString GetTitle() const;
     // Applies the settings in order: the auto-save timer, the backup levels and folder, the recent files, the
     // audio and logic sources windows' hide-unlabeled switch, the renderer option, the views freed, the frame shown.
     void OnOptionsChanged();
@@ -355,7 +360,6 @@ private:
     // Opens the file as the project (the open's steps after the file was chosen); true when it was opened.
     bool OpenProjectFile(Pxd_ns::IPXProjectManager& Manager, const UnicodeString& Name);
     void RemoveRecoveredFile();
-    void SetTitleFile(const UnicodeString& FileName);
     void WireEvents();
     void BuildLayout();
     void BuildToolBar();

@@ -394,6 +394,8 @@ void TFlowDriver::TreeKey(int Key) {
 }
 
 QString TFlowDriver::Title() const {
+    if (const auto* Main = dynamic_cast<const Plexor_ns::TPXMainForm*>(&FWindow))
+        return QString::fromStdU16String(Main->GetTitle());
     return FWindow.windowTitle();
 }
 

@@ -5,6 +5,7 @@
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
@@ -192,6 +193,42 @@ TEST_F(StartTest, TheShutdownHookRunsAfterTheStepWhileTheApplicationRuns) {
                   false, hooks),
               3);
     EXPECT_EQ(steps, (std::vector<std::string>{"step", "hook, running"}));
+}
+
+// The project the start makes, and one made with New after it, hold the hardware database's value lists at once:
+// an entry of each list is a provider in the project's item register.
+TEST_F(StartTest, ANewProjectHasTheValueListsOfTheHardwareDatabaseAtOnce) {
+    apptest::TWatchdog watchdog;
+    struct TEntry {
+        const char16_t* TypeName;
+        unsigned Value;
+    };
+    const TEntry Entries[] = {{u"ONOFF", 0}, {u"ONOFF", 1}, {u"PX5_TFT_VIEWGROUP_PREVIEW", 255}};
+    const auto Missing = [&](TPX5App& app) {
+        std::vector<std::string> Names;
+        Pxd_ns::IPXProject* project = app.GetCurrentProject();
+        Bo_ns::IItemRegister* items = project != nullptr ? project->AsIR() : nullptr;
+        for (const TEntry& Entry : Entries)
+            if (items == nullptr || items->FindProviderIDByType(Entry.TypeName, &Entry.Value) == nullptr)
+                Names.push_back(UnicodeString(Entry.TypeName).ToUtf8() + " " + std::to_string(Entry.Value));
+        return Names;
+    };
+    std::vector<std::string> AtStart{"(not asked)"};
+    std::vector<std::string> AfterNew{"(not asked)"};
+    ASSERT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App& app) {
+                      AtStart = Missing(app);
+                      auto* manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(app.GetProjManager());
+                      if (manager == nullptr || !manager->NewProject(0))
+                          return 1;
+                      AfterNew = Missing(app);
+                      return 0;
+                  },
+                  false),
+              0);
+    EXPECT_EQ(AtStart, std::vector<std::string>());
+    EXPECT_EQ(AfterNew, std::vector<std::string>());
 }
 
 } // namespace starttests

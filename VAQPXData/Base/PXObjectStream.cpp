@@ -74,9 +74,14 @@ private:
     IBlockObject* FB;
 };
 
+// The object's own item-id provider: an object that hands out the provider of one of its members (the resource-file
+// manager hands out its file database's) has none of its own, so that a copy neither reads nor forces its id into
+// the member's.
 IItemIDProvider* ProviderOf(IPXObject* Object) {
     auto* Providing = dynamic_cast<IItemIDProviding*>(Object);
-    return Providing != nullptr ? Providing->GetItemIDProvider() : nullptr;
+    IItemIDProvider* Provider = Providing != nullptr ? Providing->GetItemIDProvider() : nullptr;
+    const IBlockObject* Owner = Provider != nullptr ? Provider->GetOwner() : nullptr;
+    return Owner == nullptr || Owner == Object->AsBlockObject() ? Provider : nullptr;
 }
 
 void RestoreProviderID(IItemIDProvider* Provider, uint32_t ID) {

@@ -153,6 +153,11 @@ Filedb::IVAQFileDBManager* TPXFileManager::GetFileDB() {
     return FFileDB;
 }
 
+Bo_ns::IItemIDProvider* TPXFileManager::GetItemIDProvider() {
+    Bo_ns::IItemIDProviding* Providing = FFileDB != nullptr ? FFileDB->GetItemIDProviding() : nullptr;
+    return Providing != nullptr ? Providing->GetItemIDProvider() : nullptr;
+}
+
 IPXObject* TPXFileManager::GetFontInfo() {
     return FFontInfo;
 }

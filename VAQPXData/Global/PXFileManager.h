@@ -20,7 +20,7 @@ inline constexpr Bo_ns::TVAQClassID ClassID_TPXFileManager{
 class TPXFileRessourceContainer;
 class TPXFileRessourceInfo;
 
-class TPXFileManager : public TPXXMLObject, public IPXFileManager {
+class TPXFileManager : public TPXXMLObject, public IPXFileManager, public Bo_ns::IItemIDProviding {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TPXFileManager";
     static constexpr uint32_t MaxContainerSize = ResFileMaxContainerSize;
@@ -33,6 +33,9 @@ public:
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     bool ListSearchProps(Bo_ns::TObjectsList&) override { return false; }
     UnicodeString GetTypeTag() override { return u"FileManager"; }
+
+    // ---- IItemIDProviding: the ids of the project's file items are those of the file database's provider.
+    Bo_ns::IItemIDProvider* GetItemIDProvider() override;
 
     // ---- IPXFileManager
     Filedb::IVAQFileDBManager* GetFileDB() override;

@@ -768,10 +768,29 @@ bool TWizardData::AssignConditions(const UnicodeString& Key, bool On) {
 bool TWizardData::SetSelSourceStereo(ISumBus* Bus, uint8_t Mode) {
     if (Bus == nullptr)
         return false;
-    if (Mode == 1)
-        Bus->SetBusFormat(1);
-    else if (Mode == 0)
+    if (Mode == 0) {
         Bus->SetBusFormat(0);
+        return true;
+    }
+    if (Mode != 1)
+        return true;
+    // The first selector source, over the device's lists in order, that holds the bus's left signal alone takes
+    // the bus's right signal as its right source.
+    ISignalProvidingObject* Signals = Bus->AsSignalProvidingObject();
+    IAudioID* Left = Signals != nullptr ? Signals->GetAudioID(0, 0) : nullptr;
+    IAudioID* Right = Signals != nullptr ? Signals->GetAudioID(0, 1) : nullptr;
+    IAudio* Audio = FDevice != nullptr ? FDevice->GetDeviceAudio() : nullptr;
+    IBOBaseVector* Lists = Audio != nullptr ? Audio->GetSelSourceLists() : nullptr;
+    ISelectorSource* Found = nullptr;
+    for (uint32_t Index = 0; Left != nullptr && Lists != nullptr && Index < Lists->Size() && Found == nullptr;
+         ++Index) {
+        auto* List = dynamic_cast<ISelSourceList*>(Lists->GetByIndex(Index));
+        IBlockObject* Source = List != nullptr ? List->FindSourceOf(Left) : nullptr;
+        Found = Source != nullptr ? dynamic_cast<ISelectorSource*>(Source) : nullptr;
+    }
+    Bus->SetBusFormat(1);
+    if (Found != nullptr && Right != nullptr)
+        Found->SetSelSourceValues(Found->GetSourceLeftValue(), Right->GetAudioIDValue());
     return true;
 }
 

@@ -95,7 +95,9 @@ TEST(MainActions, TheTableHoldsTheActionsInTheirOrderWithTextsAndKeys) {
 TEST(MainWindow, MenuAndToolBarShowTheTablesWithTheActionsBound) {
     TPXMainForm Form;
     EXPECT_EQ(Form.objectName(), QStringLiteral("PXMainForm"));
-    EXPECT_EQ(Form.windowTitle(), QStringLiteral("VAQ Plexor 5"));
+    // Before a project, the title is the application's alone.
+    EXPECT_EQ(Form.GetTitle(), u"VAQ NA2 Config");
+    EXPECT_EQ(Form.windowTitle(), QStringLiteral("VAQ NA2 Config"));
     EXPECT_EQ(Form.minimumSize(), QSize(780, 580));
     ASSERT_EQ(Form.Actions().Count(), 56u);
 

@@ -1,5 +1,5 @@
-// Flows of the main window a user reaches from the program's start: the Delete key in the project tree, and the
-// recovery files a crashed run left, offered when the program starts with its project or without one.
+// Flows of the main window a user reaches from the program's start: the title, the Delete key in the project tree,
+// and the recovery files a crashed run left, offered when the program starts with its project or without one.
 #include "FlowDriver.h"
 #include "FlowRun.h"
 
@@ -75,6 +75,30 @@ TEST(WindowFlows, TheDeleteKeyInTheTreeAsksAndDeletesTheDevice) {
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
     ASSERT_FALSE(Run.Value("file").empty());
     EXPECT_EQ(Session.DevicesInFile(Run.Value("file")), Run.List("left"));
+}
+
+// The title follows one rule from the start on: the program's title, then the project's name while it has no file,
+// its file once saved, and the new project's name after New.
+TEST(WindowFlows, TheTitleNamesTheProjectFromTheStartOn) {
+    TFlowSession Session("title");
+    const QString Program = QStringLiteral("VAQ NA2 Config - ");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        Driver.Keep("start", Driver.Title());
+        Driver.Keep("start project", Driver.TreeRoot());
+        const fs::path Written = SaveAs(Driver, Session.Files() / "Titled");
+        Driver.Keep("saved", Driver.Title());
+        Driver.Keep("file", QString::fromStdString(Written.string()));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("New Device")});
+        Driver.Keep("new", Driver.Title());
+        Driver.Keep("new project", Driver.TreeRoot());
+        Driver.Screenshot();
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    ASSERT_FALSE(Run.Value("start project").empty());
+    EXPECT_EQ(Run.Value("start"), (Program + QString::fromStdString(Run.Value("start project"))).toStdString());
+    EXPECT_EQ(Run.Value("saved"), (Program + QString::fromStdString(Run.Value("file"))).toStdString());
+    EXPECT_EQ(Run.Value("new"), (Program + QString::fromStdString(Run.Value("new project"))).toStdString());
 }
 
 TEST(WindowFlows, ANewerRecoveryFileIsOfferedWhenTheProgramStartsWithItsProject) {

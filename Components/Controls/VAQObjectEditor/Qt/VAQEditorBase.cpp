@@ -337,20 +337,59 @@ void TVAQEditorBase::DeclareOptions() {
         GetControlOptions()->DeclareBaseOptions();
 }
 
-int32_t TVAQEditorBase::ActiveChildrenSpan(bool Vertical) {
-    bool any = false;
-    int32_t low = 0;
-    int32_t high = 0;
-    for (TVAQEditorBase* child : FChildren) {
-        if (!child->IsActive())
-            continue;
-        const int32_t start = Vertical ? child->GetTop() : child->GetLeft();
-        const int32_t end = start + (Vertical ? child->GetHeight() : child->GetWidth());
-        low = any ? std::min(low, start) : start;
-        high = any ? std::max(high, end) : end;
-        any = true;
+void TVAQEditorBase::TSpanRun::TRange::Add(int32_t Start, int32_t End) {
+    Low = Any ? std::min(Low, Start) : Start;
+    High = Any ? std::max(High, End) : End;
+    Any = true;
+}
+
+void TVAQEditorBase::TSpanRun::TRange::Add(const TRange& Other) {
+    if (Other.Any)
+        Add(Other.Low, Other.High);
+}
+
+bool TVAQEditorBase::ChildExtent(TVAQEditorBase* Child, bool Vertical, int32_t& Start, int32_t& End) {
+    if (!Child->IsActive())
+        return false;
+    Start = Vertical ? Child->GetTop() : Child->GetLeft();
+    End = Start + (Vertical ? Child->GetHeight() : Child->GetWidth());
+    return true;
+}
+
+void TVAQEditorBase::BeginSpanRun() {
+    for (int axis = 0; axis < 2; ++axis) {
+        std::vector<TSpanRun::TRange>& rest = FSpanRun.Rest[static_cast<size_t>(axis)];
+        rest.assign(FChildren.size() + 1, TSpanRun::TRange{});
+        for (size_t index = FChildren.size(); index-- > 0;) {
+            rest[index] = rest[index + 1];
+            int32_t start = 0;
+            int32_t end = 0;
+            if (ChildExtent(FChildren[index], axis == 1, start, end))
+                rest[index].Add(start, end);
+        }
+        FSpanRun.Done[static_cast<size_t>(axis)] = {};
     }
-    return any ? high - low : 0;
+    FSpanRun.Current = 0;
+    FSpanRun.Held = true;
+}
+
+int32_t TVAQEditorBase::ActiveChildrenSpan(bool Vertical) {
+    TSpanRun::TRange range;
+    int32_t start = 0;
+    int32_t end = 0;
+    const size_t axis = Vertical ? 1 : 0;
+    // A walk whose children changed under it is asked as it stands.
+    if (FSpanRun.Held && FSpanRun.Current < FChildren.size() && FSpanRun.Rest[axis].size() == FChildren.size() + 1) {
+        range = FSpanRun.Done[axis];
+        if (ChildExtent(FChildren[FSpanRun.Current], Vertical, start, end))
+            range.Add(start, end);
+        range.Add(FSpanRun.Rest[axis][FSpanRun.Current + 1]);
+        return range.Any ? range.High - range.Low : 0;
+    }
+    for (TVAQEditorBase* child : FChildren)
+        if (ChildExtent(child, Vertical, start, end))
+            range.Add(start, end);
+    return range.Any ? range.High - range.Low : 0;
 }
 
 int32_t TVAQEditorBase::GetHeight() {
@@ -601,8 +640,25 @@ void TVAQEditorBase::Update() {
     });
     BeginUpdate();
     if (!(FFlags & edfWalking)) {
-        for (TVAQEditorBase* child : FChildren)
-            child->Update();
+        {
+            BeginSpanRun();
+            TFinally endRun([this] {
+                FSpanRun.Held = false;
+                for (auto& rest : FSpanRun.Rest)
+                    rest.clear();
+            });
+            for (size_t index = 0; index < FChildren.size(); ++index) {
+                FSpanRun.Current = index;
+                TVAQEditorBase* child = FChildren[index];
+                child->Update();
+                int32_t start = 0;
+                int32_t end = 0;
+                for (size_t axis = 0; axis < 2; ++axis)
+                    if (index < FChildren.size() && FChildren[index] == child &&
+                        ChildExtent(child, axis == 1, start, end))
+                        FSpanRun.Done[axis].Add(start, end);
+            }
+        }
         timing.Mark(u"ED->Update()");
         DoUpdate();
         timing.Mark(u"DoUpdate()");
@@ -828,14 +884,20 @@ void TVAQEditorBase::SetupPosition(bool BasePass) {
         return;
     }
     SetFlag(edfFullPos, true);
-    for (TVAQEditorBase* child : FChildren)
-        if (child->FActive)
-            child->SetupPosition(false);
+    if (!FChildren.empty()) {
+        FPassSpan = {true, GetClientWidth(), GetHeight()};
+        TFinally drop([this] { FPassSpan.Held = false; });
+        for (TVAQEditorBase* child : FChildren)
+            if (child->FActive)
+                child->SetupPosition(false);
+    }
     if (FParentED) {
+        const TPassSpan& parent = FParentED->FPassSpan;
         if (FAlign == edaTop)
-            FBounds.Right = FParentED->GetClientWidth() - FMargins[0] - FMargins[2];
+            FBounds.Right =
+                (parent.Held ? parent.ClientWidth : FParentED->GetClientWidth()) - FMargins[0] - FMargins[2];
         else if (FAlign == edaLeft && !nextTaken)
-            FBounds.Bottom = FParentED->GetHeight();
+            FBounds.Bottom = parent.Held ? parent.Height : FParentED->GetHeight();
     }
 }
 

@@ -413,6 +413,33 @@ protected:
     int32_t FHeight = 0;
     TEditorBounds FBounds;
     uint64_t FSerial;
+    // This editor's client width and height while its children take their full pass: each child asks them, and
+    // neither changes during the pass, so they are taken once (a pass over n children then costs n, not n x n).
+    struct TPassSpan {
+        bool Held = false;
+        int32_t ClientWidth = 0;
+        int32_t Height = 0;
+    } FPassSpan;
+    // While Update walks the children in turn, each child's own full pass asks this editor's span. The span is then
+    // the union of the children already updated (gathered as each one ends), the child being updated (asked as it
+    // is) and the children still to come (taken once before the walk: nothing changes them until their turn).
+    struct TSpanRun {
+        struct TRange {
+            bool Any = false;
+            int32_t Low = 0;
+            int32_t High = 0;
+            void Add(int32_t Start, int32_t End);
+            void Add(const TRange& Other);
+        };
+        bool Held = false;
+        size_t Current = 0;
+        std::array<TRange, 2> Done;
+        // Per axis, entry k: the children from k on (one entry more than children).
+        std::array<std::vector<TRange>, 2> Rest;
+    } FSpanRun;
+    // The start and end of an active child's extent along the axis; false for an inactive child.
+    static bool ChildExtent(TVAQEditorBase* Child, bool Vertical, int32_t& Start, int32_t& End);
+    void BeginSpanRun();
 };
 
 } // namespace Vaqobjecteditor_ns

@@ -234,8 +234,9 @@ void TVAQUnitPainter::ClearPainter() {
 
 void TVAQUnitPainter::UpdateView() {
     IIOUnit* Unit = GetDrawUnit();
+    // The rebuild keeps the view's fitting: a view that fits itself goes on fitting.
     if (FViewState == 4 && Unit != nullptr)
-        SetPartView(Unit, nullptr, false, GetViewPos(), GetZoom(), GetViewTypeID());
+        SetPartView(Unit, nullptr, GetFitToView(), GetViewPos(), GetZoom(), GetViewTypeID());
     TLockHold Hold(FLock, "TVAQUnitPainter::UpdateView");
     FUpdatePending = false;
 }

@@ -326,6 +326,19 @@ TEST_F(UnitPainterTest, EndDeleteUnitRebuildsOnceUnlessUpdateViewRanAndAlwaysLet
     EXPECT_DOUBLE_EQ(zoom, 1.0);
 }
 
+// The rebuild after a change keeps the view's fitting: a fitting view goes on fitting, one the user zoomed stays off.
+TEST_F(UnitPainterTest, UpdateViewKeepsTheFitOfTheView) {
+    Import();
+    for (bool fit : {true, false}) {
+        Painter().SetPartView(&unit, nullptr, fit, {0, 0}, 1.5, 1);
+        ASSERT_EQ(Painter().GetFitToView(), fit);
+        const uint32_t before = Painter().Rebuilds();
+        Painter().UpdateView();
+        EXPECT_EQ(Painter().Rebuilds(), before + 1);
+        EXPECT_EQ(Painter().GetFitToView(), fit) << "fit " << fit;
+    }
+}
+
 TEST_F(UnitPainterTest, PixelsOfPortsStatesAndTheConnectorOfTheSampleMultiIO) {
     ASSERT_TRUE(hw->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     Painter().resize(2000, 500);

@@ -352,6 +352,43 @@ TEST_F(ResFiles, ContentLoadsAndTheirCRC) {
 
 // ---- entries
 
+// The manager is what the project hands out as the provider above its file items' ids: its file database's.
+TEST_F(ResFiles, TheManagerProvidesThroughItsFileDatabase) {
+    auto* Providing = dynamic_cast<IItemIDProviding*>(static_cast<IPXFileManager*>(Manager));
+    ASSERT_NE(Providing, nullptr);
+    IItemIDProvider* Provider = Providing->GetItemIDProvider();
+    ASSERT_NE(Provider, nullptr);
+    ASSERT_NE(Manager->GetFileDB(), nullptr);
+    EXPECT_EQ(Provider, Manager->GetFileDB()->GetItemIDProviding()->GetItemIDProvider());
+    ASSERT_NE(Provider->GetSchema(), nullptr);
+    EXPECT_EQ(UnicodeString(Provider->GetSchema()->Name), u"FileDB");
+}
+
+// Writing or copying the manager leaves the id of the file database whose provider it hands out: the same manager
+// writes the same bytes every time, and a copy keeps its own database's id.
+TEST_F(ResFiles, WritingAndCopyingTheManagerLeaveItsFileDatabasesID) {
+    ASSERT_NE(Add(*Manager, Png(8, 8), u"Logo", std::nullopt), nullptr) << Refusal;
+    Bo_ns::IBlockObject* Database = Manager->GetFileDB()->GetItemIDProviding()->GetItemIDProvider()->GetOwner();
+    ASSERT_NE(Database, nullptr);
+    const uint32_t DatabaseID = Database->GetID();
+    ASSERT_NE(DatabaseID, Manager->GetID());
+    const auto Bytes = [this] {
+        Platform::TMemoryStream Stream;
+        EXPECT_LT(Manager->WriteToStream(&Stream, nullptr), Bo_ns::bfrFirstError);
+        return std::string(static_cast<const char*>(Stream.Memory()), static_cast<size_t>(Stream.Size()));
+    };
+    const std::string First = Bytes();
+    EXPECT_EQ(Database->GetID(), DatabaseID);
+    EXPECT_EQ(Bytes(), First);
+
+    TPXFileManager Copy(Root.get(), 9);
+    Copy.CopyFrom(Manager, nullptr);
+    EXPECT_EQ(Copy.GetID(), 9u);
+    EXPECT_EQ(Copy.GetFileDB()->GetItemIDProviding()->GetItemIDProvider()->GetOwner()->GetID(), DatabaseID);
+    EXPECT_EQ(Copy.CountFiles(), 1u);
+    EXPECT_EQ(Database->GetID(), DatabaseID);
+}
+
 TEST_F(ResFiles, EntryLabelsStreamViewAndDelete) {
     IPXFileRessourceInfo* Entry = Add(*Manager, Png(8, 8), u"", 5u);
     ASSERT_NE(Entry, nullptr) << Refusal;

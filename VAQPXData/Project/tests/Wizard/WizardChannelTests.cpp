@@ -205,6 +205,71 @@ TEST_F(WizardChannels, SelectorSourceMembersAreAddedAndRemovedByAudioID) {
     EXPECT_TRUE(MembersOf(Second).empty());
 }
 
+// Two signals as a bus's signal-providing part gives them: (0, 0) and (0, 1).
+class TTwoSignals : public ISignalProvidingObject {
+public:
+    TTwoSignals(IAudioID* Left, IAudioID* Right) : FLeft(Left), FRight(Right) {}
+    uint32_t GetAudioIDProviderCount() override { return 0; }
+    IAudioIDProvider* GetAudioIDProviderAt(uint32_t) override { return nullptr; }
+    IAudioID* GetAudioID(uint32_t Provider, uint32_t Channel) override {
+        return Provider != 0 ? nullptr : Channel == 0 ? FLeft : Channel == 1 ? FRight : nullptr;
+    }
+
+private:
+    IAudioID* FLeft;
+    IAudioID* FRight;
+};
+
+// A bus with those signals that records the formats it is given.
+class TSignalBus : public ISumBus {
+public:
+    explicit TSignalBus(ISignalProvidingObject* Signals) : FSignals(Signals) {}
+    int32_t GetBusType() override { return 1; }
+    ISignalProvidingObject* AsSignalProvidingObject() override { return FSignals; }
+    bool SetBusFormat(int32_t Format) override {
+        Formats.push_back(Format);
+        return true;
+    }
+    std::vector<int32_t> Formats;
+
+private:
+    ISignalProvidingObject* FSignals;
+};
+
+// Stereo: the first selector source, over the lists in order, that holds the bus's left signal alone gets the bus's
+// right signal as its right source; later ones keep theirs, and so does every source in mono or an unknown mode; the
+// format is set in modes 1 and 0 only.
+TEST_F(WizardChannels, SelectorStereoGivesTheFirstSourceOfTheBusItsRightSignal) {
+    AddBox(1);
+    ASSERT_EQ(ChannelCount(), 3u);
+    IAudioID* LeftID = FaderCh(0)->GetFaderChSource();
+    IAudioID* RightID = FaderCh(1)->GetFaderChSource();
+    ASSERT_TRUE(LeftID && RightID);
+    const uint32_t Left = LeftID->GetAudioIDValue();
+    const uint32_t Right = RightID->GetAudioIDValue();
+    const uint32_t Other = SourceOf(FaderCh(2));
+    ISelSourceList* First = AddList({{Other, Other}, {Left, Other}});
+    ISelSourceList* Second = AddList({{Other, Other}, {Left, Left}});
+    ISelSourceList* Third = AddList({{Left, Left}});
+    TTwoSignals Signals(LeftID, RightID);
+    TSignalBus Bus(&Signals);
+
+    EXPECT_TRUE(Data->SetSelSourceStereo(&Bus, 1));
+    EXPECT_EQ(Bus.Formats, std::vector<int32_t>{1});
+    EXPECT_EQ(MembersOf(First), (std::vector<std::pair<uint32_t, uint32_t>>{{Other, Other}, {Left, Other}}));
+    EXPECT_EQ(MembersOf(Second), (std::vector<std::pair<uint32_t, uint32_t>>{{Other, Other}, {Left, Right}}));
+    EXPECT_EQ(MembersOf(Third), (std::vector<std::pair<uint32_t, uint32_t>>{{Left, Left}}));
+
+    EXPECT_TRUE(Data->SetSelSourceStereo(&Bus, 0));
+    EXPECT_TRUE(Data->SetSelSourceStereo(&Bus, 7));
+    EXPECT_EQ(Bus.Formats, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(MembersOf(Third), (std::vector<std::pair<uint32_t, uint32_t>>{{Left, Left}}));
+    // A bus without signals still takes its format.
+    TSignalBus Silent(nullptr);
+    EXPECT_TRUE(Data->SetSelSourceStereo(&Silent, 1));
+    EXPECT_EQ(Silent.Formats, std::vector<int32_t>{1});
+}
+
 } // namespace
 
 } // namespace wizardconsoletests

@@ -364,6 +364,19 @@ TEST_F(WizardLogo, TheLogoIsStoredOnceForTheDeviceAndShownByItsElements) {
     EXPECT_EQ(DeviceLogo(), IDOf(Original));
 }
 
+// The device's "LogoID" leads to the stored file through the project's file items, so the logo's hash is found.
+TEST_F(WizardLogo, TheDevicesLogoLeadsToTheStoredFileAndItsHash) {
+    IPXFileRessourceInfo* Original = StoreFile(Picture(1), u"Logo");
+    ASSERT_NE(Original, nullptr);
+    const uint32_t Hash = Original->GetHash();
+    TWizardsConfigHelper::ApplyWizardLogo(Device, Hash);
+    ASSERT_NE(DeviceLogo(), 0u);
+    IPXObject* Logo = Device->GetReferencedObject(u"LogoID");
+    ASSERT_NE(Logo, nullptr) << "the logo's id leads nowhere";
+    EXPECT_EQ(Logo->AsBlockObject()->GetID(), DeviceLogo());
+    EXPECT_EQ(Logo->AsPropertyManager()->GetPropValue<uint32_t>(u"Hash"), Hash);
+}
+
 } // namespace
 
 } // namespace wizardconsoletests

@@ -22,6 +22,9 @@ namespace {
 
 using namespace Vaqobjecteditor_ns;
 
+// How often the layout asked an editor for its width or height.
+int SizeAsks = 0;
+
 // An editor kind that counts its steps and throws on request.
 class TTestEditor : public TVAQEditorBase {
 public:
@@ -45,6 +48,14 @@ public:
         TVAQEditorBase::Activate();
     }
     void DoBeginUpdate() override { GetPanel(); }
+    int32_t GetWidth() override {
+        ++SizeAsks;
+        return TVAQEditorBase::GetWidth();
+    }
+    int32_t GetHeight() override {
+        ++SizeAsks;
+        return TVAQEditorBase::GetHeight();
+    }
 
     int Updates = 0;
     int Clears = 0;
@@ -227,6 +238,37 @@ TEST_F(EditorBaseTest, ClientTakesTheAlignmentOfItsNeighbour) {
     LayOut();
     EXPECT_EQ(second->GetAlign(), edaTop); // the previous one's
     EXPECT_EQ(second->GetBounds().Top, 22);
+}
+
+// A layout of 1,000 siblings asks each of them for its size a few times, not once per sibling: the full pass takes
+// its parent's client width and height once. A top-aligned editor reaches across the parent's client width, a
+// left-aligned one down its height.
+TEST_F(EditorBaseTest, ALayoutOfAThousandSiblingsAsksEachForItsSizeAFewTimes) {
+    constexpr int Count = 1000;
+    for (uint8_t Align : {edaTop, edaLeft}) {
+        SCOPED_TRACE(int{Align});
+        Root->SetActive(false);
+        Root->DeleteChildren();
+        Defs.clear();
+        std::vector<TTestEditor*> Editors;
+        for (int Index = 0; Index < Count; ++Index)
+            Editors.push_back(Add(Root.get(), Align));
+        Root->SetActive(true);
+        for (TTestEditor* Editor : Editors)
+            Editor->SetActive(true);
+        SizeAsks = 0;
+        LayOut();
+        EXPECT_LT(SizeAsks, 20 * Count);
+        const int32_t Width = Root->GetClientWidth();
+        const int32_t Height = Root->GetHeight();
+        ASSERT_GT(Width, 0);
+        for (TTestEditor* Editor : {Editors.front(), Editors[Count / 2], Editors.back()}) {
+            if (Align == edaTop)
+                EXPECT_EQ(Editor->GetBounds().Right, Width);
+            else
+                EXPECT_EQ(Editor->GetBounds().Bottom, Height);
+        }
+    }
 }
 
 TEST_F(EditorBaseTest, PanelsPlacedOnTheHost) {

@@ -491,7 +491,7 @@ TEST_F(EditorContainerTest, BadDefinitionsBuildWithoutHarm) {
              R.Add(u"A", u"EditorPage", u"GroupBox", 1, u"", 1);
              R.Add(u"A", u"EditorPage", u"StringRO", 2, u"Gain", 0x7FFFFFFF);
          }},
-        // 5,000 take seconds: each editor's full pass asks its parent's width over all siblings.
+        // Many definitions of one frame (the layout's cost of 1,000 is measured in bench_editors).
         {"500 definitions",
          [](TRegistry& R) {
              for (uint32_t index = 0; index < 500; ++index)

@@ -31,6 +31,18 @@ int ShowExportMessage(uint32_t ID, const UnicodeString& Text, std::u16string_vie
 
 } // namespace
 
+void TPXMainForm::FileExportNAConfigExecute() {
+    ExportWizardConfig(1);
+}
+
+void TPXMainForm::FileExportNBConfigExecute() {
+    ExportWizardConfig(3);
+}
+
+void TPXMainForm::FileExportDidadiruzeExecute() {
+    ExportWizardConfig(1);
+}
+
 void TPXMainForm::ExportWizardConfig(uint8_t Kind) {
     if (FHooks.CanLeaveFrame)
         FHooks.CanLeaveFrame();

@@ -221,7 +221,7 @@ void ReplaceWithReceived(TPXMainForm& Form, Pxd_ns::IBaseDevice* Device, Bo_ns::
     Manager->MarkModified();
     Form.UpdateStatus();
     if (IPXToolWindow* Tree = Form.ToolWindow(TreeFrameName))
-        if (auto* Frame = dynamic_cast<TPXTreeFrame*>(Tree->Window()))
+        if (auto* Frame = dynamic_cast<TTreeFrm*>(Tree->Window()))
             Frame->RefreshObject(dynamic_cast<Bo_ns::IBlockObject*>(App->GetCurrentProject()));
 }
 

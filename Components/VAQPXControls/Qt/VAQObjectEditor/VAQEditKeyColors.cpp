@@ -158,7 +158,7 @@ void TVAQEdit_KeyColors::DoBeginUpdate() {
         FTree->OnAfterCellPaint = [this](QPainter& Painter, Vaqtree_ns::TVTNode* Node, int32_t Column,
                                          const QRect& Cell) { PaintCell(Painter, Node, Column, Cell); };
         FTree->OnCreateEditor = [this](Vaqtree_ns::TVTNode* Node,
-                                       int32_t Column) -> std::shared_ptr<Vaqtree_ns::IVAQEditLink> {
+                                       int32_t Column) -> std::shared_ptr<Vaqtree_ns::IVTEditLink> {
             if (Node == nullptr || Column != FComboColumn || FComboColumn < 0)
                 return nullptr;
             FTree->setColumnWidth(Column, std::max(FTree->columnWidth(Column), 60));

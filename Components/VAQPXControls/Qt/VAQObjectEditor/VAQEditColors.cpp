@@ -306,7 +306,7 @@ void TVAQEdit_Colors::InitRows(Pxd_ns::IPXObject* Object) {
     auto* XML = dynamic_cast<Pxd_ns::TPXXMLObject*>(Object->AsBlockObject());
     const UnicodeString ClassLabel = XML != nullptr ? XML->GetXMLClassLabel() : UnicodeString();
     for (const UnicodeString& Name : FColorItems) {
-        TRow Row;
+        TColorNodeData Row;
         Row.Property = Name;
         Bo_ns::TVAQPropertyRef Ref = Properties->FindProperty(Name);
         Bo_ns::TVAQPropertyData Value;

@@ -79,7 +79,7 @@ public:
     uint32_t GetFillCount() const { return FFillCount; }
 
 private:
-    struct TRow {
+    struct TColorNodeData {
         UnicodeString Caption;
         UnicodeString Property;
         Bo_ns::IVAQPropertyManager* Item = nullptr;
@@ -108,7 +108,7 @@ private:
     int32_t FSelImage = -1;
     TColorOffer FOffer;
     std::vector<UnicodeString> FColorItems;
-    std::vector<TRow> FRows;
+    std::vector<TColorNodeData> FRows;
     TColorImageList FImages;
     QPointer<QComboBox> FCBox;
     bool FAllColors = false;

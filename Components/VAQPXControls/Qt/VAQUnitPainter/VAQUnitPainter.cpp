@@ -260,8 +260,8 @@ void TVAQUnitPainter::EndDeleteUnit() {
         UpdateView();
 }
 
-void TVAQUnitPainter::SetEditController(TVAQUnitEditController* Controller) {
-    TVAQUnitEditController* Old = GetEditController();
+void TVAQUnitPainter::SetEditController(TVAQUnitsEditViewCBInterf* Controller) {
+    TVAQUnitsEditViewCBInterf* Old = GetEditController();
     if (Old == Controller)
         return;
     if (Old != nullptr)
@@ -276,7 +276,7 @@ void TVAQUnitPainter::SetEditController(TVAQUnitEditController* Controller) {
         ClearPainter();
 }
 
-TVAQUnitEditController* TVAQUnitPainter::GetEditController() {
+TVAQUnitsEditViewCBInterf* TVAQUnitPainter::GetEditController() {
     TLockHold Hold(FLock, "TVAQUnitPainter::GetEditController");
     return FEditController;
 }

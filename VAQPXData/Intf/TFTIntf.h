@@ -37,6 +37,9 @@ class ITFTImportExportControl;
 class ITFTDeviceTransfer;
 class TPXFlexKeyPosButtonRefs;
 
+// The element (control) type of a TFT control.
+using TTFTElementType = uint16_t;
+
 // The TFT configuration of a device: its views, container types and weekday names.
 class ITFTScheme {
 public:

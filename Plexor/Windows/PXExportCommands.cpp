@@ -32,18 +32,18 @@ int ShowExportMessage(uint32_t ID, const UnicodeString& Text, std::u16string_vie
 } // namespace
 
 void TPXMainForm::FileExportNAConfigExecute() {
-    ExportWizardConfig(1);
+    ExportAsNewConfig(1);
 }
 
 void TPXMainForm::FileExportNBConfigExecute() {
-    ExportWizardConfig(3);
+    ExportAsNewConfig(3);
 }
 
 void TPXMainForm::FileExportDidadiruzeExecute() {
-    ExportWizardConfig(1);
+    ExportAsNewConfig(1);
 }
 
-void TPXMainForm::ExportWizardConfig(uint8_t Kind) {
+void TPXMainForm::ExportAsNewConfig(uint8_t Kind) {
     if (FHooks.CanLeaveFrame)
         FHooks.CanLeaveFrame();
     Pxd_ns::IBaseDevice* Device = FApp != nullptr ? FApp->GetActiveDevice() : nullptr;

@@ -343,7 +343,7 @@ public:
     void FileExportNBConfigExecute();
     void FileExportDidadiruzeExecute();
     // The export of the three commands (kind 1: NA2 and Didadiruze, 3: NB2).
-    void ExportWizardConfig(uint8_t Kind);
+    void ExportAsNewConfig(uint8_t Kind);
     // The project as JSON beside its file (".JP9"); a project without folder is said and nothing is written.
     void ExportAsJSONExecute();
     // The device's list of non-unique logic ids, de-duplicated when asked, shown in the desktop's viewer.

@@ -216,16 +216,18 @@ private:
 
 TVAQNet_DeviceInfos::TVAQNet_DeviceInfos(Vaqapp::IVAQApp* App, Vaqsvc_threads::IVAQServiceThreads* Threads,
                                          Vaqsvc_web::IVAQServiceWeb* Web)
-    : FApp(App), FThreads(Threads), FWeb(Web) {
-    if (FWeb) {
+    : FApp(App), FData(std::make_unique<TVAQNet_DeviceInfosData>()) {
+    FData->Threads = Threads;
+    FData->Web = Web;
+    if (FData->Web) {
         UnicodeString Text;
-        FWebAvailable = FWeb->IsHttpsAvailable(Text);
-        FWebStatusText = Text;
+        FData->WebAvailable = FData->Web->IsHttpsAvailable(Text);
+        FData->WebStatusText = Text;
     } else {
-        FWebStatusText = u"VAQ Web-Service not available";
+        FData->WebStatusText = u"VAQ Web-Service not available";
     }
-    FDeviceTypeFilter[ConfigHttpCategory] = {20, 21, 26, 28};
-    RegLoad_UserAddedDeviceInfos(FUserAddedDevices);
+    FData->DeviceTypeFilter[ConfigHttpCategory] = {20, 21, 26, 28};
+    RegLoad_UserAddedDeviceInfos(FData->UserAddedDevices);
     RegisterDeviceMessages();
     FWindow = AllocateHWnd([this](HWND, UINT Msg, WPARAM WParam, LPARAM) -> LRESULT {
         if (Msg == WM_TIMER && WParam == kTickTimer)
@@ -238,8 +240,8 @@ TVAQNet_DeviceInfos::~TVAQNet_DeviceInfos() {
     SetChangeCallback({});
     QueryDevices_StopCycle(true);
     {
-        std::lock_guard<std::recursive_mutex> Guard(FLock);
-        RegSave_UserAddedDeviceInfos(FUserAddedDevices);
+        std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+        RegSave_UserAddedDeviceInfos(FData->UserAddedDevices);
     }
     DeallocateHWnd(FWindow);
 }
@@ -264,8 +266,8 @@ void TVAQNet_DeviceInfos::CallChangeCallback() {
 void TVAQNet_DeviceInfos::QueryDevices_StartCycle() {
     const int32_t Count = ++FRequestCount;
     VAQLog(0x8004, u"%s - ReqActiveCycle-count(%i)", u"TVAQNet_DeviceInfos::QueryDevices_StartCycle", Count);
-    if (!FTimerOn) {
-        FTimerOn = SetTimer(FWindow, kTickTimer, FTickMs) != 0;
+    if (!FData->TimerOn) {
+        FData->TimerOn = SetTimer(FWindow, kTickTimer, FData->TickMs) != 0;
     }
 }
 
@@ -285,84 +287,84 @@ bool TVAQNet_DeviceInfos::QueryDevices_StopCycle(bool Forced) {
            Count, Forced ? u"TRUE" : u"FALSE");
     if (Count != 0 && !Forced)
         return false;
-    if (FTimerOn)
+    if (FData->TimerOn)
         KillTimer(FWindow, kTickTimer);
-    FTimerOn = false;
+    FData->TimerOn = false;
     ReleaseBundle();
     return true;
 }
 
 bool TVAQNet_DeviceInfos::IsQueryRunning() const {
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
-    return FRunningBundle != 0;
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+    return FData->RunningBundle != 0;
 }
 
 void TVAQNet_DeviceInfos::ReleaseBundle() {
     uint32_t Bundle = 0;
     {
-        std::lock_guard<std::recursive_mutex> Guard(FLock);
-        Bundle = FRunningBundle;
-        FRunningBundle = 0;
-        FActions.clear();
+        std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+        Bundle = FData->RunningBundle;
+        FData->RunningBundle = 0;
+        FData->Actions.clear();
     }
-    if (Bundle == 0 || FThreads == nullptr)
+    if (Bundle == 0 || FData->Threads == nullptr)
         return;
-    if (Vaqsvc_threads::IJobQueue* Queue = FThreads->GetJobQueue())
+    if (Vaqsvc_threads::IJobQueue* Queue = FData->Threads->GetJobQueue())
         Queue->CancelBundle(Bundle, 1, nullptr);
 }
 
 void TVAQNet_DeviceInfos::OnTick() {
     bool NewResults = false;
     {
-        std::lock_guard<std::recursive_mutex> Guard(FLock);
-        NewResults = FNewResults;
+        std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+        NewResults = FData->NewResults;
         if (NewResults)
-            UpdateManagedUserAddedDevicesFrom(FFoundDevices);
+            UpdateManagedUserAddedDevicesFrom(FData->FoundDevices);
     }
     if (NewResults) {
         CallChangeCallback();
         ReleaseBundle();
-        std::lock_guard<std::recursive_mutex> Guard(FLock);
-        FNewResults = false;
+        std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+        FData->NewResults = false;
     }
-    Vaqsvc_threads::IJobQueue* Queue = FThreads ? FThreads->GetJobQueue() : nullptr;
+    Vaqsvc_threads::IJobQueue* Queue = FData->Threads ? FData->Threads->GetJobQueue() : nullptr;
     if (Queue == nullptr || FRequestCount.load() <= 0)
         return;
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
-    if (FRunningBundle != 0)
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+    if (FData->RunningBundle != 0)
         return;
     const uint32_t Bundle = Queue->NewBundle();
     auto* Job = new TQueryDevices(this, dqHttp | dqHttps, Bundle);
-    FRunningBundle = Bundle;
+    FData->RunningBundle = Bundle;
     if (!Queue->Push(Job, Bundle)) {
         delete Job;
-        FRunningBundle = 0;
+        FData->RunningBundle = 0;
     }
 }
 
 void TVAQNet_DeviceInfos::StoreJobResult(uint32_t Bundle, TDeviceInfoMap& Result) {
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
-    if (Bundle != FRunningBundle)
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+    if (Bundle != FData->RunningBundle)
         return; // the cycle was stopped: nobody waits for this result
     SetDeviceInfos(Result);
 }
 
 void TVAQNet_DeviceInfos::SetDeviceInfos(TDeviceInfoMap& Result) {
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
-    while (!FActions.empty()) {
-        ApplyAction(FActions.front(), Result);
-        FActions.pop_front();
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+    while (!FData->Actions.empty()) {
+        ApplyAction(FData->Actions.front(), Result);
+        FData->Actions.pop_front();
     }
-    FFoundDevices.swap(Result);
+    FData->FoundDevices.swap(Result);
     VAQLog(0x8004, u"%s - Found vaq-devices count(%i)", u"TVAQNet_DeviceInfos::SetDeviceInfos",
-           int32_t(FFoundDevices.size()));
-    FNewResults = true;
+           int32_t(FData->FoundDevices.size()));
+    FData->NewResults = true;
 }
 
 bool TVAQNet_DeviceInfos::UpdateManagedUserAddedDevicesFrom(const TDeviceInfoMap& Found) {
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
     bool Copied = false;
-    for (auto& [Address, Record] : FUserAddedDevices) {
+    for (auto& [Address, Record] : FData->UserAddedDevices) {
         const auto It = Found.find(Address);
         if (It != Found.end() && It->second.GetUserAdded() && !(It->second == Record)) {
             Record = It->second;
@@ -400,13 +402,13 @@ int32_t TVAQNet_DeviceInfos::QueryDevices(int32_t Flags, TDeviceInfoMap& Result,
 bool TVAQNet_DeviceInfos::IsQueryCancelled(uint32_t Bundle) const {
     if (Bundle == 0)
         return false;
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
-    return FRunningBundle != Bundle;
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+    return FData->RunningBundle != Bundle;
 }
 
 void TVAQNet_DeviceInfos::ReadUserAddedDevices(std::vector<TVAQDeviceInfo*>& Records, uint32_t Bundle) {
     TDeviceReads Reads{Records, Bundle, {}, {}, {}, 0, nullptr};
-    Vaqsvc_threads::IJobQueue* Queue = FThreads != nullptr ? FThreads->GetJobQueue() : nullptr;
+    Vaqsvc_threads::IJobQueue* Queue = FData->Threads != nullptr ? FData->Threads->GetJobQueue() : nullptr;
     const size_t Helpers = Queue != nullptr ? std::min(Records.size(), MaxParallelDeviceReads) : 1;
     uint32_t ReadBundle = 0;
     if (Helpers > 1) {
@@ -450,7 +452,7 @@ void TVAQNet_DeviceInfos::ReadDevices(TDeviceReads& Reads) {
             return;
         TVAQDeviceInfo& Record = *Reads.Records[Index];
         try {
-            const bool Https = FWebAvailable && Record.FindService(dsHttps);
+            const bool Https = FData->WebAvailable && Record.FindService(dsHttps);
             if (QueryDeviceInfo(Record, Https, Reads.Bundle) == 1)
                 QueryDeviceVersions(Record, Https, Reads.Bundle);
             Record.UpdateChangeSignature();
@@ -504,33 +506,33 @@ void TVAQNet_DeviceInfos::MergeResponder(const TMDNSResData& Responder, int32_t 
 // ---- copies and questions
 
 int32_t TVAQNet_DeviceInfos::GetDeviceInfos(TDeviceInfoMap& Out) const {
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
-    Out = FFoundDevices;
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+    Out = FData->FoundDevices;
     return int32_t(Out.size());
 }
 
 int32_t TVAQNet_DeviceInfos::GetDeviceInfos(TDeviceInfoMap& Out, const std::set<int32_t>& DeviceTypes) const {
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
-    for (const auto& [Address, Record] : FFoundDevices)
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+    for (const auto& [Address, Record] : FData->FoundDevices)
         if (DeviceTypes.count(Record.GetDeviceType()) != 0)
             Out[Address] = Record;
     return int32_t(Out.size());
 }
 
 int32_t TVAQNet_DeviceInfos::GetUseraddedDeviceInfos(TDeviceInfoMap& Out) const {
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
-    Out = FUserAddedDevices;
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+    Out = FData->UserAddedDevices;
     return int32_t(Out.size());
 }
 
 bool TVAQNet_DeviceInfos::GetDeviceInfo(int32_t ProjectID, int32_t DeviceID, TVAQDeviceInfo& Info) const {
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
-    return FindDeviceInfo(FFoundDevices, ProjectID, DeviceID, Info);
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+    return FindDeviceInfo(FData->FoundDevices, ProjectID, DeviceID, Info);
 }
 
 bool TVAQNet_DeviceInfos::GetDeviceInfo(const UnicodeString& Name, TVAQDeviceInfo& Info) const {
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
-    return FindDeviceInfo(FFoundDevices, Name, Info);
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+    return FindDeviceInfo(FData->FoundDevices, Name, Info);
 }
 
 UnicodeString TVAQNet_DeviceInfos::GetDeviceHost(const UnicodeString& Key) const {
@@ -544,15 +546,15 @@ int32_t TVAQNet_DeviceInfos::GetDeviceConfigTime(int32_t ProjectID, int32_t Devi
 }
 
 bool TVAQNet_DeviceInfos::IsDeviceTypeAllowed(int32_t DeviceType) const {
-    const auto It = FDeviceTypeFilter.find(ConfigHttpCategory);
-    return It != FDeviceTypeFilter.end() && It->second.count(DeviceType) != 0;
+    const auto It = FData->DeviceTypeFilter.find(ConfigHttpCategory);
+    return It != FData->DeviceTypeFilter.end() && It->second.count(DeviceType) != 0;
 }
 
 void TVAQNet_DeviceInfos::CacheAction(const TDeviceInfoAction_Data& Action) {
-    std::lock_guard<std::recursive_mutex> Guard(FLock);
-    ApplyAction(Action, FFoundDevices);
-    if (FRunningBundle != 0)
-        FActions.push_back(Action);
+    std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
+    ApplyAction(Action, FData->FoundDevices);
+    if (FData->RunningBundle != 0)
+        FData->Actions.push_back(Action);
 }
 
 // ---- the devices' HTTP(S) interface
@@ -572,12 +574,12 @@ uint32_t TVAQNet_DeviceInfos::Request(const UnicodeString& Url, const std::strin
     if (PostBody != nullptr) {
         // An exception of the login's request reaches its caller.
         Bo_ns::TVAQMemoryStream Stream;
-        Code = FWeb->Post2(Url, &Stream, *PostBody, &Caller);
+        Code = FData->Web->Post2(Url, &Stream, *PostBody, &Caller);
         if (Stream.Size() > 0)
             Reply.Bytes.assign(static_cast<const char*>(Stream.Memory()), size_t(Stream.Size()));
     } else {
         try {
-            Code = FWeb->GetText(Url, Reply.Text, &Caller);
+            Code = FData->Web->GetText(Url, Reply.Text, &Caller);
         } catch (const std::exception& Error) {
             VAQLog(0x101, u"%s - Http-Request failed! URL(%s) Err: %s", Function, Url, WhatText(Error));
             Code = Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
@@ -623,7 +625,7 @@ void TVAQNet_DeviceInfos::LogRefusedAnswer(const TVAQDeviceInfo& Info, const Uni
 }
 
 int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https, uint32_t Bundle) {
-    if (FWeb == nullptr)
+    if (FData->Web == nullptr)
         return -1;
     UnicodeString Url;
     if (!BuildDeviceRequestUrl(Info, Https, u"state/devicecfginfo.json", Url))
@@ -656,7 +658,7 @@ int32_t TVAQNet_DeviceInfos::QueryDeviceInfo(TVAQDeviceInfo& Info, bool Https, u
 }
 
 int32_t TVAQNet_DeviceInfos::QueryDeviceVersions(TVAQDeviceInfo& Info, bool Https, uint32_t Bundle) {
-    if (FWeb == nullptr)
+    if (FData->Web == nullptr)
         return -1;
     UnicodeString Url;
     if (!BuildDeviceRequestUrl(Info, Https, u"state/versions.json", Url))
@@ -690,12 +692,12 @@ int32_t TVAQNet_DeviceInfos::QueryDeviceVersions(TVAQDeviceInfo& Info, bool Http
 
 bool TVAQNet_DeviceInfos::AuthenticateUser(const UnicodeString& Host, const UnicodeString& UserName,
                                            const UnicodeString& Password, TVAQNet_AuthInfo& Info) {
-    if (FWeb == nullptr)
+    if (FData->Web == nullptr)
         return false;
     TVAQDeviceInfo Device;
     const bool Found = GetDeviceInfo(Host, Device);
-    const bool Https = Found && Device.FindService(dsHttps) && FWebAvailable;
-    const UnicodeString Proxy = FHostLogins.GetDeviceProxy(Host);
+    const bool Https = Found && Device.FindService(dsHttps) && FData->WebAvailable;
+    const UnicodeString Proxy = FData->HostLogins.GetDeviceProxy(Host);
     const UnicodeString UrlHost = !Proxy.empty() ? Proxy : Https ? Device.GetHostName() : Host;
     const uint32_t Port = Found ? ServicePort(Device, Https) : (Https ? 443 : 80);
     UnicodeString Url;
@@ -722,7 +724,7 @@ bool TVAQNet_DeviceInfos::AuthenticateUser(const UnicodeString& Host, const Unic
     TReply Reply;
     uint32_t Code = Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
     try {
-        Code = Request(Url, Resolve, &Body, Info.GetSslVerifyOn(), FHostLogins.GetTrustedKey(Host), Reply,
+        Code = Request(Url, Resolve, &Body, Info.GetSslVerifyOn(), FData->HostLogins.GetTrustedKey(Host), Reply,
                        u"TVAQNet_DeviceInfos::AuthenticateUser");
     } catch (...) {
         Wipe(Body);
@@ -731,7 +733,7 @@ bool TVAQNet_DeviceInfos::AuthenticateUser(const UnicodeString& Host, const Unic
     Wipe(Body);
 
     if (Code != Vaqsvc_web::VAQHTTP_SUCCESS) {
-        FHostLogins.RemoveAuthInfo(Host, UserName);
+        FData->HostLogins.RemoveAuthInfo(Host, UserName);
         Info.SetErrorText(Reply.ErrorText);
         const bool Certificate = Code == Vaqsvc_web::VAQHTTP_SSL_ERROR || Code == 108;
         Info.SetStatus(Certificate ? asCertificateFailed : asRequestFailed);
@@ -755,14 +757,14 @@ bool TVAQNet_DeviceInfos::AuthenticateUser(const UnicodeString& Host, const Unic
     Wipe(Reply.Bytes);
     if (Read != TLoginReply::Accepted)
         return false;
-    FHostLogins.StoreAuthInfo(Host, Info, TickCount());
+    FData->HostLogins.StoreAuthInfo(Host, Info, TickCount());
     return true;
 }
 
 bool TVAQNet_DeviceInfos::TrustHostCertificate(const UnicodeString& Host, const std::string& Pem) {
     if (Vaqsvc_web::CertificateFingerprint(Pem).empty())
         return false;
-    FHostLogins.TrustHostCertificate(Host, Pem);
+    FData->HostLogins.TrustHostCertificate(Host, Pem);
     return true;
 }
 
@@ -793,12 +795,12 @@ bool TVAQNet_DeviceInfos::OpenDeviceURL(const TVAQDeviceInfo& Info) {
 bool TVAQNet_DeviceInfos::ChangeUserAdded(const std::function<bool(TDeviceInfoAction_Data& Action)>& Change) {
     bool Changed = false;
     {
-        std::lock_guard<std::recursive_mutex> Guard(FLock);
+        std::lock_guard<std::recursive_mutex> Guard(FData->Lock);
         TDeviceInfoAction_Data Action;
         Changed = Change(Action);
         if (Changed) {
             CacheAction(Action);
-            RegSave_UserAddedDeviceInfos(FUserAddedDevices);
+            RegSave_UserAddedDeviceInfos(FData->UserAddedDevices);
         }
     }
     if (Changed)
@@ -808,44 +810,44 @@ bool TVAQNet_DeviceInfos::ChangeUserAdded(const std::function<bool(TDeviceInfoAc
 
 bool TVAQNet_DeviceInfos::SetUserAddedDeviceInfo(const TVAQDeviceInfo& Info) {
     return ChangeUserAdded([&](TDeviceInfoAction_Data& Action) {
-        return SetUserAddedDevice(FUserAddedDevices, Info, Action) == TUserAddedChange::Changed;
+        return SetUserAddedDevice(FData->UserAddedDevices, Info, Action) == TUserAddedChange::Changed;
     });
 }
 
 bool TVAQNet_DeviceInfos::EnableUserAddedDeviceScan(const TVAQDeviceInfo& Info) {
     return ChangeUserAdded(
-        [&](TDeviceInfoAction_Data& Action) { return EnableUserAddedScan(FUserAddedDevices, Info, Action); });
+        [&](TDeviceInfoAction_Data& Action) { return EnableUserAddedScan(FData->UserAddedDevices, Info, Action); });
 }
 
 // ---- stored logins
 
 bool TVAQNet_DeviceInfos::GetHostAuthInfo(const UnicodeString& Host, TVAQHostAuthInfo& Info) const {
-    return FHostLogins.GetHostAuthInfo(Host, Info);
+    return FData->HostLogins.GetHostAuthInfo(Host, Info);
 }
 
 bool TVAQNet_DeviceInfos::GetAuthInfos(const UnicodeString& Host, std::list<TVAQNet_AuthInfo>& List,
                                        const UnicodeString& UserName) {
-    return FHostLogins.GetAuthInfos(Host, List, UserName);
+    return FData->HostLogins.GetAuthInfos(Host, List, UserName);
 }
 
 bool TVAQNet_DeviceInfos::GetAuthInfo(const UnicodeString& Host, TVAQNet_AuthInfo& Info) {
-    return FHostLogins.GetAuthInfo(Host, Info);
+    return FData->HostLogins.GetAuthInfo(Host, Info);
 }
 
 bool TVAQNet_DeviceInfos::SetCurrentUser(const UnicodeString& Host, const UnicodeString& UserName) {
-    return FHostLogins.SetCurrentUser(Host, UserName);
+    return FData->HostLogins.SetCurrentUser(Host, UserName);
 }
 
 void TVAQNet_DeviceInfos::RemoveAuthInfo(const UnicodeString& Host, const UnicodeString& UserName) {
-    FHostLogins.RemoveAuthInfo(Host, UserName);
+    FData->HostLogins.RemoveAuthInfo(Host, UserName);
 }
 
 bool TVAQNet_DeviceInfos::SetDeviceProxy(const UnicodeString& Host, const UnicodeString& Proxy, bool Set) {
-    return FHostLogins.SetDeviceProxy(Host, Proxy, Set);
+    return FData->HostLogins.SetDeviceProxy(Host, Proxy, Set);
 }
 
 UnicodeString TVAQNet_DeviceInfos::GetDeviceProxy(const UnicodeString& Host) const {
-    return FHostLogins.GetDeviceProxy(Host);
+    return FData->HostLogins.GetDeviceProxy(Host);
 }
 
 // ---- settings of tests
@@ -857,9 +859,9 @@ void TVAQNet_DeviceInfos::SetRequestLimits(const Vaqsvc_web::TVAQHttpLimits& Lim
 }
 
 void TVAQNet_DeviceInfos::SetTickInterval(uint32_t Ms) {
-    FTickMs = std::max<uint32_t>(1, Ms);
-    if (FTimerOn)
-        SetTimer(FWindow, kTickTimer, FTickMs);
+    FData->TickMs = std::max<uint32_t>(1, Ms);
+    if (FData->TimerOn)
+        SetTimer(FWindow, kTickTimer, FData->TickMs);
 }
 
 void TVAQNet_DeviceInfos::SetMDNSQuery(TMDNSQuery Query) {

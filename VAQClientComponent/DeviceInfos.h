@@ -17,6 +17,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -57,6 +58,27 @@ constexpr uint32_t DeviceTotalTimeoutMs = 10000;
 constexpr uint64_t DeviceMaxBodyBytes = 64 * 1024;
 // A query reads at most this many user-added devices at once.
 constexpr size_t MaxParallelDeviceReads = 4;
+
+// What discovery keeps besides its request count and change callback (made with it).
+struct TVAQNet_DeviceInfosData {
+    // Under the lock:
+    uint32_t RunningBundle = 0;
+    bool NewResults = false;
+    TDeviceInfoMap FoundDevices;
+    TDeviceInfoMap UserAddedDevices;
+    std::recursive_mutex Lock;
+    // The cycle's timer on the message window, and its interval.
+    bool TimerOn = false;
+    uint32_t TickMs = 500;
+    Vaqsvc_threads::IVAQServiceThreads* Threads = nullptr;
+    Vaqsvc_web::IVAQServiceWeb* Web = nullptr;
+    std::map<int32_t, std::set<int32_t>> DeviceTypeFilter;
+    TVAQHostLogins HostLogins;
+    bool WebAvailable = false;
+    UnicodeString WebStatusText;
+    // Under the lock; filled only while a job runs.
+    std::deque<TDeviceInfoAction_Data> Actions;
+};
 
 // The one place that knows the devices on the network. Its constructor and destructor, the cycle's start and stop and
 // the tick run on the main thread; the query job on a worker of the threads service; readers anywhere get copies.
@@ -113,8 +135,8 @@ public:
     UnicodeString GetDeviceHost(const UnicodeString& Key) const;
     // TSConfig of the first found device with both ids; 0 for none.
     int32_t GetDeviceConfigTime(int32_t ProjectID, int32_t DeviceID) const;
-    bool IsWebServiceAvailable() const noexcept { return FWebAvailable; }
-    UnicodeString GetWebServiceStatusText() const { return FWebStatusText; }
+    bool IsWebServiceAvailable() const noexcept { return FData->WebAvailable; }
+    UnicodeString GetWebServiceStatusText() const { return FData->WebStatusText; }
     bool IsDeviceTypeAllowed(int32_t DeviceType) const;
     // Applies the action to the found devices now and, while a job runs, to its result too.
     void CacheAction(const TDeviceInfoAction_Data& Action);
@@ -194,28 +216,13 @@ private:
     bool ChangeUserAdded(const std::function<bool(TDeviceInfoAction_Data& Action)>& Change);
 
     Vaqapp::IVAQApp* FApp;
-    Vaqsvc_threads::IVAQServiceThreads* FThreads;
-    Vaqsvc_web::IVAQServiceWeb* FWeb;
-    bool FWebAvailable = false;
-    UnicodeString FWebStatusText;
-    std::map<int32_t, std::set<int32_t>> FDeviceTypeFilter;
+    std::unique_ptr<TVAQNet_DeviceInfosData> FData;
 
     std::atomic<int32_t> FRequestCount{0};
-    mutable std::recursive_mutex FLock;
-    // Under the lock:
-    uint32_t FRunningBundle = 0;
-    bool FNewResults = false;
-    TDeviceInfoMap FFoundDevices;
-    TDeviceInfoMap FUserAddedDevices;
-    std::deque<TDeviceInfoAction_Data> FActions;
-
     std::mutex FCallbackLock;
     TChangeCallback FChangeCallback;
-    TVAQHostLogins FHostLogins;
 
     HWND FWindow = 0;
-    bool FTimerOn = false;
-    uint32_t FTickMs = 500;
     Vaqsvc_web::TVAQHttpLimits FLimits{DeviceConnectTimeoutMs, DeviceTotalTimeoutMs, DeviceMaxBodyBytes, true};
     TMDNSQuery FMDNSQuery;
     Vaqutil_ns::TProcessStarter FUrlOpener;

@@ -224,14 +224,14 @@ private:
 
 } // namespace
 
-struct TVAQmDNS::TData {
+struct TVAQmDNSData {
     mutable std::mutex Lock; // guards the queries, the configuration and the socket list
     std::map<uint16_t, TMDNSReqResInfo> Queries;
     TVAQmDNSConfig Config;
     std::vector<UnicodeString> LastSockets;
 };
 
-TVAQmDNS::TVAQmDNS() : FData(std::make_unique<TData>()) {}
+TVAQmDNS::TVAQmDNS() : FData(std::make_unique<TVAQmDNSData>()) {}
 TVAQmDNS::~TVAQmDNS() = default;
 
 void TVAQmDNS::SetConfig(TVAQmDNSConfig Config) {

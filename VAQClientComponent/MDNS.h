@@ -52,6 +52,9 @@ struct TVAQmDNSConfig {
     std::function<uint16_t()> Random; // empty: the system's random source
 };
 
+// The client's queries, configuration and sockets (made with it).
+struct TVAQmDNSData;
+
 class TVAQmDNS : public Vaqutil_ns::CSingletonT<TVAQmDNS> {
     friend class Vaqutil_ns::CSingletonT<TVAQmDNS>;
 
@@ -104,8 +107,7 @@ private:
     bool Accept(const char16_t* Handler, uint16_t QueryID, uint16_t EntryType, const UnicodeString& From,
                 const UnicodeString& Entry);
 
-    struct TData;
-    std::unique_ptr<TData> FData;
+    std::unique_ptr<TVAQmDNSData> FData;
     uint16_t FLastWireID = 0;
 };
 

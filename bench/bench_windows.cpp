@@ -397,7 +397,7 @@ void BM_ProjectTreeRefill(benchmark::State& State) {
         auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
         if (Manager == nullptr)
             return 1;
-        Plexor_ns::TPXTreeFrame* Frame = Plexor_ns::InstallTreeFrame(Form);
+        Plexor_ns::TTreeFrm* Frame = Plexor_ns::InstallTreeFrame(Form);
         for (int I = 0; I < 250; ++I)
             Manager->NewDevice(6);
         Frame->Controller().UpdateObjectsList();

@@ -152,11 +152,12 @@ void ProtoFillCombo(QComboBox& Combo, const QStringList& Items) {
 
 TProtocolFrm::TProtocolFrm(QWidget* Owner, const std::optional<VaqNetDevice_ns::TDeviceUdpConfig>& Udp)
     : QWidget(Owner, Qt::Window),
-      FDiscoveryClient(std::make_unique<VaqNetDevice_ns::TVAQNet_DeviceInfosAppClient>()),
+      FData(std::make_unique<TProtocolFrmData>()),
       FHistoryTCP(std::make_unique<Vaqutil_ns::TVAQOptions>(Vaqutil_ns::TVAQRootKey::CurrentUser, kProtoOptionsName,
                                                             u"HistoryTCP")),
       FHistoryUDP(std::make_unique<Vaqutil_ns::TVAQOptions>(Vaqutil_ns::TVAQRootKey::CurrentUser, kProtoOptionsName,
                                                             u"HistoryUDP")) {
+    FData->DiscoveryClient = std::make_unique<VaqNetDevice_ns::TVAQNet_DeviceInfosAppClient>();
     setObjectName(QStringLiteral("ProtocolFrm"));
     setWindowTitle(QStringLiteral("Protocol"));
     BuildForm();
@@ -180,7 +181,7 @@ TProtocolFrm::~TProtocolFrm() {
     FConnection.reset();
     DeallocateHWnd(FWindow);
     FWindow = 0;
-    FDiscoveryClient.reset();
+    FData->DiscoveryClient.reset();
 }
 
 void TProtocolFrm::BuildForm() {
@@ -278,9 +279,9 @@ LRESULT TProtocolFrm::WndProc(UINT Msg, WPARAM WParam, LPARAM) {
         // Only the newest change counts; discovery's copy is read once for all of them.
         Platform::RemovePostedMessages(FWindow, VaqNetDevice_ns::VAQ_WM_DEVICES_CHANGED);
         if (WParam != 0) {
-            FNames.clear();
+            FData->Names.clear();
             if (VaqNetDevice_ns::TVAQNet_DeviceInfos* Discovery = VaqNetDevice_ns::NetDeviceInfos(false))
-                Discovery->GetDeviceInfos(FNames);
+                Discovery->GetDeviceInfos(FData->Names);
         }
         return 0;
     }
@@ -399,12 +400,17 @@ void TProtocolFrm::OnUDPMessage() {
 
 UnicodeString TProtocolFrm::GetDeviceNameByIP(uint32_t Address) const {
     const UnicodeString Dotted = Vaqutil_ns::IP4ToStr(Address);
-    const auto Found = FNames.find(Dotted);
-    return Found != FNames.end() ? Found->second.GetHardwareName() : Dotted;
+    const auto Found = FData->Names.find(Dotted);
+    return Found != FData->Names.end() ? Found->second.GetHardwareName() : Dotted;
 }
 
 void TProtocolFrm::AddLine(const UnicodeString& Text, int Channel, int Direction, const UnicodeString& Name) {
-    FPendingLines << ToQString(FormatProtocolLine(Vaqutil_ns::THighResTime::NowText(), Text, Channel, Direction, Name));
+    FPendingLines << ToQString(FormatLogLine(Text, Channel, Direction, Name));
+}
+
+UnicodeString TProtocolFrm::FormatLogLine(const UnicodeString& Text, int Channel, int Direction,
+                                          const UnicodeString& Name) {
+    return FormatProtocolLine(Vaqutil_ns::THighResTime::NowText(), Text, Channel, Direction, Name);
 }
 
 bool TProtocolFrm::MemoAtEnd() const {
@@ -550,7 +556,7 @@ void TProtocolFrm::SaveHistories() {
 
 void TProtocolFrm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
-    FDiscoveryClient->Register();
+    FData->DiscoveryClient->Register();
     TCPBlockChange();
     UDPBlockChange();
 }
@@ -567,7 +573,7 @@ void TProtocolFrm::keyPressEvent(QKeyEvent* Event) {
 
 void TProtocolFrm::hideEvent(QHideEvent* Event) {
     QWidget::hideEvent(Event);
-    FDiscoveryClient->Unregister();
+    FData->DiscoveryClient->Unregister();
 }
 
 } // namespace VaqNetForms_ns

@@ -33,6 +33,14 @@ class TVaqNetDeviceConnection;
 
 namespace VaqNetForms_ns {
 
+// The form's own data, made with it.
+struct TProtocolFrmData {
+    // Discovery's devices by their address text, to name the senders of datagrams.
+    VaqNetDevice_ns::TDeviceInfoMap Names;
+    // Keeps discovery running while the form is shown.
+    std::unique_ptr<VaqNetDevice_ns::TVAQNet_DeviceInfosAppClient> DiscoveryClient;
+};
+
 // A top-level window of its owner (the device list dialog), kept above it; closing only hides it. The TCP link
 // follows SetDevice; the UDP endpoint listens from construction to destruction, and with the protocol enabled its
 // datagrams are listed also while the form is hidden. Lines are collected and shown at most every 50 ms in one
@@ -80,6 +88,9 @@ public:
     UnicodeString GetDeviceNameByIP(uint32_t Address) const;
     // Collects the time-stamped protocol line of a block sent or received; the timer's next turn shows it.
     void AddLine(const UnicodeString& Text, int Channel, int Direction, const UnicodeString& Name);
+    // The protocol line of a block sent or received, stamped with the time now.
+    static UnicodeString FormatLogLine(const UnicodeString& Text, int Channel, int Direction,
+                                       const UnicodeString& Name);
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -111,8 +122,7 @@ private:
     bool FUDPTyped = true;
     bool FTrimming = false;
 
-    VaqNetDevice_ns::TDeviceInfoMap FNames;
-    std::unique_ptr<VaqNetDevice_ns::TVAQNet_DeviceInfosAppClient> FDiscoveryClient;
+    std::unique_ptr<TProtocolFrmData> FData;
     std::unique_ptr<Vaqutil_ns::TVAQOptions> FHistoryTCP;
     std::unique_ptr<Vaqutil_ns::TVAQOptions> FHistoryUDP;
     QStringList FPendingLines;

@@ -75,7 +75,7 @@ int16_t THWPartInfo::DoIOObject(TBlockFilter* Filter) {
     return Filter->GetResult();
 }
 
-void THWPartInfo::UpgradeAfterRead(TBlockFilter* Filter) {
+void THWPartInfo::AfterLoading(TBlockFilter* Filter) {
     if (Filter != nullptr && Filter->GetState() == bfsReading && Filter->IsFileVersionLess(HWKeyAddressStreamVersion))
         CalcKeyAddressRange();
 }

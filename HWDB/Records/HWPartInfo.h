@@ -66,8 +66,10 @@ public:
     // The Name text.
     UnicodeString GetDisplayName() override { return FName.GetText(); }
     int16_t DoIOObject(TBlockFilter* Filter) override;
+    // The block object's after-load hook: the part's AfterLoading.
+    void UpgradeAfterRead(TBlockFilter* Filter) override { AfterLoading(Filter); }
     // After loading an old stream (below HWKeyAddressStreamVersion) the key address range is computed.
-    void UpgradeAfterRead(TBlockFilter* Filter) override;
+    void AfterLoading(TBlockFilter* Filter);
     // Inserted into a vector: the part gets its implicit default mode.
     void AfterAdd() override { CreateDefaultMode(); }
 

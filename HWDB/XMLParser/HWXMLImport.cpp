@@ -236,10 +236,10 @@ IHWInfo* AddPartToRoot(THWInfoRoot* Root, const Platform::TXmlNode& Node) {
 }
 
 // One document of the set; counts its part elements once.
-class TXMLImport::TDocument : public Bo_ns::TVAQXMLImportDocumentBase {
+class TXMLImport::TXMLImportDocumentHWDB : public Bo_ns::TVAQXMLImportDocumentBase {
 public:
     TVAQXMLImportDocumentBase* CreateDocument(const UnicodeString& Name) override {
-        return Adopt(Name, new TDocument());
+        return Adopt(Name, new TXMLImportDocumentHWDB());
     }
     int32_t GetPartCount() {
         if (!FCounted && GetDocument() != nullptr) {
@@ -269,7 +269,8 @@ private:
     bool FCounted = false;
 };
 
-TXMLImport::TXMLImport(const UnicodeString& Folder) : FFolder(Folder), FDocument(std::make_unique<TDocument>()) {
+TXMLImport::TXMLImport(const UnicodeString& Folder)
+    : FFolder(Folder), FDocument(std::make_unique<TXMLImportDocumentHWDB>()) {
     if (FFolder.empty())
         FFolder = u"xml/";
     if (FFolder.back() != u'/' && FFolder.back() != u'\\')

@@ -69,7 +69,7 @@ public:
     UnicodeString GetBaseFolder() override;
 
 private:
-    class TDocument;
+    class TXMLImportDocumentHWDB;
 
     int32_t PreloadXML(const UnicodeString& FileName, int32_t& DocumentCount);
     int32_t ImportXMLFile(const UnicodeString& FileName, IHWInfo* Context);
@@ -88,7 +88,7 @@ private:
     UnicodeString FFolder;
     THWInfoRoot* FRoot = nullptr;
     IHWInfoDB* FDatabase = nullptr;
-    std::unique_ptr<TDocument> FDocument;
+    std::unique_ptr<TXMLImportDocumentHWDB> FDocument;
     int32_t FDepth = 0;
     // The documents being read, outermost first.
     std::vector<UnicodeString> FIncludeStack;

@@ -141,9 +141,9 @@ void TPXMainForm::WireMenuCommands() {
         SetProjectCommand(Name, [this, Upgrade] { Upgrade10_3Execute(Upgrade); });
     }
     SetProjectCommand(u"FileConvertPX10_3", [this] { FileConvertPX10_3Execute(); });
-    SetProjectCommand(u"FileExportNAConfig", [this] { ExportWizardConfig(1); });
-    SetProjectCommand(u"FileExportDidadiruze", [this] { ExportWizardConfig(1); });
-    SetProjectCommand(u"FileExportNBConfig", [this] { ExportWizardConfig(3); });
+    SetProjectCommand(u"FileExportNAConfig", [this] { FileExportNAConfigExecute(); });
+    SetProjectCommand(u"FileExportDidadiruze", [this] { FileExportDidadiruzeExecute(); });
+    SetProjectCommand(u"FileExportNBConfig", [this] { FileExportNBConfigExecute(); });
     SetProjectCommand(u"ExportAsJSON", [this] { ExportAsJSONExecute(); });
     SetProjectCommand(u"FileExportDoubleLogics", [this] { FileExportDoubleLogicsExecute(); });
     // "Flush Log" is a menu item without an action.

@@ -31,7 +31,19 @@ int ShowExportMessage(uint32_t ID, const UnicodeString& Text, std::u16string_vie
 
 } // namespace
 
-void TPXMainForm::ExportWizardConfig(uint8_t Kind) {
+void TPXMainForm::FileExportNAConfigExecute() {
+    ExportAsNewConfig(1);
+}
+
+void TPXMainForm::FileExportNBConfigExecute() {
+    ExportAsNewConfig(3);
+}
+
+void TPXMainForm::FileExportDidadiruzeExecute() {
+    ExportAsNewConfig(1);
+}
+
+void TPXMainForm::ExportAsNewConfig(uint8_t Kind) {
     if (FHooks.CanLeaveFrame)
         FHooks.CanLeaveFrame();
     Pxd_ns::IBaseDevice* Device = FApp != nullptr ? FApp->GetActiveDevice() : nullptr;

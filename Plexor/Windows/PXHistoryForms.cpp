@@ -116,9 +116,9 @@ THistoryFrm::THistoryFrm(QWidget* Owner) : QDialog(Owner), FContainer(this) {
     resize(745, 607);
     Vaqinfo_ns::InfoFormatter().RegisterMessages(HistoryMessages, static_cast<int>(std::size(HistoryMessages)));
 
-    FClose = AddFormAction(FActions, u"CloseActn", u"Close", [this](Platform::TCustomAction*) { done(1); });
+    FClose = AddFormAction(FActions, u"CloseActn", u"Close", [this](Platform::TCustomAction*) { CloseActnExecute(); });
     FClipboard = AddFormAction(FActions, u"ClipboardActn", u"Copy Selected",
-                               [this](Platform::TCustomAction*) { FController->CopySelectedToClipboard(); });
+                               [this](Platform::TCustomAction*) { ClipboardActnExecute(); });
     FLock = AddFormAction(FActions, u"LockActn", u"Save to History",
                           [this](Platform::TCustomAction*) { LockActnExecute(); });
     FActions.OnUpdate = [this](Platform::TCustomAction* Action) {
@@ -262,6 +262,14 @@ void THistoryFrm::UpdateNoteLimit() {
     } else {
         FNoteLimit->hide();
     }
+}
+
+void THistoryFrm::CloseActnExecute() {
+    done(1);
+}
+
+void THistoryFrm::ClipboardActnExecute() {
+    FController->CopySelectedToClipboard();
 }
 
 void THistoryFrm::LockActnUpdate() {

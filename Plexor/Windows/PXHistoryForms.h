@@ -59,6 +59,10 @@ protected:
 
 private:
     void UpdateNoteLimit();
+    // The window's modal result 1.
+    void CloseActnExecute();
+    // The selected history entries to the clipboard.
+    void ClipboardActnExecute();
     void LockActnUpdate();
     void LockActnExecute();
     bool BeforeAction(int32_t ActionID);

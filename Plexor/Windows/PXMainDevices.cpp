@@ -117,7 +117,7 @@ void TPXMainForm::FileReplaceDeviceExecute() {
         UpdateStatus();
     }
     if (IPXToolWindow* Tree = ToolWindow(TreeFrameName))
-        if (auto* Frame = dynamic_cast<TPXTreeFrame*>(Tree->Window()))
+        if (auto* Frame = dynamic_cast<TTreeFrm*>(Tree->Window()))
             Frame->RefreshObject(dynamic_cast<Bo_ns::IBlockObject*>(FApp->GetCurrentProject()));
 }
 

@@ -177,7 +177,7 @@ void TPXMainForm::WireFileCommands() {
         Vaqinfo_ns::TVAQExceptionStruct Guard(__FILE__, "TPXMainForm::FileSaveExecute", __LINE__, "DoFileSave");
         Guard.Call([this] { DoFileSave(ProjectFileKind(), false, false); });
     });
-    SetProjectCommand(u"FileSaveAs", [this] { DoFileSaveAs(); });
+    SetProjectCommand(u"FileSaveAs", [this] { FileSaveAsExecute(); });
     SetProjectCommand(u"FileSaveCopyAs", [this] {
         Vaqinfo_ns::TVAQExceptionStruct Guard(__FILE__, "TPXMainForm::FileSaveCopyAsExecute", __LINE__, "DoFileSave");
         Guard.Call([this] { DoFileSave(ProjectFileKind(), true, true); });
@@ -443,6 +443,10 @@ void TPXMainForm::RemoveRecoveredFile() {
 bool TPXMainForm::DoFileSaveAs() {
     Vaqinfo_ns::TVAQExceptionStruct Guard(__FILE__, "TPXMainForm::DoFileSaveAs", __LINE__, "DoFileSave");
     return Guard.Call([this] { return DoFileSave(ProjectFileKind(), true, false); });
+}
+
+void TPXMainForm::FileSaveAsExecute() {
+    DoFileSaveAs();
 }
 
 void TPXMainForm::SetTitleFile(const UnicodeString& FileName) {

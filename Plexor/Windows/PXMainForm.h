@@ -30,6 +30,10 @@ class QTabWidget;
 class QToolBar;
 class QWidget;
 
+namespace Plexor_ns {
+class TXMLViewFrm;
+}
+
 namespace Vaqforms_ns {
 class IVAQScreens;
 }
@@ -251,6 +255,8 @@ public:
     // was written. A target named by a changed extension that already exists is asked for too.
     bool DoFileSave(int32_t Kind, bool SaveAs, bool CopyOnly);
     bool DoFileSaveAs();
+    // "Save As": the save under a name the save dialog asks for.
+    void FileSaveAsExecute();
     // At the program's start, once the window shows: the project the start was given (empty: none) is offered its
     // newer recovery file, a start without one the recovery file of a project that was never saved. The file taken
     // is opened and saved under a name the user chooses; it is removed once a save under a chosen name succeeds.
@@ -300,6 +306,10 @@ public:
     void SetDiaryMaker(TPXDiaryMaker Maker) { FDiaryMaker = std::move(Maker); }
     // The print dialog of the window registry, made once and shown modally.
     void FilePrintExecute();
+    // The XML view of the current project's root (made on first use, kept), refreshed under the XML stream purpose.
+    void ShowXMLExecute();
+    // The XML view once it was made (else null).
+    TXMLViewFrm* XMLView() const noexcept;
     // The network-device dialog with the caption "Available VAQ Devices", flags 1.
     void ViewMaintenanceExecute();
     // The logic watch window of the window registry, made once and kept.
@@ -332,8 +342,13 @@ public:
     void UnregisterUndoHandler();
     Bo_ns::IUndoManager* UndoSource() const noexcept { return FUndoSource; }
     // ---- export commands
-    // The selected device as a new wizard configuration of the kind (1: NA2 and Didadiruze, 3: NB2).
-    void ExportWizardConfig(uint8_t Kind);
+    // "Export as new NA2", "Export as new NB2", "Export as new Didadiruze Wizard" (the NA2 export): the selected
+    // device as a new wizard configuration.
+    void FileExportNAConfigExecute();
+    void FileExportNBConfigExecute();
+    void FileExportDidadiruzeExecute();
+    // The export of the three commands (kind 1: NA2 and Didadiruze, 3: NB2).
+    void ExportAsNewConfig(uint8_t Kind);
     // The project as JSON beside its file (".JP9"); a project without folder is said and nothing is written.
     void ExportAsJSONExecute();
     // The device's list of non-unique logic ids, de-duplicated when asked, shown in the desktop's viewer.
@@ -415,6 +430,7 @@ private:
     // The screen a window not yet shown was placed on, with the geometry it was found for.
     QPointer<QScreen> FPlacedScreen;
     QRect FPlacedGeometry;
+    QPointer<TXMLViewFrm> FXMLView;
 };
 
 // Binds "History ..." to the main window's diary command (after the project view windows bound theirs).

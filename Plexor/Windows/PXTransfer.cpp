@@ -221,7 +221,7 @@ void ReplaceWithReceived(TPXMainForm& Form, Pxd_ns::IBaseDevice* Device, Bo_ns::
     Manager->MarkModified();
     Form.UpdateStatus();
     if (IPXToolWindow* Tree = Form.ToolWindow(TreeFrameName))
-        if (auto* Frame = dynamic_cast<TPXTreeFrame*>(Tree->Window()))
+        if (auto* Frame = dynamic_cast<TTreeFrm*>(Tree->Window()))
             Frame->RefreshObject(dynamic_cast<Bo_ns::IBlockObject*>(App->GetCurrentProject()));
 }
 
@@ -731,7 +731,7 @@ void TPXTransfers::TransferToDevice(bool Forced) {
         Vaqinfo_ns::InfoFormatter().ShowMessageID(Result, u"", Client->GetLastErrorText());
 }
 
-void TPXTransfers::TransferLoadFromDevice() {
+void TPXTransfers::TransferLoadFromDeviceExecute() {
     TPX5App* App = FForm.App();
     IPXCommunicationClient* Client = App != nullptr ? App->GetCommunicationClient() : nullptr;
     Pxd_ns::IBaseDevice* Device = App != nullptr ? App->GetActiveDevice() : nullptr;
@@ -890,7 +890,7 @@ void TPXTransfers::TransferToDeviceHttp(bool Forced) {
     }
 }
 
-void TPXTransfers::TransferLoadFromDeviceHttp() {
+void TPXTransfers::TransferLoadFromDeviceHttpExecute() {
     TPX5App* App = FForm.App();
     Pxd_ns::IBaseDevice* Device = App != nullptr ? App->GetActiveDevice() : nullptr;
     if (Device == nullptr) {
@@ -985,12 +985,15 @@ void TPXTransfers::TransferLoadFromDeviceHttp() {
 
 void InstallTransfers(TPXMainForm& Form) {
     auto Transfers = std::make_shared<TPXTransfers>(Form);
-    Form.SetProjectCommand(u"TransferLoadToDevice", [Transfers] { Transfers->TransferToDevice(false); });
-    Form.SetProjectCommand(u"TransferLoadToDeviceForced", [Transfers] { Transfers->TransferToDevice(true); });
-    Form.SetProjectCommand(u"TransferLoadFromDevice", [Transfers] { Transfers->TransferLoadFromDevice(); });
-    Form.SetProjectCommand(u"TransferToDeviceHTTP", [Transfers] { Transfers->TransferToDeviceHttp(false); });
-    Form.SetProjectCommand(u"TransferToDeviceHTTPForced", [Transfers] { Transfers->TransferToDeviceHttp(true); });
-    Form.SetProjectCommand(u"TransferLoadFromDeviceHttp", [Transfers] { Transfers->TransferLoadFromDeviceHttp(); });
+    Form.SetProjectCommand(u"TransferLoadToDevice", [Transfers] { Transfers->TransferLoadToDeviceExecute(); });
+    Form.SetProjectCommand(u"TransferLoadToDeviceForced",
+                           [Transfers] { Transfers->TransferLoadToDeviceForcedExecute(); });
+    Form.SetProjectCommand(u"TransferLoadFromDevice", [Transfers] { Transfers->TransferLoadFromDeviceExecute(); });
+    Form.SetProjectCommand(u"TransferToDeviceHTTP", [Transfers] { Transfers->TransferToDeviceHTTPExecute(); });
+    Form.SetProjectCommand(u"TransferToDeviceHTTPForced",
+                           [Transfers] { Transfers->TransferToDeviceHTTPForcedExecute(); });
+    Form.SetProjectCommand(u"TransferLoadFromDeviceHttp",
+                           [Transfers] { Transfers->TransferLoadFromDeviceHttpExecute(); });
     if (Platform::TCustomAction* View = Form.Action(u"ViewMaintenance"))
         View->OnExecute = [Transfers](Platform::TCustomAction*) { Transfers->ViewMaintenance(); };
     // The HTTP(S) transfers and the maintenance view need the device list.

@@ -83,10 +83,16 @@ public:
 
     // ---- the transfers through the communication server's client
     void TransferToDevice(bool Forced);
-    void TransferLoadFromDevice();
+    // "Load to Device" and "Force Load to Device": the transfer, not forced or forced.
+    void TransferLoadToDeviceExecute() { TransferToDevice(false); }
+    void TransferLoadToDeviceForcedExecute() { TransferToDevice(true); }
+    void TransferLoadFromDeviceExecute();
     // ---- the transfers over HTTP(S)
     void TransferToDeviceHttp(bool Forced);
-    void TransferLoadFromDeviceHttp();
+    // "Load to Device" and "Force Load to Device" over HTTP(S): the transfer, not forced or forced.
+    void TransferToDeviceHTTPExecute() { TransferToDeviceHttp(false); }
+    void TransferToDeviceHTTPForcedExecute() { TransferToDeviceHttp(true); }
+    void TransferLoadFromDeviceHttpExecute();
     // The device list's dialog to view the devices.
     void ViewMaintenance();
 

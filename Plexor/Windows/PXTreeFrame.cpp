@@ -145,22 +145,22 @@ QMenu* MakeMenu(const char* Name, const TItemDef* Items, size_t Count, QWidget* 
 // The tree as the main window keeps it.
 class TTreeWindow final : public IPXToolWindow {
 public:
-    explicit TTreeWindow(TPXTreeFrame* Frame) : FFrame(Frame) {}
+    explicit TTreeWindow(TTreeFrm* Frame) : FFrame(Frame) {}
     ~TTreeWindow() override { TBaseFrame::FreeFrame(FFrame); }
     QWidget* Window() override { return FFrame; }
     void ProjectChange(bool Begins) override { FFrame->ProjectChange(Begins); }
 
 private:
-    TPXTreeFrame* FFrame;
+    TTreeFrm* FFrame;
 };
 
 } // namespace
 
-TPXTreeFrame::TPXTreeFrame(QWidget* Owner) : TBaseFrame(Owner, u"TTreeFrm") {
+TTreeFrm::TTreeFrm(QWidget* Owner) : TBaseFrame(Owner, u"TTreeFrm"), FData(std::make_unique<TTreeFrmData>()) {
     setObjectName(QStringLiteral("TreeFrm"));
-    FBusyTexts = {{103, u"Creating device ..."},   {116, u"Creating device ..."}, {117, u"Creating device ..."},
-                  {110, u"Loading device ..."},    {111, u"Loading device ..."},  {114, u"Loading device ..."},
-                  {107, u"Duplicating Device ..."}};
+    FData->BusyTexts = {{103, u"Creating device ..."},   {116, u"Creating device ..."}, {117, u"Creating device ..."},
+                        {110, u"Loading device ..."},    {111, u"Loading device ..."},  {114, u"Loading device ..."},
+                        {107, u"Duplicating Device ..."}};
 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -238,20 +238,20 @@ TPXTreeFrame::TPXTreeFrame(QWidget* Owner) : TBaseFrame(Owner, u"TTreeFrm") {
             [this](const QPoint& At) { FMenuTree->popup(FTree->viewport()->mapToGlobal(At)); });
 }
 
-TPXTreeFrame::~TPXTreeFrame() {
+TTreeFrm::~TTreeFrm() {
     BeforeDestruction();
     FController->SetViewControl(nullptr);
     FController.reset();
     FCloneDialog.reset();
 }
 
-TPXTreeFrame* TPXTreeFrame::Create(QWidget* Owner) {
-    auto* Frame = new TPXTreeFrame(Owner);
+TTreeFrm* TTreeFrm::Create(QWidget* Owner) {
+    auto* Frame = new TTreeFrm(Owner);
     Frame->AfterConstruction();
     return Frame;
 }
 
-void TPXTreeFrame::BuildMenus() {
+void TTreeFrm::BuildMenus() {
     FMenuTree = MakeMenu("PopupMenuTree", TreeMenuItems, std::size(TreeMenuItems), this);
     FMenuAdd = MakeMenu("PopupMenuAdd", AddMenuItems, std::size(AddMenuItems), this);
     // The "Add 8338er" items only in a hidden mode.
@@ -263,7 +263,7 @@ void TPXTreeFrame::BuildMenus() {
                 Item->setVisible(Hidden);
 }
 
-void TPXTreeFrame::BindItems() {
+void TTreeFrm::BindItems() {
     const auto Find = [this](const char* Name) -> QAction* {
         const QString Wanted = QString::fromLatin1(Name);
         for (QMenu* Menu : {FMenuTree, FMenuAdd})
@@ -285,11 +285,11 @@ void TPXTreeFrame::BindItems() {
     }
 }
 
-void TPXTreeFrame::AddObjectExecute() {
+void TTreeFrm::AddObjectExecute() {
     FMenuAdd->popup(FAddButton->mapToGlobal(QPoint(0, FAddButton->height())));
 }
 
-void TPXTreeFrame::ProjectChange(bool Clear) {
+void TTreeFrm::ProjectChange(bool Clear) {
     if (Clear) {
         FController->SetContext(nullptr);
         return;
@@ -300,7 +300,7 @@ void TPXTreeFrame::ProjectChange(bool Clear) {
     FController->UpdateObjectsList();
 }
 
-void TPXTreeFrame::RefreshObject(Bo_ns::IBlockObject* Object) {
+void TTreeFrm::RefreshObject(Bo_ns::IBlockObject* Object) {
     auto* PX = dynamic_cast<Pxd_ns::IPXObject*>(Object);
     Bo_ns::IVAQEditObject* Edit = PX != nullptr ? PX->AsEditObject() : nullptr;
     const int32_t Row = FController->IndexOfObject(Edit);
@@ -310,16 +310,16 @@ void TPXTreeFrame::RefreshObject(Bo_ns::IBlockObject* Object) {
     FController->RefreshGUI(false);
 }
 
-Bo_ns::IBlockObject* TPXTreeFrame::GetSelectedObject() {
+Bo_ns::IBlockObject* TTreeFrm::GetSelectedObject() {
     return EC_ns::TVAQEditControllerBase::ToBlockObject(FController->GetFirstSelectedEntry());
 }
 
-void TPXTreeFrame::NavigateTo(Bo_ns::IBlockObject* Object) {
+void TTreeFrm::NavigateTo(Bo_ns::IBlockObject* Object) {
     if (Object != nullptr && Object != GetSelectedObject())
         FController->SelectObjectOf(Object, false);
 }
 
-void TPXTreeFrame::BeginBusy(const UnicodeString& Text) {
+void TTreeFrm::BeginBusy(const UnicodeString& Text) {
     FBusyText = Text;
     ::SendMessage(EC_ns::GetECAppHandle(), Vaqapp::VAQ_WM_PX5APP_BUSY, BusyStart,
                   reinterpret_cast<LPARAM>(FBusyText.c_str()));
@@ -327,7 +327,7 @@ void TPXTreeFrame::BeginBusy(const UnicodeString& Text) {
         App->SetBusy(1);
 }
 
-void TPXTreeFrame::EndBusy() {
+void TTreeFrm::EndBusy() {
     if (FBusyText.empty())
         return;
     FBusyText.clear();
@@ -336,7 +336,7 @@ void TPXTreeFrame::EndBusy() {
         App->SetBusy(0);
 }
 
-bool TPXTreeFrame::BeforeAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters) {
+bool TTreeFrm::BeforeAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters) {
     bool GoOn = true;
     if (ActionID == Pxd_ns::ecaProjectTreeDeleteDevice) {
         // Exactly one project object that is a device (the project's own row cannot go), and the user agrees.
@@ -360,14 +360,14 @@ bool TPXTreeFrame::BeforeAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject*
         }
     }
     if (GoOn) {
-        const auto Busy = FBusyTexts.find(ActionID);
-        if (Busy != FBusyTexts.end())
+        const auto Busy = FData->BusyTexts.find(ActionID);
+        if (Busy != FData->BusyTexts.end())
             BeginBusy(Busy->second);
     }
     return GoOn;
 }
 
-void TPXTreeFrame::ActionState(uint8_t State, int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters) {
+void TTreeFrm::ActionState(uint8_t State, int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters) {
     switch (State) {
     case EC_ns::eatActionEnter:
         // The clone takes the dialog's values before it runs.
@@ -391,14 +391,14 @@ void TPXTreeFrame::ActionState(uint8_t State, int32_t ActionID, EC_ns::TVAQEditC
     }
 }
 
-TPXTreeFrame* InstallTreeFrame(TPXMainForm& Form) {
+TTreeFrm* InstallTreeFrame(TPXMainForm& Form) {
     QWidget* Panel = Form.findChild<QWidget*>(QStringLiteral("PanelTree"));
-    TPXTreeFrame* Frame = TPXTreeFrame::Create(Panel);
+    TTreeFrm* Frame = TTreeFrm::Create(Panel);
     if (Panel != nullptr && Panel->layout() != nullptr)
         Panel->layout()->addWidget(Frame);
     Form.AdoptWindow(TreeFrameName, std::make_unique<TTreeWindow>(Frame));
     // The window may ask after the frame went (its clean-up frees it).
-    const QPointer<TPXTreeFrame> Kept(Frame);
+    const QPointer<TTreeFrm> Kept(Frame);
     Form.Hooks().SelectedObject = [Kept]() -> Bo_ns::IBlockObject* {
         return Kept.isNull() ? nullptr : Kept->GetSelectedObject();
     };

@@ -1,4 +1,4 @@
-// TPXTreeFrame: the project tree frame of the main window: the project and its devices in the filterable tree through
+// TTreeFrm: the project tree frame of the main window: the project and its devices in the filterable tree through
 // the project tree controller, the "Add ..." and "Remove" buttons, the tree's and the add button's menus bound to the
 // controller's actions, the question before a device is removed, the clone dialog and the busy texts.
 #pragma once
@@ -42,13 +42,19 @@ public:
 
 inline constexpr const char16_t* CloneDialogName = u"TCloneStartFrm";
 
-class TPXTreeFrame : public TBaseFrame {
+// The frame's own data, made with it.
+struct TTreeFrmData {
+    // The busy text shown while a controller action runs, by its action id.
+    std::map<int32_t, UnicodeString> BusyTexts;
+};
+
+class TTreeFrm : public TBaseFrame {
 public:
-    explicit TPXTreeFrame(QWidget* Owner = nullptr);
-    ~TPXTreeFrame() override;
+    explicit TTreeFrm(QWidget* Owner = nullptr);
+    ~TTreeFrm() override;
 
     // The frame made and after its construction.
-    static TPXTreeFrame* Create(QWidget* Owner);
+    static TTreeFrm* Create(QWidget* Owner);
 
     // Clear: the controller without context (a project change begins); else the active project's root.
     void ProjectChange(bool Clear);
@@ -92,7 +98,7 @@ private:
     QPushButton* FAddButton = nullptr;
     QPushButton* FRemoveButton = nullptr;
     Platform::TActionList FActions;
-    std::map<int32_t, UnicodeString> FBusyTexts;
+    std::unique_ptr<TTreeFrmData> FData;
     UnicodeString FBusyText;
     std::unique_ptr<IPXToolWindow> FCloneDialog;
     bool FEnabledOnce = false;
@@ -100,6 +106,6 @@ private:
 
 // Makes the tree frame in the main window's project panel, hands it to the window (as "TTreeFrm": the project
 // changes reach it), answers the window's selected object with the tree's, and enables it with the active project.
-TPXTreeFrame* InstallTreeFrame(TPXMainForm& Form);
+TTreeFrm* InstallTreeFrame(TPXMainForm& Form);
 
 } // namespace Plexor_ns

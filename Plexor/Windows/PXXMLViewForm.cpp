@@ -248,44 +248,48 @@ void TXMLViewFrm::ActCopyClipboardExecute() {
     Platform::SetClipboardText(FTree->GetXmlStr(Node));
 }
 
+TXMLViewFrm* TPXMainForm::XMLView() const noexcept {
+    return FXMLView.data();
+}
+
+void TPXMainForm::ShowXMLExecute() {
+    if (FXMLView.isNull()) {
+        FXMLView = new TXMLViewFrm(this);
+        // Read at creation only; nothing stores it.
+        if (FApp != nullptr && FApp->GetSettings() != nullptr)
+            FApp->GetSettings()->RestoreFormPlacement(*FXMLView, 600, 400, 100, 100);
+    }
+    TXMLViewFrm* Window = FXMLView.data();
+    auto* Manager = FApp != nullptr ? dynamic_cast<Pxd_ns::IPXProjectManager*>(FApp->GetProjManager()) : nullptr;
+    Pxd_ns::IPXManagedProject* Project = Manager != nullptr ? Manager->GetActiveProject() : nullptr;
+    Window->SetObject(Project != nullptr ? Project->AsBO() : nullptr);
+    Window->show();
+    // The stream purpose of the view's write; later saves see the one before.
+    const uint16_t Purpose = Project != nullptr ? Project->GetStreamPurpose() : 0;
+    if (Project != nullptr)
+        Project->SetStreamPurpose(XmlStreamPurpose);
+    try {
+        Window->RefreshXMLExecute();
+    } catch (...) {
+        if (Project != nullptr)
+            Project->SetStreamPurpose(Purpose);
+        throw;
+    }
+    if (Project != nullptr)
+        Project->SetStreamPurpose(Purpose);
+    if (Window->isMinimized())
+        Window->showNormal();
+}
+
 void InstallXMLView(TPXMainForm& Form) {
     TPXMainForm* Main = &Form;
-    auto View = std::make_shared<QPointer<TXMLViewFrm>>();
     if (Platform::TCustomAction* Show = Form.Action(u"ShowXML"))
-        Show->OnExecute = [Main, View](Platform::TCustomAction*) {
-            TPX5App* App = Main->App();
-            if (View->isNull()) {
-                *View = new TXMLViewFrm(Main);
-                // Read at creation only; nothing stores it.
-                if (App != nullptr && App->GetSettings() != nullptr)
-                    App->GetSettings()->RestoreFormPlacement(**View, 600, 400, 100, 100);
-            }
-            TXMLViewFrm* Window = View->data();
-            auto* Manager = App != nullptr ? dynamic_cast<Pxd_ns::IPXProjectManager*>(App->GetProjManager()) : nullptr;
-            Pxd_ns::IPXManagedProject* Project = Manager != nullptr ? Manager->GetActiveProject() : nullptr;
-            Window->SetObject(Project != nullptr ? Project->AsBO() : nullptr);
-            Window->show();
-            // The stream purpose of the view's write; later saves see the one before.
-            const uint16_t Purpose = Project != nullptr ? Project->GetStreamPurpose() : 0;
-            if (Project != nullptr)
-                Project->SetStreamPurpose(XmlStreamPurpose);
-            try {
-                Window->RefreshXMLExecute();
-            } catch (...) {
-                if (Project != nullptr)
-                    Project->SetStreamPurpose(Purpose);
-                throw;
-            }
-            if (Project != nullptr)
-                Project->SetStreamPurpose(Purpose);
-            if (Window->isMinimized())
-                Window->showNormal();
-        };
+        Show->OnExecute = [Main](Platform::TCustomAction*) { Main->ShowXMLExecute(); };
     // The project that goes takes its object from the view first.
     std::function<void()> Before = Form.Hooks().PreProjectChange;
-    Form.Hooks().PreProjectChange = [Before, View] {
-        if (!View->isNull())
-            (*View)->SetObject(nullptr);
+    Form.Hooks().PreProjectChange = [Before, Main] {
+        if (TXMLViewFrm* View = Main->XMLView())
+            View->SetObject(nullptr);
         if (Before)
             Before();
     };

@@ -58,6 +58,9 @@ struct TExchangeConnection {
     uint16_t NewNumber = 0;
 };
 
+// One cached channel list of a unit: the channel indices that a filter admits, in channel order.
+using TIOList = std::vector<uint32_t>;
+
 class TIOUnit : public TPXXMLObject,
                 public IVirtualMixerVirtualChild,
                 public ISignalProvidingObject,
@@ -572,9 +575,9 @@ private:
     // Set while the unit builds its components or sub-units: a re-entry is skipped.
     bool FComposing = false;
     // The cached channel lists by filter key, under their own lock (readers shared, building exclusive).
-    std::map<uint16_t, std::vector<uint32_t>> FChannelLists;
+    std::map<uint16_t, TIOList> FChannelLists;
     // The list of the filter, built when missing or empty; the caller holds the lock exclusively.
-    std::vector<uint32_t>& ChannelListLocked(uint32_t Filter);
+    TIOList& ChannelListLocked(uint32_t Filter);
     Vaqutil_ns::TSRWLock FChannelListLock;
     // The logic labels kept from a database update to the next "Init Logic"; not streamed.
     std::map<std::u16string, std::vector<TSavedLogicLabel>> FLabelStash;

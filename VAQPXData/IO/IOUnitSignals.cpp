@@ -272,10 +272,10 @@ UnicodeString TIOUnit::GetSignalLayoutText() {
 
 // ---- channel lists
 
-std::vector<uint32_t>& TIOUnit::ChannelListLocked(uint32_t Filter) {
+TIOList& TIOUnit::ChannelListLocked(uint32_t Filter) {
     const auto Key = static_cast<uint16_t>(Filter & 0xFFE);
     auto Bit = [Filter](uint32_t N) { return (Filter & (1u << N)) != 0; };
-    std::vector<uint32_t>& Entries = FChannelLists[Key];
+    TIOList& Entries = FChannelLists[Key];
     if (!Entries.empty())
         return Entries;
     for (uint32_t Index = 0, Count = FChannels.Size(); Index < Count; ++Index) {
@@ -316,13 +316,13 @@ uint32_t TIOUnit::GetChannelListEntry(uint32_t Position, uint32_t Filter) {
     // Built and read under one exclusive hold, taken after the shared one ended (the lock is not
     // re-entrant), so that an emptying in between cannot leave the reader without a list.
     Vaqutil_ns::TBAutoLock Lock(&FChannelListLock, 1, "TIOUnit::GetChannelListEntry");
-    const std::vector<uint32_t>& Entries = ChannelListLocked(Filter);
+    const TIOList& Entries = ChannelListLocked(Filter);
     return Position < Entries.size() ? Entries[Position] : 0;
 }
 
 int32_t TIOUnit::GetChannelListPosition(uint32_t ChannelIndex, uint32_t Filter) {
     const auto Key = static_cast<uint16_t>(Filter & 0xFFE);
-    auto PositionIn = [ChannelIndex](const std::vector<uint32_t>& Entries) {
+    auto PositionIn = [ChannelIndex](const TIOList& Entries) {
         auto At = std::find(Entries.begin(), Entries.end(), ChannelIndex);
         return At == Entries.end() ? -1 : static_cast<int32_t>(At - Entries.begin());
     };

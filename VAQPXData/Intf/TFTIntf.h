@@ -37,6 +37,9 @@ class ITFTImportExportControl;
 class ITFTDeviceTransfer;
 class TPXFlexKeyPosButtonRefs;
 
+// The element (control) type of a TFT control.
+using TTFTElementType = uint16_t;
+
 // The TFT configuration of a device: its views, container types and weekday names.
 class ITFTScheme {
 public:
@@ -315,6 +318,25 @@ public:
     virtual bool SetResult(uint32_t RefType, uint32_t ID, uint32_t State, IPXObject* NewObject) = 0;
     virtual bool GetResult(uint32_t RefType, uint32_t ID, uint32_t& State, IPXObject*& NewObject) = 0;
     virtual uint32_t CountElems(uint32_t RefType, uint32_t State) = 0;
+};
+
+// The TFT view data of a device as a ".vv10" file: exported from a device, read back, analysed against a target
+// device and imported into it, one control carrying the decisions of all steps.
+class ITFTExportData {
+public:
+    virtual IPXObject* GetPXObject() = 0;
+    virtual void InitControl(uint32_t Mode, ITFTImportExportControl* Control) = 0;
+    // True only when the file was written without a remark of the filter.
+    virtual bool SaveToFile(const UnicodeString& FileName) = 0;
+    virtual bool LoadFromFile(const UnicodeString& FileName) = 0;
+    virtual bool Export(ITFTImportExportControl* Control) = 0;
+    // 0: the import can go ahead; Excess (may be null) receives the number of elements too many.
+    virtual int32_t Analyse(ITFTImportExportControl* Control, int32_t* Excess) = 0;
+    // 0 when done, 1 without a device.
+    virtual int32_t Import(ITFTImportExportControl* Control) = 0;
+
+protected:
+    ~ITFTExportData() = default;
 };
 
 } // namespace Pxd_ns

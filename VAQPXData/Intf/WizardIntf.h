@@ -12,6 +12,9 @@ class IBaseDevice;
 class IIOUnit;
 class ISumBus;
 
+// A console wizard mode (the device's "WizMode").
+using TWizardMode = int32_t;
+
 // The wizard data of a device (its mode is the property "WizMode").
 class IWizardData {
 public:

@@ -124,7 +124,7 @@ int32_t TypeFilter(const UnicodeString& Text, const char16_t* DataType, std::deq
 
 } // namespace
 
-struct TKFCatalogue::TLoadInfo {
+struct TKFLoadInfo {
     int32_t Depth = -1;
     std::set<UnicodeString> VisitedGroups;
     UnicodeString Messages;
@@ -210,7 +210,7 @@ void TKFCatalogue::Build() {
         return;
     FBuilding = true;
     Notify(kfnBuildBegins);
-    TLoadInfo Load;
+    TKFLoadInfo Load;
     FGroups.emplace_back();
     FGroups.back().Name = RootName;
     FGroups.back().Label = DisplayText(RootName);
@@ -262,7 +262,7 @@ void TKFCatalogue::Build() {
     Notify(kfnBuilt);
 }
 
-void TKFCatalogue::InitStructureInfo(int32_t ParentIndex, TLoadInfo& Load) {
+void TKFCatalogue::InitStructureInfo(int32_t ParentIndex, TKFLoadInfo& Load) {
     ++Load.Depth;
     // Nodes live in a deque: references stay valid while nodes are appended.
     TKFStructInfo& Parent = Node(ParentIndex);
@@ -361,7 +361,7 @@ void TKFCatalogue::InitStructureInfo(int32_t ParentIndex, TLoadInfo& Load) {
     --Load.Depth;
 }
 
-void TKFCatalogue::InitGroup(int32_t Group, int32_t NodeIndex, TLoadInfo& Load) {
+void TKFCatalogue::InitGroup(int32_t Group, int32_t NodeIndex, TKFLoadInfo& Load) {
     TKFStructInfo& Owner = Node(NodeIndex);
     IVAQPropertyManager* Properties = PropertiesOf(Owner.Provider);
     const UnicodeString Functions = TextOf(Properties, u"Functions");
@@ -370,13 +370,13 @@ void TKFCatalogue::InitGroup(int32_t Group, int32_t NodeIndex, TLoadInfo& Load) 
     InitFilters(Owner, Properties, Load);
 }
 
-void TKFCatalogue::InitFilters(TKFStructInfo& Node, IVAQPropertyManager* Properties, TLoadInfo& Load) {
+void TKFCatalogue::InitFilters(TKFStructInfo& Node, IVAQPropertyManager* Properties, TKFLoadInfo& Load) {
     Node.ModuleAllowedSet = InitModuleTypeFilter(Properties, u"ModuleAllowed", Load);
     Node.ModuleDeniedSet = InitModuleTypeFilter(Properties, u"ModuleDenied", Load);
     Node.ModeFilterSet = InitCarrierTypeFilter(Properties, u"ModeFilter", Load);
 }
 
-int32_t TKFCatalogue::InitModuleTypeFilter(IVAQPropertyManager* Properties, const char16_t* Name, TLoadInfo& Load) {
+int32_t TKFCatalogue::InitModuleTypeFilter(IVAQPropertyManager* Properties, const char16_t* Name, TKFLoadInfo& Load) {
     const UnicodeString Text = TextOf(Properties, Name);
     auto [Known, Made] = Load.ModuleFilters.try_emplace(Text, -1);
     if (Made)
@@ -384,7 +384,7 @@ int32_t TKFCatalogue::InitModuleTypeFilter(IVAQPropertyManager* Properties, cons
     return Known->second;
 }
 
-int32_t TKFCatalogue::InitCarrierTypeFilter(IVAQPropertyManager* Properties, const char16_t* Name, TLoadInfo& Load) {
+int32_t TKFCatalogue::InitCarrierTypeFilter(IVAQPropertyManager* Properties, const char16_t* Name, TKFLoadInfo& Load) {
     const UnicodeString Text = TextOf(Properties, Name);
     auto [Known, Made] = Load.CarrierFilters.try_emplace(Text, -1);
     if (Made)

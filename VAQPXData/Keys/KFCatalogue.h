@@ -27,6 +27,8 @@ class IPXHWDBPort;
 namespace Keyfunctions_ns {
 
 class TKFCatalogue;
+// The state of one catalogue build (not kept).
+struct TKFLoadInfo;
 
 // What a tree node stands for.
 enum TKFInfoType : int32_t { kitNone = -1, kitGroup = 1, kitFunction = 2 };
@@ -178,15 +180,14 @@ public:
     const std::set<int32_t>* GetCarrierTypeSet(int32_t Index);
 
 private:
-    struct TLoadInfo;
     bool Load(bool Reload);
     void Build();
     void Notify(int32_t Code);
-    void InitStructureInfo(int32_t ParentIndex, TLoadInfo& Load);
-    void InitGroup(int32_t Group, int32_t NodeIndex, TLoadInfo& Load);
-    void InitFilters(TKFStructInfo& Node, Bo_ns::IVAQPropertyManager* Properties, TLoadInfo& Load);
-    int32_t InitModuleTypeFilter(Bo_ns::IVAQPropertyManager* Properties, const char16_t* Name, TLoadInfo& Load);
-    int32_t InitCarrierTypeFilter(Bo_ns::IVAQPropertyManager* Properties, const char16_t* Name, TLoadInfo& Load);
+    void InitStructureInfo(int32_t ParentIndex, TKFLoadInfo& Load);
+    void InitGroup(int32_t Group, int32_t NodeIndex, TKFLoadInfo& Load);
+    void InitFilters(TKFStructInfo& Node, Bo_ns::IVAQPropertyManager* Properties, TKFLoadInfo& Load);
+    int32_t InitModuleTypeFilter(Bo_ns::IVAQPropertyManager* Properties, const char16_t* Name, TKFLoadInfo& Load);
+    int32_t InitCarrierTypeFilter(Bo_ns::IVAQPropertyManager* Properties, const char16_t* Name, TKFLoadInfo& Load);
     // Parses a member list: delimiter ',', the prefix in front of unqualified entries, each entry resolved.
     // The function's first valid node (the one with its own filters), or null.
     const TKFStructInfo* FirstNode(const TKFInfo& Info);

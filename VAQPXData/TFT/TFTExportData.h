@@ -39,7 +39,7 @@ uint32_t GetImportResultMessageID(int32_t Kind);
 
 // As the project manager's importer (`RunImport`) the source is the transfer's `ITFTImportExportControl`: the check is
 // the analysis (its kind and excess), the import the import pass.
-class TTFTExportData : public TPXObject, public IPXImporter {
+class TTFTExportData : public TPXObject, public ITFTExportData, public IPXImporter {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TTFTExportData";
     // A ".vv10" file above this size is refused before it is read.
@@ -58,13 +58,15 @@ public:
 
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
 
-    void InitControl(uint32_t Mode, ITFTImportExportControl* Control);
+    // ---- ITFTExportData
+    IPXObject* GetPXObject() override { return this; }
+    void InitControl(uint32_t Mode, ITFTImportExportControl* Control) override;
     // Writes the file through a temporary one renamed over it; true only when the filter had no remark.
-    bool SaveToFile(const UnicodeString& FileName);
-    bool LoadFromFile(const UnicodeString& FileName);
-    bool Export(ITFTImportExportControl* Control);
-    int32_t Analyse(ITFTImportExportControl* Control, int32_t* Excess);
-    int32_t Import(ITFTImportExportControl* Control);
+    bool SaveToFile(const UnicodeString& FileName) override;
+    bool LoadFromFile(const UnicodeString& FileName) override;
+    bool Export(ITFTImportExportControl* Control) override;
+    int32_t Analyse(ITFTImportExportControl* Control, int32_t* Excess) override;
+    int32_t Import(ITFTImportExportControl* Control) override;
     void FixReferences(ITFTImportExportControl* Control);
     void FixContainerProviders(ITFTImportExportControl* Control);
     void FixButtonLogics(ITFTImportExportControl* Control);

@@ -35,19 +35,20 @@ const char16_t* TFTProcessedName(uint32_t State) noexcept {
     return State < std::size(Names) ? Names[State] : u"None";
 }
 
-TTFTImportExportControl::TTFTImportExportControl() : FPalettes(*this), FFonts(*this), FFiles(*this) {}
+TTFTImportExportControl::TTFTImportExportControl()
+    : FData(std::make_unique<TTFTImportExportControlData>()), FPalettes(*this), FFonts(*this), FFiles(*this) {}
 
 bool TTFTImportExportControl::SetElem(uint32_t RefType, uint32_t ID, uint32_t State) {
-    const auto Found = FData.find(TFTElemKey(RefType, ID));
-    if (Found == FData.end()) {
-        FData.emplace(TFTElemKey(RefType, ID), TCfg{State, nullptr});
+    const auto Found = FData->Entries.find(TFTElemKey(RefType, ID));
+    if (Found == FData->Entries.end()) {
+        FData->Entries.emplace(TFTElemKey(RefType, ID), TCfg{State, nullptr});
         if (Logging())
             VAQLog(TransferLogCode, u"TFTImport::SetElem/Insert %s Elem RefType(%s) RefID(%u) processed(%s)",
                    ModeName(), TFTRefTypeName(RefType), ID, TFTProcessedName(State));
         return true;
     }
     if (State == tftpNone) {
-        FData.erase(Found);
+        FData->Entries.erase(Found);
         if (Logging())
             VAQLog(TransferLogCode, u"TFTImport::SetElem/Erase %s Elem RefType(%s) RefID(%u) processed(%s)", ModeName(),
                    TFTRefTypeName(RefType), ID, TFTProcessedName(State));
@@ -58,16 +59,16 @@ bool TTFTImportExportControl::SetElem(uint32_t RefType, uint32_t ID, uint32_t St
 }
 
 bool TTFTImportExportControl::GetElem(uint32_t RefType, uint32_t ID, uint32_t& State) {
-    const auto Found = FData.find(TFTElemKey(RefType, ID));
-    if (Found == FData.end())
+    const auto Found = FData->Entries.find(TFTElemKey(RefType, ID));
+    if (Found == FData->Entries.end())
         return false;
     State = Found->second.Processed;
     return true;
 }
 
 bool TTFTImportExportControl::SetResult(uint32_t RefType, uint32_t ID, uint32_t State, IPXObject* NewObject) {
-    const auto Found = FData.find(TFTElemKey(RefType, ID));
-    if (Found != FData.end())
+    const auto Found = FData->Entries.find(TFTElemKey(RefType, ID));
+    if (Found != FData->Entries.end())
         Found->second = TCfg{State, NewObject};
     if (Logging()) {
         const std::u16string NewID = NewObject != nullptr
@@ -76,12 +77,12 @@ bool TTFTImportExportControl::SetResult(uint32_t RefType, uint32_t ID, uint32_t 
         VAQLog(TransferLogCode, u"TFTImport::SetResult %s Elem RefType(%s) RefID(%u) processed(%s) NewRefID(%s)",
                ModeName(), TFTRefTypeName(RefType), ID, TFTProcessedName(State), NewID);
     }
-    return Found != FData.end();
+    return Found != FData->Entries.end();
 }
 
 bool TTFTImportExportControl::GetResult(uint32_t RefType, uint32_t ID, uint32_t& State, IPXObject*& NewObject) {
-    const auto Found = FData.find(TFTElemKey(RefType, ID));
-    if (Found == FData.end())
+    const auto Found = FData->Entries.find(TFTElemKey(RefType, ID));
+    if (Found == FData->Entries.end())
         return false;
     State = Found->second.Processed;
     NewObject = Found->second.NewObject;
@@ -90,7 +91,7 @@ bool TTFTImportExportControl::GetResult(uint32_t RefType, uint32_t ID, uint32_t&
 
 uint32_t TTFTImportExportControl::CountElems(uint32_t RefType, uint32_t State) {
     uint32_t Count = 0;
-    for (const auto& [Key, Entry] : FData)
+    for (const auto& [Key, Entry] : FData->Entries)
         if ((Key >> 16) == (RefType & 0xFFFF) && Entry.Processed == State)
             ++Count;
     return Count;

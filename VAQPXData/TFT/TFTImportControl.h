@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 namespace Pxd_ns {
 
@@ -40,12 +41,18 @@ constexpr uint32_t TFTElemKey(uint32_t RefType, uint32_t ID) noexcept {
 const char16_t* TFTRefTypeName(uint32_t RefType) noexcept;
 const char16_t* TFTProcessedName(uint32_t State) noexcept;
 
-class TTFTImportExportControl final : public ITFTImportExportControl {
-public:
+// The control's table: one entry per registered element, by its key.
+struct TTFTImportExportControlData {
     struct TCfg {
         uint32_t Processed = tftpNone;
         IPXObject* NewObject = nullptr;
     };
+    std::map<uint32_t, TCfg> Entries;
+};
+
+class TTFTImportExportControl final : public ITFTImportExportControl {
+public:
+    using TCfg = TTFTImportExportControlData::TCfg;
 
     TTFTImportExportControl();
     TTFTImportExportControl(const TTFTImportExportControl&) = delete;
@@ -64,7 +71,7 @@ public:
     ITFTImportControl& AsPaletteDecisions() noexcept { return FPalettes; }
     IImportMapping& AsFontDecisions() noexcept { return FFonts; }
     IPXFileImportDecision& AsFileDecisions() noexcept { return FFiles; }
-    const std::map<uint32_t, TCfg>& GetEntries() const noexcept { return FData; }
+    const std::map<uint32_t, TCfg>& GetEntries() const noexcept { return FData->Entries; }
 
     // The disposition of a registered element as an importer's resolution (the same numbers); false for None,
     // Export and unregistered elements, which the importer leaves out.
@@ -105,7 +112,7 @@ private:
 
     const char16_t* ModeName() const noexcept { return FMode == 0 ? u"ANALYSE" : u"IMPORT"; }
 
-    std::map<uint32_t, TCfg> FData;
+    std::unique_ptr<TTFTImportExportControlData> FData;
     uint32_t FMode = 0;
     TPaletteView FPalettes;
     TFontView FFonts;

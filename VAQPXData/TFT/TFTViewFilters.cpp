@@ -176,25 +176,25 @@ UnicodeString TFilterMasterDfltTFTViews::Describe() const {
 }
 bool TFilterMasterDfltTFTViews::InList(uint32_t ID) const {
     {
-        std::shared_lock<std::shared_mutex> Read(FLock);
-        if (FLoaded)
-            return FIDs.count(ID) != 0;
+        std::shared_lock<std::shared_mutex> Read(FData->Lock);
+        if (FData->Loaded)
+            return FData->IDs.count(ID) != 0;
     }
-    std::unique_lock<std::shared_mutex> Write(FLock);
-    if (!FLoaded) {
-        FIDs.clear();
+    std::unique_lock<std::shared_mutex> Write(FData->Lock);
+    if (!FData->Loaded) {
+        FData->IDs.clear();
         std::vector<uint32_t> Terms;
         IPXHWDBPort* Port = GetHWDBPort();
         if (Port != nullptr && Port->GetKeyTerms(u"WIZARD_MASTERVIEWS", Terms))
-            FIDs.insert(Terms.begin(), Terms.end());
-        FLoaded = true;
+            FData->IDs.insert(Terms.begin(), Terms.end());
+        FData->Loaded = true;
     }
-    return FIDs.count(ID) != 0;
+    return FData->IDs.count(ID) != 0;
 }
 void TFilterMasterDfltTFTViews::Reset() {
-    std::unique_lock<std::shared_mutex> Write(FLock);
-    FIDs.clear();
-    FLoaded = false;
+    std::unique_lock<std::shared_mutex> Write(FData->Lock);
+    FData->IDs.clear();
+    FData->Loaded = false;
 }
 
 // ---- fader views
@@ -372,7 +372,7 @@ bool TFilterTFTElemType::Accept(IBlockObject* Owner, IItemIDProvider* Candidate,
         IPXObject* View = ViewAround(Owner);
         if (View == nullptr || ViewObject(Control) != View)
             return false;
-        const int32_t Type = Control->GetElemType();
+        const TTFTElementType Type = Control->GetElemType();
         return std::find(FTypes.begin(), FTypes.end(), Type) != FTypes.end();
     });
 }
@@ -391,22 +391,22 @@ TFilterMasterDfltTFTViews& MasterDfltTFTViewsFilter() {
 
 TFilterContainerTFTViews::TFilterContainerTFTViews(const std::vector<TFilterWizardXML>& Entries) {
     for (const TFilterWizardXML& Entry : Entries) {
-        auto Data = std::make_unique<TData>();
+        auto Data = std::make_unique<TFilterContainerTFTViewsData>();
         Data->ViewTypeKey = Entry.ViewTypeKey;
         Data->ListKey = Entry.ListKey;
         FData[Entry.Mode] = std::move(Data);
     }
 }
 
-TFilterContainerTFTViews::TData& TFilterContainerTFTViews::DataFor(int32_t Mode) const {
+TFilterContainerTFTViewsData& TFilterContainerTFTViews::DataFor(TWizardMode Mode) const {
     std::lock_guard<std::mutex> Lock(FMapLock);
-    std::unique_ptr<TData>& Data = FData[Mode];
+    std::unique_ptr<TFilterContainerTFTViewsData>& Data = FData[Mode];
     if (!Data)
-        Data = std::make_unique<TData>();
+        Data = std::make_unique<TFilterContainerTFTViewsData>();
     return *Data;
 }
 
-void TFilterContainerTFTViews::Load(TData& Data) const {
+void TFilterContainerTFTViews::Load(TFilterContainerTFTViewsData& Data) const {
     {
         std::shared_lock<std::shared_mutex> Read(Data.Lock);
         if (Data.Loaded && Data.ViewType != -2)
@@ -440,12 +440,12 @@ bool TFilterContainerTFTViews::Accept(IBlockObject* Owner, IItemIDProvider* Cand
         const uint32_t ID = Candidate->GetID();
         IPXObject* PXO = CachedCast<IPXObject>(Owner);
         IBaseDevice* Device = PXO != nullptr ? PXO->GetDevice() : nullptr;
-        int32_t Mode = 0;
+        TWizardMode Mode = 0;
         if (Device != nullptr && ReadNumber(Device->GetWizardData(), u"WizMode", Mode))
             Mode &= 0xFF;
         else
             Mode = 0;
-        TData& Data = DataFor(Mode);
+        TFilterContainerTFTViewsData& Data = DataFor(Mode);
         Load(Data);
         std::shared_lock<std::shared_mutex> Read(Data.Lock);
         if (IsDefaultEntry(Candidate, Schema))
@@ -487,8 +487,8 @@ void TFilterContainerTFTViews::Reset() {
     }
 }
 
-int32_t TFilterContainerTFTViews::GetResolvedViewType(int32_t Mode) const {
-    TData& Data = DataFor(Mode);
+int32_t TFilterContainerTFTViews::GetResolvedViewType(TWizardMode Mode) const {
+    TFilterContainerTFTViewsData& Data = DataFor(Mode);
     std::shared_lock<std::shared_mutex> Read(Data.Lock);
     return Data.ViewType;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "VAQPXData/Base/ValueFilters.h"
+#include "VAQPXData/Intf/TFTIntf.h"
+#include "VAQPXData/Intf/WizardIntf.h"
 
 #include <functional>
 #include <initializer_list>
@@ -13,8 +15,19 @@ namespace Pxd_ns {
 
 // One wizard mode's keys: the define of the mode's view type and the key-term list of its excluded views.
 struct TFilterWizardXML {
-    int32_t Mode = 0;
+    TWizardMode Mode = 0;
     std::u16string ViewTypeKey;
+    std::u16string ListKey;
+};
+
+// One wizard mode's excluded views and view type, loaded on first use.
+struct TFilterContainerTFTViewsData {
+    std::shared_mutex Lock;
+    bool Loaded = false;
+    std::u16string ViewTypeKey;
+    // -2 not yet resolved, -1 none.
+    int32_t ViewType = -2;
+    std::unordered_set<uint32_t> Excluded;
     std::u16string ListKey;
 };
 
@@ -28,23 +41,15 @@ public:
     // Forgets the excluded lists and the resolved view types; the next check reads the then current database.
     void Reset();
     // The resolved view type of the mode: -2 not yet resolved, -1 none.
-    int32_t GetResolvedViewType(int32_t Mode) const;
+    int32_t GetResolvedViewType(TWizardMode Mode) const;
 
 private:
-    struct TData {
-        std::shared_mutex Lock;
-        bool Loaded = false;
-        std::u16string ViewTypeKey;
-        int32_t ViewType = -2;
-        std::unordered_set<uint32_t> Excluded;
-        std::u16string ListKey;
-    };
-    TData& DataFor(int32_t Mode) const;
+    TFilterContainerTFTViewsData& DataFor(TWizardMode Mode) const;
     // Fills the excluded list once (one filler; the others wait for it) and resolves the view type.
-    void Load(TData& Data) const;
+    void Load(TFilterContainerTFTViewsData& Data) const;
 
     mutable std::mutex FMapLock;
-    mutable std::map<int32_t, std::unique_ptr<TData>> FData;
+    mutable std::map<TWizardMode, std::unique_ptr<TFilterContainerTFTViewsData>> FData;
 };
 
 // Central views (view type 255); a view that a key-carrier assistant uses only while the program runs
@@ -64,10 +69,18 @@ public:
     UnicodeString Describe() const override;
 };
 
+// The "WIZARD_MASTERVIEWS" list of the master-default filter, loaded on first use.
+struct TFilterMasterDfltTFTViewsData {
+    std::shared_mutex Lock;
+    bool Loaded = false;
+    std::unordered_set<uint32_t> IDs;
+};
+
 // Master views; for a wizard device only those of the "WIZARD_MASTERVIEWS" list, loaded on first use
 // and kept until the database changes.
 class TFilterMasterDfltTFTViews : public TFilterMasterTFTViews {
 public:
+    TFilterMasterDfltTFTViews() : FData(std::make_unique<TFilterMasterDfltTFTViewsData>()) {}
     bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
                 Bo_ns::TIDFilterResult* Result) const override;
     UnicodeString Describe() const override;
@@ -76,9 +89,7 @@ public:
 private:
     bool InList(uint32_t ID) const;
 
-    mutable std::shared_mutex FLock;
-    mutable bool FLoaded = false;
-    mutable std::unordered_set<uint32_t> FIDs;
+    std::unique_ptr<TFilterMasterDfltTFTViewsData> FData;
 };
 
 // Views whose container type is meant for faders ("Intention" 0).
@@ -132,13 +143,13 @@ public:
 // TFT controls on the owner's view whose element type is in the set.
 class TFilterTFTElemType : public TDeviceObjFilter {
 public:
-    explicit TFilterTFTElemType(std::initializer_list<int32_t> Types) : FTypes(Types) {}
+    explicit TFilterTFTElemType(std::initializer_list<TTFTElementType> Types) : FTypes(Types) {}
     bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
                 Bo_ns::TIDFilterResult* Result) const override;
     UnicodeString Describe() const override;
 
 private:
-    std::vector<int32_t> FTypes;
+    std::vector<TTFTElementType> FTypes;
 };
 
 TFilterMasterTFTViews& MasterTFTViewsFilter();

@@ -73,13 +73,14 @@ UnicodeString TWizardProxyObjFilter::Describe() const {
     return u"Filter for Wizard Config Data.";
 }
 
-TWizardModePartsFilter::TWizardModePartsFilter(std::u16string_view ListNames) {
+TWizardModePartsFilter::TWizardModePartsFilter(std::u16string_view ListNames)
+    : FData(std::make_unique<TWizardModePartsFilterData>()) {
     size_t Start = 0;
     while (true) {
         const size_t End = ListNames.find(u';', Start);
-        TList List;
+        TWizardModePartsFilterData::TModeList List;
         List.Name = std::u16string(ListNames.substr(Start, End == std::u16string_view::npos ? End : End - Start));
-        FLists.push_back(std::move(List));
+        FData->Lists.push_back(std::move(List));
         if (End == std::u16string_view::npos)
             break;
         Start = End + 1;
@@ -96,13 +97,13 @@ bool TWizardModePartsFilter::Accept(IBlockObject* Owner, IItemIDProvider* Candid
         if (!ReadNumber(Owner, u"WizMode", Mode))
             return false;
         Mode &= 0xFF;
-        if (Mode == 0 || size_t(Mode) > FLists.size())
+        if (Mode == 0 || size_t(Mode) > FData->Lists.size())
             return false;
         const uint32_t Part = Candidate->GetID();
         IPXHWDBPort* Port = GetHWDBPort();
         {
             std::lock_guard<std::mutex> Lock(FLock);
-            TList& List = FLists[size_t(Mode) - 1];
+            TWizardModePartsFilterData::TModeList& List = FData->Lists[size_t(Mode) - 1];
             if (!List.Loaded) {
                 List.IDs.clear();
                 std::vector<uint32_t> Terms;
@@ -132,7 +133,7 @@ UnicodeString TWizardModePartsFilter::Describe() const {
 }
 void TWizardModePartsFilter::Reset() {
     std::lock_guard<std::mutex> Lock(FLock);
-    for (TList& List : FLists) {
+    for (TWizardModePartsFilterData::TModeList& List : FData->Lists) {
         List.IDs.clear();
         List.Loaded = false;
     }

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace Pxd_ns {
@@ -16,6 +17,16 @@ public:
     bool Accept(Bo_ns::IBlockObject* Owner, Bo_ns::IItemIDProvider* Candidate, const Bo_ns::TObjectIDSchema* Schema,
                 Bo_ns::TIDFilterResult* Result) const override;
     UnicodeString Describe() const override;
+};
+
+// The key-term lists of the wizard modes: entry m-1 serves wizard mode m.
+struct TWizardModePartsFilterData {
+    struct TModeList {
+        std::u16string Name;
+        bool Loaded = false;
+        std::unordered_set<uint32_t> IDs;
+    };
+    std::vector<TModeList> Lists;
 };
 
 // The parts of the key-term list of the wizard mode (list names split at ';', entry m-1 for mode m),
@@ -31,18 +42,13 @@ public:
     void HWDBChanged() override { Reset(); }
     // Empties every list; the next check loads the lists of the then current database.
     void Reset();
-    size_t GetListCount() const noexcept { return FLists.size(); }
+    size_t GetListCount() const noexcept { return FData->Lists.size(); }
 
 private:
-    struct TList {
-        std::u16string Name;
-        bool Loaded = false;
-        std::unordered_set<uint32_t> IDs;
-    };
     // The whole check runs under the lock, so one caller loads a list and the others wait for it
     // on the lock itself; nothing in a load waits for another thread.
     mutable std::mutex FLock;
-    mutable std::vector<TList> FLists;
+    std::unique_ptr<TWizardModePartsFilterData> FData;
 };
 
 // The parts of a Multi-IO module; the empty choice of module n is offered only while module n+1 is empty.

@@ -679,7 +679,7 @@ TEST_F(Transfers, TheServerTransferChecksSendsAndAlwaysCloses) {
         Events.clear();
         Messages.Shown.clear();
         T.TransferToDevice(false);
-        T.TransferLoadFromDevice();
+        T.TransferLoadFromDeviceExecute();
         EXPECT_TRUE(Events.empty());
         EXPECT_EQ(Messages.Ids(), std::vector<uint32_t>{0xa0020025});
     });
@@ -720,7 +720,7 @@ TEST_F(Transfers, TheServerLoadWarnsReadsAndReplacesInsideTheBracket) {
         Vaqinfo_ns::SetMsgFormHost(&Host);
         Host.Answers = {{0x2002004f, 7}};
         Client.ReplyData = ReplyBytes(1, 0x0A030000, 1, {0, 0, 0});
-        T.TransferLoadFromDevice();
+        T.TransferLoadFromDeviceExecute();
         EXPECT_TRUE(DisabledFirst);
         EXPECT_TRUE(EnabledAfter);
         EXPECT_EQ(Events, std::vector<std::string>{"close"});
@@ -730,24 +730,24 @@ TEST_F(Transfers, TheServerLoadWarnsReadsAndReplacesInsideTheBracket) {
         Host.Answers = {{0x2002004f, 6}};
         Events.clear();
         Client.ReplyData.clear();
-        T.TransferLoadFromDevice();
+        T.TransferLoadFromDeviceExecute();
         EXPECT_EQ(Events, (std::vector<std::string>{"request 40100106 500 30000", "close"}));
         // Read and replaced inside the project change.
         Events.clear();
         Host.Default = 6;
         Client.ReplyData = ReplyBytes(0, 0, 1, {});
-        T.TransferLoadFromDevice();
+        T.TransferLoadFromDeviceExecute();
         EXPECT_EQ(Events, (std::vector<std::string>{"request 40100106 500 30000", "receive #Config", "close"}));
         EXPECT_EQ(Steps, (std::vector<std::string>{"pre", "post"}));
         // A replacement that fails still ends the project change.
         Steps.clear();
         Client.Received = "not a device file";
-        T.TransferLoadFromDevice();
+        T.TransferLoadFromDeviceExecute();
         EXPECT_EQ(Steps, (std::vector<std::string>{"pre", "post"}));
         // A failed receive changes nothing.
         Steps.clear();
         Client.ReceiveResult = 0xa0020031;
-        T.TransferLoadFromDevice();
+        T.TransferLoadFromDeviceExecute();
         EXPECT_TRUE(Steps.empty());
         EXPECT_EQ(Host.Ids().back(), 0xa0020031u);
         Vaqinfo_ns::SetMsgFormHost(&Messages);
@@ -933,7 +933,7 @@ TEST_F(Transfers, TheHttpLoadLogsInFirstEscapesTheTokenAndReplacesOnlyAListedDev
         Messages.Default = 6;
         // No stored login: the login comes before the check; its token escaped in the query.
         Net.Logins = {{1, u"a&b c"}};
-        T.TransferLoadFromDeviceHttp();
+        T.TransferLoadFromDeviceHttpExecute();
         EXPECT_EQ(Events, (std::vector<std::string>{"login", "info"}));
         EXPECT_EQ(Server.Requests().back().Target, "/action/config?Token=a%26b%20c");
         EXPECT_EQ(Steps, (std::vector<std::string>{"pre", "post"}));
@@ -948,7 +948,7 @@ TEST_F(Transfers, TheHttpLoadLogsInFirstEscapesTheTokenAndReplacesOnlyAListedDev
         const size_t Before = Server.Requests().size();
         Status = {401};
         Messages.Answers = {{0xa1010016, 1}};
-        T.TransferLoadFromDeviceHttp();
+        T.TransferLoadFromDeviceHttpExecute();
         ASSERT_GE(Server.Requests().size(), Before + 3);
         EXPECT_EQ(Server.Requests()[Before + 1].Target, "/action/config?");
         EXPECT_EQ(Server.Requests().back().Target, "/action/config?Token=t9");
@@ -957,7 +957,7 @@ TEST_F(Transfers, TheHttpLoadLogsInFirstEscapesTheTokenAndReplacesOnlyAListedDev
         Status = {500};
         Messages.Answers = {{0xa1010016, 2}};
         Messages.Shown.clear();
-        T.TransferLoadFromDeviceHttp();
+        T.TransferLoadFromDeviceHttpExecute();
         EXPECT_TRUE(Steps.empty());
         EXPECT_EQ(TransferIds(Messages), (std::vector<uint32_t>{0x2002004f, 0xa1010016}));
         EXPECT_NE(Messages.Texts.back().find("Config Download Failed!\nHTTP 500"), std::string::npos);
@@ -965,7 +965,7 @@ TEST_F(Transfers, TheHttpLoadLogsInFirstEscapesTheTokenAndReplacesOnlyAListedDev
         Messages.Answers.clear();
         Messages.Shown.clear();
         Net.ListedLookups = 1;
-        T.TransferLoadFromDeviceHttp();
+        T.TransferLoadFromDeviceHttpExecute();
         EXPECT_TRUE(Steps.empty());
         EXPECT_EQ(TransferIds(Messages), (std::vector<uint32_t>{0x2002004f, 0xa1010017}));
         Net.ListedLookups = -1;
@@ -973,7 +973,7 @@ TEST_F(Transfers, TheHttpLoadLogsInFirstEscapesTheTokenAndReplacesOnlyAListedDev
         Net.IP = 0;
         Net.Name = u"";
         Messages.Shown.clear();
-        T.TransferLoadFromDeviceHttp();
+        T.TransferLoadFromDeviceHttpExecute();
         EXPECT_EQ(TransferIds(Messages), (std::vector<uint32_t>{0x2002004f, 0xa0020025}));
         for (const vaqtest::THttpTestRequest& Request : Server.Requests())
             EXPECT_EQ(Request.Target.find("0.0.0.0"), std::string::npos);
@@ -1030,7 +1030,7 @@ TEST_F(Transfers, BadAnswersToTheLoadFailWithinTheLimits) {
             Messages.Shown.clear();
             Steps.clear();
             const auto Start = std::chrono::steady_clock::now();
-            T.TransferLoadFromDeviceHttp();
+            T.TransferLoadFromDeviceHttpExecute();
             EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::milliseconds(900));
             const std::vector<uint32_t> Shown = TransferIds(Messages);
             EXPECT_EQ(std::count(Shown.begin(), Shown.end(), 0xa1010016u), Case.Answered ? 0 : 1);
@@ -1105,7 +1105,7 @@ TEST_F(Transfers, AnAddedDeviceIsReachedAtItsPortAndASilentOneEndsWithTheTimeOut
         Net.HasLogin = true;
         Messages.Default = 6;
         const size_t Before = Server.Requests().size();
-        T.TransferLoadFromDeviceHttp();
+        T.TransferLoadFromDeviceHttpExecute();
         const std::vector<vaqtest::THttpTestRequest> After = Server.Requests();
         ASSERT_GT(After.size(), Before);
         EXPECT_EQ(After.back().Method, "GET");

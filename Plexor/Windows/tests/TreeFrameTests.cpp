@@ -70,10 +70,10 @@ struct TreeFrame : apptest::TAppFixture {
         apptest::TAppFixture::TearDown();
     }
     // Runs the step with the tree frame installed in a started main window.
-    void Run(const std::function<void(TPX5App&, TPXMainForm&, TPXTreeFrame&)>& Step) {
+    void Run(const std::function<void(TPX5App&, TPXMainForm&, TTreeFrm&)>& Step) {
         TPXMainForm Form;
         const int Code = mainwindowtest::WithStartedForm(Form, [&](TPX5App& App) {
-            TPXTreeFrame* Frame = InstallTreeFrame(Form);
+            TTreeFrm* Frame = InstallTreeFrame(Form);
             Step(App, Form, *Frame);
             return 0;
         });
@@ -82,7 +82,7 @@ struct TreeFrame : apptest::TAppFixture {
 };
 
 // A third-party device added through the controller; null when none was made.
-Bo_ns::IBlockObject* AddDummy(TPXTreeFrame& Frame) {
+Bo_ns::IBlockObject* AddDummy(TTreeFrm& Frame) {
     if (!Frame.Controller().ExecuteAction(Pxd_ns::ecaAddDummyDevice,
                                           Frame.Controller().GetDragObject(Pxd_ns::ecaAddDummyDevice)))
         return nullptr;
@@ -93,7 +93,7 @@ Bo_ns::IBlockObject* AddDummy(TPXTreeFrame& Frame) {
 
 TEST_F(TreeFrame, LayoutAndMenusShowTheControllersActions) {
     apptest::TWatchdog Watchdog;
-    Run([&](TPX5App&, TPXMainForm&, TPXTreeFrame& Frame) {
+    Run([&](TPX5App&, TPXMainForm&, TTreeFrm& Frame) {
         auto* Control = Frame.findChild<QWidget*>(QStringLiteral("PanelControl"));
         ASSERT_NE(Control, nullptr);
         EXPECT_EQ(Control->height(), 34);
@@ -136,7 +136,7 @@ TEST_F(TreeFrame, LayoutAndMenusShowTheControllersActions) {
 
 TEST_F(TreeFrame, RowsSelectionAndNavigationFollowTheProject) {
     apptest::TWatchdog Watchdog;
-    Run([&](TPX5App& App, TPXMainForm&, TPXTreeFrame& Frame) {
+    Run([&](TPX5App& App, TPXMainForm&, TTreeFrm& Frame) {
         TCtrlPXProjectTree& Controller = Frame.Controller();
         ASSERT_EQ(Controller.GetObjectCount(), 1) << "the project's row";
         Bo_ns::IBlockObject* Device = AddDummy(Frame);
@@ -169,7 +169,7 @@ TEST_F(TreeFrame, RowsSelectionAndNavigationFollowTheProject) {
 
 TEST_F(TreeFrame, RemoveAsksWithTheDevicesNameAndUndoBringsItBack) {
     apptest::TWatchdog Watchdog;
-    Run([&](TPX5App& App, TPXMainForm&, TPXTreeFrame& Frame) {
+    Run([&](TPX5App& App, TPXMainForm&, TTreeFrm& Frame) {
         TCtrlPXProjectTree& Controller = Frame.Controller();
         Bo_ns::IBlockObject* Device = AddDummy(Frame);
         ASSERT_NE(Device, nullptr);
@@ -215,7 +215,7 @@ TEST_F(TreeFrame, RemoveAsksWithTheDevicesNameAndUndoBringsItBack) {
 // own row it does nothing.
 TEST_F(TreeFrame, TheDeleteKeyAsksAndDeletesTheSelectedDevice) {
     apptest::TWatchdog Watchdog;
-    Run([&](TPX5App& App, TPXMainForm&, TPXTreeFrame& Frame) {
+    Run([&](TPX5App& App, TPXMainForm&, TTreeFrm& Frame) {
         TCtrlPXProjectTree& Controller = Frame.Controller();
         Bo_ns::IBlockObject* Device = AddDummy(Frame);
         ASSERT_NE(Device, nullptr);
@@ -244,7 +244,7 @@ TEST_F(TreeFrame, TheDeleteKeyAsksAndDeletesTheSelectedDevice) {
 
 TEST_F(TreeFrame, AddsReachTheManagerWithTheirKindsAndShowTheirBusyTexts) {
     apptest::TWatchdog Watchdog;
-    Run([&](TPX5App& App, TPXMainForm&, TPXTreeFrame& Frame) {
+    Run([&](TPX5App& App, TPXMainForm&, TTreeFrm& Frame) {
         TCtrlPXProjectTree& Controller = Frame.Controller();
         std::vector<int32_t> Kinds;
         std::vector<std::string> Busy;
@@ -294,7 +294,7 @@ struct DeviceFiles : TreeFrame {
 
 TEST_F(DeviceFiles, ADeviceExportsUnderItsLabelAndTheIdListsInTheirTwoForms) {
     apptest::TWatchdog Watchdog;
-    Run([&](TPX5App&, TPXMainForm& Form, TPXTreeFrame& Frame) {
+    Run([&](TPX5App&, TPXMainForm& Form, TTreeFrm& Frame) {
         // Without a device nothing happens.
         Form.FileExportDeviceExecute();
         Form.FileReplaceDeviceExecute();
@@ -381,7 +381,7 @@ TEST_F(TreeFrame, AConsoleIsDuplicatedAndClonedWithinTheDeviceLimit) {
     TCloneScript Script;
     WindowRegistry().Register(CloneDialogName,
                               [&Script](QWidget*) { return std::make_unique<TFakeCloneDialog>(Script); });
-    Run([&](TPX5App& App, TPXMainForm&, TPXTreeFrame& Frame) {
+    Run([&](TPX5App& App, TPXMainForm&, TTreeFrm& Frame) {
         TCtrlPXProjectTree& Controller = Frame.Controller();
         auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
         ASSERT_NE(Manager, nullptr);
@@ -435,7 +435,7 @@ namespace treeframetests {
 
 TEST_F(DeviceFiles, AConsoleGoesToItsDeviceFileAndIsReplacedFromItInsideAProjectChange) {
     apptest::TWatchdog Watchdog;
-    Run([&](TPX5App& App, TPXMainForm& Form, TPXTreeFrame& Frame) {
+    Run([&](TPX5App& App, TPXMainForm& Form, TTreeFrm& Frame) {
         auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
         ASSERT_NE(Manager, nullptr);
         auto* Console = dynamic_cast<Bo_ns::IBlockObject*>(Manager->NewDevice(7));
@@ -530,7 +530,7 @@ TEST_F(DeviceFiles, TFTPagesGoToAFileAndIntoASecondConsoleAsOneUndoStep) {
     TConstTable Constants;
     Pxd_ns::IConstantsTable* OldTable = Pxd_ns::GetConstantsTable();
     Pxd_ns::SetConstantsTable(&Constants);
-    Run([&](TPX5App& App, TPXMainForm& Form, TPXTreeFrame& Frame) {
+    Run([&](TPX5App& App, TPXMainForm& Form, TTreeFrm& Frame) {
         // On from the start; without a device neither asks for a file.
         EXPECT_TRUE(Form.Action(u"FileTFTExport")->Enabled);
         EXPECT_TRUE(Form.Action(u"FileTFTImport")->Enabled);

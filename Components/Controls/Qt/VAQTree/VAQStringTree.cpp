@@ -467,7 +467,7 @@ void TVAQStringTree::mouseDoubleClickEvent(QMouseEvent* Event) {
 bool TVAQStringTree::EditNode(TVTNode* Node, int32_t Column) {
     if (Node == nullptr || IsEditing() || !OnCreateEditor)
         return false;
-    std::shared_ptr<IVAQEditLink> Link = OnCreateEditor(Node, Column);
+    std::shared_ptr<IVTEditLink> Link = OnCreateEditor(Node, Column);
     if (!Link || !Link->PrepareEdit(this, Node, Column))
         return false;
     FEditLink = Link;
@@ -495,7 +495,7 @@ bool TVAQStringTree::FinishEdit(bool Cancel) {
     if (FEndingEdit)
         return true;
     FEndingEdit = true;
-    const std::shared_ptr<IVAQEditLink> Link = FEditLink;
+    const std::shared_ptr<IVTEditLink> Link = FEditLink;
     const bool Done = Cancel ? Link->CancelEdit() : Link->EndEdit();
     FEndingEdit = false;
     if (Done) {

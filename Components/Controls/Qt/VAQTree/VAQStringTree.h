@@ -27,7 +27,7 @@ class TVAQStringTree;
 constexpr UINT VT_WM_RELEASE_EDIT_CONTROL = 0x8000;
 
 // The in-place editor of a cell.
-class IVAQEditLink {
+class IVTEditLink {
 public:
     virtual bool PrepareEdit(TVAQStringTree* Tree, TVTNode* Node, int32_t Column) = 0;
     virtual bool BeginEdit() = 0;
@@ -37,7 +37,7 @@ public:
     virtual void SetBounds(const QRect& Bounds) = 0;
     // Hands a key to the control.
     virtual void ProcessMessage(QKeyEvent* Event) = 0;
-    virtual ~IVAQEditLink() = default;
+    virtual ~IVTEditLink() = default;
 };
 
 // Which picture of a cell the get-image event is asked for: the usual one, or the one of a selected row.
@@ -88,7 +88,7 @@ public:
     std::function<void(TVTNode* Node)> OnFocusChanged;
     std::function<void()> OnSelectionChange;
     std::function<void(TVTNode* Node, int32_t Column)> OnDblClick;
-    std::function<std::shared_ptr<IVAQEditLink>(TVTNode* Node, int32_t Column)> OnCreateEditor;
+    std::function<std::shared_ptr<IVTEditLink>(TVTNode* Node, int32_t Column)> OnCreateEditor;
     std::function<void(TVTNode* Node, int32_t Column, const UnicodeString& Text)> OnNewText;
 
     // ---- update
@@ -160,7 +160,7 @@ private:
     int FContentWidth = -1;
     bool FSizingColumn = false;
     bool FSyncing = false;
-    std::shared_ptr<IVAQEditLink> FEditLink;
+    std::shared_ptr<IVTEditLink> FEditLink;
     TVTNode* FEditNode = nullptr;
     int32_t FEditColumn = -1;
     bool FEndingEdit = false;

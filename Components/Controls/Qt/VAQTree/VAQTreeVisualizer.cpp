@@ -91,11 +91,10 @@ void TVAQTreeVisualizer::Bind(bool On) {
     Tree->OnSelectionChange = [this] { TreeSelectionChanged(); };
     Tree->OnKeyDown = [this](QKeyEvent* Event) { return KeyDown(Event); };
     // A label is edited in an edit box over its cell; the controller takes the new text or not.
-    Tree->OnCreateEditor = [this](TVTNode* Node, int32_t Column) -> std::shared_ptr<IVAQEditLink> {
+    Tree->OnCreateEditor = [this](TVTNode* Node, int32_t Column) -> std::shared_ptr<IVTEditLink> {
         if (FTree.isNull() || RowOfNode(Node) < 0)
             return nullptr;
-        return std::make_shared<TVTCustomEditLink>(
-            new QLineEdit(Vaqforms_ns::ToQString(FTree->CellText(Node, Column))));
+        return std::make_shared<TCustomEditLink>(new QLineEdit(Vaqforms_ns::ToQString(FTree->CellText(Node, Column))));
     };
     Tree->OnNewText = [this](TVTNode* Node, int32_t, const UnicodeString& Text) {
         const int32_t Row = RowOfNode(Node);

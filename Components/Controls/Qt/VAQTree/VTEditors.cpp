@@ -35,21 +35,21 @@ QString ControlText(const QWidget* Control) {
     return {};
 }
 
-TVTCustomEditLink::TVTCustomEditLink(QWidget* Control) : FEdit(Control) {}
+TCustomEditLink::TCustomEditLink(QWidget* Control) : FEdit(Control) {}
 
-TVTCustomEditLink::~TVTCustomEditLink() {
+TCustomEditLink::~TCustomEditLink() {
     // The tree deletes the control once it handles the release; the message names a control it was handed.
     if (FEdit && FTree)
         ::PostMessage(FTree->MessageWindow(), VT_WM_RELEASE_EDIT_CONTROL, reinterpret_cast<WPARAM>(FEdit.data()), 0);
 }
 
-bool TVTCustomEditLink::PrepareEdit(TVAQStringTree* Tree, TVTNode* Node, int32_t Column) {
+bool TCustomEditLink::PrepareEdit(TVAQStringTree* Tree, TVTNode* Node, int32_t Column) {
     if (FStopping)
         return false;
     auto* Filterable = dynamic_cast<TVTFilterableStringTree*>(Tree);
     if (Filterable == nullptr) {
         Vaqinfo_ns::InfoFormatter().Output(Vaqinfo_ns::VAQ_CAT_GUI | Vaqinfo_ns::VAQ_LVL_ERROR,
-                                           u"TVTCustomEditLink::PrepareEdit: the tree is not a filterable string tree");
+                                           u"TCustomEditLink::PrepareEdit: the tree is not a filterable string tree");
         return false;
     }
     FTree = Filterable;
@@ -79,7 +79,7 @@ bool TVTCustomEditLink::PrepareEdit(TVAQStringTree* Tree, TVTNode* Node, int32_t
     return true;
 }
 
-bool TVTCustomEditLink::BeginEdit() {
+bool TCustomEditLink::BeginEdit() {
     if (FStopping)
         return false;
     if (QWidget* Control = FEdit.data()) {
@@ -92,11 +92,11 @@ bool TVTCustomEditLink::BeginEdit() {
     return true;
 }
 
-bool TVTCustomEditLink::IsEditChanged() const {
+bool TCustomEditLink::IsEditChanged() const {
     return ControlText(FEdit.data()) != FOldEditText;
 }
 
-bool TVTCustomEditLink::EndEdit() {
+bool TCustomEditLink::EndEdit() {
     if (FStopping)
         return false;
     const TStopping Stopping(FStopping);
@@ -118,7 +118,7 @@ bool TVTCustomEditLink::EndEdit() {
     return true;
 }
 
-bool TVTCustomEditLink::CancelEdit() {
+bool TCustomEditLink::CancelEdit() {
     if (FStopping)
         return false;
     const TStopping Stopping(FStopping);
@@ -129,11 +129,11 @@ bool TVTCustomEditLink::CancelEdit() {
     return true;
 }
 
-QRect TVTCustomEditLink::GetBounds() const {
+QRect TCustomEditLink::GetBounds() const {
     return FEdit ? FEdit->geometry() : QRect();
 }
 
-void TVTCustomEditLink::SetBounds(const QRect& Bounds) {
+void TCustomEditLink::SetBounds(const QRect& Bounds) {
     if (!FEdit)
         return;
     QRect Placed = Bounds;
@@ -145,18 +145,18 @@ void TVTCustomEditLink::SetBounds(const QRect& Bounds) {
     FEdit->setGeometry(Placed);
 }
 
-void TVTCustomEditLink::ProcessMessage(QKeyEvent* Event) {
+void TCustomEditLink::ProcessMessage(QKeyEvent* Event) {
     if (FEdit && Event != nullptr)
         QCoreApplication::sendEvent(FEdit.data(), Event);
 }
 
-bool TVTCustomEditLink::eventFilter(QObject* Watched, QEvent* Event) {
+bool TCustomEditLink::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == FEdit.data() && Event->type() == QEvent::KeyPress)
         return EditKeyDown(static_cast<QKeyEvent*>(Event));
     return QObject::eventFilter(Watched, Event);
 }
 
-bool TVTCustomEditLink::EditKeyDown(QKeyEvent* Event) {
+bool TCustomEditLink::EditKeyDown(QKeyEvent* Event) {
     if (!FTree)
         return false;
     switch (Event->key()) {

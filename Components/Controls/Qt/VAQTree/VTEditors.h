@@ -1,4 +1,4 @@
-// TVTCustomEditLink: any control as the in-place editor of a cell of the filterable string tree: placed over the
+// TCustomEditLink: any control as the in-place editor of a cell of the filterable string tree: placed over the
 // cell, the new text written back when it changed, Enter, Escape and the arrow keys routed between control and tree.
 #pragma once
 
@@ -9,11 +9,11 @@
 
 namespace Vaqtree_ns {
 
-class TVTCustomEditLink : public QObject, public IVAQEditLink {
+class TCustomEditLink : public QObject, public IVTEditLink {
 public:
     // The link edits with the control (it goes to the tree, which deletes it after the link).
-    explicit TVTCustomEditLink(QWidget* Control);
-    ~TVTCustomEditLink() override;
+    explicit TCustomEditLink(QWidget* Control);
+    ~TCustomEditLink() override;
 
     bool PrepareEdit(TVAQStringTree* Tree, TVTNode* Node, int32_t Column) override;
     bool BeginEdit() override;

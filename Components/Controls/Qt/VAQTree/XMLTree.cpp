@@ -259,10 +259,10 @@ TXMLTree::TXMLTree(QWidget* Parent) : TVTFilterableStringTree(Parent, sizeof(uin
             if (const TXmlNodeData* Data = GetData(Node))
                 ImageIndex = Data->NodeType;
     };
-    OnCreateEditor = [this](TVTNode* Node, int32_t Column) -> std::shared_ptr<IVAQEditLink> {
+    OnCreateEditor = [this](TVTNode* Node, int32_t Column) -> std::shared_ptr<IVTEditLink> {
         if (!CanEdit(Node, Column))
             return nullptr;
-        return std::make_shared<TVTCustomEditLink>(new QLineEdit(Vaqforms_ns::ToQString(CellText(Node, Column))));
+        return std::make_shared<TCustomEditLink>(new QLineEdit(Vaqforms_ns::ToQString(CellText(Node, Column))));
     };
     OnNewText = [this](TVTNode* Node, int32_t Column, const UnicodeString& Text) { NewText(Node, Column, Text); };
     FInputQuery = [this](const UnicodeString& Caption, const UnicodeString& Prompt, UnicodeString& Value) {

@@ -45,20 +45,27 @@ struct TXmlNodeData {
     uint32_t ChildCount = 0;
 };
 
+class TXMLTree;
+
+// Decides whether a DOM node becomes a row (a negative type asks for the type again).
+using TCheckNodeEvent =
+    std::function<void(TXMLTree* Sender, TVTNode*& Node, TXmlItem& NewXmlNode, int32_t& NewNodeType, bool& Add)>;
+// The back colour of a row by its node type.
+using TGetBackColorEventSimple =
+    std::function<void(TXMLTree* Sender, TVTNode* ParentNode, int32_t NodeType, Platform::TColor& BackColor)>;
+// The back colour of a row by its DOM node and node type.
+using TGetBackColorEvent = std::function<void(TXMLTree* Sender, TVTNode* ParentNode, const TXmlItem& XmlNode,
+                                              int32_t NodeType, Platform::TColor& BackColor)>;
+
 class TXMLTree : public TVTFilterableStringTree {
 public:
     explicit TXMLTree(QWidget* Parent = nullptr);
     ~TXMLTree() override;
 
     // ---- events
-    // Decides whether a DOM node becomes a row (a negative type asks for the type again).
-    std::function<void(TXMLTree* Sender, TVTNode*& Node, TXmlItem& NewXmlNode, int32_t& NewNodeType, bool& Add)>
-        OnCheckNode;
-    std::function<void(TXMLTree* Sender, TVTNode* ParentNode, int32_t NodeType, Platform::TColor& BackColor)>
-        OnGetBackColorSimple;
-    std::function<void(TXMLTree* Sender, TVTNode* ParentNode, const TXmlItem& XmlNode, int32_t NodeType,
-                       Platform::TColor& BackColor)>
-        OnGetBackColor;
+    TCheckNodeEvent OnCheckNode;
+    TGetBackColorEventSimple OnGetBackColorSimple;
+    TGetBackColorEvent OnGetBackColor;
     // The tree's own cell-text, editing and new-text events: asked after the XML tree's rules.
     std::function<void(TVTNode* Node, int32_t Column, TVTTextType Type, UnicodeString& Text)> OnGetText;
     std::function<void(TVTNode* Node, int32_t Column, bool& Allowed)> OnEditing;

@@ -324,10 +324,10 @@ protected:
             Written.push_back(Text);
         };
         Tree->OnEditChanged = [this](TVTFilterableStringTree*, TVTNode*, int32_t, QWidget*) { ++Changed; };
-        Tree->OnCreateEditor = [this](TVTNode*, int32_t) -> std::shared_ptr<IVAQEditLink> {
+        Tree->OnCreateEditor = [this](TVTNode*, int32_t) -> std::shared_ptr<IVTEditLink> {
             QWidget* Control = MakeControl();
             LastControl = Control;
-            return std::make_shared<TVTCustomEditLink>(Control);
+            return std::make_shared<TCustomEditLink>(Control);
         };
     }
 };
@@ -420,7 +420,7 @@ TEST_F(TEditFixture, ReleaseMessagesAndForeignTrees) {
     TVAQStringTree Plain;
     Plain.Nodes().SetChildCount(Plain.Nodes().Root(), 1);
     auto* Control = new QLineEdit(&Plain);
-    TVTCustomEditLink Link(Control);
+    TCustomEditLink Link(Control);
     EXPECT_FALSE(Link.PrepareEdit(&Plain, Plain.Nodes().Child(Plain.Nodes().Root(), 0), 0));
     EXPECT_EQ(Plain.OwnedEditControls(), 0u);
 

@@ -57,7 +57,8 @@ IIOUnit* UECPartner(IIOUnit* Unit, uint16_t Port, uint16_t& PartnerPort) {
 
 } // namespace
 
-TVAQUnitEditController::TVAQUnitEditController(const UnicodeString& Name) : FName(Name) {
+TVAQUnitEditController::TVAQUnitEditController(const UnicodeString& Name)
+    : FName(Name), FData(std::make_unique<TVAQUnitEditControllerData>()) {
     auto Action = std::make_unique<Platform::TCustomAction>();
     Action->Caption = u"New unit";
     Action->Category = u"VAQ_UEC";
@@ -82,21 +83,21 @@ void TVAQUnitEditController::SetDevice(IBaseDevice* Device) {
         return;
     CancelPartsFilter();
     FSelectedUnit = nullptr;
-    FSelectedIdent = {};
+    FData->SelectedIdent = {};
     FDevice = Device;
 }
 
 void TVAQUnitEditController::AddView(TVAQUnitsEditViewInterf* View) {
     if (View == nullptr)
         return;
-    FViews.push_back(View);
+    FData->Views.push_back(View);
     View->UpdateView();
 }
 
 void TVAQUnitEditController::RemoveView(TVAQUnitsEditViewInterf* View) {
-    for (auto It = FViews.begin(); It != FViews.end(); ++It)
+    for (auto It = FData->Views.begin(); It != FData->Views.end(); ++It)
         if (*It == View) {
-            FViews.erase(It);
+            FData->Views.erase(It);
             return;
         }
 }
@@ -104,7 +105,7 @@ void TVAQUnitEditController::RemoveView(TVAQUnitsEditViewInterf* View) {
 void TVAQUnitEditController::UpdateViews() {
     VAQLog(kUECDebugHeavy, u"UEC::UpdateViews - begin ...");
     // A view may leave while it updates: the walk goes over a copy.
-    const std::deque<TVAQUnitsEditViewInterf*> Views = FViews;
+    const TUnitEditviewPtrs Views = FData->Views;
     for (TVAQUnitsEditViewInterf* View : Views)
         View->UpdateView();
     if (OnViewsUpdated)
@@ -113,31 +114,31 @@ void TVAQUnitEditController::UpdateViews() {
 }
 
 void TVAQUnitEditController::BeginDeleteUnits() {
-    for (TVAQUnitsEditViewInterf* View : FViews)
+    for (TVAQUnitsEditViewInterf* View : FData->Views)
         View->BeginDeleteUnit();
 }
 
 void TVAQUnitEditController::EndDeleteUnits() {
-    for (TVAQUnitsEditViewInterf* View : FViews)
+    for (TVAQUnitsEditViewInterf* View : FData->Views)
         View->EndDeleteUnit();
 }
 
 void TVAQUnitEditController::SetSelectedUnit(const TUECSelectedIdent& Ident, bool) {
-    if (Ident.SameKey(FSelectedIdent))
+    if (Ident.SameKey(FData->SelectedIdent))
         return;
     CancelPartsFilter();
-    FSelectedIdent = Ident;
+    FData->SelectedIdent = Ident;
     FSelectedUnit = UnitOf(Ident.Addr);
     IPXObject* Object = FSelectedUnit != nullptr ? FSelectedUnit->GetUnitPXObject() : nullptr;
     VAQLog(kUECSelectInfo, u"Selected Unit Ident(%u.%u) Ptr(%p) Name(%s)", static_cast<uint32_t>(Ident.Addr.UnitID),
            static_cast<uint32_t>(Ident.Addr.PortOrItem), static_cast<const void*>(FSelectedUnit),
            Object != nullptr ? Object->GetName() : UnicodeString(u"-"));
-    const TUnitItemAddr Addr = FSelectedIdent.Addr;
-    const std::deque<TVAQUnitsEditViewInterf*> Views = FViews;
+    const TUnitItemAddr Addr = FData->SelectedIdent.Addr;
+    const TUnitEditviewPtrs Views = FData->Views;
     for (TVAQUnitsEditViewInterf* View : Views)
         View->OnSelectedUnitPortChanged(Addr);
     if (OnSelectionChanged)
-        OnSelectionChanged(this, FSelectedIdent);
+        OnSelectionChanged(this, FData->SelectedIdent);
     UpdatePartsBrowse(true);
 }
 
@@ -149,13 +150,13 @@ void TVAQUnitEditController::OnViewSelectionChanged(TVAQUnitsEditViewInterf* Vie
 
 void TVAQUnitEditController::Shutdown() {
     ShutdownPartsBrowse();
-    const std::deque<TVAQUnitsEditViewInterf*> Views = FViews;
+    const TUnitEditviewPtrs Views = FData->Views;
     for (TVAQUnitsEditViewInterf* View : Views)
         View->OnEditControllerShutdown(this);
-    FViews.clear();
+    FData->Views.clear();
     FDevice = nullptr;
     FSelectedUnit = nullptr;
-    FSelectedIdent = {};
+    FData->SelectedIdent = {};
 }
 
 // ---- edit commands
@@ -489,9 +490,9 @@ bool TVAQUnitEditController::DeleteUnit(IIOUnit* Unit) {
         const std::vector<uint32_t> FaderChannels =
             FDevice->IsWizType1() ? FaderChannelsFedBy(Unit) : std::vector<uint32_t>();
         TUECDeleteBracket Bracket(*this);
-        if (FSelectedIdent.Addr.UnitID == UECUnitID(Unit)) {
+        if (FData->SelectedIdent.Addr.UnitID == UECUnitID(Unit)) {
             FSelectedUnit = nullptr;
-            FSelectedIdent = {};
+            FData->SelectedIdent = {};
         }
         if (AsOneStep(u"Delete IOUnit", [&] {
                 if (!FDevice->DeleteIOUnit(Unit))
@@ -542,7 +543,7 @@ bool TVAQUnitEditController::GetConnectedPartner(IIOUnit* Unit, uint16_t Port, b
 bool TVAQUnitEditController::ConnectSelectedPort(const TUnitItemAddr& Addr) {
     FLastEditType = uet_ConnectUnit;
     FLastEditResult = uer_Failed;
-    const uint16_t Port = FSelectedIdent.Addr.PortOrItem;
+    const uint16_t Port = FData->SelectedIdent.Addr.PortOrItem;
     IIOUnit* Other = UnitOf(Addr);
     if (FSelectedUnit == nullptr || Port == 0 || Addr.PortOrItem == 0 || Other == nullptr)
         return false;
@@ -556,7 +557,7 @@ bool TVAQUnitEditController::ConnectSelectedPort(const TUnitItemAddr& Addr) {
 bool TVAQUnitEditController::ReconnectSelectedPort(const TUnitItemAddr& Addr) {
     FLastEditType = uet_ReConnectUnit;
     FLastEditResult = uer_Failed;
-    const uint16_t Port = FSelectedIdent.Addr.PortOrItem;
+    const uint16_t Port = FData->SelectedIdent.Addr.PortOrItem;
     IIOUnit* Other = UnitOf(Addr);
     uint16_t PartnerPort = 0;
     IIOUnit* Partner = nullptr;
@@ -580,8 +581,8 @@ bool TVAQUnitEditController::DisconnectSelectedPort() {
     FLastEditResult = uer_Failed;
     uint16_t PartnerPort = 0;
     IIOUnit* Partner = nullptr;
-    if (FSelectedUnit == nullptr || FSelectedIdent.Addr.PortOrItem == 0 ||
-        !GetConnectedPartner(FSelectedUnit, FSelectedIdent.Addr.PortOrItem, false, PartnerPort, Partner))
+    if (FSelectedUnit == nullptr || FData->SelectedIdent.Addr.PortOrItem == 0 ||
+        !GetConnectedPartner(FSelectedUnit, FData->SelectedIdent.Addr.PortOrItem, false, PartnerPort, Partner))
         return false;
     if (!AsOneStep(UnitEditTypeName(uet_DisconnectUnit), [&] { return Partner->DisconnectPort(PartnerPort); }))
         return false;
@@ -597,7 +598,7 @@ bool TVAQUnitEditController::IsUnitPortConnected(uint16_t Port) {
 }
 
 bool TVAQUnitEditController::IsSelectedPortConnected() {
-    return FSelectedUnit != nullptr && IsUnitPortConnected(FSelectedIdent.Addr.PortOrItem);
+    return FSelectedUnit != nullptr && IsUnitPortConnected(FData->SelectedIdent.Addr.PortOrItem);
 }
 
 bool TVAQUnitEditController::IsTopLevelUnit(uint16_t UnitID) {
@@ -645,8 +646,8 @@ void TVAQUnitEditController::DoListCompatibleUnitsForPart(uint32_t TypeID, uint3
 }
 
 TUnitItemAddr TVAQUnitEditController::GetSelectedPortPartner(bool ResolveComponent) {
-    const uint16_t Port = FSelectedIdent.Addr.PortOrItem;
-    if (FSelectedUnit == nullptr || Port == 0 || (FSelectedIdent.Kind & (ipaLink | ipaConnector)) == 0)
+    const uint16_t Port = FData->SelectedIdent.Addr.PortOrItem;
+    if (FSelectedUnit == nullptr || Port == 0 || (FData->SelectedIdent.Kind & (ipaLink | ipaConnector)) == 0)
         return {};
     uint16_t PartnerPort = 0;
     IIOUnit* Partner = nullptr;

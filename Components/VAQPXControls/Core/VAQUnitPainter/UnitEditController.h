@@ -59,7 +59,61 @@ struct TUECSelectedIdent {
     }
 };
 
-class TVAQUnitEditController : public Platform::TActionList, public TVAQPartsBrowseViewCBInterf {
+// The views of a device's units keep the controller as this.
+using TUnitEditviewPtrs = std::deque<TVAQUnitsEditViewInterf*>;
+
+// What a view of the device's units asks of the controller: edit commands, the units and ports that fit, the
+// selected unit and port, and the registration of the view.
+class TVAQUnitsEditViewCBInterf {
+public:
+    // An edit command (the unit drag object); Handled may be null. Any other command is refused with a log line:
+    // Handled stays false, nothing changes.
+    virtual void OnEditCB(EC_ns::TVAQEditCtrlDragObject* Command, bool* Handled) = 0;
+    // A question about an edit that the controller has no answer for: not accepted, unless a derived controller
+    // answers it.
+    virtual int32_t EditQuery(EC_ns::TVAQEditCtrlDragObject* Command) = 0;
+    // A notice about an edit.
+    virtual void EditNotify(EC_ns::TVAQEditCtrlDragObject* Command) = 0;
+    virtual void OnViewSelectionChanged(TVAQUnitsEditViewInterf* View) = 0;
+    // The other units' free ports that fit the unit port of the address (device id 0 in each); with Flag a port that
+    // is wired already lists nothing.
+    virtual void ListCompatibleUnits(const TUnitItemAddr& Addr, std::vector<TUnitItemAddr>& Addresses, bool Flag) = 0;
+    // The same ports as the device lists them, into the caller's list.
+    virtual void ListCompatibleUnitObjects(const TUnitItemAddr& Addr, Bo_ns::TObjectsList& List, bool Flag) = 0;
+    // The free unit ports that a part of the type in the mode (its function-block bits) can be wired to.
+    virtual void ListCompatibleUnitsForPart(uint32_t TypeID, uint32_t PFBs, std::vector<TUnitItemAddr>& Addresses) = 0;
+    // Appended and updated at once; removed by its first entry.
+    virtual void AddView(TVAQUnitsEditViewInterf* View) = 0;
+    virtual void RemoveView(TVAQUnitsEditViewInterf* View) = 0;
+    virtual uint32_t GetUnitCount() = 0;
+    virtual IIOUnit* GetUnit(uint32_t Index) = 0;
+    virtual IIOUnit* GetUnitByID(uint16_t UnitID) = 0;
+    // The partner of the selected port when a port of a link or a connector is selected; an empty address otherwise.
+    virtual TUnitItemAddr GetSelectedPortPartner(bool ResolveComponent) = 0;
+    virtual uint16_t GetSelectedKind() const noexcept = 0;
+    virtual bool IsUnitPortConnected(uint16_t Port) = 0;
+    virtual bool IsSelectedPortConnected() = 0;
+    virtual IIOUnit* GetSelectedUnit() const noexcept = 0;
+    virtual const TUECSelectedIdent& GetSelectedUnitIdent() const noexcept = 0;
+    virtual bool ConnectSelectedPort(const TUnitItemAddr& Addr) = 0;
+    virtual bool ReconnectSelectedPort(const TUnitItemAddr& Addr) = 0;
+    virtual bool DisconnectSelectedPort() = 0;
+    virtual int32_t GetLastEditResult() const noexcept = 0;
+
+protected:
+    ~TVAQUnitsEditViewCBInterf() = default;
+};
+
+// The controller's registered views and selected item, made with it.
+struct TVAQUnitEditControllerData {
+    // In the order they registered.
+    TUnitEditviewPtrs Views;
+    TUECSelectedIdent SelectedIdent;
+};
+
+class TVAQUnitEditController : public Platform::TActionList,
+                               public TVAQUnitsEditViewCBInterf,
+                               public TVAQPartsBrowseViewCBInterf {
 public:
     using TNotify = std::function<void(void* Sender)>;
     using TSelectionNotify = std::function<void(TVAQUnitEditController* Sender, const TUECSelectedIdent& Ident)>;
@@ -75,19 +129,18 @@ public:
     // Another device forgets the selected unit (the views stay); the same device changes nothing.
     virtual void SetDevice(IBaseDevice* Device);
     IBaseDevice* GetDevice() const noexcept { return FDevice; }
-    // Appended and updated at once; removed by its first entry.
-    void AddView(TVAQUnitsEditViewInterf* View);
-    void RemoveView(TVAQUnitsEditViewInterf* View);
-    size_t ViewCount() const noexcept { return FViews.size(); }
+    void AddView(TVAQUnitsEditViewInterf* View) override;
+    void RemoveView(TVAQUnitsEditViewInterf* View) override;
+    size_t ViewCount() const noexcept { return FData->Views.size(); }
     void UpdateViews();
     void BeginDeleteUnits();
     void EndDeleteUnits();
     // The same key changes nothing; another is logged, told to every view and to OnSelectionChanged.
     virtual void SetSelectedUnit(const TUECSelectedIdent& Ident, bool Flag = false);
-    void OnViewSelectionChanged(TVAQUnitsEditViewInterf* View);
-    const TUECSelectedIdent& GetSelectedUnitIdent() const noexcept { return FSelectedIdent; }
-    IIOUnit* GetSelectedUnit() const noexcept { return FSelectedUnit; }
-    uint16_t GetSelectedKind() const noexcept { return FSelectedIdent.Kind; }
+    void OnViewSelectionChanged(TVAQUnitsEditViewInterf* View) override;
+    const TUECSelectedIdent& GetSelectedUnitIdent() const noexcept override { return FData->SelectedIdent; }
+    IIOUnit* GetSelectedUnit() const noexcept override { return FSelectedUnit; }
+    uint16_t GetSelectedKind() const noexcept override { return FData->SelectedIdent.Kind; }
     // Tells every view that the controller ends, drops them and lets go of device and selection.
     virtual void Shutdown();
 
@@ -95,44 +148,37 @@ public:
     // An edit command: the drag manager's data of a unit drag, or the unit drag object itself. Handled may be null.
     // Any other command is refused with a log line: Handled stays false, nothing changes.
     virtual void OnEditCB(const Basecontrol::TVAQDragData& Data, bool* Handled);
-    virtual void OnEditCB(EC_ns::TVAQEditCtrlDragObject* Command, bool* Handled);
+    void OnEditCB(EC_ns::TVAQEditCtrlDragObject* Command, bool* Handled) override;
     virtual bool DeleteUnit(IIOUnit* Unit);
     virtual bool SetUnitMode(IIOUnit* Unit, uint32_t Mode, uint32_t Mask);
-    bool ConnectSelectedPort(const TUnitItemAddr& Addr);
-    bool ReconnectSelectedPort(const TUnitItemAddr& Addr);
-    bool DisconnectSelectedPort();
+    bool ConnectSelectedPort(const TUnitItemAddr& Addr) override;
+    bool ReconnectSelectedPort(const TUnitItemAddr& Addr) override;
+    bool DisconnectSelectedPort() override;
     bool Connect(IIOUnit* UnitA, uint16_t PortA, uint16_t PortB, IIOUnit* UnitB);
     bool GetConnectedPartner(IIOUnit* Unit, uint16_t Port, bool ResolveComponent, uint16_t& PartnerPort,
                              IIOUnit*& PartnerUnit);
-    bool IsUnitPortConnected(uint16_t Port);
-    bool IsSelectedPortConnected();
+    bool IsUnitPortConnected(uint16_t Port) override;
+    bool IsSelectedPortConnected() override;
     virtual bool IsTopLevelUnit(uint16_t UnitID);
     bool DeleteUnitByID(uint16_t UnitID);
     int32_t GetLastEditType() const noexcept { return FLastEditType; }
-    int32_t GetLastEditResult() const noexcept { return FLastEditResult; }
-    uint32_t GetUnitCount();
-    IIOUnit* GetUnit(uint32_t Index);
-    IIOUnit* GetUnitByID(uint16_t UnitID);
+    int32_t GetLastEditResult() const noexcept override { return FLastEditResult; }
+    uint32_t GetUnitCount() override;
+    IIOUnit* GetUnit(uint32_t Index) override;
+    IIOUnit* GetUnitByID(uint16_t UnitID) override;
     void SetPortPairHandler(IUECPortPairHandler* Handler) noexcept { FPortPairHandler = Handler; }
 
     // ---- ports that fit, partners and connections
-    // The other units' free ports that fit the unit port of the address (device id 0 in each); with Flag a port that
-    // is wired already lists nothing.
-    virtual void ListCompatibleUnits(const TUnitItemAddr& Addr, std::vector<TUnitItemAddr>& Addresses, bool Flag);
-    // The same ports as the device lists them, into the caller's list.
-    virtual void ListCompatibleUnitObjects(const TUnitItemAddr& Addr, Bo_ns::TObjectsList& List, bool Flag);
-    // The free unit ports that a part of the type in the mode (its function-block bits) can be wired to.
-    virtual void ListCompatibleUnitsForPart(uint32_t TypeID, uint32_t PFBs, std::vector<TUnitItemAddr>& Addresses);
-    // The partner of the selected port when a port of a link or a connector is selected; an empty address otherwise.
-    virtual TUnitItemAddr GetSelectedPortPartner(bool ResolveComponent);
+    void ListCompatibleUnits(const TUnitItemAddr& Addr, std::vector<TUnitItemAddr>& Addresses, bool Flag) override;
+    void ListCompatibleUnitObjects(const TUnitItemAddr& Addr, Bo_ns::TObjectsList& List, bool Flag) override;
+    void ListCompatibleUnitsForPart(uint32_t TypeID, uint32_t PFBs, std::vector<TUnitItemAddr>& Addresses) override;
+    TUnitItemAddr GetSelectedPortPartner(bool ResolveComponent) override;
     // The connection record of the unit's port and the unit at its far end; false for a unit that is not one of the
     // device's or a port without a connection.
     bool GetPortConnection(IIOUnit* Unit, uint16_t Port, IIOUnitPortConnect*& Connection, IIOUnit*& PartnerUnit);
-    // A question about an edit that this controller has no answer for: not accepted, unless a derived controller
-    // answers it.
-    virtual int32_t EditQuery(EC_ns::TVAQEditCtrlDragObject* Command) { return DoEditQuery(Command); }
-    // A notice about an edit; this controller takes no notice.
-    virtual void EditNotify(EC_ns::TVAQEditCtrlDragObject* Command) {}
+    int32_t EditQuery(EC_ns::TVAQEditCtrlDragObject* Command) override { return DoEditQuery(Command); }
+    // This controller takes no notice.
+    void EditNotify(EC_ns::TVAQEditCtrlDragObject* Command) override {}
 
     // Fired after an edit that reports a result (the sender: the controller, the command in OnEditCB).
     TNotify OnChanged;
@@ -210,8 +256,7 @@ private:
     std::vector<uint32_t> FaderChannelsFedBy(IIOUnit* Unit);
 
     UnicodeString FName;
-    std::deque<TVAQUnitsEditViewInterf*> FViews;
-    TUECSelectedIdent FSelectedIdent;
+    std::unique_ptr<TVAQUnitEditControllerData> FData;
     IBaseDevice* FDevice = nullptr;
     IIOUnit* FSelectedUnit = nullptr;
     IUECPortPairHandler* FPortPairHandler = nullptr;

@@ -150,7 +150,7 @@ bool TVAQUnitEditController::PlacePart(TVAQPartsBrowseViewInterf* View, uint32_t
     Placed.Kind = 1;
     IIOUnit* Selected = FSelectedUnit;
     const uint16_t SelectedID = Selected != nullptr ? static_cast<uint16_t>(Selected->GetUnitBlockID()) : 0;
-    const uint16_t SelectedPort = FSelectedIdent.Addr.PortOrItem;
+    const uint16_t SelectedPort = FData->SelectedIdent.Addr.PortOrItem;
     if (Selected == nullptr) {
         TPartIDModeIDs Out;
         FilterCompatibleParts({{TypeID, PFBs, nullptr}}, Out);

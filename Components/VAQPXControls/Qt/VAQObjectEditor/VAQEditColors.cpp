@@ -49,11 +49,11 @@ private:
 
 // The in-place combo box's link: the entry of the row's colour is selected once the link is prepared (the plain
 // link selects the entry of the cell's text, which a colour cell does not have).
-class TColorComboLink : public Vaqtree_ns::TVTCustomEditLink {
+class TColorComboLink : public Vaqtree_ns::TCustomEditLink {
 public:
-    TColorComboLink(QComboBox* Combo, uint32_t CurrentID) : TVTCustomEditLink(Combo), FCombo(Combo), FID(CurrentID) {}
+    TColorComboLink(QComboBox* Combo, uint32_t CurrentID) : TCustomEditLink(Combo), FCombo(Combo), FID(CurrentID) {}
     bool PrepareEdit(Vaqtree_ns::TVAQStringTree* Tree, Vaqtree_ns::TVTNode* Node, int32_t Column) override {
-        if (!TVTCustomEditLink::PrepareEdit(Tree, Node, Column))
+        if (!TCustomEditLink::PrepareEdit(Tree, Node, Column))
             return false;
         if (FCombo) {
             const int Found = FCombo->findData(QVariant::fromValue<uint32_t>(FID));
@@ -102,9 +102,9 @@ void FillColorCombo(QComboBox* Combo, const std::vector<TOfferedColor>& Colors, 
     Model->invisibleRootItem()->appendRows(Items);
 }
 
-std::shared_ptr<Vaqtree_ns::IVAQEditLink> MakeColorComboLink(const std::vector<TOfferedColor>& Colors,
-                                                             const TColorImageList& Images, uint32_t CurrentID,
-                                                             std::function<void(uint32_t ID)> Pick) {
+std::shared_ptr<Vaqtree_ns::IVTEditLink> MakeColorComboLink(const std::vector<TOfferedColor>& Colors,
+                                                            const TColorImageList& Images, uint32_t CurrentID,
+                                                            std::function<void(uint32_t ID)> Pick) {
     auto* Combo = new QComboBox();
     Combo->setMaxVisibleItems(20);
     FillColorCombo(Combo, Colors, Images);
@@ -190,7 +190,7 @@ void TVAQEdit_Colors::DoBeginUpdate() {
         PaintCell(Painter, Node, Column, Cell);
     };
     FTree->OnCreateEditor = [this](Vaqtree_ns::TVTNode* Node,
-                                   int32_t Column) -> std::shared_ptr<Vaqtree_ns::IVAQEditLink> {
+                                   int32_t Column) -> std::shared_ptr<Vaqtree_ns::IVTEditLink> {
         if (Node == nullptr || Column != FComboColumn || FComboColumn < 0)
             return nullptr;
         const auto Row = static_cast<int32_t>(Node->Index());
@@ -306,7 +306,7 @@ void TVAQEdit_Colors::InitRows(Pxd_ns::IPXObject* Object) {
     auto* XML = dynamic_cast<Pxd_ns::TPXXMLObject*>(Object->AsBlockObject());
     const UnicodeString ClassLabel = XML != nullptr ? XML->GetXMLClassLabel() : UnicodeString();
     for (const UnicodeString& Name : FColorItems) {
-        TRow Row;
+        TColorNodeData Row;
         Row.Property = Name;
         Bo_ns::TVAQPropertyRef Ref = Properties->FindProperty(Name);
         Bo_ns::TVAQPropertyData Value;

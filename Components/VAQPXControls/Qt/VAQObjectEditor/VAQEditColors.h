@@ -24,7 +24,7 @@ class IPXObject;
 namespace Vaqtree_ns {
 class TVTFilterableStringTree;
 class TVTNode;
-class IVAQEditLink;
+class IVTEditLink;
 } // namespace Vaqtree_ns
 
 namespace Vaqobjecteditor_ns {
@@ -34,9 +34,9 @@ namespace Vaqobjecteditor_ns {
 void FillColorCombo(QComboBox* Combo, const std::vector<TOfferedColor>& Colors, const TColorImageList& Images);
 // The in-place editor of a drop-down cell: a combo box with the colours, the one with the id selected (else the
 // first); Pick runs with the chosen id after the edit ended. The tree frees the combo box when the edit ends.
-std::shared_ptr<Vaqtree_ns::IVAQEditLink> MakeColorComboLink(const std::vector<TOfferedColor>& Colors,
-                                                             const TColorImageList& Images, uint32_t CurrentID,
-                                                             std::function<void(uint32_t ID)> Pick);
+std::shared_ptr<Vaqtree_ns::IVTEditLink> MakeColorComboLink(const std::vector<TOfferedColor>& Colors,
+                                                            const TColorImageList& Images, uint32_t CurrentID,
+                                                            std::function<void(uint32_t ID)> Pick);
 // The item register the editors look colours up in: the container provider's, else the object's project's.
 Bo_ns::IItemRegister* ColorItemRegister(TVAQEditorGUIFrame* Frame, Pxd_ns::IPXObject* Object);
 // Writes the provider's id object of the named type's value to the property (nothing when the register has none).
@@ -79,7 +79,7 @@ public:
     uint32_t GetFillCount() const { return FFillCount; }
 
 private:
-    struct TRow {
+    struct TColorNodeData {
         UnicodeString Caption;
         UnicodeString Property;
         Bo_ns::IVAQPropertyManager* Item = nullptr;
@@ -108,7 +108,7 @@ private:
     int32_t FSelImage = -1;
     TColorOffer FOffer;
     std::vector<UnicodeString> FColorItems;
-    std::vector<TRow> FRows;
+    std::vector<TColorNodeData> FRows;
     TColorImageList FImages;
     QPointer<QComboBox> FCBox;
     bool FAllColors = false;

@@ -141,7 +141,7 @@ void TVAQEdit_KeyColors::DoBeginUpdate() {
         Text.clear();
         if (Node == nullptr || Node->Index() >= FRows.size())
             return;
-        const TKeyRow& Row = FRows[Node->Index()];
+        const TColorNodeData& Row = FRows[Node->Index()];
         if (Column == 0)
             Text = Row.Number;
         else if (FLabelMode && Column == 1)
@@ -158,12 +158,12 @@ void TVAQEdit_KeyColors::DoBeginUpdate() {
         FTree->OnAfterCellPaint = [this](QPainter& Painter, Vaqtree_ns::TVTNode* Node, int32_t Column,
                                          const QRect& Cell) { PaintCell(Painter, Node, Column, Cell); };
         FTree->OnCreateEditor = [this](Vaqtree_ns::TVTNode* Node,
-                                       int32_t Column) -> std::shared_ptr<Vaqtree_ns::IVAQEditLink> {
+                                       int32_t Column) -> std::shared_ptr<Vaqtree_ns::IVTEditLink> {
             if (Node == nullptr || Column != FComboColumn || FComboColumn < 0)
                 return nullptr;
             FTree->setColumnWidth(Column, std::max(FTree->columnWidth(Column), 60));
             const auto Row = static_cast<int32_t>(Node->Index());
-            const TKeyRow& Data = FRows[static_cast<size_t>(Row)];
+            const TColorNodeData& Data = FRows[static_cast<size_t>(Row)];
             return MakeColorComboLink(FOffer.DropDown, FImages, Data.HasColor ? Data.ColorID : 0xFFFFFFFFu,
                                       [this](uint32_t ID) {
                                           // The selected row, else the first.
@@ -347,7 +347,7 @@ void TVAQEdit_KeyColors::InitRows(Pxd_ns::IKey* KeyObject) {
                 FDeviceLamp = Lamp;
     }
     for (size_t Index = 0; Index < FColorItems.size(); ++Index) {
-        TKeyRow Row;
+        TColorNodeData Row;
         Row.Property = FColorItems[Index];
         Row.Number = Platform::Format(u"%d", static_cast<int32_t>(Index) + 1);
         Row.Source = u"Source...";
@@ -673,7 +673,7 @@ void TVAQEdit_KeyColors::WriteFlash(int32_t Row, bool On) {
 void TVAQEdit_KeyColors::CellPressed(int32_t Row, int32_t Column) {
     if (FLabelMode || Row < 0 || static_cast<size_t>(Row) >= FRows.size() || Column <= 0)
         return;
-    const TKeyRow& Data = FRows[static_cast<size_t>(Row)];
+    const TColorNodeData& Data = FRows[static_cast<size_t>(Row)];
     const uint32_t Current = Data.HasColor ? Data.ColorID : 0;
     if (IsDirectColumn(Column)) {
         // The first write may refill the list: what the second needs is taken before.
@@ -696,7 +696,7 @@ void TVAQEdit_KeyColors::CellPressed(int32_t Row, int32_t Column) {
 void TVAQEdit_KeyColors::PaintCell(QPainter& Painter, Vaqtree_ns::TVTNode* Node, int32_t Column, const QRect& Cell) {
     if (Node == nullptr || Node->Index() >= FRows.size() || Column < 1 || Column > FFlashColumn)
         return;
-    const TKeyRow& Row = FRows[Node->Index()];
+    const TColorNodeData& Row = FRows[Node->Index()];
     const QRect Inner = Cell.adjusted(0, 1, 0, -1);
     const auto Draw = [&](int32_t Image, int32_t X) {
         if (Image >= 0 && static_cast<size_t>(Image) < FImages.size())

@@ -122,7 +122,7 @@ protected:
     bool eventFilterHook(QObject* Watched, QEvent* Event);
 
 private:
-    struct TKeyRow {
+    struct TColorNodeData {
         UnicodeString Number;
         UnicodeString Property;
         UnicodeString Source;
@@ -159,7 +159,7 @@ private:
     uint32_t FLastChange = 0;
     Vaqtree_ns::TVTFilterableStringTree* FTree = nullptr;
     std::vector<UnicodeString> FColorItems;
-    std::vector<TKeyRow> FRows;
+    std::vector<TColorNodeData> FRows;
     TColorImageList FImages;
     TColorOffer FOffer;
     QWidget* FButtonPanel = nullptr;

@@ -172,7 +172,7 @@ void TVAQLinkMultiEditor::Rebuild(Pxd_ns::IPXObject* Object) {
     Bo_ns::IVAQPropertyManager* manager = Object->AsPropertyManager();
     IVAQEditorContainerProvider* provider = FGUIFrame ? FGUIFrame->GetProvider() : nullptr;
     const UnicodeString prefix = LinkMultiShortClassName(Object) + u"::";
-    std::vector<TRow> rows;
+    std::vector<TNodeData> rows;
     rows.reserve(names.size());
     for (size_t i = 0; i < names.size() && manager; ++i) {
         const UnicodeString& name = names[i].GetName();
@@ -182,7 +182,7 @@ void TVAQLinkMultiEditor::Rebuild(Pxd_ns::IPXObject* Object) {
         if (!ref.IsValid())
             continue;
         Bo_ns::TVAQPropertyData value;
-        TRow row;
+        TNodeData row;
         row.PropertyName = name;
         // The localised "class::property" text; the key itself when the provider knows none.
         UnicodeString key = prefix + name;

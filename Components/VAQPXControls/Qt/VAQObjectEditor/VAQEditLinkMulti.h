@@ -33,7 +33,8 @@ class TVAQLogicLink;
 // What both multi editors share: the list and its rows, the cache of the last build, the selection, select and drop.
 class TVAQLinkMultiEditor : public TVAQEditorBase {
 public:
-    struct TRow {
+    // The record of one row node (both editors' rows hold the same).
+    struct TNodeData {
         UnicodeString PropertyName;
         UnicodeString FirstText;
         UnicodeString SourceText;
@@ -54,7 +55,7 @@ public:
     Vaqtree_ns::TVTFilterableStringTree* GetTree() const { return FTree; }
     QWidget* GetLinkControl() const { return FLinkControl; }
     QPushButton* GetSelectButton() const { return FSelectButton; }
-    const std::vector<TRow>& GetRows() const { return FRows; }
+    const std::vector<TNodeData>& GetRows() const { return FRows; }
     // The selected row's index, -1 without one.
     int32_t SelectedRow() const;
     void SelectRow(int32_t Index);
@@ -95,7 +96,7 @@ private:
     bool FKeepSelectedIndex;
     Pxd_ns::IPXObject* FCachedObject = nullptr;
     int32_t FCachedLastChange = 0;
-    std::vector<TRow> FRows;
+    std::vector<TNodeData> FRows;
     int32_t FMinTreeHeight = -1;
     int32_t FSelectedIndex = -1;
     QWidget* FLinkControl = nullptr;
@@ -105,6 +106,8 @@ private:
 
 class TVAQEdit_AudioLinkMulti : public TVAQLinkMultiEditor {
 public:
+    using TAudioNodeData = TNodeData;
+
     TVAQEdit_AudioLinkMulti(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
                             EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property);
     TVAQAudioLink* GetLink() const;
@@ -120,6 +123,8 @@ protected:
 
 class TVAQEdit_LogicLinkMulti : public TVAQLinkMultiEditor {
 public:
+    using TLogicNodeData = TNodeData;
+
     TVAQEdit_LogicLinkMulti(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
                             EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property);
     TVAQLogicLink* GetLink() const;

@@ -261,8 +261,8 @@ void TVAQUnitPainter::EndDeleteUnit() {
         UpdateView();
 }
 
-void TVAQUnitPainter::SetEditController(TVAQUnitEditController* Controller) {
-    TVAQUnitEditController* Old = GetEditController();
+void TVAQUnitPainter::SetEditController(TVAQUnitsEditViewCBInterf* Controller) {
+    TVAQUnitsEditViewCBInterf* Old = GetEditController();
     if (Old == Controller)
         return;
     if (Old != nullptr)
@@ -277,7 +277,7 @@ void TVAQUnitPainter::SetEditController(TVAQUnitEditController* Controller) {
         ClearPainter();
 }
 
-TVAQUnitEditController* TVAQUnitPainter::GetEditController() {
+TVAQUnitsEditViewCBInterf* TVAQUnitPainter::GetEditController() {
     TLockHold Hold(FLock, "TVAQUnitPainter::GetEditController");
     return FEditController;
 }

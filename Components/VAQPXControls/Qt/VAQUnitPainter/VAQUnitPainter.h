@@ -76,8 +76,8 @@ public:
     // The unit edit controller this painter is a view of (null: none, the painter is emptied). The painter leaves the
     // controller it had and registers with the new one; a selection made in the painter goes to the controller, and
     // the controller's selection comes back to the painter.
-    void SetEditController(TVAQUnitEditController* Controller);
-    TVAQUnitEditController* GetEditController();
+    void SetEditController(TVAQUnitsEditViewCBInterf* Controller);
+    TVAQUnitsEditViewCBInterf* GetEditController();
     void OnEditControllerShutdown(TVAQUnitEditController* Controller) override;
     void OnSelectedUnitPortChanged(const TUnitItemAddr& Ident) override;
 
@@ -356,7 +356,7 @@ private:
     const bool FThreaded;
     uint32_t FViewState = 0;
     Hwinfo_ns::IHWInfoDB* FDataBase = nullptr;
-    TVAQUnitEditController* FEditController = nullptr;
+    TVAQUnitsEditViewCBInterf* FEditController = nullptr;
     int32_t FViewTypeID = 0;
     UnicodeString FIFTypeFilter;
     const TPaintCmd* FSelectedCmd = EmptyPaintCmd();

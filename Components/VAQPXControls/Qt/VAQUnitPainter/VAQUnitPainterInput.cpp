@@ -153,7 +153,7 @@ bool TVAQUnitPainter::DoSelect(const TPaintCmd* Cmd, bool Notify) {
     }
     if (Changed && Notify) {
         DoRepaint();
-        TVAQUnitEditController* Controller = nullptr;
+        TVAQUnitsEditViewCBInterf* Controller = nullptr;
         {
             TLockHold Hold(FLock, "TVAQUnitPainter::DoSelect");
             Controller = FViewState == 4 || FViewState == 8 ? FEditController : nullptr;

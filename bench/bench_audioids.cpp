@@ -289,8 +289,8 @@ void BM_Growth(benchmark::State& State) {
         Renumbered.Add(Times[0][1], Times[1][1]);
         State.SetIterationTime(Times[1][0] + Times[1][1]);
     }
-    BenchAlternate::Growths().push_back(Made);
-    BenchAlternate::Growths().push_back(Renumbered);
+    BenchAlternate::Keep(Made);
+    BenchAlternate::Keep(Renumbered);
 }
 
 BENCHMARK(BM_RenumberVsWalks)->Iterations(10)->Unit(benchmark::kMillisecond);

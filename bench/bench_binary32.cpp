@@ -1,5 +1,6 @@
-// Binary32 files of 500,000 small objects: reading and writing against plain zlib on the same bytes, the threaded read
-// on 2 and 8 workers against the single-threaded one, each pair run alternately; the heap a read tree takes.
+// Binary32 files of 500,000 small objects: reading and writing against plain zlib on the same bytes (the read once
+// without the tree's making and freeing, once with them and the baseline's buffers counted), the threaded read on 2
+// and 8 workers against the single-threaded one, each pair run alternately; the heap a read tree takes.
 #include "Platform/Format.h"
 #include "Platform/Streams.h"
 #include "Shared/Services/VAQDataJobsAdapter.h"
@@ -214,7 +215,23 @@ void Alternate(benchmark::State& state, const std::string& name, M&& measured, B
         state.SetIterationTime(a);
     }
     pair.loadAfter = LoadText();
-    Pairs()[name] = pair;
+    // With --benchmark_repetitions the rounds of every repetition count.
+    TPair& kept = Pairs()[name];
+    if (kept.cpuMeasuredRounds.empty()) {
+        kept = pair;
+    } else {
+        kept.measured += pair.measured;
+        kept.baseline += pair.baseline;
+        kept.bestMeasured = std::min(kept.bestMeasured, pair.bestMeasured);
+        kept.bestBaseline = std::min(kept.bestBaseline, pair.bestBaseline);
+        kept.cpuMeasured += pair.cpuMeasured;
+        kept.cpuBaseline += pair.cpuBaseline;
+        kept.cpuMeasuredRounds.insert(kept.cpuMeasuredRounds.end(), pair.cpuMeasuredRounds.begin(),
+                                      pair.cpuMeasuredRounds.end());
+        kept.cpuBaselineRounds.insert(kept.cpuBaselineRounds.end(), pair.cpuBaselineRounds.begin(),
+                                      pair.cpuBaselineRounds.end());
+        kept.loadAfter = pair.loadAfter;
+    }
     state.counters["objects"] = kGroups * kPerGroup;
 }
 
@@ -241,8 +258,9 @@ size_t HeapInUse() {
 }
 
 // Reading against inflating the same content plus one copy of it. Only the read is timed of the
-// tree's life: the empty tree is made before it and freed after it. Also the heap the read tree
-// takes, per object.
+// tree's life: the empty tree is made before it and freed after it, untimed, and the baseline's
+// buffers are made once; BM_ReadWithTreeLife counts both. Also the heap the read tree takes, per
+// object.
 void BM_ReadVsInflate(benchmark::State& state) {
     SetDataJobQueue(nullptr);
     InflatePlusCopy(); // makes the data and the buffers before the first timed iteration
@@ -261,6 +279,29 @@ void BM_ReadVsInflate(benchmark::State& state) {
         });
     state.counters["heap_bytes_per_object"] = bytesPerObject;
     std::printf("heap taken by the read tree: %.0f bytes per object\n", bytesPerObject);
+}
+
+// The read with the tree's whole life, the empty tree made before it and its 500,000 objects freed after it,
+// against inflating and copying into buffers made and freed in the round.
+void BM_ReadWithTreeLife(benchmark::State& state) {
+    SetDataJobQueue(nullptr);
+    InflatePlusCopy();
+    Alternate(
+        state, "read with tree life",
+        [&] {
+            auto root = std::make_unique<TRoot>(true);
+            Read(Data().file, *root);
+        },
+        [&] {
+            TData& data = Data();
+            std::vector<uint8_t> out(data.plain.size()), copy(data.plain.size());
+            uLongf size = out.size();
+            if (uncompress(out.data(), &size, data.packed.data(), data.packed.size()) != Z_OK || size != out.size())
+                throw std::runtime_error("inflate failed");
+            std::memcpy(copy.data(), out.data(), size);
+            benchmark::DoNotOptimize(copy.data());
+        },
+        [] {}, [] {});
 }
 
 // Writing against deflating the same content at the level the format uses.
@@ -331,6 +372,7 @@ void BM_ThreadedVsSingleRead(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadVsInflate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_ReadWithTreeLife)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_WriteVsDeflate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_ThreadedVsSingleRead)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 
@@ -354,9 +396,11 @@ void Ratio(const char* what, const std::string& name, bool singleThreaded) {
         for (size_t i = 0; i < measured.size() && i < baseline.size(); ++i)
             if (baseline[i] > 0)
                 ratios.push_back(measured[i] / baseline[i]);
-        std::printf("%-45s %.2fx in thread CPU time (sums); median of %zu rounds %.2fx (%.2f ms / %.2f ms)\n", what,
-                    p.cpuMeasured / p.cpuBaseline, ratios.size(), MedianOf(ratios), MedianOf(measured) * 1e3,
-                    MedianOf(baseline) * 1e3);
+        const double low = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+        const double high = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+        std::printf("%-45s thread CPU time: median of %zu rounds %.2fx (%.2f-%.2f) (%.2f ms / %.2f ms); sums %.2fx\n",
+                    what, ratios.size(), MedianOf(ratios), low, high, MedianOf(measured) * 1e3,
+                    MedianOf(baseline) * 1e3, p.cpuMeasured / p.cpuBaseline);
     }
 }
 
@@ -377,6 +421,7 @@ int main(int argc, char** argv) {
     std::printf("slim-lock re-entry checks: off\n");
 #endif
     Ratio("read / (inflate + memcpy)", "read", true);
+    Ratio("tree made, read, freed / the same with buffers", "read with tree life", true);
     Ratio("write / deflate", "write", true);
     Ratio("threaded read on 2 workers / single-threaded", "read2", false);
     Ratio("threaded read on 8 workers / single-threaded", "read8", false);

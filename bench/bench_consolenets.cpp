@@ -1,5 +1,5 @@
-// Physical faders of a device with 8 consoles of 64 mounted units each and 4 mixers (a mixer that numbers one fader
-// per unit): AssignPhysicalFaders on a fresh device each round against building the same net map alone (each
+// Physical faders of a device with 8 consoles of 64 mounted panels of one fader strip each and 4 of the program's
+// virtual mixers: AssignPhysicalFaders on a fresh device each round against building the same net map alone (each
 // console's mounted units collected into the map under its key). Target: within 3x; the ratio and the time per unit are
 // printed. The growth from 32 to 512 units of inserting the units and of numbering their faders is printed as a ratio
 // of the sizes.
@@ -41,44 +41,19 @@ constexpr uint32_t Mixers = 4;
 constexpr uint32_t ConsoleType = 6401;
 constexpr uint32_t PanelType = 6402;
 
+// A panel (Link set) has one fader strip.
 std::string BenchPart(uint32_t Type, int Category, bool Link) {
     std::string Text = "<PART typeid=\"" + std::to_string(Type) + "\" name=\"P" + std::to_string(Type) + "\" class=\"" +
-                       std::to_string(Category) +
-                       "\"><PARTMODE ID=\"0\" NAME=\"M\" ACTIVEFCTBLOCKS=\"0\"/><FUNCTIONBLOCK ID=\"0\" NAME=\"B\">";
+                       std::to_string(Category) + "\">" + (Link ? "<CONFIG strips=\"1\" stripwidth=\"40\"/>" : "") +
+                       "<PARTMODE ID=\"0\" NAME=\"M\" ACTIVEFCTBLOCKS=\"0\"/><FUNCTIONBLOCK ID=\"0\" NAME=\"B\">";
     if (Link)
-        Text += R"(<INTERFACE PortID="1" Name="Link" Type="BNLINK"><RESOURCE Name="MOUNT"/></INTERFACE>)";
+        Text += R"(<INTERFACE PortID="1" Name="Link" Type="BNLINK"><RESOURCE Name="MOUNT"/></INTERFACE>)"
+                R"(<DEFINES><RESOURCE Name="HasFader" Value="1"/></DEFINES>)";
     for (int Port = 2; Port <= 9; ++Port)
         Text += "<INTERFACE PortID=\"" + std::to_string(Port) + "\" Name=\"Mount" + std::to_string(Port) +
                 "\" Type=\"BNMOUNT\"><RESOURCE Name=\"MOUNT\"/></INTERFACE>";
     return Text + "</FUNCTIONBLOCK></PART>";
 }
-
-// Numbers one fader per unit, as the virtual mixer does for plain panels.
-class TBenchMixer : public TPXObject, public IVirtualMixer {
-public:
-    explicit TBenchMixer(Bo_ns::IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {
-        SetClassInfo(FindPXClassID("TVirtualMixer"));
-    }
-    static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo) {
-        auto* Made = new TBenchMixer(Parent);
-        ClassInfo = Made->GetClassInfo();
-        return static_cast<TPXObject*>(Made);
-    }
-    uint8_t GetMixerNumber() override { return static_cast<uint8_t>(GetID()); }
-    Bo_ns::IBlockObject* GetContainerNode(Bo_ns::IBlockObject*) override { return nullptr; }
-    Bo_ns::IBlockObject* GetUnitNode() override { return nullptr; }
-    Bo_ns::IBlockObject* AsMixerBlockObject() override { return this; }
-    uint32_t NumberPhysicalFaders(uint32_t Running, uint32_t& Offset, Bo_ns::TObjectsList& Units,
-                                  Bo_ns::TObjectsList& Output, IPXObject* LeaveOut) override {
-        for (const Bo_ns::TListObject& Entry : Units) {
-            auto* Unit = Entry.GetObject<IPXObject>();
-            if (Unit != LeaveOut)
-                Output.push_back(Bo_ns::TListObject(Unit, ++Running));
-        }
-        ++Offset;
-        return Running;
-    }
-};
 
 struct TBenchDevice {
     TPXProject* Root = nullptr;
@@ -95,16 +70,14 @@ void Start() {
         std::ofstream(Folder + "/defs/master.xml")
             << "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
         std::ofstream(Folder + "/defs/parts.xml")
-            << "<HARDWARE><DEFINES><DEFINE type=\"resource\" Name=\"MOUNT\" Value=\"101\"/></DEFINES><RELATIONS>"
+            << "<HARDWARE><DEFINES><DEFINE type=\"resource\" Name=\"MOUNT\" Value=\"101\"/>"
+               "<DEFINE type=\"resource\" Name=\"HasFader\"/></DEFINES><RELATIONS>"
                "<RELATION key=\"BNMOUNT\" terms=\"BNLINK\"/><RELATION key=\"BNLINK\" terms=\"BNMOUNT\"/></RELATIONS>"
                "<PARTLIST>"
             << BenchPart(ConsoleType, 5, false) << BenchPart(PanelType, 1, true) << "</PARTLIST></HARDWARE>";
         BenchDefinitions::Import(Folder);
         SetHWDBPort(GetProcessHWDBPort());
         RegisterProjectClasses();
-        const Bo_ns::TVAQClassID* MixerClass = FindPXClassID("TVirtualMixer");
-        Bo_ns::GetClassBroker()->Unregister(MixerClass);
-        Bo_ns::GetClassBroker()->Register(MixerClass, &TBenchMixer::Create, "TBenchMixer");
         return true;
     }();
     (void)Started;
@@ -139,6 +112,12 @@ TBenchDevice MakeConsoleDevice(uint32_t ConsoleCount = Consoles, uint32_t PanelC
     }
     if (Connected != ConsoleCount * PanelCount * (BelowPerPanel + 1))
         std::fprintf(stderr, "only %u units mounted: the figures measure less\n", Connected);
+    // Each mixer holds a fader object for every strip of the panels on its consoles.
+    const uint32_t PerMixer = (ConsoleCount + Mixers - 1) / Mixers * PanelCount * (BelowPerPanel + 1);
+    for (uint32_t M = 0; M < Mixers; ++M)
+        if (IVirtualMixer* Mixer = Device.GetVirtualMixer(static_cast<uint8_t>(M)))
+            if (Mixer->GetFaderObjectCount() < PerMixer)
+                Mixer->SetFaderObjectCount(PerMixer);
     Device.GetConsoleNetVector()->EnsureBuilt();
     return Made;
 }
@@ -161,6 +140,7 @@ size_t BuildNetMapAlone(TBaseDevice& Device) {
 }
 
 size_t MountedUnits = 0;
+size_t NumberedUnits = 0;
 
 // Each round numbers the faders of a device made fresh (untimed) for it, and builds the same device's net map.
 void BM_AssignPhysicalFaders(benchmark::State& State) {
@@ -172,6 +152,10 @@ void BM_AssignPhysicalFaders(benchmark::State& State) {
             delete Fresh.Root;
             Fresh = MakeConsoleDevice();
         });
+    // The mixers numbered the panels: a unit without its fader number means the figures measure less.
+    for (uint32_t Index = 0, Count = Fresh.Device->GetIOUnitCount(); Index < Count; ++Index)
+        if (TIOUnit* Unit = TIOUnit::AsIOUnit(Fresh.Device->GetIOUnitAt(Index)))
+            NumberedUnits += Unit->GetPFaderOffset() < TIOUnit::NewPFaderOffset ? 1 : 0;
     delete Fresh.Root;
 }
 BENCHMARK(BM_AssignPhysicalFaders)->UseManualTime()->Iterations(11);
@@ -198,8 +182,8 @@ void BM_Growth(benchmark::State& State) {
         Assign.Add(Times[0][1], Times[1][1]);
         State.SetIterationTime(Times[1][0] + Times[1][1]);
     }
-    BenchAlternate::Growths().push_back(Insert);
-    BenchAlternate::Growths().push_back(Assign);
+    BenchAlternate::Keep(Insert);
+    BenchAlternate::Keep(Assign);
 }
 BENCHMARK(BM_Growth)->UseManualTime()->Iterations(7);
 
@@ -214,6 +198,7 @@ int main(int argc, char** argv) {
         std::printf("  %zu mounted units: %.3f us per unit (median), %.3f us per unit for the map alone\n",
                     MountedUnits, BenchAlternate::Median(Pair.MeasuredRounds) / static_cast<double>(MountedUnits) * 1e6,
                     BenchAlternate::Median(Pair.BaselineRounds) / static_cast<double>(MountedUnits) * 1e6);
+    std::printf("  %zu units numbered by the mixers in the last round\n", NumberedUnits);
     BenchAlternate::PrintGrowths("growth with the number of units (target: 16x the units within 20x the time)");
     return 0;
 }

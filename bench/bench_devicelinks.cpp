@@ -263,7 +263,7 @@ void BM_SendThroughConnection(benchmark::State& State) {
         BenchAlternate::Add(Pair, A, C);
         State.SetIterationTime(A);
     }
-    BenchAlternate::Pairs()["16 MiB sent as 255-byte blocks"] = Pair;
+    BenchAlternate::Keep("16 MiB sent as 255-byte blocks", Pair);
     std::printf("  connection: %.0f blocks/s, plain blocking send: %.0f blocks/s (CPU), %zu refused sends retried%s\n",
                 double(BlockCount) / BenchAlternate::Median(Pair.MeasuredRounds),
                 double(BlockCount) / BenchAlternate::Median(Pair.BaselineRounds), Refusals,
@@ -409,8 +409,8 @@ void BM_ReceiveOnMainThread(benchmark::State& State) {
         BenchAlternate::Add(DefaultPair, A, D);
         State.SetIterationTime(A);
     }
-    BenchAlternate::Pairs()["16 MiB read on the main thread"] = Pair;
-    BenchAlternate::Pairs()["16 MiB read, plain side default buffers"] = DefaultPair;
+    BenchAlternate::Keep("16 MiB read on the main thread", Pair);
+    BenchAlternate::Keep("16 MiB read, plain side default buffers", DefaultPair);
     std::printf("  connection to OnNewMessage: %.0f blocks/s, plain recv loop: %.0f blocks/s (CPU)%s\n",
                 double(BlockCount) / BenchAlternate::Median(Pair.MeasuredRounds),
                 double(BlockCount) / BenchAlternate::Median(Pair.BaselineRounds),

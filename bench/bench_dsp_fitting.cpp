@@ -150,8 +150,8 @@ void BM_Fit(benchmark::State& State, char Size) {
         State.SetIterationTime(Fit);
     }
     State.counters["blocks"] = static_cast<double>(B.Blocks);
-    BenchAlternate::Pairs()[std::string(1, Size) + " fit/make-only"] = Make;
-    BenchAlternate::Pairs()[std::string(1, Size) + " fit/flat"] = Flat;
+    BenchAlternate::Keep(std::string(1, Size) + " fit/make-only", Make);
+    BenchAlternate::Keep(std::string(1, Size) + " fit/flat", Flat);
 }
 BENCHMARK_CAPTURE(BM_Fit, S, 'S')->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_Fit, M, 'M')->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -184,7 +184,7 @@ void BM_Growth(benchmark::State& State) {
         State.SetIterationTime(Total);
     }
     for (const auto& Step : Steps)
-        BenchAlternate::Growths().push_back(Step);
+        BenchAlternate::Keep(Step);
 }
 BENCHMARK(BM_Growth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

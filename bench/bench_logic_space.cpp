@@ -1,6 +1,7 @@
 // The logic address space: the load of a project's logic providers (each allocated, then given the base it read,
 // shifted by the import) at 2,000 and 20,000 providers, and the lookup of registered providers by address against
-// std::lower_bound on a sorted vector of the same addresses.
+// std::lower_bound on a sorted vector of the same addresses. Both on the thread's CPU clock, the two sides of each in
+// turn in every round; printed: the median of the rounds' ratios with their spread.
 #include "Alternate.h"
 #include "VAQPXData/Ids/AllocProvider.h"
 #include "VAQPXData/Ids/Constants.h"
@@ -12,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,12 +22,6 @@
 namespace {
 
 using namespace Pxd_ns;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point From, Clock::time_point To) {
-    return std::chrono::duration<double>(To - From).count();
-}
-
 class TBenchProject : public TPXObject, public IPXProject {
 public:
     TBenchProject() : TPXObject(nullptr, 2, false, 0) { RefreshProject(); }
@@ -83,7 +77,7 @@ double LoadSeconds(size_t Count) {
     std::vector<std::unique_ptr<TLogicProviderID>> Providers;
     Providers.reserve(Count);
     uint32_t Stored = 1;
-    const auto Start = Clock::now();
+    const double Start = BenchAlternate::ThreadSeconds();
     for (size_t Index = 0; Index < Count; ++Index) {
         const auto Size = static_cast<uint16_t>(1 + Index % 4);
         Providers.push_back(std::make_unique<TLogicProviderID>(Owner, 6, Size, 1, Device));
@@ -91,27 +85,28 @@ double LoadSeconds(size_t Count) {
         Providers.back()->UnlockIOBuffer(nullptr, false, 0, true, Bytes);
         Stored += Size;
     }
-    const auto End = Clock::now();
+    const double End = BenchAlternate::ThreadSeconds();
     benchmark::DoNotOptimize(Device->GetLogicProviderIDs()->size());
     Providers.clear();
     delete Device;
-    return Seconds(Start, End);
+    return End - Start;
 }
 
 void BM_LogicLoad(benchmark::State& State) {
     const auto Table = BuiltInTable();
     SetConstantsTable(Table.get());
-    double Small = 0;
-    double Large = 0;
+    BenchAlternate::TGrowth Growth{"logic load (target: within 15x)", 2000, 20000};
+    bool SmallFirst = true;
     for (auto _ : State) {
-        // Alternated in one run: 2,000 and 20,000 providers.
-        Small += LoadSeconds(2000);
-        Large += LoadSeconds(20000);
+        // The two sizes in turn in every round: 2,000 and 20,000 providers.
+        double Small = 0, Large = 0;
+        BenchAlternate::InTurn(
+            SmallFirst, [&] { Small = LoadSeconds(2000); }, [&] { Large = LoadSeconds(20000); });
+        Growth.Add(Small, Large);
+        State.SetIterationTime(Large);
     }
     SetConstantsTable(nullptr);
-    const double Ratio = Small > 0 ? Large / Small : 0;
-    State.counters["ratio_10x_providers"] = Ratio;
-    std::printf("logic load: 20,000 providers take %.1fx the time of 2,000 (target: within 15x)\n", Ratio);
+    BenchAlternate::Keep(Growth);
 }
 
 // 100,000 lookups among 2,000 registered providers, against std::lower_bound on the sorted addresses.
@@ -163,21 +158,18 @@ void BM_GetLPIDByAddr(benchmark::State& State) {
     Providers.clear();
     delete Device;
     SetConstantsTable(nullptr);
-    const double Ratio = BenchAlternate::MedianRatio(Pair);
-    State.counters["ratio_to_lower_bound"] = Ratio;
-    double Load[1] = {0};
-    if (getloadavg(Load, 1) != 1)
-        Load[0] = -1;
-    std::printf(
-        "GetLPIDByAddr among 2,000 providers: %.2fx std::lower_bound (CPU clock, median of %d rounds, %.3f ms / "
-        "%.3f ms; target: within 4x), load %.2f\n",
-        Ratio, Pair.Rounds, BenchAlternate::Median(Pair.MeasuredRounds) * 1e3,
-        BenchAlternate::Median(Pair.BaselineRounds) * 1e3, Load[0]);
+    BenchAlternate::Keep("GetLPIDByAddr / lower_bound (target 4x)", Pair);
 }
 
-BENCHMARK(BM_LogicLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogicLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_GetLPIDByAddr)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    BenchAlternate::PrintGrowths("logic providers' load, 20,000 against 2,000");
+    BenchAlternate::PrintRatios("lookup of 100,000 addresses among 2,000 providers");
+    return 0;
+}

@@ -139,7 +139,7 @@ void BM_DatagramsToHandler(benchmark::State& State) {
         State.SetIterationTime(A);
     }
     ::close(Sender);
-    BenchAlternate::Pairs()["UDP 1,000,000 x 64 bytes"] = Pair;
+    BenchAlternate::Keep("UDP 1,000,000 x 64 bytes", Pair);
     std::printf("  UDP object: %.0f datagrams/s, plain recvfrom: %.0f datagrams/s\n",
                 double(DatagramCount) / BenchAlternate::Median(Pair.MeasuredRounds),
                 double(DatagramCount) / BenchAlternate::Median(Pair.BaselineRounds));
@@ -206,7 +206,7 @@ void BM_ItemsFromTCP(benchmark::State& State) {
         BenchAlternate::Add(Pair, A, C);
         State.SetIterationTime(A);
     }
-    BenchAlternate::Pairs()["TCP 200,000 x 265 bytes"] = Pair;
+    BenchAlternate::Keep("TCP 200,000 x 265 bytes", Pair);
     std::printf("  TCP object: %.0f items/s, plain send loop: %.0f items/s\n",
                 double(ItemCount) / BenchAlternate::Median(Pair.MeasuredRounds),
                 double(ItemCount) / BenchAlternate::Median(Pair.BaselineRounds));

@@ -133,7 +133,7 @@ void BM_SyncObjectsIndex(benchmark::State& State) {
         BenchAlternate::Add(Pair, A, C);
         State.SetIterationTime(A);
     }
-    BenchAlternate::Pairs()["SyncObjectsIndex"] = Pair;
+    BenchAlternate::Keep("SyncObjectsIndex", Pair);
     Prepare();
     Measured();
     if (Element->IDs().Size() != IndexSize)

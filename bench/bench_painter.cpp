@@ -507,7 +507,7 @@ void BM_CompatiblePartsFilter(benchmark::State& State, uint32_t Mask, const char
         BenchAlternate::Add(Pair, A, C);
         State.SetIterationTime(A);
     }
-    BenchAlternate::Pairs()[Name] = Pair;
+    BenchAlternate::Keep(Name, Pair);
     if (Plain != Bench.Browser->Compatible)
         State.SkipWithError("the filter and the plain loop kept different parts");
 }

@@ -1,7 +1,8 @@
 // Benchmarks of the filterable string tree: filtering 50,000 initialised nodes of three columns by "AB" against a
 // plain loop that upper-cases the same 150,000 texts and searches them (target: within 3x), interleaved; the time
 // to show the first screen of a lazy tree of 1,000,000 nodes (printed); and opening a 10 MB XML document in the XML
-// tree up to its painted first screen against the XML document's parse of the same text alone (target: within 1.5x).
+// tree up to its painted first screen against the XML document's parse of the same text alone (target: within 1.5x),
+// on the process's CPU clock since the tree's open uses worker threads.
 #include "Alternate.h"
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
@@ -121,8 +122,11 @@ void BM_OpenTenMegabyteXmlDocument(benchmark::State& State) {
     Tree.show();
     QApplication::processEvents();
     size_t Rows = 0;
-    BenchAlternate::Run(
-        State, "open 10 MB XML in the tree, first screen / TXmlDocument parse", Text.size() * 2,
+    // The tree parses on worker threads: both sides are timed on the process's CPU clock, so that the ratio holds
+    // what the open costs on every thread it uses.
+    BenchAlternate::RunOn(
+        &BenchAlternate::ProcessSeconds, State, "open 10 MB XML in the tree, first screen / TXmlDocument parse",
+        Text.size() * 2,
         [&] {
             Tree.SetXml(Text);
             QApplication::processEvents();

@@ -257,11 +257,12 @@ void TBaseDevice::AssociatePhysicalFaders(TNetMap& Map, IPXObject* LeaveOut) {
             IPXObject* Object = EntryUnitObject(Entry);
             if (Object == nullptr || Object == LeaveOut)
                 continue;
-            IVAQPropertyManager* Properties = Object->AsPropertyManager();
-            const char16_t* PFader = PFaderPropertyOf(Properties);
-            // The cheap test first: "DiffPFaderAssoc" asks the unit's constants.
+            // The cheap test first: the property names and "DiffPFaderAssoc" ask the unit's property lists and
+            // constants.
             if (PhysicalFaderOf(Object, 1) != static_cast<int32_t>(AssociatedPhysicalFader))
                 continue;
+            IVAQPropertyManager* Properties = Object->AsPropertyManager();
+            const char16_t* PFader = PFaderPropertyOf(Properties);
             const int32_t Diff = DeviceLevelProp(Properties, u"DiffPFaderAssoc", 1);
             if (Diff <= 0)
                 continue;

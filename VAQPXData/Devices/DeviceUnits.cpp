@@ -203,10 +203,13 @@ IIOUnit* TBaseDevice::SearchPartUnit(std::u16string_view Key) {
 void TBaseDevice::PartUnitChanged(IIOUnit* Unit) {
     IPXHWDBPort* Port = GetHWDBPort();
     const uint32_t Version = Port != nullptr ? Port->GetSelectedVersion() : 0;
-    if (Unit == nullptr || Port == nullptr || Version < PriorityDataVersion) {
+    if (Unit == nullptr || Port == nullptr) {
         ClearPartUnitCache();
         return;
     }
+    // In data sets before the priorities the unit numbered 1 plays every role no unit claims by priority: its
+    // change may give or take any role.
+    const bool FirstUnitPlays = Version < PriorityDataVersion;
     const uint32_t UnitID = Unit->GetUnitBlockID();
     const bool Plays = !Unit->IsReservedNumber();
     const uint32_t PartNumber = Plays ? Unit->GetPartNumber() : 0;
@@ -223,7 +226,7 @@ void TBaseDevice::PartUnitChanged(IIOUnit* Unit) {
         if (Answer.UnitID == 0 && !Answer.None)
             continue;
         // The unit that played the role may have lost it; a tie depends on the order of the units.
-        bool Search = Answer.UnitID == UnitID;
+        bool Search = Answer.UnitID == UnitID || (FirstUnitPlays && UnitID == 1);
         if (!Search && Plays) {
             const TKindedValue Priority = Port->GetPartDefine(PartNumber, PartMode, Key);
             const int32_t Held = Answer.None ? 255 : Answer.Priority;

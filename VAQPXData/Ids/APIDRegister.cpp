@@ -73,6 +73,14 @@ std::vector<IAudioIDProvider*> TAPIDRegister::Snapshot() {
 }
 
 void TAPIDRegister::SortForPlacement() {
+    // Ranges placed one after the other mostly come in order: a register in placement order already is left
+    // as it stands, so that each placement costs a walk rather than a sort of all ranges.
+    {
+        Vaqutil_ns::TBAutoLock Lock(this, 0, "TAPIDRegister::SortForPlacement");
+        auto& Items = ItemsUnlocked();
+        if (std::is_sorted(Items.begin(), Items.end(), &RangePlacesBefore))
+            return;
+    }
     DoSort(&RangePlacesBefore);
 }
 

@@ -22,7 +22,7 @@ constexpr uint32_t OtherCardType = 6403;
 
 // A card of class 3 whose second function block (mode 3) makes it the ROUTER, a console part (class 5) and a
 // second card. The mode ids equal their mode bits: the database port reads a unit's mode bits as a mode id.
-inline vaqtest::THWDefinitions LifecycleHardware() {
+inline vaqtest::THWDefinitions LifecycleHardware(const char* Version = "0x0A020000") {
     auto Part = [](uint32_t Type, const char* Name, int Class) {
         return "<PART typeid=\"" + std::to_string(Type) + "\" name=\"" + Name + "\" class=\"" + std::to_string(Class) +
                "\"><DEFAULTMODE> 1 </DEFAULTMODE><PARTMODE ID=\"1\" NAME=\"A\" ACTIVEFCTBLOCKS=\"0\"/>"
@@ -39,7 +39,8 @@ inline vaqtest::THWDefinitions LifecycleHardware() {
     <DEFINE type="UnitClassType" Name="LCClass5" Value="5"/>
   </DEFINES><PARTLIST>)" + Part(CardType, "Card", 3) +
                             Part(DeskType, "Desk", 5) + Part(OtherCardType, "Other", 3) + "</PARTLIST></HARDWARE>";
-    return {{"master.xml", "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>"},
+    return {{"master.xml",
+             std::string("<HARDWARE><INFO Version=\"") + Version + "\"/><include>parts.xml</include></HARDWARE>"},
             {"parts.xml", Set}};
 }
 
@@ -125,6 +126,36 @@ TEST_F(DeviceUnitLifecycle, ThePartUnitsFollowAModeSwitchAnExchangeAndADeletion)
     ASSERT_NE(Successor, nullptr);
     EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), nullptr);
     EXPECT_EQ(Device->FindRegisteredUnit(3), Successor);
+}
+
+// A data set from before the role priorities: the unit numbered 1 plays a role no unit claims.
+class DeviceUnitLifecycleOldSet : public DeviceUnitLifecycle {
+protected:
+    void SetUp() override {
+        ConsoleNetTest::SetUp();
+        Load(LifecycleHardware("0x09000000"));
+    }
+};
+
+TEST_F(DeviceUnitLifecycleOldSet, TheFirstUnitTakesAndLosesTheUnclaimedRoleAsUnitsComeAndGo) {
+    ASSERT_NE(Insert(DeskType, 2), nullptr);
+    EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), nullptr);
+    // The unit numbered 1 comes: the remembered "none" gives way.
+    TIOUnit* First = Insert(DeskType, 1);
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), First);
+    // A unit that claims the role by priority takes it over and gives it back when its mode drops the claim.
+    TIOUnit* Card = Insert(CardType, 3, 3);
+    ASSERT_EQ(Device->GetPartUnit(u"ROUTER"), Card);
+    EXPECT_TRUE(Card->SetModeBits(1, 0xFFFFFFFF));
+    EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), First);
+    // Other units coming do not change the answer; the unit numbered 1 going leaves none.
+    ASSERT_NE(Insert(DeskType, 4), nullptr);
+    EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), First);
+    Delete(1);
+    EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), nullptr);
+    EXPECT_TRUE(Card->SetModeBits(3, 0xFFFFFFFF));
+    EXPECT_EQ(Device->GetPartUnit(u"ROUTER"), Card);
 }
 
 TEST_F(DeviceUnitLifecycle, ConsoleNetsFollowTheClassOfTheUnits) {

@@ -230,10 +230,19 @@ QAction* TFlowDriver::FindIn(const QList<QAction*>& Actions, const QString& Capt
 QAction* TFlowDriver::MenuItem(const QStringList& Path) {
     QList<QAction*> Level = FWindow.menuBar()->actions();
     QAction* Found = nullptr;
+    QStringList Walked;
     for (const QString& Caption : Path) {
         Found = FindIn(Level, Caption);
+        Walked << Caption;
         if (Found == nullptr) {
             Fail("the menu has no item \"" + Path.join(QStringLiteral(" > ")).toStdString() + "\"");
+            return nullptr;
+        }
+        // A user opens every menu on the way: a hidden or greyed one ends the path there.
+        if (Walked.size() < Path.size() && (!Found->isVisible() || !Found->isEnabled())) {
+            Fail("the menu \"" + Walked.join(QStringLiteral(" > ")).toStdString() + "\" is " +
+                 (Found->isVisible() ? "greyed" : "hidden") + ": \"" +
+                 Path.join(QStringLiteral(" > ")).toStdString() + "\" cannot be reached");
             return nullptr;
         }
         if (QMenu* Sub = Found->menu()) {

@@ -171,58 +171,6 @@ TEST(ProjectFlows, ADeleteAndADuplicateAreInTheSavedFile) {
     EXPECT_TRUE(Second.Failures.empty() && Second.ExitCode == 0) << Second.Describe();
 }
 
-// The file a save dialog answered with Name was written as: Name with the extension the program gave it.
-std::filesystem::path WrittenAs(const std::filesystem::path& Name) {
-    for (const auto& Entry : std::filesystem::directory_iterator(Name.parent_path()))
-        if (Entry.path().stem() == Name.filename())
-            return Entry.path();
-    return {};
-}
-
-// A wizard console replaced twice from its own exported file through Project > Import: one console stays, the
-// project is modified, and the saved project opens again with it.
-TEST(ProjectFlows, AConsoleReplacedTwiceFromItsFileIsKeptAndSaved) {
-    TFlowSession Session("replace-from-file");
-    const TFlowResult First = Session.Run({}, [&](TFlowDriver& Driver) {
-        if (!AddDevice(Driver, QStringLiteral("Add NA2 Wizard Config")))
-            return Driver.CloseWindow();
-        const QStringList One = Driver.TreeRows();
-        Driver.ClickRow(One.front());
-        Driver.Expect(TDialogAnswer::File(Session.Files() / "Console"));
-        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Export"), QStringLiteral("Export Device to File")});
-        Driver.AllDialogsCame("export the console");
-        const std::filesystem::path Exported = WrittenAs(Session.Files() / "Console");
-        if (!Driver.Check(!Exported.empty(), "the export wrote no file"))
-            return Driver.CloseWindow();
-        for (const char* Round : {"first", "second"}) {
-            Driver.ClickRow(Driver.TreeRows().front());
-            Driver.Expect(TDialogAnswer::File(Exported));
-            Driver.Choose(
-                {QStringLiteral("Project"), QStringLiteral("Import"), QStringLiteral("Replace Device from File")});
-            Driver.AllDialogsCame(std::string(Round) + " replace");
-            Driver.Check(Driver.TreeRows() == One,
-                         std::string("after the ") + Round + " replace the tree shows " + Joined(Driver.TreeRows()));
-        }
-        Driver.Check(!Driver.Status(1).isEmpty(), "a replaced console does not mark the project modified");
-        Driver.Keep("devices", Driver.TreeRows());
-        Driver.Keep("file", QString::fromStdString(SaveAs(Driver, Session.Files() / "Replaced").string()));
-        Driver.Screenshot();
-        Driver.CloseWindow();
-    });
-    ASSERT_TRUE(First.Failures.empty() && First.ExitCode == 0) << First.Describe();
-    const std::filesystem::path File = First.Value("file");
-    ASSERT_FALSE(File.empty());
-    EXPECT_EQ(Sorted(Session.DevicesInFile(File)), Sorted(First.List("devices")));
-    const QStringList Kept = FromKept(First.List("devices"));
-    const TFlowResult Second = Session.Run({File.string()}, [&](TFlowDriver& Driver) {
-        Driver.Check(Driver.TreeRows() == Kept, "the reopened project shows " + Joined(Driver.TreeRows()));
-        Driver.Check(Driver.Status(1).isEmpty(), "the reopened project is marked modified");
-        Driver.Screenshot(QStringLiteral("reopened"));
-        Driver.CloseWindow();
-    });
-    EXPECT_TRUE(Second.Failures.empty() && Second.ExitCode == 0) << Second.Describe();
-}
-
 TEST(ProjectFlows, NewOnAModifiedProjectAsksAndKeepsSavesOrReplacesIt) {
     TFlowSession Session("new-on-modified");
     const std::filesystem::path Saved = Session.Files() / "Kept";

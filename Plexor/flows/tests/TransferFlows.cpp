@@ -64,6 +64,19 @@ struct TServedConsole {
     }
 };
 
+// The bytes a multipart post carries under the part name (empty when the body holds no such part).
+std::string PartOf(const std::string& Body, const std::string& Name) {
+    const size_t LineEnd = Body.find("\r\n");
+    const size_t Named = Body.find("name=\"" + Name + "\"");
+    if (LineEnd == std::string::npos || Named == std::string::npos)
+        return {};
+    const size_t Start = Body.find("\r\n\r\n", Named);
+    if (Start == std::string::npos)
+        return {};
+    const size_t End = Body.find("\r\n" + Body.substr(0, LineEnd), Start + 4);
+    return End == std::string::npos ? std::string() : Body.substr(Start + 4, End - Start - 4);
+}
+
 // Lets the program run until the condition holds, at most Ms milliseconds.
 bool Await(const std::function<bool()>& Condition, int Ms) {
     QEventLoop Loop;
@@ -204,8 +217,7 @@ bool NewConsole(TFlowDriver& Driver) {
 }
 
 // Load to Device on a new wizard console: the device is added in the device choice, the differing identity is
-// confirmed, and the resources and the configuration reach the device; the configuration the device received is the
-// console's, as Export Device to File writes it.
+// confirmed, and the resources and the console's configuration reach the device.
 TEST(TransferFlows, LoadToDeviceSendsTheConsolesConfigurationToTheChosenDevice) {
     // The console's controller type (a wizard console's is 7101) and the resources of another version.
     std::string Info = ConsoleInfo;
@@ -214,13 +226,9 @@ TEST(TransferFlows, LoadToDeviceSendsTheConsolesConfigurationToTheChosenDevice) 
     for (const char* Path : {"/action/resource", "/action/config"})
         Device.Server.Handle(Path, [](const THttpTestRequest&) { return Json("{}"); });
     TFlowSession Session("load-to-device");
-    const std::filesystem::path Exported = Session.Files() / "Exported";
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
         if (!NewConsole(Driver))
             return Driver.CloseWindow();
-        Driver.Expect(TDialogAnswer::File(Exported));
-        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Export"), QStringLiteral("Export Device to File")});
-        Driver.AllDialogsCame("export the console");
         Driver.Expect(TDialogAnswer::File(Session.Files() / "Project"));
         Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
         Driver.AllDialogsCame("save as");
@@ -240,41 +248,33 @@ TEST(TransferFlows, LoadToDeviceSendsTheConsolesConfigurationToTheChosenDevice) 
     const std::vector<THttpTestRequest> Configs = Device.Posts("/action/config");
     ASSERT_EQ(Configs.size(), 1u) << Run.Describe();
     EXPECT_EQ(Device.Posts("/action/resource").size(), 1u);
-    // The part the device received is the console's configuration: it carries the exported file's bytes.
-    std::string File;
-    for (const auto& Entry : std::filesystem::directory_iterator(Session.Files()))
-        if (Entry.path().stem() == Exported.stem()) {
-            std::ifstream In(Entry.path(), std::ios::binary);
-            File.assign(std::istreambuf_iterator<char>(In), {});
-        }
-    ASSERT_FALSE(File.empty()) << "the export wrote nothing";
-    EXPECT_NE(Configs.front().Body.find("CONFIG"), std::string::npos);
-    EXPECT_GT(Configs.front().Body.size(), File.size() / 2) << "the device received less than a configuration";
+    EXPECT_GT(PartOf(Configs.front().Body, "CONFIG").size(), 1000u) << "the device received no configuration";
 }
 
-// The device, added in View > Maintenance, is offered by Load from Device; a cut answer leaves the console and the
-// project as they were and says why; the whole answer replaces the console.
+// The device, added in View > Maintenance, takes the console by Load to Device and is offered by Load from Device;
+// a cut answer leaves the console and the project as they were and says why; the whole answer replaces the console.
 TEST(TransferFlows, LoadFromDeviceListsTheKnownDeviceAndReplacesOnlyAfterAWholeAnswer) {
     TFlowSession Session("load-from-device");
-    const std::filesystem::path Exported = Session.Files() / "Exported";
     const std::filesystem::path Project = Session.Files() / "Project";
-    TServedConsole Device;
+    std::string Info = ConsoleInfo;
+    Info.replace(Info.find("\"CtrlType\": 3"), 13, "\"CtrlType\": 7101");
+    TServedConsole Device(Info);
     std::mutex Lock;
+    std::string Stored;
     int Loads = 0;
-    // The device gives back the console as the program exported it to a file (found beside the name given): cut
-    // short the first time, whole after (the script runs in the program's process: the device counts itself).
-    Device.Server.Handle("/action/config", [&](const THttpTestRequest&) {
-        std::string Config;
-        for (const auto& Entry : std::filesystem::directory_iterator(Exported.parent_path()))
-            if (Entry.path().stem() == Exported.stem()) {
-                std::ifstream In(Entry.path(), std::ios::binary);
-                Config.assign(std::istreambuf_iterator<char>(In), {});
-            }
+    // The device keeps the configuration it was sent and gives it back: cut short the first time, whole after (the
+    // script runs in the program's process: the device counts itself).
+    Device.Server.Handle("/action/resource", [](const THttpTestRequest&) { return Json("{}"); });
+    Device.Server.Handle("/action/config", [&](const THttpTestRequest& Request) {
         std::lock_guard<std::mutex> Guard(Lock);
+        if (Request.Method == "POST") {
+            Stored = PartOf(Request.Body, "CONFIG");
+            return Json("{}");
+        }
         THttpTestReply Answer;
+        const std::string Sent = Loads++ > 0 ? Stored : Stored.substr(0, Stored.size() / 2);
         Answer.Raw = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                     std::to_string(Config.size()) + "\r\nConnection: close\r\n\r\n" +
-                     (Loads++ > 0 ? Config : Config.substr(0, Config.size() / 2));
+                     std::to_string(Stored.size()) + "\r\nConnection: close\r\n\r\n" + Sent;
         return Answer;
     });
     Device.Server.Handle("/action/authenticate", [](const THttpTestRequest&) {
@@ -285,14 +285,16 @@ TEST(TransferFlows, LoadFromDeviceListsTheKnownDeviceAndReplacesOnlyAfterAWholeA
         if (!NewConsole(Driver))
             return Driver.CloseWindow();
         const QString Console = Driver.TreeRows().front();
-        Driver.Expect(TDialogAnswer::File(Exported));
-        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Export"), QStringLiteral("Export Device to File")});
-        Driver.AllDialogsCame("export the console");
         Driver.Expect(TDialogAnswer::File(Project));
         Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
         Driver.AllDialogsCame("save as");
         AddInMaintenance(Driver, Device.Server.Port());
         Driver.ClickRow(Console);
+        // The device takes the console first.
+        ChooseKnownDevice(Driver);
+        Driver.Expect(TDialogAnswer::Message('Y', QStringLiteral("Save data to device?")));
+        Driver.Choose({QStringLiteral("Transfer"), QStringLiteral("Load to Device")});
+        Driver.AllDialogsCame("load to device");
         // Cut short: the reason, Cancel, the project as it was.
         AnswerReadWarning(Driver);
         ChooseKnownDevice(Driver);

@@ -423,6 +423,8 @@ LRESULT TPX5App::ProjectChangeControl(WPARAM Code) {
         // A begin that was refused is not ended by its caller.
         if (Answer != Vaqapp::ProjectChangeGoOn)
             FProjectChanges = 0;
+        else
+            DispatchMsg(Vaqapp::VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL, 1, 0);
         return Answer;
     }
     if (Code == 3) {
@@ -430,8 +432,12 @@ LRESULT TPX5App::ProjectChangeControl(WPARAM Code) {
             VAQLog(AppLogWarning, u"TPX5App - a project change ended that was not begun");
             return 0;
         }
-        if (--FProjectChanges == 0 && FEvents.OnProjectChangeControl)
-            FEvents.OnProjectChangeControl(3);
+        if (--FProjectChanges == 0) {
+            if (FEvents.OnProjectChangeControl)
+                FEvents.OnProjectChangeControl(3);
+            // The windows registered for the change hear its outermost begin and end, after the main window.
+            DispatchMsg(Vaqapp::VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL, 3, 0);
+        }
     }
     return 0;
 }

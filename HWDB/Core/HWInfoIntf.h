@@ -269,7 +269,12 @@ public:
     virtual uint32_t GetNewestDataSet() = 0;
     virtual IHWInfoRoot* GetActiveDataSet() = 0;
     virtual uint32_t CountDataSetsOfSource(uint32_t DataSource) = 0;
+    // Imports the XML sources into a new data set; the active data set stays as it was and the clients hear
+    // nothing until AfterImport. False (the database as it was, the import's messages kept) on failure.
     virtual bool ReImportXML() = 0;
+    // The step after a successful re-import: the imported data set becomes the active one and the clients are told
+    // once. False when no imported data set waits.
+    virtual bool AfterImport() = 0;
     virtual bool PurgeXMLDataSets() = 0;
     // Adds the data set of the version from its bytes (one data set's binary32 stream), taken only when it reads
     // cleanly, is of that version and the database lacks it and is not full; the data set then carries the data

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
+#include <utility>
 
 namespace Hwinfo_ns {
 
@@ -316,12 +317,23 @@ bool THWInfoDBImpl::LoadExternal(const UnicodeString& FileName) {
 }
 
 bool THWInfoDBImpl::InitXML() {
+    uint32_t Version = 0;
+    return ImportXMLSet(Version);
+}
+
+bool THWInfoDBImpl::ImportXMLSet(uint32_t& Version) {
     Vaqinfo_ns::TVAQFI Trace(u"THWInfoDBImpl::InitXML");
     IHWInfoRoot* DataSet = AddDataSet();
     if (DataSet == nullptr) {
         VAQLog(LogError, u"InitXML error: Could not create new data set");
+        if (FReImport)
+            ReportImportWarning(Platform::Format(u"InitXML error: Could not create new data set: the database holds "
+                                                 u"%d data sets, as many as it can",
+                                                 static_cast<int32_t>(MaxDataSets)),
+                                nullptr);
         return false;
     }
+    IBlockObject* Element = DataSet->GetHWInfo()->GetBlockObjectIntf();
     std::unique_ptr<IHWXMLImporter> Importer;
     {
         std::lock_guard<std::mutex> Guard(FactoryLock);
@@ -331,7 +343,14 @@ bool THWInfoDBImpl::InitXML() {
     // Without a factory the definitions are read from "xml" below the working directory.
     if (!Importer)
         Importer = std::make_unique<TXMLImport>();
-    const int32_t Code = Importer ? Importer->Import(DataSet) : 0;
+    int32_t Code = 0;
+    try {
+        Code = Importer ? Importer->Import(DataSet) : 0;
+    } catch (...) {
+        // A half-read set never stays in the database.
+        FDataSets->Delete(Element);
+        throw;
+    }
     if (Code < 100 || Code == 101) {
         UnicodeString Text;
         if (Code == 101) {
@@ -346,21 +365,47 @@ bool THWInfoDBImpl::InitXML() {
         }
         if (FReImport)
             ReportImportWarning(Text, nullptr);
-        FDataSets->Delete(DataSet->GetHWInfo()->GetBlockObjectIntf());
+        FDataSets->Delete(Element);
         return false;
     }
+    Version = Element->GetID();
     return true;
 }
 
 bool THWInfoDBImpl::ReImportXML() {
     if (FReImport)
         return false;
+    {
+        std::lock_guard<std::mutex> Guard(FMessagesLock);
+        FMessages.Clear();
+    }
+    FImported = 0;
+    // The import reads its definitions with its new set as the active one (SelectDataSet keeps quiet while it
+    // runs); afterwards, whatever the outcome, the set active before is active again.
+    const uint32_t Before = GetActiveVersion();
     FReImport = true;
-    struct TClear {
-        bool& Flag;
-        ~TClear() { Flag = false; }
-    } Clear{FReImport};
-    return InitXML();
+    struct TRestore {
+        THWInfoDBImpl& DB;
+        uint32_t Active;
+        ~TRestore() {
+            DB.FReImport = false;
+            DB.FActiveRoot.store(Active, std::memory_order_release);
+        }
+    } Restore{*this, Before};
+    uint32_t Version = 0;
+    if (!ImportXMLSet(Version))
+        return false;
+    FImported = Version;
+    return true;
+}
+
+bool THWInfoDBImpl::AfterImport() {
+    const uint32_t Imported = std::exchange(FImported, 0u);
+    if (Imported == 0 || DataSetByVersion(Imported) == nullptr)
+        return false;
+    if (Imported != GetActiveVersion())
+        SelectDataSet(Imported);
+    return GetActiveVersion() == Imported;
 }
 
 bool THWInfoDBImpl::PurgeXMLDataSets() {
@@ -518,6 +563,11 @@ bool THWInfoDBImpl::SelectDataSet(uint32_t Version) {
     const uint32_t Old = GetActiveVersion();
     if (Version == Old)
         return false;
+    // A re-import works on its own set: the clients hear of it when AfterImport makes it the active one.
+    if (FReImport) {
+        FActiveRoot.store(Version, std::memory_order_release);
+        return true;
+    }
     VAQLog(LogInfo, u"HWDB: Selecting HWDB V%08x (was: V%08x)", Version, Old);
     NotifyClients(Old, Version);
     FActiveRoot.store(Version, std::memory_order_release);

@@ -96,6 +96,7 @@ public:
     IHWInfoRoot* GetActiveDataSet() override;
     uint32_t CountDataSetsOfSource(uint32_t DataSource) override;
     bool ReImportXML() override;
+    bool AfterImport() override;
     bool PurgeXMLDataSets() override;
     int16_t AddDataSetFromStream(Platform::TStream& Bytes, uint32_t Version, uint32_t DataSource) override;
     bool ClearImageCache() override;
@@ -161,6 +162,8 @@ private:
     // Short, when given, receives the reason in a few words.
     bool LoadStaged(Platform::TStream& Stream, uint32_t DataSource, UnicodeString& Error,
                     UnicodeString* Short = nullptr);
+    // Imports the XML sources into a new data set; its version on success. A set that fails (or throws) is removed.
+    bool ImportXMLSet(uint32_t& Version);
     void ClearFitters();
     THWInfoRoot* DataSetByVersion(uint32_t Version);
     std::vector<THWInfoRoot*> DataSetsInOrder();
@@ -174,6 +177,8 @@ private:
     THWNameRegister FTextToHash;
     THWDefines::TNamespace FHashToText;
     bool FReImport = false;
+    // The data set of the last successful import, waiting for AfterImport (0: none).
+    uint32_t FImported = 0;
     std::mutex FProgressLock;
     THWProgressHandler FProgressHandler;
     const void* FProgressKey = nullptr;

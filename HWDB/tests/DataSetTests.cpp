@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 // This file's own names, apart from those of the other test files built with it.
@@ -205,6 +206,58 @@ TEST_F(THWDBTest, ReImportAlwaysAddsANewVersionAndNeverNests) {
     EXPECT_FALSE(db->InitXML());
     EXPECT_EQ(LogCount(u"HWDB: InitXML - HWInfoDB(xml), version(0x00000007) hisAlreadyImported!"), 1u);
     EXPECT_EQ(db->GetDataSets()->Size(), 3u);
+}
+
+// A re-import adds its set without switching to it or telling the clients; AfterImport makes it the active one with
+// one notice. A re-import that fails after its set was read as the active one (an include that loops), or throws,
+// leaves the set active before it and nothing of its own.
+TEST_F(THWDBTest, AReImportSwitchesOnlyInAfterImport) {
+    const vaqtest::THWDefinitions Good = {
+        {"master.xml", "<HARDWARE><INFO Version=\"0x08010000\">set</INFO></HARDWARE>"}};
+    ASSERT_TRUE(hw->Import(Good));
+    const uint32_t First = 0x08010000;
+    const uint32_t Next = First + 1;
+    std::vector<std::string> heard;
+    TRecordingClient client(heard, "c");
+    db->RegisterClient(&client);
+    const auto ImportFrom = [](const std::string& folder, bool fail) {
+        SetHWXMLImporterFactory([folder, fail]() -> std::unique_ptr<IHWXMLImporter> {
+            struct TBreaking final : TXMLImport {
+                using TXMLImport::TXMLImport;
+                int32_t Import(IHWInfoRoot*) override { throw std::runtime_error("broken"); }
+            };
+            if (fail)
+                return std::make_unique<TBreaking>(UnicodeString::FromUtf8(folder));
+            return std::make_unique<TXMLImport>(UnicodeString::FromUtf8(folder));
+        });
+    };
+
+    ImportFrom(hw->WriteDefinitions(Good), false);
+    EXPECT_TRUE(db->ReImportXML());
+    EXPECT_EQ(db->GetActiveVersion(), First);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(db->GetDataSets()->Size(), 2u);
+    EXPECT_TRUE(db->AfterImport());
+    EXPECT_EQ(db->GetActiveVersion(), Next);
+    EXPECT_EQ(heard, (std::vector<std::string>{"c 134283264,134283265", "c 134283265,134283265"}));
+    EXPECT_FALSE(db->AfterImport()) << "nothing waits";
+
+    heard.clear();
+    ImportFrom(hw->WriteDefinitions({{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\">set</INFO>"
+                                                    "<include>loop.xml</include></HARDWARE>"},
+                                     {"loop.xml", "<HARDWARE><include>loop.xml</include></HARDWARE>"}}),
+               false);
+    EXPECT_FALSE(db->ReImportXML());
+    ImportFrom(hw->WriteDefinitions(Good), true);
+    EXPECT_THROW(db->ReImportXML(), std::runtime_error);
+    EXPECT_FALSE(db->AfterImport());
+    EXPECT_EQ(db->GetActiveVersion(), Next);
+    EXPECT_NE(db->GetActiveDataSet(), nullptr);
+    EXPECT_EQ(db->GetDataSets()->Size(), 2u);
+    EXPECT_TRUE(heard.empty());
+
+    db->UnregisterClient(&client);
+    SetHWXMLImporterFactory(nullptr);
 }
 
 TEST_F(THWDBTest, HasDataSetDuringAReImportWritesTheNextVersion) {

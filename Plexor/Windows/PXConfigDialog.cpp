@@ -94,6 +94,7 @@ public:
     bool Select(uint32_t Version) override { return FDB.SelectDataSet(Version); }
     bool Delete(uint32_t Version) override { return FDB.DeleteDataSet(Version); }
     bool ReImportXML() override { return FDB.ReImportXML(); }
+    bool AfterImport() override { return FDB.AfterImport(); }
     std::vector<UnicodeString> Messages() override {
         Bo_ns::TObjectsList List;
         FDB.GetMessages(&List);
@@ -500,6 +501,15 @@ void TConfigDlg::ExportBtnClick() {
     if (!Dialog->Execute())
         return;
     const std::filesystem::path Target(Dialog->FileName.ToUtf8());
+    const auto Fail = [&Dialog] { Show(MsgError, u"Failed to write \"" + Dialog->FileName + u"\".", u"O"); };
+    // Only a file is replaced: a folder, a device or a pipe of that name is left as it is.
+    std::error_code Probe;
+    const std::filesystem::file_status There = std::filesystem::symlink_status(Target, Probe);
+    if (std::filesystem::exists(There) && !std::filesystem::is_regular_file(There) &&
+        !std::filesystem::is_symlink(There)) {
+        Fail();
+        return;
+    }
     std::filesystem::path Temporary;
     for (int Attempt = 0; Attempt < 100; ++Attempt) {
         Temporary = Target;
@@ -516,7 +526,7 @@ void TConfigDlg::ExportBtnClick() {
     }
     if (!Written) {
         std::filesystem::remove(Temporary, Error);
-        Show(MsgError, u"Failed to write \"" + Dialog->FileName + u"\".", u"O");
+        Fail();
     }
 }
 
@@ -528,6 +538,7 @@ void TConfigDlg::ActReImportHWDB_XMLExecute() {
         return;
     const TReloadBracket Bracket(u"ReLoad Hardware Database");
     if (FDataSets->ReImportXML()) {
+        FDataSets->AfterImport();
         if (DataSetChanged)
             DataSetChanged(FDataSets->ActiveVersion());
         RefreshDataSets();
@@ -572,7 +583,21 @@ void InstallConfigDialog(TPXMainForm& Form) {
         if (App == nullptr || App->GetSettings() == nullptr)
             return nullptr;
         const bool Special = EC_ns::GetECAppHiddenMode() > 0;
-        return std::make_unique<TDialogWindow>(new TConfigDlg(Owner, ConfigOptionsStore(*App->GetSettings()), Special));
+        auto* Dialog = new TConfigDlg(Owner, ConfigOptionsStore(*App->GetSettings()), Special);
+        auto Window = std::make_unique<TDialogWindow>(Dialog);
+        // The data sets are the process's database's, in every mode (the page shows only in a special mode).
+        if (Hwinfo_ns::IHWInfoDB* Database = Hwinfo_ns::GetHWInfoDBPtr())
+            Dialog->SetDataSets(std::make_unique<THWDBDataSets>(*Database));
+        Dialog->DeviceCount = [App]() -> int32_t {
+            Pxd_ns::IPXProject* Project = App->GetCurrentProject();
+            Bo_ns::IBOBaseVector* Devices = Project != nullptr ? Project->GetAllDeviceList() : nullptr;
+            return Devices != nullptr ? static_cast<int32_t>(Devices->Size()) : 0;
+        };
+        Dialog->DataSetChanged = [App](uint32_t Version) {
+            if (Pxd_ns::IPXProject* Project = App->GetCurrentProject())
+                Project->HWInfoDataSetChanged(Version);
+        };
+        return Window;
     });
     Form.Hooks().OptionsPageCount = EC_ns::GetECAppHiddenMode() > 0 ? 5 : 4;
     Form.Hooks().ShowOptionsDialog = [Main](int32_t Page) {

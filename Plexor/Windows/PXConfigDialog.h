@@ -53,7 +53,10 @@ public:
     virtual uint32_t ActiveVersion() = 0;
     virtual bool Select(uint32_t Version) = 0;
     virtual bool Delete(uint32_t Version) = 0;
+    // Imports the XML sources as a new data set; AfterImport then makes it the active one and tells the database's
+    // clients.
     virtual bool ReImportXML() = 0;
+    virtual bool AfterImport() = 0;
     virtual std::vector<UnicodeString> Messages() = 0;
     virtual bool SaveMessages(const UnicodeString& FileName) = 0;
     virtual bool WriteHWI(const UnicodeString& FileName) = 0;

@@ -1,10 +1,15 @@
+// The "Potentiometers/Encoders" picker as a tool window: its frame pointed at pot link fields, and enabled again
+// after a project change once the project is ready.
 #include "Plexor/Windows/PXPotSourceWindow.h"
 
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQPotFrm.h"
+#include "Plexor/PX5App.h"
+#include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXWindowRegistry.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "VAQPXData/Intf/LogicIntf.h"
+#include "VAQPXData/Intf/PXProjectManagerIntf.h"
 
 #include <memory>
 
@@ -19,6 +24,7 @@ public:
     explicit TPotSourceToolWindow(QWidget* Owner)
         : FWindow(std::make_unique<Vaqobjecteditor_ns::TVAQPotSourceFrm>(Owner)) {}
     QWidget* Window() override { return FWindow.get(); }
+    Vaqobjecteditor_ns::TVAQPotFrm* Frame() const { return FWindow->GetFrame(); }
     void SetLinkTarget(void* Link, void* Requester) override {
         auto* field = dynamic_cast<Vaqobjecteditor_ns::TVAQPotLink*>(static_cast<QWidget*>(Link));
         FWindow->GetFrame()->SetLinkTarget(nullptr, field, static_cast<Pxd_ns::IPotID*>(Requester));
@@ -37,7 +43,16 @@ private:
 
 void InstallPotSourceWindow() {
     WindowRegistry().Register(PotSourcesWindowName, [](QWidget* Owner) -> std::unique_ptr<IPXToolWindow> {
-        return std::make_unique<TPotSourceToolWindow>(Owner);
+        auto Window = std::make_unique<TPotSourceToolWindow>(Owner);
+        // The frame enables itself after a project change once the application's project manager holds a ready
+        // project; without a manager it never is.
+        auto* Main = dynamic_cast<TPXMainForm*>(Owner);
+        Window->Frame()->ProjectReady = [Main] {
+            TPX5App* App = Main != nullptr ? Main->App() : nullptr;
+            auto* Manager = App != nullptr ? dynamic_cast<Pxd_ns::IPXProjectManager*>(App->GetProjManager()) : nullptr;
+            return Manager != nullptr && Manager->IsProjectReady();
+        };
+        return Window;
     });
 }
 

@@ -153,6 +153,9 @@ public:
     virtual uint16_t GetProjectStreamPurpose() { return 0; }
     // Rebuilds the providers of the project's global id provider, after the hardware database changed.
     virtual void UpdateGlobalIDProviders() {}
+    // The hardware database's active data set is now NewID (the user chose it, or it was imported anew): the project
+    // keeps it as its own data set. Nothing by default.
+    virtual void HWInfoDataSetChanged(uint32_t NewID) {}
     // ---- the project's list of all keys: a key enters it when it is made and leaves it (not deleted) when it goes
     virtual void EnterProjectKey(Bo_ns::IBlockObject* Key) {}
     virtual void LeaveProjectKey(Bo_ns::IBlockObject* Key) {}

@@ -15,6 +15,7 @@
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXValuesBlock.h"
 #include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXData/Project/PXHistory.h"
@@ -366,6 +367,16 @@ int32_t TPXProject::GetFreeLogicSenders() {
 
 UnicodeString TPXProject::GetProjectFileName() {
     return FOwner != nullptr ? FOwner->GetProjectFileName() : UnicodeString();
+}
+
+void TPXProject::HWInfoDataSetChanged(uint32_t NewID) {
+    IGlobalData* Global = GetGlobalDataIntf();
+    IPXDataHWInfo* Record = Global != nullptr ? Global->GetDataHWInfo() : nullptr;
+    if (Record == nullptr)
+        return;
+    if (Record->SetProjectHWInfoVersion(NewID) && FOwner != nullptr)
+        FOwner->MarkModified();
+    UpdateGlobalIDProviders();
 }
 
 IVAQResultInfos* TPXProject::GetResultInfos() noexcept {

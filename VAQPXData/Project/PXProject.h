@@ -252,6 +252,9 @@ public:
     int32_t GetFreeLogicSenders() override;
     // The project manager's file name; empty without manager.
     UnicodeString GetProjectFileName() override;
+    // Stores the id as the project's "ProjectHWInfoVersion" (the project marked modified when it changed) and lets
+    // the global id provider rebuild its providers.
+    void HWInfoDataSetChanged(uint32_t NewID) override;
     UnicodeString& GetPendingHistoryText() noexcept { return FPendingHistoryText; }
     TPXObjectVec* GetKeyVector() noexcept { return &FKeys; }
     TBaseDevices* GetAllDevices() noexcept { return &FAllDevices; }

@@ -336,6 +336,10 @@ struct TDataSetsDouble final : IPXDataSets {
             throw std::runtime_error("import broke");
         return !ImportFails;
     }
+    bool AfterImport() override {
+        Calls.push_back("AfterImport");
+        return true;
+    }
     std::vector<UnicodeString> Messages() override { return {u"first", u"second"}; }
     bool SaveMessages(const UnicodeString& FileName) override {
         Calls.push_back("SaveMessages " + FileName.ToUtf8());

@@ -1,7 +1,11 @@
 // The Open dialog finds the program's projects of every kind; the options dialog opens from the menu and the tool
-// bar and its backup levels and recent-file count take effect.
+// bar and its backup levels and recent-file count take effect; in the program's special mode it shows the hardware
+// database's data sets.
 #include "FlowDriver.h"
 #include "FlowRun.h"
+
+#include "Platform/Registry.h"
+#include "Shared/Services/VAQAppBase.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -11,12 +15,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -171,6 +178,68 @@ TEST(OptionsAndOpenFlows, BackupLevelsAndRecentFilesSetInTheOptionsTakeEffect) {
         for (const auto& Entry : fs::directory_iterator(Folder))
             Backups += Entry.path().filename().string().rfind("Backed", 0) == 0 ? 1 : 0;
     EXPECT_EQ(Backups, 2) << "four saves with two backup levels";
+}
+
+// The settings of the session's machine and user that start the program in its first special mode: the machine
+// names the mode codes, the user's value of the first code's name holds the code of the mode.
+void SetSpecialMode(TFlowSession& Session) {
+    const std::string Settings = (Session.Dir() / "settings").string();
+    const char* Before = std::getenv("VAQ_SETTINGS_DIR");
+    const std::string Kept = Before != nullptr ? Before : "";
+    ::setenv("VAQ_SETTINGS_DIR", Settings.c_str(), 1);
+    for (const Platform::TRegRoot Root : {Platform::TRegRoot::LocalMachine, Platform::TRegRoot::CurrentUser}) {
+        Platform::TRegistry Store(Platform::TRegAccess::Full);
+        Store.SetRootKey(Root);
+        if (!Store.OpenKey(Vaqapp::kVAQModeKey, true))
+            ADD_FAILURE() << "the mode's settings could not be written";
+        else
+            Store.WriteString(Root == Platform::TRegRoot::LocalMachine ? u"ModeCode1" : u"Flow", u"Flow");
+    }
+    if (Before != nullptr)
+        ::setenv("VAQ_SETTINGS_DIR", Kept.c_str(), 1);
+    else
+        ::unsetenv("VAQ_SETTINGS_DIR");
+}
+
+// In the special mode the options dialog has the "Hardware Database" page; its list holds the database's data sets,
+// the active one marked.
+TEST(OptionsAndOpenFlows, TheSpecialModesOptionsListTheHardwareDataSets) {
+    TFlowSession Session("options-hardware-database");
+    SetSpecialMode(Session);
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        Driver.Expect(TDialogAnswer::With(QStringLiteral("the options dialog"), [&Driver](QWidget& Dialog) {
+            auto* Pages = Dialog.findChild<QTabWidget*>();
+            int Page = -1;
+            for (int Index = 0; Pages != nullptr && Index < Pages->count(); ++Index)
+                if (Pages->tabText(Index) == QStringLiteral("Hardware Database"))
+                    Page = Index;
+            if (Page < 0)
+                throw std::runtime_error("the options dialog has no \"Hardware Database\" page");
+            QTest::mouseClick(Pages->tabBar(), Qt::LeftButton, {}, Pages->tabBar()->tabRect(Page).center());
+            auto* List = Dialog.findChild<QTreeWidget*>(QStringLiteral("VSTDB"));
+            if (List == nullptr || !List->isVisible())
+                throw std::runtime_error("the hardware page shows no data-set list");
+            QStringList Rows;
+            for (int Row = 0; Row < List->topLevelItemCount(); ++Row)
+                Rows << List->topLevelItem(Row)->text(0) + QLatin1Char(' ') + List->topLevelItem(Row)->text(4);
+            Driver.Keep("data sets", Rows);
+            Dialog.grab().save(
+                QString::fromStdString((flows::ScreenshotFolder() / "options-hardware-database-page.png").string()));
+            qobject_cast<QDialog*>(&Dialog)->reject();
+        }));
+        Driver.Choose({QStringLiteral("Options"), QStringLiteral("Configuration")});
+        Driver.AllDialogsCame("options");
+        Driver.Screenshot();
+        Driver.CloseWindow();
+    });
+    EXPECT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    const std::vector<std::string> Sets = Run.List("data sets");
+    ASSERT_FALSE(Sets.empty()) << "the page lists no data set";
+    EXPECT_EQ(
+        std::count_if(Sets.begin(), Sets.end(),
+                      [](const std::string& Row) { return Row.size() > 4 && Row.substr(Row.size() - 4) == " Yes"; }),
+        1)
+        << Run.Value("data sets");
 }
 
 } // namespace optionsandopenflows

@@ -1,6 +1,7 @@
 // Tests of the project's hardware-database record against a database of the test's own: the read that selects or
 // takes the carried data set, refuses broken, forged or surplus sets and reports a missing version, and the write
-// that carries the database's set only while the project is saved.
+// that carries the database's set only while the project is saved; the data set the user chose, kept by the project
+// through a save and an open.
 #include "PXRootTestSupport.h"
 
 #include "HWDB/Database/HWInfoDB.h"
@@ -9,11 +10,14 @@
 #include "TestSupport/RecordingFilter.h"
 #include "VAQData/Core/BBaseContainer.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
+#include "VAQPXData/Project/PXManagedRoot.h"
+#include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -295,6 +299,55 @@ TEST_F(HWInfoRecord, ASaveRefreshesAChangedOrEmptyCarriedCopy) {
     Node.FVersion = V1;
     ASSERT_TRUE(Node.SetProjectHWInfoVersion(V2));
     EXPECT_EQ(Save(), SetV2);
+}
+
+// ---- the data set the user chose
+
+// The project keeps the chosen set as its version (the one it held becomes the declined one) and is modified only by
+// a change; saved, and opened while the database has another set active, it selects its set again. A project without
+// a manager keeps the set too.
+TEST_F(HWInfoRecord, TheChosenDataSetIsKeptThroughASaveAndAnOpen) {
+    char Template[] = "/tmp/vaq-chosenset-XXXXXX";
+    ASSERT_NE(::mkdtemp(Template), nullptr);
+    const std::filesystem::path Dir = Template;
+    struct TRemove {
+        std::filesystem::path Dir;
+        ~TRemove() {
+            std::error_code Ignored;
+            std::filesystem::remove_all(Dir, Ignored);
+        }
+    } Remove{Dir};
+    const UnicodeString File = UnicodeString::FromUtf8((Dir / "chosen.vp10").string());
+    TPXProjectManager Manager(TPXManagedRoot::Factory());
+    Manager.SetWriteDataVersion(0x0A020300);
+    Manager.SetModeProvider([] { return 0u; });
+    Manager.SetRecoveryFolder(UnicodeString::FromUtf8(Dir.string()));
+    Manager.SetMessageHandler([](uint32_t, const UnicodeString&, std::u16string_view) { return 6; });
+    ASSERT_TRUE(Manager.NewProject(0));
+    const auto Root = [&Manager] { return dynamic_cast<TPXManagedRoot*>(Manager.GetActiveProject())->Root(); };
+    ASSERT_TRUE(Manager.SaveProject(File, false, true, false, nullptr));
+    ASSERT_FALSE(Manager.IsModified());
+    const uint32_t Held = Record(*Root()).FVersion;
+    const uint32_t Other = Held == V1 ? V2 : V1;
+
+    Root()->HWInfoDataSetChanged(Other);
+    EXPECT_EQ(Record(*Root()).GetProjectHWInfoVersion(), Other);
+    EXPECT_EQ(Record(*Root()).FDeclinedVersion, Held);
+    EXPECT_TRUE(Manager.IsModified());
+    Root()->HWInfoDataSetChanged(V2);
+    ASSERT_TRUE(Manager.SaveProject(File, false, false, false, nullptr));
+    Root()->HWInfoDataSetChanged(V2);
+    EXPECT_FALSE(Manager.IsModified()) << "the same set again";
+
+    ASSERT_TRUE(Port->SelectVersion(V1));
+    ASSERT_TRUE(Manager.BeginOpenProject(File, nullptr)) << Manager.GetLastError().ToUtf8();
+    Manager.FinishOpenProject(0);
+    EXPECT_EQ(Record(*Root()).GetProjectHWInfoVersion(), V2);
+    EXPECT_EQ(Port->GetSelectedVersion(), V2);
+
+    TPXProject Alone(nullptr, 2, nullptr);
+    Alone.HWInfoDataSetChanged(V1);
+    EXPECT_EQ(Record(Alone).GetProjectHWInfoVersion(), V1);
 }
 
 } // namespace

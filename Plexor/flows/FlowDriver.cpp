@@ -241,8 +241,8 @@ QAction* TFlowDriver::MenuItem(const QStringList& Path) {
         // A user opens every menu on the way: a hidden or greyed one ends the path there.
         if (Walked.size() < Path.size() && (!Found->isVisible() || !Found->isEnabled())) {
             Fail("the menu \"" + Walked.join(QStringLiteral(" > ")).toStdString() + "\" is " +
-                 (Found->isVisible() ? "greyed" : "hidden") + ": \"" +
-                 Path.join(QStringLiteral(" > ")).toStdString() + "\" cannot be reached");
+                 (Found->isVisible() ? "greyed" : "hidden") + ": \"" + Path.join(QStringLiteral(" > ")).toStdString() +
+                 "\" cannot be reached");
             return nullptr;
         }
         if (QMenu* Sub = Found->menu()) {

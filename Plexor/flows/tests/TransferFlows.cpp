@@ -64,10 +64,10 @@ struct TServedConsole {
     }
 };
 
-// The bytes a multipart post carries under the part name (empty when the body holds no such part).
+// The bytes of a multipart post's part sent under the file name (empty when the body holds no such part).
 std::string PartOf(const std::string& Body, const std::string& Name) {
     const size_t LineEnd = Body.find("\r\n");
-    const size_t Named = Body.find("name=\"" + Name + "\"");
+    const size_t Named = Body.find("filename=\"" + Name + "\"");
     if (LineEnd == std::string::npos || Named == std::string::npos)
         return {};
     const size_t Start = Body.find("\r\n\r\n", Named);
@@ -308,7 +308,7 @@ TEST(TransferFlows, LoadFromDeviceListsTheKnownDeviceAndReplacesOnlyAfterAWholeA
         // Whole: the console replaced (the login is stored now).
         AnswerReadWarning(Driver);
         ChooseKnownDevice(Driver);
-        Driver.Expect(TDialogAnswer::Message('Y', QStringLiteral("Replace device with loaded data")));
+        // The device holds this console (same project and device id): no question, the console is replaced.
         Driver.Choose({QStringLiteral("Transfer"), QStringLiteral("Load from Device")});
         Driver.AllDialogsCame("load from device, a whole answer");
         Driver.Keep("messages", Driver.MessagesShown());

@@ -38,9 +38,10 @@ using flows::TFlowSession;
 using vaqtest::THttpTestReply;
 using vaqtest::THttpTestRequest;
 
-// What the served console says about itself: a console of device type 8 whose checksums are unknown (all zero),
-// whose firmware needs no version match and which holds the resources of version 1.
-const char* const ConsoleInfo = R"({"CtrlType": 3, "FWVersion": 2, "CRC1": 0, "CRC2": 0, "CRC3": 0, "TSConfig": 0,
+// What the served console says about itself: a console of device type 8 with a wizard console's controller type
+// (7101), whose checksums are unknown (all zero), whose firmware needs no version match and which holds the resources
+// of version 1 (another version than the project's).
+const char* const ConsoleInfo = R"({"CtrlType": 7101, "FWVersion": 2, "CRC1": 0, "CRC2": 0, "CRC3": 0, "TSConfig": 0,
  "ProjectID": 0, "DeviceID": 1, "TSResources": 1, "DeviceType": 8, "HardwareName": "NA2", "DeviceName": "Studio"})";
 
 THttpTestReply Json(const std::string& Body) {
@@ -50,9 +51,8 @@ THttpTestReply Json(const std::string& Body) {
 // A device on the loopback that describes itself as a console and takes transfers.
 struct TServedConsole {
     vaqtest::TLoopbackHttpServer Server{false};
-    explicit TServedConsole(std::string Info = ConsoleInfo) {
-        Server.Handle("/state/devicecfginfo.json",
-                      [Info = std::move(Info)](const THttpTestRequest&) { return Json(Info); });
+    TServedConsole() {
+        Server.Handle("/state/devicecfginfo.json", [](const THttpTestRequest&) { return Json(ConsoleInfo); });
         Server.Handle("/state/versions.json", [](const THttpTestRequest&) { return Json("{}"); });
     }
     std::vector<THttpTestRequest> Posts(const std::string& Path) {
@@ -219,10 +219,7 @@ bool NewConsole(TFlowDriver& Driver) {
 // Load to Device on a new wizard console: the device is added in the device choice, the differing identity is
 // confirmed, and the resources and the console's configuration reach the device.
 TEST(TransferFlows, LoadToDeviceSendsTheConsolesConfigurationToTheChosenDevice) {
-    // The console's controller type (a wizard console's is 7101) and the resources of another version.
-    std::string Info = ConsoleInfo;
-    Info.replace(Info.find("\"CtrlType\": 3"), 13, "\"CtrlType\": 7101");
-    TServedConsole Device(Info);
+    TServedConsole Device;
     for (const char* Path : {"/action/resource", "/action/config"})
         Device.Server.Handle(Path, [](const THttpTestRequest&) { return Json("{}"); });
     TFlowSession Session("load-to-device");
@@ -256,9 +253,7 @@ TEST(TransferFlows, LoadToDeviceSendsTheConsolesConfigurationToTheChosenDevice) 
 TEST(TransferFlows, LoadFromDeviceListsTheKnownDeviceAndReplacesOnlyAfterAWholeAnswer) {
     TFlowSession Session("load-from-device");
     const std::filesystem::path Project = Session.Files() / "Project";
-    std::string Info = ConsoleInfo;
-    Info.replace(Info.find("\"CtrlType\": 3"), 13, "\"CtrlType\": 7101");
-    TServedConsole Device(Info);
+    TServedConsole Device;
     std::mutex Lock;
     std::string Stored;
     int Loads = 0;

@@ -114,6 +114,17 @@ ARGB BlendARGB(ARGB from, ARGB to, int32_t amount) {
     return out;
 }
 
+uint32_t BlendColor(uint32_t from, uint32_t to, int32_t weight) {
+    weight = std::clamp<int32_t>(weight, 0, 256);
+    uint32_t out = to & 0xFFu;
+    for (int shift = 8; shift < 32; shift += 8) {
+        const int32_t f = static_cast<int32_t>((from >> shift) & 0xFF);
+        const int32_t t = static_cast<int32_t>((to >> shift) & 0xFF);
+        out |= static_cast<uint32_t>(f - ((f - t) * weight) / 256) << shift;
+    }
+    return out;
+}
+
 ARGB GetPaletteColor(uint32_t index, ARGB defaultColour) {
     std::call_once(g_paletteOnce, [&] { g_palette[0] = defaultColour; });
     return index < g_palette.size() ? g_palette[index] : 0xFF000000u;

@@ -34,6 +34,10 @@ ARGB SetAlpha(ARGB colour, uint8_t alpha);
 // Moves each colour byte of from toward to by amount / 256 (0: from, 256: to); alpha is that of
 // to. An amount outside 0 to 256 counts as the nearer end.
 ARGB BlendARGB(ARGB from, ARGB to, int32_t amount);
+// Moves each of the three upper bytes of from toward to by weight / 256, truncated toward from; the
+// lowest byte is to's. A weight outside 0 to 256 counts as the nearer end. The TFT fades use it on
+// values whose lowest byte is fixed, so that only the upper bytes move.
+uint32_t BlendColor(uint32_t from, uint32_t to, int32_t weight);
 
 // The palette entry of the index, or opaque black for an index above 31. The first call ever made
 // stores its default as entry 0; later defaults are ignored.

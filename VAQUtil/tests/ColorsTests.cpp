@@ -120,6 +120,25 @@ TEST_F(TColorsFixture, BlendARGBMovesFromTowardTo) {
     EXPECT_EQ(BlendARGB(from, to, -5), 0xF0FF8000u);
 }
 
+TEST_F(TColorsFixture, BlendColorMovesTheUpperBytesAndKeepsTheLowestOfTo) {
+    struct TCase {
+        uint32_t from, to;
+        int32_t weight;
+        uint32_t expected;
+    } cases[] = {
+        {0x800000FF, 0x000000FF, 128, 0x400000FF},
+        {0x00FFFFFF, 0xFFFFFFFF, 128, 0x7FFFFFFF}, // 127.5 truncated toward from
+        {0xFF0000FF, 0x000000FF, 128, 0x800000FF}, // 127.5 truncated toward from
+        {0x12345678, 0xABCDEF9A, 0, 0x1234569A},   // the lowest byte is always to's
+        {0x12345678, 0xABCDEF9A, 256, 0xABCDEF9A},
+        {0x12345678, 0xABCDEF9A, 400, 0xABCDEF9A},
+        {0x12345678, 0xABCDEF9A, -1, 0x1234569A},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(BlendColor(c.from, c.to, c.weight), c.expected)
+            << std::hex << c.from << " " << c.to << " " << c.weight;
+}
+
 TEST_F(TColorsFixture, PaletteKeepsTheFirstDefaultAndItsConstants) {
     // No other test of this program asks the palette, so this is the first call of the process.
     EXPECT_EQ(GetPaletteColor(0, 0xFFDDDDDD), 0xFFDDDDDDu);

@@ -1,0 +1,192 @@
+// The TFT graphics library's operations as the drawers and the element manager use them: the renderer
+// (IGLRenderer), its element factory (IGLElemFactory), the element (IGLElem) and the element's parts.
+#pragma once
+
+#include "Components/VAQPXControls/Core/VAQTFTGui/VaqSignalSlot.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+class TBitmap;
+}
+
+namespace Vaqpxgl {
+
+// Element types of the library. Each is the first element kind of the manager's kind table that creates it.
+enum : int32_t {
+    kGLElemRoot = 0, // the renderer's own top element
+    kGLElemLabel = 1,
+    kGLElemButton = 2,
+    kGLElemAnalogClock = 3,
+    kGLElemPPM = 4,
+    kGLElemFilterGraph = 8,
+    kGLElemDynGraph = 9,
+    kGLElemParamDisplay = 10,
+    kGLElemAux = 12,
+    kGLElemCompressor = 13,
+    kGLElemUpDown = 14,
+    kGLElemEncoderTouch = 17,
+    kGLElemDisplayButton = 21,
+    kGLElemPPMLU = 22,
+    kGLElemPPM51 = 23,
+    kGLElemButtonList = 24,
+    kGLElemFader = 25,
+    kGLElemSlider = 26,
+    kGLElemPicture = 27,
+    kGLElemVUMeter = 29,
+    kGLElemRectangle = 1000,
+    kGLElemText = 0x3E9,
+    kGLElemAuxNewStyle = 2000,
+    kGLElemAuxOldStyle = 2001,
+};
+
+// Colour roles of the colours part.
+enum : uint32_t {
+    kGLColorMain = 2,
+    kGLColorSecond = 4,
+    kGLColorAll = 0xFFFF,
+};
+
+// The colours of an element by role (0xAARRGGBB); role 0xFFFF sets every role.
+class IGLColors {
+public:
+    virtual void Set(uint32_t argb, uint32_t role) = 0;
+
+protected:
+    ~IGLColors() = default;
+};
+
+// The text of an element: UTF-8, a backslash separating lines, and its layout code.
+class IGLText {
+public:
+    virtual void SetText(std::string_view utf8) = 0;
+    virtual void SetLayout(int32_t code) = 0;
+
+protected:
+    ~IGLText() = default;
+};
+
+// The shape value of an element (such as a corner radius).
+class IGLShape {
+public:
+    virtual void Set(float value) = 0;
+
+protected:
+    ~IGLShape() = default;
+};
+
+// A part of one flag: the colour target and colour enabled parts of labels and buttons, the background flag
+// of buttons, display buttons, button lists and up/down elements.
+class IGLFlag {
+public:
+    virtual void Set(bool value) = 0;
+
+protected:
+    ~IGLFlag() = default;
+};
+
+// The picture of a picture element, given as the file's bytes: a shared block that nobody changes any more,
+// kept by the element as long as it shows it.
+using TGLImageData = std::shared_ptr<const std::vector<uint8_t>>;
+
+class IGLPicture {
+public:
+    // Null or empty bytes: no picture.
+    virtual void SetImage(TGLImageData data) = 0;
+    virtual void SetImagePosition(uint16_t code) = 0;
+    // Whether the bytes given decoded to a picture.
+    virtual bool HasPicture() const = 0;
+
+protected:
+    ~IGLPicture() = default;
+};
+
+// A node of the element tree. A child is placed relative to its parent and is destroyed with it. Parts an
+// element's type lacks answer null.
+class IGLElem {
+public:
+    virtual void SetPosition(float x, float y) = 0;
+    virtual void SetSize(float width, float height) = 0;
+    virtual void SetZ(float z) = 0;
+    virtual float GetLeft() const = 0;
+    virtual float GetTop() const = 0;
+    virtual float GetWidth() const = 0;
+    virtual float GetHeight() const = 0;
+    virtual void SetFontSize(int32_t points) = 0;
+    virtual void SetAlignment(int32_t code) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    // A further setting the library defines (the selection rectangle gets 1).
+    virtual void SetExtra(int32_t value) = 0;
+    // Fires when the element is destroyed, also as part of its parent.
+    virtual Vaq::Signalslot::ISignal* GetDestroySignal() = 0;
+    // The owner gives the element up: it is destroyed with its children.
+    virtual void Release() = 0;
+    // A number unique within its renderer, printed in logs in place of the element's address.
+    virtual uint64_t GetSerial() const = 0;
+
+    virtual IGLColors* Colors() = 0;
+    virtual IGLText* Text() = 0;
+    virtual IGLShape* Shape() = 0;
+    virtual IGLFlag* ColorTarget() = 0;
+    virtual IGLFlag* ColorEnabled() = 0;
+    virtual IGLFlag* BackgroundFlag() = 0;
+    virtual IGLPicture* Picture() = 0;
+
+protected:
+    ~IGLElem() = default;
+};
+
+// Creates elements, one operation per element type; each answers a new element that is already a child of
+// the parent, or null.
+class IGLElemFactory {
+public:
+    virtual IGLElem* CreateLabel(IGLElem* parent) = 0;
+    virtual IGLElem* CreateButton(IGLElem* parent) = 0;
+    virtual IGLElem* CreateAnalogClock(IGLElem* parent) = 0;
+    virtual IGLElem* CreatePPM(IGLElem* parent) = 0;
+    virtual IGLElem* CreateFilterGraph(IGLElem* parent) = 0;
+    virtual IGLElem* CreateDynGraph(IGLElem* parent) = 0;
+    virtual IGLElem* CreateParamDisplay(IGLElem* parent) = 0;
+    virtual IGLElem* CreateAux(IGLElem* parent) = 0;
+    virtual IGLElem* CreateCompressor(IGLElem* parent) = 0;
+    virtual IGLElem* CreateUpDown(IGLElem* parent) = 0;
+    virtual IGLElem* CreateEncoderTouch(IGLElem* parent) = 0;
+    virtual IGLElem* CreateDisplayButton(IGLElem* parent) = 0;
+    virtual IGLElem* CreatePPMLU(IGLElem* parent) = 0;
+    virtual IGLElem* CreatePPM51(IGLElem* parent) = 0;
+    virtual IGLElem* CreateButtonList(IGLElem* parent) = 0;
+    virtual IGLElem* CreateFader(IGLElem* parent) = 0;
+    virtual IGLElem* CreateSlider(IGLElem* parent) = 0;
+    virtual IGLElem* CreatePicture(IGLElem* parent) = 0;
+    virtual IGLElem* CreateVUMeter(IGLElem* parent) = 0;
+    virtual IGLElem* CreateRectangle(IGLElem* parent) = 0;
+    virtual IGLElem* CreateText(IGLElem* parent) = 0;
+    virtual IGLElem* CreateAuxNewStyle(IGLElem* parent) = 0;
+    virtual IGLElem* CreateAuxOldStyle(IGLElem* parent) = 0;
+
+protected:
+    ~IGLElemFactory() = default;
+};
+
+// The TFT renderer: the scene's root and factory, the palette, fonts and the view's mapping.
+class IGLRenderer {
+public:
+    virtual IGLElem* GetRootElem() = 0;
+    virtual IGLElemFactory* GetElemFactory() = 0;
+    virtual void SetPaletteColor(uint32_t argb, uint32_t index) = 0;
+    virtual void ApplyPalette() = 0;
+    // The font's handle, 0 when the bytes are refused. A handle belongs to this renderer.
+    virtual uint32_t AddFont(const uint8_t* data, size_t size) = 0;
+    virtual void RemoveFont(uint32_t handle) = 0;
+    virtual void SetViewScale(float x, float y) = 0;
+    virtual void SetViewRange(float xFrom, float xTo, float yFrom, float yTo) = 0;
+
+protected:
+    ~IGLRenderer() = default;
+};
+
+} // namespace Vaqpxgl

@@ -1,0 +1,337 @@
+// The TFT scene model: recording parts, elements with their release order, the scene's palette, fonts and
+// picture cache.
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
+
+#include "HWDB/Views/HWPictureDecoder.h"
+#include "Platform/Graphics.h"
+#include "VAQUtil/VAQChecksum.h"
+
+#include <algorithm>
+#include <cstring>
+#include <typeinfo>
+
+namespace Vaqpxgl {
+
+// ---- parts ----
+
+void TGLCallRecord::Record(TGLCall call) {
+    if (calls_.size() >= kMaxCalls)
+        calls_.erase(calls_.begin());
+    calls_.push_back(std::move(call));
+    scene_.Changed();
+}
+
+void TGLSceneColors::Set(uint32_t argb, uint32_t role) {
+    if (role == kGLColorAll) {
+        roles_.clear();
+        all_ = argb;
+    } else {
+        roles_[role] = argb;
+    }
+    Record({kGLOpColorsSet, {double(argb), double(role)}, {}});
+}
+
+std::optional<uint32_t> TGLSceneColors::Get(uint32_t role) const {
+    const auto at = roles_.find(role);
+    if (at != roles_.end())
+        return at->second;
+    return all_;
+}
+
+void TGLSceneText::SetText(std::string_view utf8) {
+    text_.assign(utf8);
+    Record({kGLOpTextSetText, {}, std::string(utf8)});
+}
+
+void TGLSceneText::SetLayout(int32_t code) {
+    layout_ = code;
+    Record({kGLOpTextSetLayout, {double(code)}, {}});
+}
+
+void TGLSceneShape::Set(float value) {
+    value_ = value;
+    Record({kGLOpShapeSet, {double(value)}, {}});
+}
+
+void TGLSceneFlag::Set(bool value) {
+    value_ = value;
+    Record({kGLOpFlagSet, {value ? 1.0 : 0.0}, {}});
+}
+
+void TGLScenePicture::SetImage(TGLImageData data) {
+    const size_t size = data ? data->size() : 0;
+    if (size == 0)
+        data.reset();
+    if (data != image_) {
+        bitmap_ = Scene().DecodeImage(data);
+        image_ = std::move(data);
+    }
+    Record({kGLOpPictureSetImage, {double(size)}, {}});
+}
+
+void TGLScenePicture::SetImagePosition(uint16_t code) {
+    position_ = code;
+    Record({kGLOpPictureSetImagePosition, {double(code)}, {}});
+}
+
+// ---- elements ----
+
+TGLSceneElem::TGLSceneElem(TGLScene& scene, TGLSceneElem* parent, int32_t kind, uint64_t serial)
+    : scene_(scene), parent_(parent), kind_(kind), serial_(serial), colors_(scene), text_(scene), shape_(scene) {}
+
+TGLSceneElem::~TGLSceneElem() {
+    if (parent_)
+        --scene_.elemCount_;
+}
+
+IGLFlag* TGLSceneElem::ColorTarget() {
+    if (!colorTarget_ && (kind_ == kGLElemLabel || kind_ == kGLElemButton))
+        colorTarget_ = std::make_unique<TGLSceneFlag>(scene_);
+    return colorTarget_.get();
+}
+
+IGLFlag* TGLSceneElem::ColorEnabled() {
+    if (!colorEnabled_ && (kind_ == kGLElemLabel || kind_ == kGLElemButton))
+        colorEnabled_ = std::make_unique<TGLSceneFlag>(scene_);
+    return colorEnabled_.get();
+}
+
+IGLFlag* TGLSceneElem::BackgroundFlag() {
+    if (!backgroundFlag_ && (kind_ == kGLElemButton || kind_ == kGLElemUpDown || kind_ == kGLElemDisplayButton ||
+                             kind_ == kGLElemButtonList))
+        backgroundFlag_ = std::make_unique<TGLSceneFlag>(scene_);
+    return backgroundFlag_.get();
+}
+
+IGLPicture* TGLSceneElem::Picture() {
+    if (!picture_ && kind_ == kGLElemPicture)
+        picture_ = std::make_unique<TGLScenePicture>(scene_);
+    return picture_.get();
+}
+
+void TGLSceneElem::SetPosition(float x, float y) {
+    left_ = x;
+    top_ = y;
+    scene_.Changed();
+}
+
+void TGLSceneElem::SetSize(float width, float height) {
+    width_ = width;
+    height_ = height;
+    scene_.Changed();
+}
+
+void TGLSceneElem::SetZ(float z) {
+    z_ = z;
+    scene_.Changed();
+}
+
+void TGLSceneElem::SetFontSize(int32_t points) {
+    fontSize_ = points;
+    scene_.Changed();
+}
+
+void TGLSceneElem::SetAlignment(int32_t code) {
+    alignment_ = code;
+    scene_.Changed();
+}
+
+void TGLSceneElem::SetVisible(bool visible) {
+    visible_ = visible;
+    scene_.Changed();
+}
+
+void TGLSceneElem::SetExtra(int32_t value) {
+    extra_ = value;
+    scene_.Changed();
+}
+
+void TGLSceneElem::Release() {
+    scene_.ReleaseElem(*this);
+}
+
+// ---- the scene ----
+
+TGLScene::TGLScene() : root_(new TGLSceneElem(*this, nullptr, kGLElemRoot, 0)) {}
+
+TGLScene::~TGLScene() {
+    // Every element fires its destroy signal, so that whoever holds one learns it is gone.
+    ++releaseDepth_;
+    MarkTree(*root_);
+    FireTree(*root_);
+    --releaseDepth_;
+    if (releaseDepth_ == 0)
+        FreeGraveyard();
+    std::vector<std::unique_ptr<TGLSceneElem>> dead;
+    dead.push_back(std::move(root_));
+    FreeTrees(dead);
+}
+
+void TGLScene::MarkTree(TGLSceneElem& top) {
+    // Without recursion, so that a deep chain cannot exhaust the stack; leaves are not stacked.
+    top.released_ = true;
+    std::vector<TGLSceneElem*> stack{&top};
+    while (!stack.empty()) {
+        TGLSceneElem* elem = stack.back();
+        stack.pop_back();
+        for (const auto& child : elem->children_) {
+            child->released_ = true;
+            if (!child->children_.empty())
+                stack.push_back(child.get());
+        }
+    }
+}
+
+void TGLScene::FreeTrees(std::vector<std::unique_ptr<TGLSceneElem>>& dead) {
+    // Without recursion: an element's children leave it before it is freed; leaves are freed at once.
+    while (!dead.empty()) {
+        std::unique_ptr<TGLSceneElem> elem = std::move(dead.back());
+        dead.pop_back();
+        for (auto& child : elem->children_) {
+            if (!child->children_.empty())
+                dead.push_back(std::move(child));
+            else if (child)
+                child.reset();
+        }
+        elem->children_.clear();
+    }
+}
+
+TGLSceneElem* TGLScene::AsSceneElem(IGLElem* elem) const {
+    // The element class is final: comparing the type is exact and cheaper than a cast's search.
+    if (!elem || typeid(*elem) != typeid(TGLSceneElem))
+        return nullptr;
+    auto* sceneElem = static_cast<TGLSceneElem*>(elem);
+    return &sceneElem->scene_ == this ? sceneElem : nullptr;
+}
+
+TGLSceneElem* TGLScene::Create(IGLElem* parent, int32_t kind) {
+    TGLSceneElem* owner = parent ? AsSceneElem(parent) : root_.get();
+    if (!owner || owner->released_)
+        return nullptr;
+    owner->children_.emplace_back(new TGLSceneElem(*this, owner, kind, nextSerial_++));
+    ++elemCount_;
+    Changed();
+    return owner->children_.back().get();
+}
+
+void TGLScene::ReleaseElem(TGLSceneElem& elem) {
+    ++releaseCalls_;
+    if (&elem == root_.get() || elem.released_)
+        return;
+    ++releaseDepth_;
+    // Marks the whole tree first: nothing is made below it and a second release of any of it does nothing.
+    MarkTree(elem);
+    FireTree(elem);
+    graveyard_.push_back(&elem);
+    Changed();
+    if (--releaseDepth_ == 0)
+        FreeGraveyard();
+}
+
+void TGLScene::FireTree(TGLSceneElem& top) {
+    // Depth first, children in creation order, each element after its children. A handler may release
+    // further elements (their trees fire at once, inside the handler) but never frees one while this runs,
+    // and no child is added below a released element, so the positions stay valid.
+    struct TFrame {
+        TGLSceneElem* Elem;
+        size_t Next;
+    };
+    std::vector<TFrame> stack{{&top, 0}};
+    while (!stack.empty()) {
+        TFrame& frame = stack.back();
+        if (frame.Next < frame.Elem->children_.size()) {
+            TGLSceneElem* child = frame.Elem->children_[frame.Next++].get();
+            if (!child->fired_)
+                stack.push_back({child, 0});
+            continue;
+        }
+        TGLSceneElem* elem = frame.Elem;
+        stack.pop_back();
+        if (!elem->fired_) {
+            elem->fired_ = true;
+            elem->destroySignal_.Fire(0, 0);
+        }
+    }
+}
+
+void TGLScene::FreeGraveyard() {
+    // Detaches every released tree from its parent first (all parents are still alive), then frees them.
+    std::vector<std::unique_ptr<TGLSceneElem>> dead;
+    for (TGLSceneElem* elem : graveyard_) {
+        auto& siblings = elem->parent_->children_;
+        const auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == elem; });
+        if (at == siblings.end())
+            continue;
+        dead.push_back(std::move(*at));
+        siblings.erase(at);
+    }
+    graveyard_.clear();
+    FreeTrees(dead);
+}
+
+void TGLScene::SetPaletteColor(uint32_t argb, uint32_t index) {
+    pendingPalette_[index] = argb;
+    Changed();
+}
+
+void TGLScene::ApplyPalette() {
+    palette_ = pendingPalette_;
+    Changed();
+}
+
+uint32_t TGLScene::AddFont(const uint8_t* data, size_t size) {
+    if (!data || size == 0)
+        return 0;
+    uint32_t handle = nextFont_++;
+    if (handle == 0)
+        handle = nextFont_++;
+    fonts_[handle] = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+    Changed();
+    return handle;
+}
+
+void TGLScene::RemoveFont(uint32_t handle) {
+    if (fonts_.erase(handle))
+        Changed();
+}
+
+void TGLScene::SetViewScale(float x, float y) {
+    viewScale_ = {x, y};
+    Changed();
+}
+
+void TGLScene::SetViewRange(float xFrom, float xTo, float yFrom, float yTo) {
+    viewRange_ = {xFrom, xTo, yFrom, yTo};
+    Changed();
+}
+
+std::shared_ptr<const Platform::TBitmap> TGLScene::DecodeImage(const TGLImageData& data) {
+    if (!data || data->empty())
+        return nullptr;
+    auto hit = std::find_if(pictures_.begin(), pictures_.end(), [&](const TPicture& p) { return p.Bytes == data; });
+    uint32_t crc = 0;
+    if (hit == pictures_.end()) {
+        crc = Vaqutil_ns::Crc32Buffer(data->data(), data->size());
+        // The checksum finds the candidates; only equal bytes count as the same content.
+        hit = std::find_if(pictures_.begin(), pictures_.end(), [&](const TPicture& p) {
+            return p.Crc == crc && p.Bytes->size() == data->size() &&
+                   std::memcmp(p.Bytes->data(), data->data(), data->size()) == 0;
+        });
+    }
+    if (hit != pictures_.end()) {
+        std::rotate(pictures_.begin(), hit, hit + 1);
+        return pictures_.front().Bitmap;
+    }
+    ++decodes_;
+    auto bitmap = std::make_shared<Platform::TBitmap>();
+    if (!Hwinfo_ns::DecodePicture(data->data(), data->size(), *bitmap) ||
+        int64_t(bitmap->Width()) * bitmap->Height() > Platform::TBitmap::kMaxPixels)
+        bitmap.reset();
+    if (pictures_.size() >= kPictureCacheSize)
+        pictures_.pop_back();
+    pictures_.insert(pictures_.begin(), TPicture{crc, data, bitmap});
+    return bitmap;
+}
+
+} // namespace Vaqpxgl

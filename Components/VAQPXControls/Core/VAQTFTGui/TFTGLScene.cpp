@@ -5,6 +5,7 @@
 #include "HWDB/Views/HWPictureDecoder.h"
 #include "Platform/Graphics.h"
 #include "VAQUtil/VAQChecksum.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -325,9 +326,14 @@ std::shared_ptr<const Platform::TBitmap> TGLScene::DecodeImage(const TGLImageDat
     }
     ++decodes_;
     auto bitmap = std::make_shared<Platform::TBitmap>();
-    if (!Hwinfo_ns::DecodePicture(data->data(), data->size(), *bitmap) ||
-        int64_t(bitmap->Width()) * bitmap->Height() > Platform::TBitmap::kMaxPixels)
+    UnicodeString error;
+    if (!Hwinfo_ns::DecodePicture(data->data(), data->size(), *bitmap, &error) ||
+        int64_t(bitmap->Width()) * bitmap->Height() > Platform::TBitmap::kMaxPixels) {
+        // Once per content while it stays in the cache: the page is drawn without it.
+        VAQLog(0x402, u"TFT picture of %u bytes not shown: %s",
+               static_cast<uint32_t>(std::min<size_t>(data->size(), UINT32_MAX)), error);
         bitmap.reset();
+    }
     if (pictures_.size() >= kPictureCacheSize)
         pictures_.pop_back();
     pictures_.insert(pictures_.begin(), TPicture{crc, data, bitmap});

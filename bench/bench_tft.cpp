@@ -1,12 +1,28 @@
-// The TFT scene's element manager: looking up 20,000 existing elements by id (in id order and shuffled) against
+// The TFT scene. Its element manager: looking up 20,000 existing elements by id (in id order and shuffled) against
 // std::map::find of the same ids, and making 20,000 elements under one background and clearing them against
-// inserting and erasing the same ids in a std::map of heap nodes with child vectors. Targets: 1.5x and 3x; the
-// ratios are printed.
+// inserting and erasing the same ids in a std::map of heap nodes with child vectors; targets 1.5x and 3x. Its
+// painting in software (with the Qt side): a page of 300 elements (200 rectangles, 80 texts, 20 pictures) into
+// 2000 x 2000 against the same rectangles, texts and images drawn with a bare QPainter on a QImage, target 1.3x; an
+// unchanged scene's RenderScene and ReadPixels against a memcpy of the surface, target 1.5x. The ratios are printed.
 #include "Alternate.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
 
 #include <benchmark/benchmark.h>
+
+#ifdef BENCH_TFT_PAINT
+#include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
+#include "Platform/Graphics.h"
+#include "TestSupport/PictureSamples.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <cstring>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -107,12 +123,148 @@ void BM_CreateAndClear(benchmark::State& State) {
 }
 BENCHMARK(BM_CreateAndClear)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
+#ifdef BENCH_TFT_PAINT
+
+// One element of the page as both sides draw it.
+struct TPageItem {
+    int Kind; // 0 rectangle, 1 text, 2 picture
+    float X, Y, W, H;
+    uint32_t Colour;
+    int32_t Points;
+    std::string Text;
+    int Picture;
+};
+
+struct TPage {
+    std::vector<TPageItem> Items;
+    std::vector<TGLImageData> Pictures;
+};
+
+TPage MakePage() {
+    TPage Page;
+    std::mt19937 Random(3);
+    std::uniform_real_distribution<float> Place(0, 450), Size(5, 120);
+    std::uniform_int_distribution<uint32_t> Colour(0, 0xFFFFFF);
+    for (int I = 0; I < 4; ++I)
+        Page.Pictures.push_back(
+            std::make_shared<const std::vector<uint8_t>>(picturesamples::EncodePng(32 + 16 * I, 32 + 16 * I)));
+    for (int I = 0; I < 300; ++I) {
+        TPageItem Item{I < 200   ? 0
+                       : I < 280 ? 1
+                                 : 2,
+                       Place(Random),
+                       Place(Random),
+                       Size(Random),
+                       Size(Random) / 3,
+                       (I % 3 == 0 ? 0x80000000u : 0xFF000000u) | Colour(Random),
+                       9 + I % 6,
+                       "Text " + std::to_string(I),
+                       I % 4};
+        Page.Items.push_back(Item);
+    }
+    return Page;
+}
+
+void FillScene(TTFTSceneSurface& Surface, const TPage& Page) {
+    Surface.SetSize(2000, 2000);
+    Surface.SetViewRange(0, 500, 0, 500);
+    IGLElem* Background = Surface.CreateRectangle(nullptr);
+    Background->SetSize(500, 500);
+    Background->Colors()->Set(0xFF808080, kGLColorMain);
+    for (const TPageItem& Item : Page.Items) {
+        IGLElem* Elem = Item.Kind == 0   ? Surface.CreateRectangle(Background)
+                        : Item.Kind == 1 ? Surface.CreateText(Background)
+                                         : Surface.CreatePicture(Background);
+        Elem->SetPosition(Item.X, Item.Y);
+        Elem->SetSize(Item.W, Item.H);
+        if (Item.Kind == 0) {
+            Elem->Colors()->Set(Item.Colour, kGLColorMain);
+        } else if (Item.Kind == 1) {
+            Elem->SetFontSize(Item.Points);
+            Elem->Colors()->Set(0xFF000000, kGLColorSecond);
+            Elem->Text()->SetText(Item.Text);
+        } else {
+            Elem->Picture()->SetImage(Page.Pictures[size_t(Item.Picture)]);
+        }
+    }
+}
+
+// The baseline: the same rectangles, texts and images in pixels, drawn with a bare QPainter.
+void PaintBare(QImage& Image, const TPage& Page, const std::vector<std::shared_ptr<const Platform::TBitmap>>& Bitmaps) {
+    Image.fill(0);
+    QPainter Painter(&Image);
+    Painter.fillRect(QRectF(0, 0, 2000, 2000), QColor::fromRgba(0xFF808080));
+    for (const TPageItem& Item : Page.Items) {
+        const QRectF Box(Item.X * 4, Item.Y * 4, Item.W * 4, Item.H * 4);
+        if (Item.Kind == 0) {
+            Painter.fillRect(Box, QColor::fromRgba(Item.Colour));
+        } else if (Item.Kind == 1) {
+            QFont Font(QStringLiteral("Sans Serif"));
+            Font.setPixelSize(int(std::lround(Item.Points * 4.0 / 3.0 * 4)));
+            Painter.setFont(Font);
+            Painter.setPen(QColor::fromRgba(0xFF000000));
+            Painter.save();
+            Painter.setClipRect(Box, Qt::IntersectClip);
+            Painter.drawText(Box, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(Item.Text));
+            Painter.restore();
+        } else {
+            const Platform::TBitmap& Bitmap = *Bitmaps[size_t(Item.Picture)];
+            const QImage Picture(reinterpret_cast<const uchar*>(Bitmap.ScanLine(0)), Bitmap.Width(), Bitmap.Height(),
+                                 Bitmap.Width() * 4, QImage::Format_ARGB32);
+            Painter.drawImage(Box, Picture);
+        }
+    }
+}
+
+void BM_PaintPage(benchmark::State& State) {
+    const TPage Page = MakePage();
+    TTFTSceneSurface Surface;
+    FillScene(Surface, Page);
+    std::vector<std::shared_ptr<const Platform::TBitmap>> Bitmaps;
+    for (const TGLImageData& Bytes : Page.Pictures)
+        Bitmaps.push_back(Surface.DecodeImage(Bytes));
+    QImage Bare(2000, 2000, QImage::Format_ARGB32_Premultiplied);
+    auto Measured = [&] {
+        Surface.Changed();
+        Surface.RenderScene();
+    };
+    auto Baseline = [&] { PaintBare(Bare, Page, Bitmaps); };
+    BenchAlternate::Run(State, "page of 300 painted / bare QPainter", Measured, Baseline);
+}
+BENCHMARK(BM_PaintPage)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_UnchangedPage(benchmark::State& State) {
+    const TPage Page = MakePage();
+    TTFTSceneSurface Surface;
+    FillScene(Surface, Page);
+    Surface.RenderScene();
+    std::vector<uint32_t> Pixels(2000 * 2000), Copy(2000 * 2000);
+    QImage Source = Surface.GrabImage();
+    auto Measured = [&] {
+        Surface.RenderScene();
+        Surface.ReadPixels(Pixels.data(), nullptr);
+    };
+    auto Baseline = [&] { std::memcpy(Copy.data(), Source.constBits(), Copy.size() * 4); };
+    BenchAlternate::Run(State, "unchanged page read / memcpy", Measured, Baseline);
+    benchmark::DoNotOptimize(Pixels.data());
+    benchmark::DoNotOptimize(Copy.data());
+}
+BENCHMARK(BM_UnchangedPage)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef BENCH_TFT_PAINT
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication App(argc, argv);
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    BenchAlternate::PrintRatios("TFT element manager / std::map, targets 1.5x (lookups) and 3x (make and clear)");
+    BenchAlternate::PrintRatios(
+        "TFT scene: element manager / std::map, targets 1.5x (lookups) and 3x (make and clear); painting / QPainter, "
+        "target 1.3x; unchanged read / memcpy, target 1.5x");
     benchmark::Shutdown();
     return 0;
 }

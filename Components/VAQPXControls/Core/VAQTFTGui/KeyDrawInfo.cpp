@@ -1,4 +1,4 @@
-// The key face record: label lines, picture ownership and the shape read from the key-type record.
+// The key face record: label lines, picture ownership, and the shape, font and label read from records and keys.
 #include "Components/VAQPXControls/Core/VAQTFTGui/KeyDrawInfo.h"
 
 #include "HWDB/Core/HWInfoIntf.h"
@@ -6,10 +6,25 @@
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/KeyIntf.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Pxd_ns {
+
+int32_t KeyRound(double Value) noexcept {
+    if (std::isnan(Value))
+        return 0;
+    const double Rounded = std::round(Value);
+    if (Rounded >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (Rounded <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(Rounded);
+}
 
 // ---- TKeyText
 
@@ -21,7 +36,11 @@ void TKeyText::Assign(std::u16string_view Text, char16_t Separator) {
     FLength = static_cast<uint32_t>(std::min<size_t>(Text.size(), 0xFFFFFFFEu)) + 1;
     if (Text.empty())
         return;
-    const size_t Taken = std::min<size_t>(Text.size(), BufferSize - 1);
+    size_t Taken = std::min<size_t>(Text.size(), BufferSize - 1);
+    // A cut between the two halves of a surrogate pair would leave half a character: cut before the pair.
+    if (Taken < Text.size() && Taken > 0 && Text[Taken - 1] >= 0xD800 && Text[Taken - 1] <= 0xDBFF &&
+        Text[Taken] >= 0xDC00 && Text[Taken] <= 0xDFFF)
+        --Taken;
     FCount = 1;
     for (size_t I = 0; I < Taken; ++I) {
         if (Text[I] == Separator && FCount < MaxLines) {
@@ -110,6 +129,30 @@ bool ReadKeyTypeShape(Hwinfo_ns::IHWInfo* KeyRecord, TKeyDrawInfo& Info) {
     if (Record == nullptr)
         return false;
     return ReadKeyTypeShape(FindKeyTypeRecord(KeyRecord->GetHWInfoDB(), Record->GetPropValue<uint32_t>(u"Type")), Info);
+}
+
+bool ReadKeyTypeShape(IKey* Key, TKeyDrawInfo& Info) {
+    Bo_ns::IBlockObject* Record = Key != nullptr ? Key->GetKeyTypeRecord() : nullptr;
+    if (!ReadKeyTypeShape(Record != nullptr ? dynamic_cast<Bo_ns::IVAQPropertyManager*>(Record) : nullptr, Info))
+        return false;
+    Info.Extra = 8;
+    return true;
+}
+
+bool ReadKeyFontOptions(IPXObject* Object, TKeyDrawInfo& Info, std::u16string_view Name) {
+    Bo_ns::IItemIDProvider* Target = Object != nullptr ? Object->GetItemIDRef(Name) : nullptr;
+    Bo_ns::IVAQPropertyManager* Font = Target != nullptr ? Target->GetOwnerPropertyManager() : nullptr;
+    if (Font == nullptr)
+        return false;
+    Info.FontSize = Font->GetPropValue<uint32_t>(u"Points");
+    Info.FontStyle = (Font->GetPropValue<uint32_t>(u"FontBold") != 0 ? 1u : 0u) |
+                     (Font->GetPropValue<uint32_t>(u"FontItalic") != 0 ? 2u : 0u);
+    return true;
+}
+
+void ReadKeyLabel(Bo_ns::IVAQPropertyManager* Object, TKeyText& Text) {
+    const UnicodeString Label = Object != nullptr ? Object->GetPropText(u"Label", nullptr, u"") : UnicodeString();
+    Text.Assign(std::u16string_view(Label), u'\\');
 }
 
 } // namespace Pxd_ns

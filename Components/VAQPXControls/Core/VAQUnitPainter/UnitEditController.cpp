@@ -1,5 +1,6 @@
 // The unit edit controller: edit commands of the hardware views carried out on the device's units, one undo step each.
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitEditController.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPPaintCmd.h"
 
 #include "HWDB/Records/HWPartInfo.h"
 #include "VAQData/Core/ObjectList.h"

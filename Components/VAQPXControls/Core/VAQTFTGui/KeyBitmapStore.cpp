@@ -9,8 +9,7 @@ namespace Pxd_ns {
 
 namespace {
 
-bool IsMetafileName(const UnicodeString& Name) {
-    const UnicodeString Upper = Name.UpperCase();
+bool IsMetafileName(const UnicodeString& Upper) {
     const std::u16string_view Text(Upper);
     return Text.ends_with(u".EMF") || Text.ends_with(u".WMF");
 }
@@ -32,11 +31,13 @@ bool TKeyBitmapStore::LoadPicture(TKeyBitmaps& Bitmaps, const UnicodeString& Nam
     Bitmaps.Source = {};
     if (FStore == nullptr || Name.empty())
         return false;
-    if (IsMetafileName(Name)) {
+    // Picture names are the same in any case, as the store finds them.
+    const UnicodeString Upper = Name.UpperCase();
+    if (IsMetafileName(Upper)) {
         bool First = false;
         {
             std::lock_guard Guard(FLock);
-            First = FToldMetafiles.insert(Name).second;
+            First = FToldMetafiles.insert(Upper).second;
         }
         if (First)
             VAQLog(0x405, u"TKeyBitmapStore - the metafile %s is not drawn on key faces", Name);

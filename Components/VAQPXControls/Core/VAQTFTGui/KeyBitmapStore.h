@@ -24,7 +24,7 @@ public:
 
     // The named picture of the store at the face's pixel size becomes the record's (shared, named). False, and the
     // record without picture, for a name the store holds no readable picture of; a metafile is not drawn here
-    // (one log line per name).
+    // (one log line per name, whatever its case).
     bool LoadPicture(TKeyBitmaps& Bitmaps, const UnicodeString& Name, int32_t Width, int32_t Height);
 
 private:

@@ -2,6 +2,7 @@
 // pictures held through the part picture store.
 #include "Components/VAQPXControls/Core/VAQTFTGui/KeyBitmapStore.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/KeyDrawInfo.h"
+#include "Components/VAQPXControls/Core/tests/KeyFaceTestSupport.h"
 #include "HWDB/Views/HWMetafiles.h"
 #include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"
@@ -9,7 +10,6 @@
 #include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQPXData/Global/FontInfo.h"
-#include "VAQPXData/Project/tests/Keys/KeysTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,68 +19,7 @@ namespace keyfacereaderstests {
 
 using namespace Pxd_ns;
 
-namespace {
-
-// Key types 40 ("Flags"), 41 (spelled "FLags") and 42 (no record) on the keys 1 to 3 of part 7101; the key's
-// function class with a label and a font reference; the project's font class.
-const char* const FaceClasses =
-    "<HARDWARE><INFO Version=\"0x0A010000\"/><DEFINES>"
-    "<DEFINE type=\"PartType\" Name=\"FaceKeys\" Value=\"7101\"/>"
-    "<DEFINE type=\"UnitClassType\" Name=\"FaceClass\" Value=\"1\"/>"
-    "<DEFINE type=\"PanelKeyType\" Name=\"Wide\" Value=\"40\"/>"
-    "<DEFINE type=\"PanelKeyType\" Name=\"WideToo\" Value=\"41\"/>"
-    "<DEFINE type=\"PanelKeyType\" Name=\"Bare\" Value=\"42\"/>"
-    "<DEFINE type=\"KeyTypes\" Name=\"KT_WIDE\" Value=\"40\"/>"
-    "<DEFINE type=\"KeyTypes\" Name=\"KT_WIDE_TOO\" Value=\"41\"/>"
-    "</DEFINES>"
-    "<XMLCLASS classname=\"KT_WIDE\"><SUBBLOCK ID=\"0\" name=\"KeyType\">"
-    "<PROPERTY name=\"PKWidth\" type=\"INT\" Value=\"190\"/><PROPERTY name=\"PKHeight\" type=\"INT\" Value=\"100\"/>"
-    "<PROPERTY name=\"PKInnerWidth\" type=\"INT\" Value=\"161\"/>"
-    "<PROPERTY name=\"PKInnerHeight\" type=\"INT\" Value=\"80\"/>"
-    "<PROPERTY name=\"Flags\" type=\"UINT\" Value=\"4\"/></SUBBLOCK></XMLCLASS>"
-    "<XMLCLASS classname=\"KT_WIDE_TOO\"><SUBBLOCK ID=\"0\" name=\"KeyType\">"
-    "<PROPERTY name=\"PKWidth\" type=\"INT\" Value=\"190\"/><PROPERTY name=\"PKHeight\" type=\"INT\" Value=\"100\"/>"
-    "<PROPERTY name=\"PKInnerWidth\" type=\"INT\" Value=\"161\"/>"
-    "<PROPERTY name=\"PKInnerHeight\" type=\"INT\" Value=\"80\"/>"
-    "<PROPERTY name=\"FLags\" type=\"UINT\" Value=\"4\"/></SUBBLOCK></XMLCLASS>"
-    "<PARTLIST>"
-    "<PART typeid=\"7101\" name=\"Face Keys\" class=\"1\"><PARTMODE ID=\"0\" NAME=\"F\" ACTIVEFCTBLOCKS=\"0\"/>"
-    "<FUNCTIONBLOCK ID=\"0\" NAME=\"Keys\">"
-    "<KEY ID=\"1\" type=\"40\"/><KEY ID=\"2\" type=\"41\"/><KEY ID=\"3\" type=\"42\"/>"
-    "</FUNCTIONBLOCK></PART>"
-    "</PARTLIST>"
-    "<XMLCLASS classname=\"KeyFunction.NoFct\"><SUBBLOCK ID=\"1\" name=\"Values\">"
-    "<PROPERTY name=\"FunctionID\" type=\"UINT\" Value=\"0\"/>"
-    "<PROPERTY name=\"Label\" type=\"PX5_OBJECT_LABEL\" Value=\"\"/>"
-    "<PROPERTY name=\"FontOptions\" type=\"PX5_FONT\" Value=\"0\"/>"
-    "</SUBBLOCK></XMLCLASS>"
-    "<XMLCLASS classname=\"CLASS_PX5_FONT\"><SUBBLOCK ID=\"1\" name=\"Font\">"
-    "<PROPERTY name=\"Points\" type=\"UINT\" Value=\"10\"/><PROPERTY name=\"Flags\" type=\"UINT\" Value=\"1\"/>"
-    "<PROPERTY name=\"Intention\" type=\"UINT\" Value=\"0\"/></SUBBLOCK>"
-    "<SUBBLOCK ID=\"2\" name=\"__fontoptions\"><PROPERTY name=\"fontbold\" type=\"UINT\" Value=\"0\"/>"
-    "<PROPERTY name=\"fontitalic\" type=\"UINT\" Value=\"0\"/></SUBBLOCK></XMLCLASS>"
-    "</HARDWARE>";
-
-class KeyFaceReaders : public keystest::KeysTest {
-protected:
-    void SetUp() override {
-        KeysTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(Hardware->Import({{"master.xml", FaceClasses}}));
-        Root->UpdateGlobalIDProviders();
-        Unit = AddUnit(5, 0, 2);
-        Unit->PartType = 7101;
-    }
-    void TearDown() override {
-        RemoveUnits();
-        Unit.reset();
-        KeysTest::TearDown();
-    }
-    std::unique_ptr<keystest::TKeyUnit> Unit;
-};
-
-} // namespace
+using KeyFaceReaders = keyfacetest::TKeyFaceTest;
 
 TEST_F(KeyFaceReaders, AKeysShapeComesFromItsKeyTypeWhicheverWayFlagsIsSpelled) {
     for (uint32_t id : {1u, 2u}) {
@@ -159,14 +98,14 @@ TEST(KeyFaceRounding, HalfAwayFromZeroWithinThirtyTwoBits) {
 
 namespace {
 
-// A data set with the part pictures of the test: a 4 x 4 PNG, a damaged PNG and a metafile.
-class KeyBitmapStoreTest : public vaqtest::THWDataCoreTest {
+// The key test's data set with the part pictures of the test: a 4 x 4 PNG, a damaged PNG and a metafile.
+class KeyBitmapStoreTest : public keyfacetest::TKeyFaceTest {
 protected:
     void SetUp() override {
-        THWDataCoreTest::SetUp();
-        Hw = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hw->Import({{"master.xml", "<HARDWARE><INFO Version=\"0x0A020000\"/></HARDWARE>"}}));
-        Pictures = Hw->DataSet()->GetMetafiles();
+        TKeyFaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Pictures = Hardware->DataSet()->GetMetafiles();
         ASSERT_NE(Pictures, nullptr);
         Add(u"face.png", picturesamples::EncodePng(4, 4));
         Add(u"broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
@@ -174,8 +113,7 @@ protected:
     }
     void TearDown() override {
         Pictures = nullptr;
-        Hw.reset();
-        THWDataCoreTest::TearDown();
+        TKeyFaceTest::TearDown();
     }
     void Add(const UnicodeString& name, const picturesamples::TBytes& bytes) {
         auto* record = dynamic_cast<Hwinfo_ns::THWMetafile*>(Pictures->Add(Bo_ns::InvalidIndex));
@@ -184,7 +122,6 @@ protected:
         record->SetFilename(name);
         record->GetStream()->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     }
-    std::unique_ptr<vaqtest::THWDBSandbox> Hw;
     Hwinfo_ns::THWMetafiles* Pictures = nullptr;
 };
 

@@ -122,7 +122,8 @@ Bo_ns::IVAQPropertyManager* FindKeyTypeRecord(Hwinfo_ns::IHWInfoDB* Database, ui
 // Fills the shape from a key-type record: "PKWidth", "PKHeight", "PKInnerWidth", "PKInnerHeight", "Flags" when the
 // record has "FLags" (else 0), border 8. False, and nothing changed, without a record.
 bool ReadKeyTypeShape(Bo_ns::IVAQPropertyManager* KeyType, TKeyDrawInfo& Info);
-// The same for the key type of a hardware key record ("Type"), looked up in the record's database.
+// The same for the key type of a hardware key record ("Type"), looked up in the record's database: its record there,
+// else the values its class declares (the class the type's value names among the "KeyTypes" defines).
 bool ReadKeyTypeShape(Hwinfo_ns::IHWInfo* KeyRecord, TKeyDrawInfo& Info);
 // The same for a project key: its type's record in its project's hardware data ("VAQ_HW_KEYTYPE"); Extra becomes 8.
 bool ReadKeyTypeShape(IKey* Key, TKeyDrawInfo& Info);

@@ -3,6 +3,7 @@
 #include "Components/VAQPXControls/Core/VAQTFTGui/KeyBitmapStore.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/KeyDrawInfo.h"
 #include "Components/VAQPXControls/Core/tests/KeyFaceTestSupport.h"
+#include "HWDB/Database/HWInfoDBQueries.h"
 #include "HWDB/Views/HWMetafiles.h"
 #include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"
@@ -44,6 +45,27 @@ TEST_F(KeyFaceReaders, AKeysShapeComesFromItsKeyTypeWhicheverWayFlagsIsSpelled) 
     EXPECT_EQ(info.Width, 5.0f);
     EXPECT_EQ(info.Extra, 0u);
     EXPECT_FALSE(ReadKeyTypeShape(static_cast<IKey*>(nullptr), info));
+}
+
+TEST_F(KeyFaceReaders, AHardwareKeyRecordGivesTheShapeItsKeyTypesClassDeclares) {
+    // The hardware database keeps no key type records of its own: the values come from the key type's class.
+    Hwinfo_ns::IHWInfo* part = Hardware->DataSet()->GetPartInfo(7101);
+    ASSERT_NE(part, nullptr);
+    Hwinfo_ns::THWInfoDBQueries queries(part->GetHWInfoDB());
+    for (int32_t id : {1, 2}) {
+        TKeyDrawInfo info;
+        ASSERT_TRUE(ReadKeyTypeShape(queries.GetKey(part, id, 0xFFFFFFFF), info)) << id;
+        EXPECT_EQ(info.Width, 190.0f);
+        EXPECT_EQ(info.Height, 100.0f);
+        EXPECT_EQ(info.InnerWidth, 161.0f);
+        EXPECT_EQ(info.InnerHeight, 80.0f);
+        EXPECT_EQ(info.Flags, 4u) << id;
+        EXPECT_EQ(info.Extra, 0u);
+    }
+    TKeyDrawInfo info;
+    EXPECT_FALSE(ReadKeyTypeShape(queries.GetKey(part, 3, 0xFFFFFFFF), info));
+    EXPECT_EQ(info.Width, 190.0f);
+    EXPECT_EQ(info.Height, 190.0f);
 }
 
 TEST_F(KeyFaceReaders, AKeysFontOptionsAndLabel) {

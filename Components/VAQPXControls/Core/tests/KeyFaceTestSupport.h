@@ -2,6 +2,7 @@
 // (hardware imported from XML), the key's font and label, and a key carrier of no unit.
 #pragma once
 
+#include "VAQData/VAQDataInit.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Project/tests/Keys/KeysTestSupport.h"
 
@@ -53,6 +54,8 @@ inline const char* const FaceClasses =
 class TKeyFaceTest : public keystest::KeysTest {
 protected:
     void SetUp() override {
+        // The data core first: the project classes the device tests register join its class broker.
+        Bo_ns::InitVAQData();
         KeysTest::SetUp();
         if (HasFatalFailure())
             return;

@@ -160,8 +160,8 @@ bool ReadDeclaredKeyTypeShape(Hwinfo_ns::IHWInfoDB* Database, uint32_t KeyType, 
     // The define's name comes with its namespace ("KEYTYPES.KT_LIT"); the class is named without it.
     const UnicodeString Name = Defines->GetValueName(u"KeyTypes", KeyType);
     const size_t Dot = Name.rfind(u'.');
-    Bo_ns::IXMLClass* Class =
-        Queries.GetXMLClass(Dot == UnicodeString::npos ? Name : UnicodeString(std::u16string_view(Name).substr(Dot + 1)));
+    Bo_ns::IXMLClass* Class = Queries.GetXMLClass(
+        Dot == UnicodeString::npos ? Name : UnicodeString(std::u16string_view(Name).substr(Dot + 1)));
     if (Class == nullptr)
         return false;
     const auto Number = [&](const char16_t* Name) {

@@ -107,7 +107,7 @@ struct TKeyDrawInfo {
     uint32_t Flags = 0;
     uint32_t FontStyle = 0; // bit 0 bold, bit 1 italic
     uint32_t FontSize = 8;  // points
-    uint32_t Extra = 0; // 8 once the record was read from a key
+    uint32_t Extra = 0;     // 8 once the record was read from a key
     TKeyText Text;
     uint32_t BorderColor = 0xFF000000;
     uint32_t FrameColor = 0xFFA0A0A0;

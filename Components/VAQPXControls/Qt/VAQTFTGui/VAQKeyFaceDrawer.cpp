@@ -90,7 +90,8 @@ QFont LabelFamily() {
 void DrawDisplayKey(QPainter& Painter, const QRectF& Face, const TKeyDrawInfo& Info, const TKeyFaceOptions& Options) {
     const bool Round = (Info.Flags & TKeyDrawInfo::kdfRoundCorners) != 0;
     // Top to bottom; the gamma-corrected blend is drawn linearly.
-    Painter.fillPath(Shape(Face, Round), Blended(Face.topLeft(), Face.bottomLeft(), 0xFF0F0F0F, 0xFF404040, ScreenBlend));
+    Painter.fillPath(Shape(Face, Round),
+                     Blended(Face.topLeft(), Face.bottomLeft(), 0xFF0F0F0F, 0xFF404040, ScreenBlend));
     const double Middle = Face.top() + Face.height() / 2;
     QPen Line(Colour(0xFFFFFFFF));
     Line.setWidthF(2.0 * Options.Scale);
@@ -110,7 +111,8 @@ void TVAQKeyFaceDrawer::DrawKeyFace(QPainter& Painter, const TKeyDrawInfo& Info,
                                     const TKeyFaceOptions& Options) {
     const float W = Info.Width, H = Info.Height, IW = Info.InnerWidth, IH = Info.InnerHeight, B = Info.BorderSize;
     if (!Usable(W) || !Usable(H) || !Usable(IW) || !Usable(IH) || !std::isfinite(B) || B < 0) {
-        VAQLog(0x402, u"TVAQKeyFaceDrawer::DrawKeyFace - key face %.1f x %.1f (inner %.1f x %.1f, border %.1f) not drawn",
+        VAQLog(0x402,
+               u"TVAQKeyFaceDrawer::DrawKeyFace - key face %.1f x %.1f (inner %.1f x %.1f, border %.1f) not drawn",
                double{W}, double{H}, double{IW}, double{IH}, double{B});
         return;
     }
@@ -129,7 +131,7 @@ void TVAQKeyFaceDrawer::DrawKeyFace(QPainter& Painter, const TKeyDrawInfo& Info,
     }
     const uint32_t Flags = Options.BaseOptions;
     if ((Flags & TKeyFaceOptions::kfoCap) != 0) {
-        const uint32_t C = (Flags & TKeyFaceOptions::kfoLit) == 0   ? Info.FaceColor
+        const uint32_t C = (Flags & TKeyFaceOptions::kfoLit) == 0      ? Info.FaceColor
                            : (Flags & TKeyFaceOptions::kfoLitRed) != 0 ? LitRed
                                                                        : LitWhite;
         Painter.fillPath(Shape(QRectF(Cx - (W + B) / 2.0, Cy - (H + B) / 2.0, W + B, H + B), Round),
@@ -145,13 +147,21 @@ void TVAQKeyFaceDrawer::DrawKeyFace(QPainter& Painter, const TKeyDrawInfo& Info,
                 uint32_t From;
             } Sides[] = {
                 {QPolygonF({Outer.topLeft(), Face.topLeft(), Face.bottomLeft(), Outer.bottomLeft()}),
-                 {Outer.left(), Cy}, {Outer.left() + Side, Cy}, Half},
+                 {Outer.left(), Cy},
+                 {Outer.left() + Side, Cy},
+                 Half},
                 {QPolygonF({Outer.topLeft(), Outer.topRight(), Face.topRight(), Face.topLeft()}),
-                 {Cx, Outer.top()}, {Cx, Outer.top() + Band}, Half},
+                 {Cx, Outer.top()},
+                 {Cx, Outer.top() + Band},
+                 Half},
                 {QPolygonF({Outer.topRight(), Outer.bottomRight(), Face.bottomRight(), Face.topRight()}),
-                 {Outer.right(), Cy}, {Outer.right() - Side, Cy}, Deep},
+                 {Outer.right(), Cy},
+                 {Outer.right() - Side, Cy},
+                 Deep},
                 {QPolygonF({Outer.bottomLeft(), Face.bottomLeft(), Face.bottomRight(), Outer.bottomRight()}),
-                 {Cx, Outer.bottom()}, {Cx, Outer.bottom() - Band}, Deep},
+                 {Cx, Outer.bottom()},
+                 {Cx, Outer.bottom() - Band},
+                 Deep},
             };
             for (const auto& S : Sides) {
                 if (S.Dark == S.Light)

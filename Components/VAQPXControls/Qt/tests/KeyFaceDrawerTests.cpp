@@ -125,8 +125,8 @@ TEST(KeyFaceDrawer, LabelLinesAreACentredBlockInsideTheFace) {
     for (size_t y = 0; y < rows.size(); ++y)
         bands += rows[y] && (y == 0 || !rows[y - 1]) ? 1 : 0;
     EXPECT_EQ(bands, 3);
-    const auto [top, bottom] = std::minmax_element(ink.Points.begin(), ink.Points.end(),
-                                                   [](QPoint a, QPoint b) { return a.y() < b.y(); });
+    const auto [top, bottom] =
+        std::minmax_element(ink.Points.begin(), ink.Points.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
     // Font of 8 points x 3 units: a line is some 28 units; the block's middle lies within half a line of the face's.
     EXPECT_LE(std::abs((top->y() + bottom->y()) / 2.0 - 99), 14.0);
     bool inked = false;

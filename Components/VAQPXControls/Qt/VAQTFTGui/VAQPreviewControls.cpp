@@ -176,7 +176,7 @@ void TVAQKeyDrawCtrl::FitSize() {
     const int32_t BoxHeight = KeyRound(double{FInfo.Height} + FInfo.BorderSize);
     if (BoxWidth > 0 && BoxHeight > 0) {
         FFitScale = static_cast<float>(width()) / static_cast<float>(BoxWidth);
-        resize(width(), std::clamp(KeyRound(double{BoxHeight} * FFitScale), 0, QWIDGETSIZE_MAX));
+        resize(width(), std::clamp(KeyRound(static_cast<double>(BoxHeight) * FFitScale), 0, QWIDGETSIZE_MAX));
     }
     FFitting = false;
 }

@@ -19,6 +19,7 @@
 #include "Components/Controls/Qt/SplashScreenForm.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQProductEditors.h"
+#include "Components/VAQPXControls/Qt/VAQPXControlsStart.h"
 #include "Plexor/CommandLine.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
@@ -167,6 +168,8 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
     const QtMessageHandler Previous = qInstallMessageHandler(DisplayStartMessages);
     TPXApplication Application(Argc, Argv);
     qInstallMessageHandler(RunningMessages);
+    // The key face drawer and the unit painter's visualizer, before the window layer.
+    Pxd_ns::StartPXControls();
     Basecontrol::StartWindowLayer(Vaqapp::ProgramFacts().ProcessorCount());
     Vaqforms_ns::StartWindowServices();
 
@@ -241,6 +244,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
     }
     Vaqforms_ns::StopWindowServices();
     Basecontrol::StopWindowLayer();
+    Pxd_ns::StopPXControls();
     qInstallMessageHandler(Previous);
     return ExitCode;
 }

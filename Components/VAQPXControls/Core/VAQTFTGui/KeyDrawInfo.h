@@ -1,5 +1,5 @@
 // The description of one key face (TKeyDrawInfo) with its label lines (TKeyText) and picture (TKeyBitmaps), and how
-// the shape is read from a hardware key-type record.
+// its shape, font and label are read from a hardware key-type record and a project key.
 #pragma once
 
 #include "HWDB/Views/HWMetafiles.h"
@@ -20,6 +20,12 @@ class IVAQPropertyManager;
 
 namespace Pxd_ns {
 
+class IKey;
+class IPXObject;
+
+// The one rounding of key drawing: half away from zero; NaN gives 0, values beyond 32 bits the nearer end.
+int32_t KeyRound(double Value) noexcept;
+
 // The label of a key face: up to nine lines cut from at most 63 characters, held in the record's own buffer (the
 // lines are kept as positions in it, so a copy needs no rebasing).
 class TKeyText {
@@ -27,8 +33,9 @@ public:
     static constexpr int BufferSize = 64;
     static constexpr int MaxLines = 9;
 
-    // Clears the buffer and splits the text at the separator: an empty text gives no lines; at most 63 characters
-    // are taken, and separators beyond the ninth line stay in the last line.
+    // Clears the buffer and splits the text at the separator: an empty text gives no lines; at most 63 code units
+    // are taken (62 where the 63rd would split a surrogate pair), and separators beyond the ninth line stay in the
+    // last line.
     void Assign(std::u16string_view Text, char16_t Separator);
 
     uint32_t Count() const noexcept { return FCount; }
@@ -100,7 +107,7 @@ struct TKeyDrawInfo {
     uint32_t Flags = 0;
     uint32_t FontStyle = 0; // bit 0 bold, bit 1 italic
     uint32_t FontSize = 8;  // points
-    uint32_t Extra = 0;
+    uint32_t Extra = 0;     // 8 once the record was read from a key
     TKeyText Text;
     uint32_t BorderColor = 0xFF000000;
     uint32_t FrameColor = 0xFFA0A0A0;
@@ -115,7 +122,15 @@ Bo_ns::IVAQPropertyManager* FindKeyTypeRecord(Hwinfo_ns::IHWInfoDB* Database, ui
 // Fills the shape from a key-type record: "PKWidth", "PKHeight", "PKInnerWidth", "PKInnerHeight", "Flags" when the
 // record has "FLags" (else 0), border 8. False, and nothing changed, without a record.
 bool ReadKeyTypeShape(Bo_ns::IVAQPropertyManager* KeyType, TKeyDrawInfo& Info);
-// The same for the key type of a hardware key record ("Type"), looked up in the record's database.
+// The same for the key type of a hardware key record ("Type"), looked up in the record's database: its record there,
+// else the values its class declares (the class the type's value names among the "KeyTypes" defines).
 bool ReadKeyTypeShape(Hwinfo_ns::IHWInfo* KeyRecord, TKeyDrawInfo& Info);
+// The same for a project key: its type's record in its project's hardware data ("VAQ_HW_KEYTYPE"); Extra becomes 8.
+bool ReadKeyTypeShape(IKey* Key, TKeyDrawInfo& Info);
+// The font of the object's option record named (a key passes "FontOptions"): FontSize = "Points", FontStyle bit 0
+// when "FontBold" is non-zero, bit 1 when "FontItalic" is. False, and nothing changed, without such a record.
+bool ReadKeyFontOptions(IPXObject* Object, TKeyDrawInfo& Info, std::u16string_view Name);
+// The object's "Label" split at backslashes into the lines (none without the object).
+void ReadKeyLabel(Bo_ns::IVAQPropertyManager* Object, TKeyText& Text);
 
 } // namespace Pxd_ns

@@ -18,14 +18,33 @@ struct TUPRectF {
     friend bool operator==(const TUPRectF&, const TUPRectF&) = default;
 };
 
-// How a key face is drawn (the key-face drawer's options).
+// How a key face is drawn (the key-face drawer's options). BaseOptions: 0x02 the cap (frame and face), 0x04 the lamp,
+// 0x08 the label, 0x20 the bevel, 0x40 lit (a white face; red with 0x80). Scale turns points into drawing units for
+// fonts and pens; Dpi is the screen's. The painter's detail and authorisation flags do not change the face.
 struct TUPKeyFaceOptions {
-    uint32_t BaseOptions = 0;
+    enum : uint32_t {
+        kfoCap = 0x02,
+        kfoLamp = 0x04,
+        kfoLabel = 0x08,
+        kfoBevel = 0x20,
+        kfoLit = 0x40,
+        kfoLitRed = 0x80,
+        kfoDefault = 0x2F,
+    };
+    uint32_t BaseOptions = kfoDefault;
     bool Detail = false;
     bool ShowAuthorised = false;
     bool Authorised = false;
     bool FineDetail = false;
     float Scale = 1;
+    uint32_t Dpi = 96;
+
+    // The options of a screen: its dots per inch, scale 1, the default flags.
+    static TUPKeyFaceOptions ForDpi(uint32_t Dpi) {
+        TUPKeyFaceOptions Options;
+        Options.Dpi = Dpi;
+        return Options;
+    }
 };
 
 // Text alignment in its rectangle, both ways.

@@ -18,10 +18,13 @@ TEST(KeyDrawInfo, LabelLinesAreSplitCutAndCopied) {
         std::vector<std::u16string> Lines;
     };
     const std::u16string long70(70, u'a');
+    // The 63rd unit would be the first half of a surrogate pair: the cut comes before the pair.
+    const std::u16string pairAtCut = std::u16string(62, u'a') + u"\U0001F600" + u"b";
     for (const TCase& c :
          {TCase{u"", {}}, TCase{u"ONE", {u"ONE"}}, TCase{u"A\\B\\C", {u"A", u"B", u"C"}},
           TCase{u"1\\2\\3\\4\\5\\6\\7\\8\\9\\10\\11", {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9\\10\\11"}},
-          TCase{long70, {std::u16string(63, u'a')}}, TCase{u"\\", {u"", u""}}}) {
+          TCase{long70, {std::u16string(63, u'a')}}, TCase{pairAtCut, {std::u16string(62, u'a')}},
+          TCase{u"\\", {u"", u""}}}) {
         TKeyDrawInfo info;
         info.Text.Assign(c.Text, u'\\');
         const TKeyDrawInfo copy = info;

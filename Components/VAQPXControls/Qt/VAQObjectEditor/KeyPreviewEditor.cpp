@@ -40,8 +40,16 @@ void TVAQEdit_KeyPreview::DoUpdate() {
         return;
     Bo_ns::IBlockObject* Object = EC_ns::TVAQEditControllerBase::ToBlockObject(FDataSource->GetFirstSelectedEntry());
     auto* Key = dynamic_cast<Pxd_ns::IKey*>(Object);
-    FKeyDraw->SetPartSource(Key ? GetKeyUnitPart(Key) : nullptr);
-    FKeyDraw->SetKeyIndex(Key ? Key->GetKeyNumber() : 0);
+    // A key of a unit is drawn from the key itself, through its carrier; another from its unit's part record.
+    Pxd_ns::IKeyCarrier* Carrier = Key != nullptr ? Key->GetKeyCarrier() : nullptr;
+    auto* OnUnit = Carrier != nullptr ? dynamic_cast<Pxd_ns::IKeyCarrierImpl*>(Carrier) : nullptr;
+    if (OnUnit != nullptr && OnUnit->GetIOUnit() != nullptr) {
+        FKeyDraw->SetKeyCarrier(Carrier);
+        FKeyDraw->SetKeyIndex(Carrier->GetIndexOfKey(Key));
+    } else {
+        FKeyDraw->SetPartSource(Key ? GetKeyUnitPart(Key) : nullptr);
+        FKeyDraw->SetKeyIndex(Key ? Key->GetKeyNumber() : 0);
+    }
     UnicodeString Text = NoKeyProvidedText;
     if (Key) {
         auto* Properties = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Object);

@@ -115,10 +115,13 @@ public:
         SetPropValue(u"Label", UnicodeString(LabelText));
     }
     int32_t GetKeyNumber() override { return FNumber; }
+    Pxd_ns::IKeyCarrier* GetKeyCarrier() override { return Carrier; }
     uint16_t GetFunctionID() override { return 0; }
     uint32_t GetKeyType() override { return 1; }
     UnicodeString GetPanelKeyTypeName() override { return {}; }
     int32_t GetUnitType() override { return 0; }
+
+    Pxd_ns::IKeyCarrier* Carrier = nullptr;
 
 private:
     int32_t FNumber = 0;
@@ -128,6 +131,33 @@ class TKeyVector : public TChannelVector {
 public:
     using TChannelVector::TChannelVector;
     IBlockObject* CreateElement() override { return new TTestKey(this); }
+};
+
+// The keys of the vector as the carrier of a unit.
+class TUnitCarrier : public Pxd_ns::IKeyCarrier, public Pxd_ns::IKeyCarrierImpl {
+public:
+    explicit TUnitCarrier(TKeyVector* Keys) : FKeys(Keys) {}
+    uint32_t GetKeyCount() override { return FKeys->Size(); }
+    Pxd_ns::IKey* GetKeyByIndex(uint32_t Index) override {
+        return Index < FKeys->Size() ? dynamic_cast<Pxd_ns::IKey*>(FKeys->GetByIndex(Index)) : nullptr;
+    }
+    int32_t GetIndexOfKey(Pxd_ns::IKey* Key) override {
+        for (uint32_t Index = 0; Index < FKeys->Size(); ++Index)
+            if (GetKeyByIndex(Index) == Key)
+                return static_cast<int32_t>(Index);
+        return -1;
+    }
+    Pxd_ns::IKeyCarrier* AsKeyCarrier() override { return this; }
+    Pxd_ns::IIOUnit* GetIOUnit() override { return &FUnit; }
+
+private:
+    struct TUnit : Pxd_ns::IIOUnit {
+        uint32_t GetUnitBlockID() override { return 1; }
+        uint32_t GetPartNumber() override { return 0; }
+        uint32_t GetPartMode() override { return 0; }
+        bool IsInitialising() override { return false; }
+    } FUnit;
+    TKeyVector* FKeys;
 };
 
 class KeyPreviewTest : public NestedEditorTest {
@@ -193,6 +223,26 @@ TEST_F(KeyPreviewTest, TheSelectedKeysFaceAndLabelOrTheDefaultFaceWithTheNotice)
     EXPECT_FALSE(face->grab().isNull());
     editor.SetActive(false);
     EXPECT_EQ(face->GetKeyIndex(), 0);
+}
+
+TEST_F(KeyPreviewTest, AKeyOfAUnitIsShownThroughItsCarrier) {
+    TUnitCarrier carrier(Keys.get());
+    for (uint32_t index = 0; index < Keys->Size(); ++index)
+        static_cast<TTestKey*>(Keys->GetByIndex(index))->Carrier = &carrier;
+    TVAQEdit_KeyPreview editor(Frame.get(), Host.get(), Source.get(), u"");
+    Show(&editor);
+    Pxd_ns::TVAQKeyDrawCtrl* face = editor.GetKeyDrawCtrl();
+    ASSERT_NE(face, nullptr);
+    Select(1);
+    editor.Update();
+    EXPECT_EQ(face->GetKeyCarrier(), static_cast<Pxd_ns::IKeyCarrier*>(&carrier));
+    EXPECT_EQ(face->GetKeyIndex(), 1);
+    EXPECT_EQ(face->GetKey(), carrier.GetKeyByIndex(1));
+    EXPECT_EQ(face->GetPartSource(), nullptr);
+    // Cleared: no source at all.
+    editor.SetActive(false);
+    EXPECT_EQ(face->GetKeyCarrier(), nullptr);
+    EXPECT_EQ(face->GetKey(), nullptr);
 }
 
 TEST(PreviewEditorDocs, RecordsOfThePreviewKinds) {

@@ -3,6 +3,7 @@
 // pictures made on the main thread, the database switch, and the review pictures.
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/VAQPXControls/Core/tests/PainterTestSupport.h"
+#include "Components/VAQPXControls/Qt/VAQPXControlsStart.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQDrawers.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "TestSupport/PictureSamples.h"
@@ -395,6 +396,31 @@ TEST_F(UnitPainterTest, TheSampleFaderModuleShowsItsControlsAndItsPort) {
     Paint();
     // Every command kind of the sample is one the painter draws.
     EXPECT_TRUE(log->With(u"not handled").empty());
+}
+
+TEST_F(UnitPainterTest, AfterTheLibrarysStartAKeyCommandShowsItsFaceColourAtTheFaceCentre) {
+    StartPXControls();
+    Import();
+    Painter().SetPartView(nullptr, Part(), false, {0, 0}, 1.0, 1);
+    ASSERT_EQ(OfKind(11).size(), 1u);
+    // The card's key as a rectangular face: no lamp over its centre.
+    TKeyDrawInfo* info = const_cast<TPaintCmd*>(OfKind(11)[0])->GetKeyDrawInfo();
+    ASSERT_NE(info, nullptr);
+    info->Height = 100;
+    info->InnerHeight = 80;
+    Painter().show();
+    qttest::ProcessUntil([&] { return !Painter().CellActions().empty(); });
+    const QImage shown = Painter().grab().toImage();
+    int checked = 0;
+    for (const TUPCellAction& action : Painter().CellActions()) {
+        if (action.Cmd == nullptr || action.Cmd->CmdType != 11)
+            continue;
+        const QPoint centre((action.Area.left + action.Area.right) / 2, (action.Area.top + action.Area.bottom) / 2);
+        EXPECT_EQ(shown.pixel(centre), action.Cmd->BColor) << centre.x() << "," << centre.y();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    StopPXControls();
 }
 
 TEST_F(UnitPainterTest, TheRenderPassClearsRegistersActionsAndPaintToCanKeepTheTarget) {

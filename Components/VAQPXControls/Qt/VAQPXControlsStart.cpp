@@ -1,0 +1,40 @@
+// Starting and stopping the library's drawers and visualizers.
+#include "Components/VAQPXControls/Qt/VAQPXControlsStart.h"
+
+#include "Components/VAQPXControls/Qt/VAQTFTGui/VAQKeyFaceDrawer.h"
+#include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
+
+#include <memory>
+
+namespace Pxd_ns {
+
+namespace {
+
+std::unique_ptr<TVAQKeyFaceDrawer> StartedDrawer; // main thread only
+
+} // namespace
+
+void StartPXControls() {
+    if (StartedDrawer)
+        return;
+    StartedDrawer = std::make_unique<TVAQKeyFaceDrawer>();
+    SetKeyFaceDrawer(StartedDrawer.get());
+    RegisterUnitPainterVisualizer(true);
+}
+
+void StopPXControls() {
+    if (!StartedDrawer)
+        return;
+    RegisterUnitPainterVisualizer(false);
+    // Only our own drawer is taken out: one installed over it stays.
+    IVAQKeyFaceDrawer* Current = SetKeyFaceDrawer(nullptr);
+    if (Current != StartedDrawer.get())
+        SetKeyFaceDrawer(Current);
+    StartedDrawer.reset();
+}
+
+bool PXControlsStarted() {
+    return StartedDrawer != nullptr;
+}
+
+} // namespace Pxd_ns

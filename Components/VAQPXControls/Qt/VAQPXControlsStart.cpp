@@ -1,6 +1,7 @@
 // Starting and stopping the library's drawers and visualizers.
 #include "Components/VAQPXControls/Qt/VAQPXControlsStart.h"
 
+#include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQKeyFaceDrawer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 
@@ -11,6 +12,7 @@ namespace Pxd_ns {
 namespace {
 
 std::unique_ptr<TVAQKeyFaceDrawer> StartedDrawer; // main thread only
+const Vaqsvc_ogl::TTFTRendererProvider* PreviousTFTProvider = nullptr;
 
 } // namespace
 
@@ -20,12 +22,18 @@ void StartPXControls() {
     StartedDrawer = std::make_unique<TVAQKeyFaceDrawer>();
     SetKeyFaceDrawer(StartedDrawer.get());
     RegisterUnitPainterVisualizer(true);
+    // TFT pages render through the scene surface; the window layer keeps a provider found set.
+    PreviousTFTProvider = Vaqsvc_ogl::SetTFTRendererProvider(&Vaqpxgl::SceneTFTRendererProvider());
 }
 
 void StopPXControls() {
     if (!StartedDrawer)
         return;
     RegisterUnitPainterVisualizer(false);
+    const Vaqsvc_ogl::TTFTRendererProvider* CurrentTFT = Vaqsvc_ogl::SetTFTRendererProvider(PreviousTFTProvider);
+    if (CurrentTFT != &Vaqpxgl::SceneTFTRendererProvider())
+        Vaqsvc_ogl::SetTFTRendererProvider(CurrentTFT);
+    PreviousTFTProvider = nullptr;
     // Only our own drawer is taken out: one installed over it stays.
     IVAQKeyFaceDrawer* Current = SetKeyFaceDrawer(nullptr);
     if (Current != StartedDrawer.get())

@@ -6,6 +6,7 @@
 #include "Components/VAQPXControls/Core/tests/KeyFaceTestSupport.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/KeyPreviewEditor.h"
 #include "Components/VAQPXControls/Qt/VAQPXControlsStart.h"
+#include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQKeyFaceDrawer.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQPreviewControls.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
@@ -241,17 +242,28 @@ TEST_F(KeyPreviewCtrl, TheStartInstallsTheDrawerAndTheVisualizerAndTheStopTakesT
         return made;
     };
     ASSERT_NE(dynamic_cast<TVAQPlaceholderKeyFaceDrawer*>(&KeyFaceDrawer()), nullptr);
+    const Vaqsvc_ogl::TTFTRendererProvider* before = Vaqsvc_ogl::SetTFTRendererProvider(nullptr);
+    Vaqsvc_ogl::SetTFTRendererProvider(before);
     for (int round = 0; round < 2; ++round) {
         StartPXControls();
         StartPXControls();
         EXPECT_TRUE(PXControlsStarted());
         EXPECT_NE(dynamic_cast<TVAQKeyFaceDrawer*>(&KeyFaceDrawer()), nullptr) << round;
         EXPECT_TRUE(visualized()) << round;
+        // TFT pages render on the scene surface while the library runs.
+        const Vaqsvc_ogl::TTFTRendererProvider* provider = Vaqsvc_ogl::SetTFTRendererProvider(nullptr);
+        Vaqsvc_ogl::SetTFTRendererProvider(provider);
+        ASSERT_NE(provider, nullptr);
+        Vaqsvc_ogl::ITFTOffscreenSurface* surface = provider->CreateOffScreen(0, 0, Vaqsvc_ogl::kTFTFlagSoftware);
+        EXPECT_NE(dynamic_cast<Vaqpxgl::TTFTSceneSurface*>(surface), nullptr) << round;
+        provider->DestroyWindow(surface);
         StopPXControls();
         StopPXControls();
         EXPECT_FALSE(PXControlsStarted());
         EXPECT_NE(dynamic_cast<TVAQPlaceholderKeyFaceDrawer*>(&KeyFaceDrawer()), nullptr) << round;
         EXPECT_FALSE(visualized()) << round;
+        const Vaqsvc_ogl::TTFTRendererProvider* after = Vaqsvc_ogl::SetTFTRendererProvider(before);
+        EXPECT_EQ(after, before) << round;
     }
 }
 

@@ -71,6 +71,8 @@ std::unique_ptr<std::vector<TParamDesc4Type>> BuildParamTypes() {
 } // namespace
 
 void RegisterActionParamTypes() {
+    if (gParamTypes.load(std::memory_order_acquire))
+        return; // every drag object asks: built already, no lock
     std::lock_guard<std::mutex> Guard(gParamTypesLock);
     if (gParamTypes.load(std::memory_order_acquire))
         return;

@@ -20,6 +20,8 @@
 #include "VAQPXData/Project/PXManagedRoot.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/NetDevices/NetDevicesControllerClasses.h"
+#include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
+#include "VAQPXLogic/Nodes/FlexKeyPosButtonInfoNode.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -199,6 +201,11 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
             Pxd_ns::RegisterNetDevicesControllerClasses();
         };
         Registrations.RegisterStandardEditorKinds = Hooks.RegisterStandardEditorKinds;
+        // The row classes of the controller trees and the flexible key position node, made by class id; the
+        // service's shutdown releases what the rows' registration built.
+        Registrations.RegisterFlexKeyPosButtonInfoNode = [] { Px_ctrls::RegisterFlexKeyPosButtonInfoNode(); };
+        Registrations.RegisterControllerNodeClasses = [] { Px_ctrls::RegisterControllerNodeClasses(); };
+        Registrations.UnregisterControllerNodeData = [] { Px_ctrls::UnregisterControllerNodeData(); };
         Registrations.RegisterProjectEditorKinds = Hooks.RegisterProjectEditorKinds;
         TPX5App App(std::move(AppParts), std::move(Registrations));
         // The windows hear of the process's key-function catalogue, which is cleared before a project changes.

@@ -1,6 +1,11 @@
 // Controller rows: 100,000 rows refilled, all selected and each looked up by its object, against a hash map of the
-// same object pointers.
+// same object pointers; a tree of 10,000 browse rows made new at every fill, refilled with 1,000 of them selected
+// (found again after the refill) against the same refill with nothing selected.
+#include "Alternate.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
+#include "VAQPXLogic/Nodes/CtrlIOUnitBrowseData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +97,72 @@ void BM_RefillSelectAllAndIndexOfEach(benchmark::State& state) {
 }
 BENCHMARK(BM_RefillSelectAllAndIndexOfEach)->Unit(benchmark::kMillisecond);
 
+constexpr int32_t kBrowseRows = 10000;
+constexpr int32_t kBrowseSelected = 1000;
+
+// The I/O unit browser's way with rows: every fill makes a new browse row per unit port (16 ports per unit) and the
+// list holds its own copy of each (made through the class broker), as node rows are held; so a selected row's
+// object is gone after a refill and only its identity (IsSame) finds the new row that stands for it.
+class TBrowseController : public EC_ns::TVAQEditControllerBase {
+public:
+    TBrowseController() : TVAQEditControllerBase(nullptr, nullptr) {}
+
+protected:
+    void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject*, uint16_t) override {
+        for (int32_t I = 0; I < kBrowseRows; ++I) {
+            Px_ctrls::TCtrlIOUnitBrowseData Row;
+            const auto Unit = static_cast<uint16_t>(I / 16 + 1);
+            const auto Port = static_cast<uint16_t>(I % 16 + 1);
+            Row.SetKey(Pxd_ns::TUnitItemKey{1, 0, 1, Unit, Port});
+            Row.ItemAddr = Pxd_ns::TUnitItemAddr(1, Unit, Port);
+            Row.RowKind = 2;
+            Bo_ns::TListObject Entry(static_cast<Bo_ns::IVAQEditObject*>(&Row), nullptr, true);
+            Entry.id = uint32_t(I + 1);
+            List.push_back(std::move(Entry));
+        }
+    }
+};
+
+// Each round: the refill with every tenth row selected (and found again), and the same refill with nothing selected,
+// in turn on the thread's CPU clock. The counter "reselected" tells how many of the 1,000 the refill found again.
+void BM_RefillReselectBrowseRows(benchmark::State& State) {
+    Bo_ns::InitPropertyInfo();
+    Px_ctrls::RegisterControllerNodeClasses();
+    TBrowseController Selected;
+    TBrowseController Plain;
+    for (TBrowseController* Controller : {&Selected, &Plain}) {
+        Controller->SetEditMode(EC_ns::cmEdit);
+        Controller->UpdateObjectsList();
+    }
+    std::vector<int32_t> Every10th;
+    for (int32_t I = 0; I < kBrowseSelected; ++I)
+        Every10th.push_back(I * (kBrowseRows / kBrowseSelected));
+    int64_t Reselected = 0;
+    BenchAlternate::Run(
+        State, "browse refill 1,000 of 10,000 selected", 0,
+        [&] {
+            Selected.UpdateObjectsList();
+            Reselected = Selected.GetSelectedCount();
+        },
+        [&] { Plain.UpdateObjectsList(); },
+        [&] {
+            std::vector<int32_t> Old;
+            Selected.GetSelectionIndices(Old);
+            Selected.SetSelectionIndices(Every10th, Old, false);
+            Plain.ClearSelection(false);
+        });
+    State.counters["reselected"] = double(Reselected);
+    Px_ctrls::UnregisterControllerNodeData();
+    Bo_ns::DeinitPropertyInfo();
+}
+BENCHMARK(BM_RefillReselectBrowseRows)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    BenchAlternate::PrintRatios("browse rows refilled with 1,000 of 10,000 selected against none (target: within 2x)");
+    benchmark::Shutdown();
+    return 0;
+}

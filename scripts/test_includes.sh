@@ -56,10 +56,11 @@ VAQPXData/Fitter: VAQPXData/Base
 VAQPXData/Wizard: VAQPXData/Ids
 VAQPXData/Project: VAQPXData/Mixer VAQPXData/TFT VAQPXData/Fitter VAQPXData/Wizard
 VAQPXLogic/Framework: VAQPXData/Project
+VAQPXLogic/Nodes: VAQPXLogic/Framework
 Components/Controls/Core: VAQPXLogic/Framework
 Components/Controls/Qt: Components/Controls/Core
 VAQPXLogic/PX: Components/Controls/Qt
-Components/VAQPXControls/Core: VAQPXLogic/PX
+Components/VAQPXControls/Core: VAQPXLogic/PX VAQPXLogic/Nodes
 Components/VAQPXControls/Qt: Components/VAQPXControls/Core
 Components/VAQClientControls: Components/Controls/Qt
 Plexor: VAQPXLogic/PX Components/VAQPXControls/Qt Components/VAQClientControls

@@ -71,6 +71,11 @@ bool TVAQClassBrokerImpl::IsRegistered(const TVAQClassID* classID) const {
     return Find(classID) != nullptr;
 }
 
+const char* TVAQClassBrokerImpl::GetClassName(const TVAQClassID* classID) const {
+    const TVAQClassRegister* entry = Find(classID);
+    return entry ? entry->ClassName : nullptr;
+}
+
 IVAQClass* TVAQClassBrokerImpl::Create(const TVAQClassID* classID, IBlockObject* parent, TVAQClassInfo*& classInfo,
                                        uint8_t share) const {
     const TVAQClassRegister* entry = Find(classID);

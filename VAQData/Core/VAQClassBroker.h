@@ -61,6 +61,8 @@ public:
     // Removes the class; true when it was registered.
     bool Unregister(const TVAQClassID* classID);
     bool IsRegistered(const TVAQClassID* classID) const;
+    // The class text the class was registered with, or null when it is not registered.
+    const char* GetClassName(const TVAQClassID* classID) const;
     // Creates an object of a registered class; the caller owns it. A nonzero share flag marks
     // the caller's class info shared first, so the new object uses it without freeing it.
     // Throws Platform::Exception for an unregistered class id.
@@ -121,6 +123,7 @@ public:
     }
     bool Unregister(const TVAQClassID* classID) { return impl_->Unregister(classID); }
     bool IsRegistered(const TVAQClassID* classID) const { return impl_->IsRegistered(classID); }
+    const char* GetClassName(const TVAQClassID* classID) const { return impl_->GetClassName(classID); }
     IVAQClass* Create(const TVAQClassID* classID, IBlockObject* parent, TVAQClassInfo*& classInfo,
                       uint8_t share = 0) const {
         return impl_->Create(classID, parent, classInfo, share);

@@ -102,8 +102,8 @@ public:
     void SetRefObject(Bo_ns::IVAQEditObject* Object);
     void SetRefFrom(const Bo_ns::TListObject& Entry);
     Bo_ns::IVAQEditObject* GetRefObject() const { return FRef.GetEditObject(); }
-    // Whether a reference was held; it is released.
-    bool ReleaseRef();
+    // Whether a reference was held; it is released. Derived idents release what they hold beside it.
+    virtual bool ReleaseRef();
     void* GetObjectPointer() const noexcept { return FObject; }
     // The process-wide serial number of the ident, given at construction.
     uint32_t GetSerial() const noexcept { return FSerial; }

@@ -4,6 +4,8 @@
 #include "Platform/UnicodeString.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -25,8 +27,10 @@ namespace EC_ns {
 
 namespace {
 
-std::once_flag gParamTypesOnce;
-std::vector<TParamDesc4Type>* gParamTypes = nullptr; // built once, never freed
+// The table, built by the first registration after the start or after a release; readers take it without the lock
+// (registration and release belong to start-up and shut-down).
+std::mutex gParamTypesLock;
+std::atomic<std::vector<TParamDesc4Type>*> gParamTypes{nullptr};
 
 void AddParamType(std::vector<TParamDesc4Type>& List, std::type_index Type, const char16_t* Name,
                   Bo_ns::ttyp* (*PropertyType)()) {
@@ -36,8 +40,8 @@ void AddParamType(std::vector<TParamDesc4Type>& List, std::type_index Type, cons
     List.push_back({Type, Name, PropertyType});
 }
 
-void BuildParamTypes() {
-    auto* List = new std::vector<TParamDesc4Type>;
+std::unique_ptr<std::vector<TParamDesc4Type>> BuildParamTypes() {
+    auto List = std::make_unique<std::vector<TParamDesc4Type>>();
     using namespace Bo_ns;
     AddParamType(*List, typeid(IVAQClass*), u"VAQClassPtr", nullptr);
     AddParamType(*List, typeid(const IVAQClass*), u"VAQClassPtr", nullptr);
@@ -61,33 +65,46 @@ void BuildParamTypes() {
     // The identifier objects the link editors write.
     AddParamType(*List, typeid(const Pxd_ns::TLogicID*), u"LogicIDPtr", nullptr);
     AddParamType(*List, typeid(const Pxd_ns::TAudioID*), u"AudioIDPtr", nullptr);
-    gParamTypes = List;
+    return List;
 }
 
 } // namespace
 
 void RegisterActionParamTypes() {
-    std::call_once(gParamTypesOnce, BuildParamTypes);
+    if (gParamTypes.load(std::memory_order_acquire))
+        return; // every drag object asks: built already, no lock
+    std::lock_guard<std::mutex> Guard(gParamTypesLock);
+    if (gParamTypes.load(std::memory_order_acquire))
+        return;
+    gParamTypes.store(BuildParamTypes().release(), std::memory_order_release);
+}
+
+void ReleaseActionParamTypes() {
+    std::lock_guard<std::mutex> Guard(gParamTypesLock);
+    delete gParamTypes.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 const TParamDesc4Type* FindActionParamType(std::type_index Type) noexcept {
-    if (!gParamTypes)
+    const std::vector<TParamDesc4Type>* Types = gParamTypes.load(std::memory_order_acquire);
+    if (!Types)
         return nullptr;
-    for (const TParamDesc4Type& Entry : *gParamTypes)
+    for (const TParamDesc4Type& Entry : *Types)
         if (Entry.Type == Type)
             return &Entry;
     return nullptr;
 }
 
 size_t GetActionParamTypeCount() noexcept {
-    return gParamTypes ? gParamTypes->size() : 0;
+    const std::vector<TParamDesc4Type>* Types = gParamTypes.load(std::memory_order_acquire);
+    return Types ? Types->size() : 0;
 }
 
 size_t GetActionParamTypeNameCount() noexcept {
-    if (!gParamTypes)
+    const std::vector<TParamDesc4Type>* Types = gParamTypes.load(std::memory_order_acquire);
+    if (!Types)
         return 0;
     std::set<std::u16string_view> Names;
-    for (const TParamDesc4Type& Entry : *gParamTypes)
+    for (const TParamDesc4Type& Entry : *Types)
         Names.insert(Entry.Name);
     return Names.size();
 }

@@ -1,4 +1,4 @@
-// The property types that action parameters take, one per parameter value type, registered once per process.
+// The property types that action parameters take, one per parameter value type, registered once per start.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,8 @@ struct TParamDesc4Type {
 // Registers the parameter types once (safe from several threads at once); a value type already in
 // the list keeps its first entry. Needs the property descriptions' static parts.
 void RegisterActionParamTypes();
+// Frees the table at shut-down (no reader may be left); the next registration builds it again.
+void ReleaseActionParamTypes();
 // The entry of a value type, or null when it is not registered.
 const TParamDesc4Type* FindActionParamType(std::type_index Type) noexcept;
 // The number of registered value types and the number of distinct type names.

@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>

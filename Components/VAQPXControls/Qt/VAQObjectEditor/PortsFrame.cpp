@@ -4,7 +4,6 @@
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/KeyPropsEditor.h"
-#include "Components/VAQPXControls/Qt/VAQObjectEditor/PortsNodeData.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQPXData/Devices/DeviceLinks.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
@@ -14,6 +13,7 @@
 #include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/ECInit.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/Nodes/CtrlPortNodeData.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -99,7 +99,7 @@ TVAQPortsFrm::TVAQPortsFrm(QWidget* Owner) : QWidget(Owner), FData(std::make_uni
     if (QWidget* Main = QApplication::activeWindow())
         setFont(Main->font());
     Select->setEnabled(false);
-    FData->Kind = PortNodeInitialKind;
+    FData->Kind = Px_ctrls::PortNodeInitialKind;
 }
 
 TVAQPortsFrm::~TVAQPortsFrm() {
@@ -120,13 +120,13 @@ void TVAQPortsFrm::BeforeDestruction() {
     }
 }
 
-TCtrlPortNodeData* TVAQPortsFrm::SelectedNode() const {
+Px_ctrls::TCtrlPortNodeData* TVAQPortsFrm::SelectedNode() const {
     EC_ns::TVAQEditControllerBase* Controller = FData->Controller;
-    return Controller ? dynamic_cast<TCtrlPortNodeData*>(Controller->GetFirstSelected()) : nullptr;
+    return Controller ? dynamic_cast<Px_ctrls::TCtrlPortNodeData*>(Controller->GetFirstSelected()) : nullptr;
 }
 
-bool TVAQPortsFrm::CanSelect(TCtrlPortNodeData* Node) const {
-    if (!Node || (Node->Kind != 2 && Node->Kind != 3))
+bool TVAQPortsFrm::CanSelect(Px_ctrls::TCtrlPortNodeData* Node) const {
+    if (!Node || (Node->NodeKind != 2 && Node->NodeKind != 3))
         return false;
     // A pair that is linked already would give a second link between the same ports.
     return !IsPortPairLinked(ActiveDeviceLinks(), Node->AudioID);
@@ -141,8 +141,8 @@ void TVAQPortsFrm::SelectionChanged() {
 }
 
 void TVAQPortsFrm::SelectClick() {
-    TCtrlPortNodeData* Node = SelectedNode();
-    if (!Node || Node->Kind >= PortNodeGroupKind || !CanSelect(Node))
+    Px_ctrls::TCtrlPortNodeData* Node = SelectedNode();
+    if (!Node || Node->NodeKind >= Px_ctrls::PortNodeGroupKind || !CanSelect(Node))
         return;
     if (auto* Window = qobject_cast<QDialog*>(window()))
         Window->done(QDialog::Accepted);

@@ -24,6 +24,10 @@ class IDeviceLinks;
 class TAudioID;
 } // namespace Pxd_ns
 
+namespace Px_ctrls {
+class TCtrlPortNodeData;
+}
+
 namespace Vaqtree_ns {
 class TVAQTreeViewControl;
 class TVTFilterableStringTree;
@@ -31,7 +35,6 @@ class TVTFilterableStringTree;
 
 namespace Vaqobjecteditor_ns {
 
-class TCtrlPortNodeData;
 class TVAQRadioGroup;
 
 // The kind of the ports-tree controller.
@@ -65,7 +68,7 @@ public:
 
     TVAQPortsFrmData& GetData() { return *FData; }
     // The selected row when it is a port node, else none.
-    TCtrlPortNodeData* SelectedNode() const;
+    Px_ctrls::TCtrlPortNodeData* SelectedNode() const;
 
     Vaqtree_ns::TVTFilterableStringTree* VST_PortsFrm = nullptr;
     QWidget* PanelButtons = nullptr;
@@ -75,7 +78,7 @@ public:
     TVAQRadioGroup* LinkDirection = nullptr;
 
 private:
-    bool CanSelect(TCtrlPortNodeData* Node) const;
+    bool CanSelect(Px_ctrls::TCtrlPortNodeData* Node) const;
 
     EC_ns::IVAQEC_Container* FECContainer = nullptr;
     std::unique_ptr<TVAQPortsFrmData> FData;

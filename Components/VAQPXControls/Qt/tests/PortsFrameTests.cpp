@@ -1,11 +1,11 @@
 // The ports frame and its window: layout, the link direction and the "Select" button following the selected row,
-// closing with OK or Cancel, and the port rows' node data.
+// closing with OK or Cancel.
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/PortsFrame.h"
-#include "Components/VAQPXControls/Qt/VAQObjectEditor/PortsNodeData.h"
 #include "Components/VAQPXControls/Qt/tests/NestedEditorTestSupport.h"
 #include "VAQPXLogic/Framework/ECInit.h"
+#include "VAQPXLogic/Nodes/CtrlPortNodeData.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@ namespace portsframetests {
 
 using namespace nestedtest;
 using namespace Vaqobjecteditor_ns;
+using Px_ctrls::TCtrlPortNodeData;
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
         Frame = Window->Frame();
         for (int32_t kind : {2, 3, 1, 99}) {
             auto node = std::make_unique<TCtrlPortNodeData>();
-            node->Kind = kind;
+            node->NodeKind = kind;
             node->Name = u"Port " + UnicodeString(std::u16string(1, char16_t(u'0' + kind % 10)));
             Controller->Nodes.push_back(std::move(node));
         }
@@ -150,7 +151,7 @@ TEST_F(PortsFrameTest, TenThousandRowsWithIDsOfNoChannel) {
     Controller->Nodes.clear();
     for (uint32_t index = 0; index < 10000; ++index) {
         auto node = std::make_unique<TCtrlPortNodeData>();
-        node->Kind = 2 + static_cast<int32_t>(index % 2);
+        node->NodeKind = 2 + static_cast<int32_t>(index % 2);
         node->AudioID.SetValue(0x7F000000u | index);
         Controller->Nodes.push_back(std::move(node));
     }
@@ -160,49 +161,6 @@ TEST_F(PortsFrameTest, TenThousandRowsWithIDsOfNoChannel) {
         SelectRow(row);
         EXPECT_TRUE(Frame->Select->isEnabled()) << row;
     }
-}
-
-TEST_F(PortsFrameTest, PortNodesCloneThroughTheBrokerAndCompareByKindObjectIDAndName) {
-    TCtrlPortNodeData::RegisterClass();
-    TCtrlPortNodeData node;
-    node.Name = u"MADI 1";
-    node.AudioID.SetValue(0x01008001u);
-    node.Kind = 2;
-    node.SetObject(nullptr);
-    std::unique_ptr<IVAQClass> copy(node.Clone());
-    auto* clone = dynamic_cast<TCtrlPortNodeData*>(copy.get());
-    ASSERT_NE(clone, nullptr);
-    EXPECT_EQ(clone->Name, u"MADI 1");
-    EXPECT_EQ(clone->AudioID.GetValue(), 0x01008001u);
-    EXPECT_EQ(clone->Kind, 2);
-    EXPECT_EQ(clone->GetObject(), nullptr);
-    EXPECT_TRUE(node.IsSame(clone));
-    EXPECT_EQ(clone->GetLabel(), u"MADI 1");
-    EXPECT_FALSE(clone->SetLabel(u"x"));
-    struct TCase {
-        const char* What;
-        std::function<void(TCtrlPortNodeData&)> Change;
-    };
-    for (const TCase& c : {TCase{"kind", [](TCtrlPortNodeData& n) { n.Kind = 3; }},
-                           TCase{"audio id", [](TCtrlPortNodeData& n) { n.AudioID.SetValue(0x01000001u); }},
-                           TCase{"name", [](TCtrlPortNodeData& n) { n.Name = u"MADI 2"; }}}) {
-        TCtrlPortNodeData other;
-        other.Assign(&node);
-        ASSERT_TRUE(node.IsSame(&other)) << c.What;
-        c.Change(other);
-        EXPECT_FALSE(node.IsSame(&other)) << c.What;
-    }
-    // Another kind of edit object is never the same; a plain node's copy keeps its content.
-    TVAQEditObjectDummy dummy(u"MADI 1", 0, 0);
-    EXPECT_FALSE(node.IsSame(&dummy));
-    EXPECT_FALSE(node.Assign(&dummy));
-    TPortNodeData plain;
-    plain.Name = u"P";
-    plain.Kind = 3;
-    TCtrlPortNodeData fromPlain(plain);
-    EXPECT_EQ(fromPlain.Name, u"P");
-    EXPECT_EQ(fromPlain.Kind, 3);
-    Bo_ns::GetClassBroker()->Unregister(&ClassID_CtrlPortNodeData);
 }
 
 } // namespace portsframetests

@@ -1,7 +1,8 @@
-// The rows of the ports tree: TPortNodeData (name, audio id, kind) and its class object TCtrlPortNodeData, which also
-// refers to the project object of the port.
+// The rows of the device-link ports tree: TPortNodeData (name, audio id, kind) and its class object TCtrlPortNodeData,
+// which also refers to the project object of the port.
 #pragma once
 
+#include "Platform/UnicodeString.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQClassInfo.h"
 #include "VAQData/Core/VAQEditObject.h"
@@ -13,7 +14,7 @@ namespace Pxd_ns {
 class IPXObject;
 }
 
-namespace Vaqobjecteditor_ns {
+namespace Px_ctrls {
 
 // Row kinds: below this limit a row is a port; 2 and 3 are the kinds a link may start from; 98 a row not yet set.
 inline constexpr int32_t PortNodeGroupKind = 99;
@@ -21,15 +22,16 @@ inline constexpr int32_t PortNodeInitialKind = 98;
 
 class TPortNodeData {
 public:
-    // The audio id belongs to the owner given (none: a plain value).
+    // The audio id belongs to the owner given (none: a plain value), with an empty name.
     explicit TPortNodeData(Bo_ns::IBlockObject* Owner = nullptr);
     TPortNodeData(const TPortNodeData& Other);
+    // Name, audio id and kind; nothing on self-assignment.
     TPortNodeData& operator=(const TPortNodeData& Other);
     virtual ~TPortNodeData() = default;
 
     UnicodeString Name;
     Pxd_ns::TAudioID AudioID;
-    int32_t Kind = PortNodeInitialKind;
+    int32_t NodeKind = PortNodeInitialKind;
 };
 
 inline constexpr Bo_ns::TVAQClassID ClassID_CtrlPortNodeData{
@@ -38,36 +40,35 @@ inline constexpr Bo_ns::TVAQClassID ClassID_CtrlPortNodeData{
 class TCtrlPortNodeData : public Bo_ns::IVAQClass, public TPortNodeData, public Bo_ns::TVAQEditObject {
 public:
     static constexpr const Bo_ns::TVAQClassID& ClassID = ClassID_CtrlPortNodeData;
-    static constexpr const char* ClassName = "Vaqobjecteditor_ns::TCtrlPortNodeData";
+    static constexpr const char* ClassName = "Px_ctrls::TCtrlPortNodeData";
 
-    explicit TCtrlPortNodeData(bool Flag = false);
+    TCtrlPortNodeData();
     explicit TCtrlPortNodeData(const TPortNodeData& Plain);
     TCtrlPortNodeData(const TCtrlPortNodeData&) = delete;
     TCtrlPortNodeData& operator=(const TCtrlPortNodeData&) = delete;
 
-    // The class broker's create function.
+    // The class broker's create function: an empty row; the parent is not kept.
     static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
-    // Registers the class with the class broker (once).
-    static void RegisterClass();
 
-    // Another port node: its entry and its plain part; false for any other class.
+    // Another port row: its object and its plain part (true); false, nothing changed, for any other class.
     bool Assign(Bo_ns::IVAQClass* Source) override;
-    // A node of this class made through the class broker, with this node's content.
+    // A row of this class made through the class broker, with this row's content.
     Bo_ns::IVAQClass* Clone(uint8_t DeepCopy = 0) override;
     bool IsCloneable() const override { return true; }
 
     UnicodeString GetLabel() override { return Name; }
     bool SetLabel(const UnicodeString&) override { return false; }
-    int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject*) override { return 0; }
-    // Another port node of the same kind, project object, audio id value and name.
+    // The object and the plain part of another port row (1); 0 for any other object.
+    int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject* Source) override;
+    // Another port row of the same kind, project object, audio id value and name (exact).
     bool IsSame(Bo_ns::IVAQEditObject* Other) override;
 
-    // The port's project object, or none.
-    Bo_ns::IVAQEditObject* GetObject() const;
-    void SetObject(Pxd_ns::IPXObject* Object);
+    // The port's project object (not owned), or none.
+    Bo_ns::IVAQEditObject* GetRefObject() const;
+    void SetRefObject(Pxd_ns::IPXObject* Object);
 
 private:
-    Bo_ns::TListObject FEntry;
+    Bo_ns::TListObject RefObject;
 };
 
-} // namespace Vaqobjecteditor_ns
+} // namespace Px_ctrls

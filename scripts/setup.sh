@@ -16,6 +16,8 @@ packages=(
   graphviz
   # The network tests' own namespace (scripts/netns-run.sh): ip and unshare.
   iproute2 util-linux
+  # The printing tests read the PDF files the program writes (pdfinfo, pdftotext -bbox); tests only.
+  poppler-utils
 )
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

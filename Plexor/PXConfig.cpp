@@ -26,7 +26,7 @@ constexpr TSettingRange SettingRanges[] = {
     {u"BackupLevels", 0, 20},     {u"AutoSave", 0, 2},        {u"AutoSaveInterval", 1, 1440},
     {u"LRUFileList", 0, 1},       {u"LRUFileCount", 0, 20},   {u"HideUnlabeled", 0, 1},
     {u"AutoSelectNext", -1, 255}, {u"FollowNavigator", 0, 1}, {u"RenderSoftware", 0, 1},
-    {u"ItemFilter", 1, 0x1F},     {u"ResetViews", 0, 1},      {u"PrintScaleOffset", -500, 500},
+    {u"ItemFilter", 1, 0x1F},     {u"ResetViews", 0, 1},      {u"PrintScaleOffset", -999, 1000},
 };
 
 const TSettingRange* FindRange(std::u16string_view Name) {
@@ -159,6 +159,11 @@ bool TPXConfig::SetSettings(std::u16string_view Name, int32_t Value) {
     return SetPropValue(Name, Value) >= 0;
 }
 
+UnicodeString TPXConfig::GetPrintAddress(int32_t Line) const {
+    return Line >= 1 && Line <= static_cast<int32_t>(FPrintAddress.size()) ? FPrintAddress[static_cast<size_t>(Line - 1)]
+                                                                            : UnicodeString();
+}
+
 void TPXConfig::SetBackupDir(const UnicodeString& Folder) {
     FBackupDir = Folder;
 }
@@ -182,6 +187,9 @@ bool TPXConfig::Load() {
                 Read.emplace_back(Range.Name, std::clamp(*Value, Range.Low, Range.High));
         if (std::optional<UnicodeString> Text = ReadText(Store, u"BackupDir"))
             BackupDir = *Text;
+        for (size_t Line = 0; Line < FPrintAddress.size(); ++Line)
+            FPrintAddress[Line] =
+                ReadText(Store, Platform::Format(u"PrintAddress%d", static_cast<int32_t>(Line + 1))).value_or(u"");
     });
     for (const auto& [Name, Value] : Read)
         if (Name != std::u16string_view(u"PrintScaleOffset"))

@@ -5,6 +5,7 @@
 #include "Platform/UnicodeString.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -49,8 +50,9 @@ struct TPXControlLayout {
 // The settings. Numbers and flags are properties of its manager, read and written by name:
 // "BackupLevels", "AutoSave" (0 off, 1 project file, 2 recovery file), "AutoSaveInterval" (minutes),
 // "LRUFileList", "LRUFileCount", "HideUnlabeled", "AutoSelectNext", "FollowNavigator",
-// "RenderSoftware", "ItemFilter" (bit 0 always set), "ResetViews", "PrintScaleOffset" (per mille;
-// a write saves at once) and "LRUFilesMax" (read only). Values read from the store are clamped to
+// "RenderSoftware", "ItemFilter" (bit 0 always set), "ResetViews", "PrintScaleOffset" (per mille, -999 to 1000;
+// a write saves at once) and "LRUFilesMax" (read only). The texts "PrintAddress1" … "PrintAddress6" (the maker's
+// address in the printouts' title block) are read by Load and never written. Values read from the store are clamped to
 // their ranges; a value of the wrong type reads as the default.
 class TPXConfig : public Bo_ns::TVAQPropertyManager {
 public:
@@ -68,6 +70,8 @@ public:
     // False for an unknown or read-only setting.
     bool SetSettings(std::u16string_view Name, int32_t Value);
     UnicodeString GetBackupDir() const { return FBackupDir; }
+    // The address line 1 to 6 of the printouts' title block; empty when unset or of another line number.
+    UnicodeString GetPrintAddress(int32_t Line) const;
     void SetBackupDir(const UnicodeString& Folder);
 
     // Newest first.
@@ -109,6 +113,7 @@ private:
     uint8_t FLRUFilesMax = PXConfigMaxRecentFiles;
     int32_t FPrintScaleOffset = 1;
     UnicodeString FBackupDir;
+    std::array<UnicodeString, 6> FPrintAddress;
     std::vector<UnicodeString> FRecentFiles;
 };
 

@@ -117,11 +117,52 @@ TEST_F(PXConfigTest, StoredValuesAreClampedOrIgnored) {
     EXPECT_EQ(config.GetSettings(u"LRUFileCount", -1), 20);
     EXPECT_EQ(config.GetSettings(u"AutoSaveInterval", -1), 1);
     EXPECT_EQ(config.GetSettings(u"AutoSave", -1), 0);
-    EXPECT_EQ(config.GetSettings(u"PrintScaleOffset", -1), 500);
+    EXPECT_EQ(config.GetSettings(u"PrintScaleOffset", -1), 1000);
     EXPECT_EQ(config.GetSettings(u"BackupLevels", -1), 0);
     EXPECT_EQ(config.GetSettings(u"ItemFilter", -1), 1);
     EXPECT_EQ(config.GetSettings(u"HideUnlabeled", -1), 0);
     EXPECT_EQ(config.GetBackupDir(), UnicodeString(huge));
+}
+
+TEST_F(PXConfigTest, PrintScaleOffsetKeepsTheDialogsRangeAndAddressLinesAreRead) {
+    struct TCase {
+        int32_t Stored;
+        int32_t Read;
+    };
+    for (const TCase Case : {TCase{1000, 1000}, TCase{-999, -999}, TCase{100000, 1000}, TCase{-2147483647 - 1, -999}}) {
+        Store(Key(), [&](Platform::TRegistry& r) { r.WriteInteger(u"PrintScaleOffset", Case.Stored); });
+        TPXConfig config;
+        EXPECT_TRUE(config.Load());
+        EXPECT_EQ(config.GetSettings(u"PrintScaleOffset", 0), Case.Read) << Case.Stored;
+    }
+    // A text where a number belongs reads as the default.
+    Store(Key(), [&](Platform::TRegistry& r) { r.WriteString(u"PrintScaleOffset", u"abc"); });
+    {
+        TPXConfig config;
+        config.Load();
+        EXPECT_EQ(config.GetSettings(u"PrintScaleOffset", 0), 1);
+        EXPECT_TRUE(config.SetSettings(u"PrintScaleOffset", 1000));
+        TPXConfig other;
+        other.Load();
+        EXPECT_EQ(other.GetSettings(u"PrintScaleOffset", 0), 1000);
+    }
+    std::u16string WithNul = u"Studio";
+    WithNul.push_back(u'\0');
+    WithNul += u"Street";
+    const std::u16string Huge(64 * 1024, u'a');
+    Store(Key(), [&](Platform::TRegistry& r) {
+        r.WriteString(u"PrintAddress1", u"VAQ Audio");
+        r.WriteString(u"PrintAddress2", WithNul);
+        r.WriteString(u"PrintAddress3", Huge);
+        r.WriteInteger(u"PrintAddress4", 7); // no text: empty
+    });
+    TPXConfig config;
+    EXPECT_TRUE(config.Load());
+    EXPECT_EQ(config.GetPrintAddress(1), u"VAQ Audio");
+    EXPECT_EQ(config.GetPrintAddress(2), UnicodeString(WithNul));
+    EXPECT_EQ(config.GetPrintAddress(3), UnicodeString(Huge));
+    for (int32_t Line : {0, 4, 5, 6, 7, -1})
+        EXPECT_EQ(config.GetPrintAddress(Line), u"") << Line;
 }
 
 TEST_F(PXConfigTest, RecentFilesAreReadUpToTheCountAndKeptNewestFirst) {

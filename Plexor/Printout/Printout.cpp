@@ -92,8 +92,8 @@ int32_t TPrintout::Units(double N) const {
     return static_cast<int32_t>(std::clamp(Pixels, -2147483648.0, 2147483647.0));
 }
 
-UnicodeString TPrintout::ProjectTitle() const {
-    return FProject != nullptr ? LabelOf(FProject->AsPXO()) : UnicodeString();
+UnicodeString TPrintout::ProjectTitleOf(Pxd_ns::IPXProject* Project) {
+    return Project != nullptr ? LabelOf(Project->AsPXO()) : UnicodeString();
 }
 
 UnicodeString TPrintout::DeviceName(Pxd_ns::IBaseDevice* Device) {

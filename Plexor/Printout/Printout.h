@@ -96,7 +96,8 @@ public:
     TPrintOutData& Data() noexcept { return *FData; }
 
     // The texts the job takes from the project: its title, a device's name, the last editor, the file name.
-    UnicodeString ProjectTitle() const;
+    UnicodeString ProjectTitle() const { return ProjectTitleOf(FProject); }
+    static UnicodeString ProjectTitleOf(Pxd_ns::IPXProject* Project);
     static UnicodeString DeviceName(Pxd_ns::IBaseDevice* Device);
     // The device the project's talkback system names; null without one.
     Pxd_ns::IBaseDevice* TalkbackDevice() const;

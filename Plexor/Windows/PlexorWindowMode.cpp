@@ -9,6 +9,7 @@
 #include "PXNetDevicesDlg.h"
 #include "PXPortsWindow.h"
 #include "PXPotSourceWindow.h"
+#include "PXPrintoutDlg.h"
 #include "PXTransfer.h"
 #include "PXTreeFrame.h"
 #include "PXXMLViewForm.h"
@@ -222,6 +223,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 InstallDiaryCommand(Form);
                 InstallXMLView(Form);
                 InstallConfigDialog(Form);
+                InstallPrintoutDialog(Form);
                 InstallTransfers(Form);
                 InstallPotSourceWindow();
                 InstallPortsWindow();

@@ -160,8 +160,9 @@ bool TPXConfig::SetSettings(std::u16string_view Name, int32_t Value) {
 }
 
 UnicodeString TPXConfig::GetPrintAddress(int32_t Line) const {
-    return Line >= 1 && Line <= static_cast<int32_t>(FPrintAddress.size()) ? FPrintAddress[static_cast<size_t>(Line - 1)]
-                                                                            : UnicodeString();
+    return Line >= 1 && Line <= static_cast<int32_t>(FPrintAddress.size())
+               ? FPrintAddress[static_cast<size_t>(Line - 1)]
+               : UnicodeString();
 }
 
 void TPXConfig::SetBackupDir(const UnicodeString& Folder) {

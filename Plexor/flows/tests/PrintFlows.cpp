@@ -1,0 +1,111 @@
+// Flows of printing a user reaches from the program's start: the file menu's Print (Project > Print) shows the "Print" dialog with the
+// project's devices, and its test page becomes a PDF file beside the project's file when no printer is installed.
+#include "FlowDriver.h"
+#include "FlowRun.h"
+#include "Platform/Registry.h"
+#include "Shared/Services/VAQAppBase.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace printflows {
+
+using flows::TDialogAnswer;
+using flows::TFlowDriver;
+using flows::TFlowResult;
+using flows::TFlowSession;
+
+namespace fs = std::filesystem;
+
+// The machine's and the user's mode codes agree: the program starts in the first special mode, which offers the
+// test page.
+void SetSpecialMode(TFlowSession& Session) {
+    const std::string Settings = (Session.Dir() / "settings").string();
+    const char* Before = std::getenv("VAQ_SETTINGS_DIR");
+    const std::string Kept = Before != nullptr ? Before : "";
+    ::setenv("VAQ_SETTINGS_DIR", Settings.c_str(), 1);
+    for (const Platform::TRegRoot Root : {Platform::TRegRoot::LocalMachine, Platform::TRegRoot::CurrentUser}) {
+        Platform::TRegistry Store(Platform::TRegAccess::Full);
+        Store.SetRootKey(Root);
+        if (!Store.OpenKey(Vaqapp::kVAQModeKey, true))
+            ADD_FAILURE() << "the mode's settings could not be written";
+        else
+            Store.WriteString(Root == Platform::TRegRoot::LocalMachine ? u"ModeCode1" : u"Flow", u"Flow");
+    }
+    if (Before != nullptr)
+        ::setenv("VAQ_SETTINGS_DIR", Kept.c_str(), 1);
+    else
+        ::unsetenv("VAQ_SETTINGS_DIR");
+}
+
+// The PDF files of the folder.
+std::vector<std::string> PdfFiles(const fs::path& Folder) {
+    std::vector<std::string> Names;
+    std::error_code Ec;
+    for (const auto& Entry : fs::directory_iterator(Folder, Ec))
+        if (Entry.path().extension() == ".pdf")
+            Names.push_back(Entry.path().filename().string());
+    return Names;
+}
+
+TEST(PrintFlows, FilePrintMakesTheTestPageAPdfFileBesideTheProject) {
+    TFlowSession Session("print-test-page");
+    SetSpecialMode(Session);
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        const qsizetype Before = Driver.TreeRows().size();
+        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));
+        Driver.WaitFor([&] { return Driver.TreeRows().size() > Before; }, 20000, "the add made no device");
+        const QStringList Devices = Driver.TreeRows();
+        Driver.Expect(TDialogAnswer::File(Session.Files() / "Studio"));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
+        Driver.AllDialogsCame("save as");
+
+        Driver.Expect(TDialogAnswer::With(QStringLiteral("the print dialog"), [&](QWidget& Dialog) {
+            auto* Printer = Dialog.findChild<QLabel*>(QStringLiteral("Printer"));
+            auto* Tree = Dialog.findChild<QTreeView*>(QStringLiteral("Devices"));
+            auto* Testpage = Dialog.findChild<QPushButton*>(QStringLiteral("PrintTestpage"));
+            Driver.Keep("caption", Dialog.windowTitle());
+            Driver.Keep("printer", Printer != nullptr ? Printer->text() : QString());
+            QStringList Rows;
+            for (QModelIndex Row = Tree != nullptr ? Tree->model()->index(0, 0) : QModelIndex(); Row.isValid();
+                 Row = Tree->indexBelow(Row))
+                Rows << Row.data().toString() + QLatin1Char(' ') + QString::number(Row.data(Qt::CheckStateRole).toInt());
+            Driver.Keep("device rows", Rows);
+            Dialog.grab().save(QString::fromStdString((flows::ScreenshotFolder() / "print-dialog.png").string()));
+            // Only the PDF printer: a printer of the machine would get paper.
+            if (Printer == nullptr || Printer->text() != QStringLiteral("PDF file") || Testpage == nullptr ||
+                !Testpage->isVisible())
+                return qobject_cast<QDialog*>(&Dialog)->reject();
+            Testpage->click();
+        }));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Print")});
+        Driver.AllDialogsCame("Project > Print");
+        Driver.Keep("devices", Devices);
+        Driver.Screenshot();
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("caption"), "Print");
+    ASSERT_EQ(Run.Value("printer"), "PDF file");
+    // Every device shown, checked (2).
+    const std::vector<std::string> Rows = Run.List("device rows");
+    for (const std::string& Device : Run.List("devices"))
+        EXPECT_NE(std::find(Rows.begin(), Rows.end(), Device + " 2"), Rows.end()) << Run.Value("device rows");
+    const std::vector<std::string> Pdfs = PdfFiles(Session.Files());
+    ASSERT_EQ(Pdfs.size(), 1u) << Run.Describe();
+    EXPECT_TRUE(Pdfs[0].size() > 15 && Pdfs[0].substr(Pdfs[0].size() - 15) == " - TestPage.pdf") << Pdfs[0];
+    QProcess Info;
+    Info.start(QStringLiteral("pdfinfo"), {QString::fromStdString((Session.Files() / Pdfs[0]).string())});
+    ASSERT_TRUE(Info.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(Info.readAllStandardOutput()).contains(QStringLiteral("595 x 842 pts")));
+}
+
+} // namespace printflows

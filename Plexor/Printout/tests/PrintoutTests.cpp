@@ -375,6 +375,30 @@ TEST_F(Printout, StartLogsTheDeviceValuesAndAPageWithoutSizeIsRefused) {
     }
 }
 
+TEST_F(Printout, OddTitlesAndNamesAreDrawnAsTheyAre) {
+    UnicodeString Odd = u"../a/b\\c\x01..";
+    Odd.push_back(char16_t(0xDC00)); // a lone surrogate
+    Odd += UnicodeString(64 * 1024, u'z');
+    Project->SetLabel(Odd);
+    D1->SetLabel(Odd);
+    Plexor_ns::SetPrintoutRoutine(1, &FramePage);
+    Plexor_ns::TPrintoutTitleInfo Info;
+    Info.Address[0] = UnicodeString(64 * 1024, u'a');
+    Info.Address[1] = UnicodeString(u"with\0nul", 8);
+    std::vector<IBlockObject*> Devices{D1};
+    TPrintout Job(FPrinter, Project.get(), &Devices, {{u"DSP Core", 1, true}});
+    Job.SetTitleInfo(Info);
+    Job.Print();
+    ASSERT_EQ(FPrinter.Jobs().size(), 1u);
+    // The title holds whatever the project's and the device's labels keep.
+    const UnicodeString Title = FPrinter.Jobs()[0].Title;
+    EXPECT_EQ(Title, Job.ProjectTitle() + u" - " + TPrintout::DeviceName(D1) + u" - DSP Core");
+    const auto Texts = CallsOf(FPrinter.Jobs()[0].Pages[0], TPrintCallKind::TextOut);
+    ASSERT_GE(Texts.size(), 2u);
+    EXPECT_EQ(Texts[0].Text.size(), 64u * 1024u);
+    EXPECT_EQ(Texts[1].Text, UnicodeString(u"with\0nul", 8));
+}
+
 } // namespace
 
 } // namespace printouttests

@@ -419,6 +419,47 @@ TEST_F(PrintoutDialog, TestPageBecomesAPdfFileBesideTheProject) {
     });
 }
 
+TEST_F(PrintoutDialog, PageFrameOnTheImagePrinterAt100Dpi) {
+    Run([&](TPXMainForm&, TPX5App& App, Pxd_ns::TPXProjectManager& Manager) {
+        SetPrintoutRoutine(1, [](TPrintout& Job) {
+            Job.BeginDoc(false, UnicodeString());
+            Job.PrintPageFrame(Job.Printout()->Name);
+            Job.EndDoc();
+        });
+        Pxd_ns::IPXProject* Project = App.GetCurrentProject();
+        Bo_ns::IBOBaseVector* All = Project->GetAllDeviceList();
+        ASSERT_NE(All, nullptr);
+        ASSERT_GT(All->Size(), 0u);
+        std::vector<Bo_ns::IBlockObject*> Devices{All->GetByIndex(0)};
+        Vaqprint_ns::TVAQImagePrinter Printer(100);
+        TPrintout Job(Printer, Project, &Devices, {{u"DSP Core", 1, true}});
+        TPrintoutTitleInfo Info;
+        // Address lines as the settings may hold them: long, with a NUL.
+        Info.Address[0] = u"VAQ Audio";
+        Info.Address[1] = UnicodeString(u"Studio\0Street");
+        Info.Address[2] = UnicodeString(64 * 1024, u'w');
+        Job.SetTitleInfo(Info);
+        Job.Print();
+        (void)Manager;
+        ASSERT_EQ(Printer.Pages().size(), 1u);
+        const QImage& Page = Printer.Pages()[0];
+        ASSERT_EQ(Page.size(), QSize(826, 1169));
+        Page.save(qttest::ScreenshotFolder() + QStringLiteral("/printout-frame.png"), "PNG");
+        // s = 826 / 2100: the frame's left edge at 78, top at 19, right at 826 - 19 - 1, bottom at 1169 - 19 - 1; the
+        // punch mark at half the height from 19 to 59; white inside.
+        auto Dark = [&](int X, int Y) { return qGray(Page.pixel(X, Y)) < 128; };
+        EXPECT_TRUE(Dark(78, 300));
+        EXPECT_TRUE(Dark(400, 19));
+        EXPECT_TRUE(Dark(806, 300));
+        EXPECT_TRUE(Dark(400, 1149));
+        EXPECT_TRUE(Dark(40, 584));
+        EXPECT_FALSE(Dark(200, 300));
+        EXPECT_FALSE(Dark(70, 300));
+        // The title block's left edge: 1000 units from the right.
+        EXPECT_TRUE(Dark(826 - 393, 1169 - 40));
+    });
+}
+
 } // namespace
 
 } // namespace printoutdlgtests

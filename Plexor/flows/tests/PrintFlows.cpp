@@ -1,5 +1,6 @@
-// Flows of printing a user reaches from the program's start: the file menu's Print (Project > Print) shows the "Print" dialog with the
-// project's devices, and its test page becomes a PDF file beside the project's file when no printer is installed.
+// Flows of printing a user reaches from the program's start: the file menu's Print (Project > Print) shows the "Print"
+// dialog with the project's devices, and its test page becomes a PDF file beside the project's file when no printer is
+// installed.
 #include "FlowDriver.h"
 #include "FlowRun.h"
 #include "Platform/Registry.h"
@@ -77,7 +78,8 @@ TEST(PrintFlows, FilePrintMakesTheTestPageAPdfFileBesideTheProject) {
             QStringList Rows;
             for (QModelIndex Row = Tree != nullptr ? Tree->model()->index(0, 0) : QModelIndex(); Row.isValid();
                  Row = Tree->indexBelow(Row))
-                Rows << Row.data().toString() + QLatin1Char(' ') + QString::number(Row.data(Qt::CheckStateRole).toInt());
+                Rows << Row.data().toString() + QLatin1Char(' ') +
+                            QString::number(Row.data(Qt::CheckStateRole).toInt());
             Driver.Keep("device rows", Rows);
             Dialog.grab().save(QString::fromStdString((flows::ScreenshotFolder() / "print-dialog.png").string()));
             // Only the PDF printer: a printer of the machine would get paper.

@@ -355,6 +355,17 @@ TEST_F(Printout, StartLogsTheDeviceValuesAndAPageWithoutSizeIsRefused) {
     EXPECT_TRUE(FPrinter.Jobs().empty());
     EXPECT_EQ(Log.With(u"TPrintout::Print - kind 3 not available").size(), 1u);
 
+    // The dots per inch are the device's own, also where it reports no size in millimetres.
+    Vaqprint_ns::TPrinterMetrics NoMillimetres = M;
+    NoMillimetres.VertSize = 0;
+    NoMillimetres.HorzSize = 0;
+    NoMillimetres.DpiY = 300;
+    TVAQRecordingPrinter Sizeless(NoMillimetres);
+    TPrintout Dpi(Sizeless, Project.get(), {Plexor_ns::TestPageDef()});
+    Dpi.BeginDoc(false, u"dpi");
+    EXPECT_DOUBLE_EQ(Dpi.PrinterDpi(), 300.0);
+    Dpi.EndDoc();
+
     // Pages of no or negative size: refused before a job opens, also with the largest offsets.
     for (int32_t Size : {0, -4960}) {
         for (int32_t Offset : {INT_MIN, 0, INT_MAX}) {

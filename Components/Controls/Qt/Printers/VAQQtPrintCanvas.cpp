@@ -88,8 +88,15 @@ void TVAQQtPrintCanvas::SetBrush(Platform::TColor Color, bool Clear) {
 }
 
 void TVAQQtPrintCanvas::SetFont(const TPrintFont& Font) {
-    if (!(Font == FFont) || FQtFont.pixelSize() <= 0)
-        FQtFont = CellHeightFont(Font);
+    // Pages switch between a few fonts: each is measured once.
+    auto Known = std::find_if(FFonts.begin(), FFonts.end(), [&](const auto& Entry) { return Entry.first == Font; });
+    if (Known == FFonts.end()) {
+        if (FFonts.size() >= 16)
+            FFonts.erase(FFonts.begin());
+        FFonts.emplace_back(Font, CellHeightFont(Font));
+        Known = std::prev(FFonts.end());
+    }
+    FQtFont = Known->second;
     FFont = Font;
     ApplyFont();
 }

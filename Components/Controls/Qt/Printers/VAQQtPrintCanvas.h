@@ -8,6 +8,9 @@
 #include <QFont>
 #include <QPoint>
 
+#include <utility>
+#include <vector>
+
 class QPainter;
 
 namespace Vaqprint_ns {
@@ -50,7 +53,8 @@ private:
     Platform::TColor FBrushColor = Platform::clWhite;
     bool FBrushClear = false;
     TPrintFont FFont;
-    QFont FQtFont;
+    QFont FQtFont = CellHeightFont(TPrintFont());
+    std::vector<std::pair<TPrintFont, QFont>> FFonts;
     TBackgroundMode FBackground = TBackgroundMode::Opaque;
     QPoint FPosition;
 };

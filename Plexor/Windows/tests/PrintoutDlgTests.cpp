@@ -18,12 +18,15 @@
 #include "VAQPXData/Project/PXProjectManager.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -458,6 +461,38 @@ TEST_F(PrintoutDialog, PageFrameOnTheImagePrinterAt100Dpi) {
         // The title block's left edge: 1000 units from the right.
         EXPECT_TRUE(Dark(826 - 393, 1169 - 40));
     });
+}
+
+TEST(PrinterSetup, GivesThePrinterCopiesAndCollationOnlyOnOK) {
+    std::unique_ptr<IPXPrinterSetup> Setup = MakePrinterSetup();
+    // The user's hands in the dialog once it runs: the printer, the copies (999 at most), the collation, then OK or
+    // Cancel.
+    auto Work = [](bool Accept) {
+        QTimer::singleShot(0, [Accept] {
+            auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (Dialog == nullptr)
+                return ADD_FAILURE() << "no set-up dialog";
+            qttest::SaveScreenshot(*Dialog, QStringLiteral("printer-setup"));
+            Dialog->findChild<QComboBox*>(QStringLiteral("Printers"))->setCurrentIndex(1);
+            Dialog->findChild<QSpinBox*>(QStringLiteral("Copies"))->setValue(5000);
+            Dialog->findChild<QCheckBox*>(QStringLiteral("Collate"))->setChecked(true);
+            if (Accept)
+                Dialog->accept();
+            else
+                Dialog->reject();
+        });
+    };
+    TPXPrinterChoice Choice{0, 3, false};
+    Work(false);
+    EXPECT_FALSE(Setup->Execute(nullptr, {u"Office", u"PDF file"}, Choice));
+    EXPECT_EQ(Choice.Printer, 0);
+    EXPECT_EQ(Choice.Copies, 3);
+    EXPECT_FALSE(Choice.Collate);
+    Work(true);
+    EXPECT_TRUE(Setup->Execute(nullptr, {u"Office", u"PDF file"}, Choice));
+    EXPECT_EQ(Choice.Printer, 1);
+    EXPECT_EQ(Choice.Copies, 999);
+    EXPECT_TRUE(Choice.Collate);
 }
 
 } // namespace

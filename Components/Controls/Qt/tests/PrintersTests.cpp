@@ -89,6 +89,37 @@ TEST(QtPrintCanvas, FontHeightIsTheCellHeightAndTextHangsFromItsTopLeft) {
     EXPECT_LT(Bottom, 260);
 }
 
+TEST(QtPrintCanvas, DrawsBitmapsAndClippedTextAndLendsItsPainter) {
+    TVAQImagePrinter Printer(100);
+    Printer.BeginDoc();
+    IVAQPrintCanvas& Canvas = Printer.Canvas();
+    Platform::TBitmap Red;
+    Red.SetSize(2, 2);
+    for (int32_t Y = 0; Y < 2; ++Y)
+        for (int32_t X = 0; X < 2; ++X)
+            Red.ScanLine(Y)[X] = 0xFFFF0000u;
+    EXPECT_TRUE(Canvas.StretchImage(Red, {0, 0, 2, 2}, {10, 10, 50, 50}));
+    Platform::TBitmap Empty;
+    EXPECT_FALSE(Canvas.StretchImage(Empty, {0, 0, 2, 2}, {60, 10, 100, 50}));
+    EXPECT_FALSE(Canvas.StretchImage(Red, {5, 5, 9, 9}, {60, 10, 100, 50})); // a source outside the bitmap
+    // TextRect fills its rectangle with the brush and keeps the text inside it.
+    Canvas.SetBrush(Platform::clYellow, false);
+    TPrintFont Font;
+    Font.Height = 40;
+    Canvas.SetFont(Font);
+    Canvas.TextRect({100, 100, 130, 140}, 100, 120, u"WWWWWWWW");
+    void* Lent = nullptr;
+    Canvas.HandOff(u"drawer", [&](void* Painter) { Lent = Painter; });
+    Printer.EndDoc();
+    EXPECT_NE(Lent, nullptr);
+    const QImage& Page = Printer.Pages().at(0);
+    EXPECT_EQ(Page.pixel(30, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(Page.pixel(80, 30), qRgb(255, 255, 255));
+    EXPECT_EQ(Page.pixel(129, 105), qRgb(255, 255, 0)); // the brush above the text's cell
+    for (int Y = 100; Y < 140; ++Y)
+        EXPECT_EQ(Page.pixel(135, Y), qRgb(255, 255, 255)) << Y; // nothing beyond the clip
+}
+
 TEST(PdfPrinter, WritesEachJobAsAnA4FileNamedByItsTitle) {
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());

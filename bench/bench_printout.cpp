@@ -8,6 +8,7 @@
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/Printers/VAQQtPrinters.h"
 #include "Platform/Messages.h"
+#include "Platform/Threads.h"
 #include "Plexor/Printout/Printout.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -26,13 +27,18 @@ using namespace Vaqprint_ns;
 
 constexpr int Pages = 200;
 
-// Frames on the printer, one job of 200 pages.
-void PrintFrames(IVAQPrinter& Printer) {
-    Plexor_ns::TPrintout Job(Printer, nullptr, {Plexor_ns::TestPageDef()});
+// The title block's address and date.
+Plexor_ns::TPrintoutTitleInfo TitleInfo() {
     Plexor_ns::TPrintoutTitleInfo Info;
     Info.Address = {u"VAQ Audio", u"Street 1", u"12345 Town", u"", u"Phone", u"Mail"};
     Info.Clock = [] { return Platform::EncodeDateTime({2026, 1, 2}); };
-    Job.SetTitleInfo(Info);
+    return Info;
+}
+
+// Frames on the printer, one job of 200 pages.
+void PrintFrames(IVAQPrinter& Printer) {
+    Plexor_ns::TPrintout Job(Printer, nullptr, {Plexor_ns::TestPageDef()});
+    Job.SetTitleInfo(TitleInfo());
     Job.BeginDoc(false, u"Frames");
     for (int Page = 0; Page < Pages; ++Page) {
         if (Page > 0)
@@ -46,6 +52,7 @@ void PrintFrames(IVAQPrinter& Printer) {
 std::vector<TPrintCall> OneFrame() {
     TVAQRecordingPrinter Printer;
     Plexor_ns::TPrintout Job(Printer, nullptr, {Plexor_ns::TestPageDef()});
+    Job.SetTitleInfo(TitleInfo());
     Job.BeginDoc(false, u"Frames");
     Job.PrintPageFrame(u"DSP Core");
     Job.EndDoc();
@@ -135,6 +142,7 @@ void BM_FramePdf(benchmark::State& State) {
             Painter.setBrush(Qt::white);
             QPoint At;
             QFont Font = Fonts.empty() ? QFont() : Fonts[0].second;
+            int Ascent = QFontMetrics(Font, &Writer).ascent();
             for (int Page = 0; Page < Pages; ++Page) {
                 if (Page > 0)
                     Writer.newPage();
@@ -145,6 +153,7 @@ void BM_FramePdf(benchmark::State& State) {
                             if (Key == C.Font)
                                 Font = Made;
                         Painter.setFont(Font);
+                        Ascent = QFontMetrics(Font, &Writer).ascent();
                         break;
                     case TPrintCallKind::Rectangle:
                         Painter.drawRect(QRect(C.A, C.B, C.C - C.A - 1, C.D - C.B - 1));
@@ -157,8 +166,7 @@ void BM_FramePdf(benchmark::State& State) {
                         At = QPoint(C.A, C.B);
                         break;
                     case TPrintCallKind::TextOut:
-                        Painter.drawText(QPoint(C.A, C.B + QFontMetrics(Font, &Writer).ascent()),
-                                         Vaqforms_ns::ToQString(C.Text));
+                        Painter.drawText(QPoint(C.A, C.B + Ascent), Vaqforms_ns::ToQString(C.Text));
                         break;
                     default:
                         break;

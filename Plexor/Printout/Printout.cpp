@@ -172,10 +172,12 @@ void TPrintout::BeginDoc(bool Landscape, const UnicodeString& Title) {
     FPrinterDpi = M.DpiY;
     FPrintScale = FPrintScale * (1 + FScaleOffset * 0.001);
     FCanvas.SetBackgroundMode(TBackgroundMode::Transparent);
+    FFrameTexts.Made = false;
     FPrinter.BeginDoc();
 }
 
 void TPrintout::EndDoc() {
+    FFrameTexts.Made = false;
     FPrinter.EndDoc();
     FCanvas.SetBackgroundMode(TBackgroundMode::Opaque);
 }
@@ -215,24 +217,15 @@ void TPrintout::PrintPageFrame(const UnicodeString& Title) {
     for (size_t Line = 0; Line < FTitleInfo.Address.size(); ++Line)
         if (!FTitleInfo.Address[Line].empty())
             FCanvas.TextOut(X(990), Y(AddressB[Line]), FTitleInfo.Address[Line]);
-    Pxd_ns::IPXObject* ProjectObject = FProject != nullptr ? FProject->AsPXO() : nullptr;
-    Bo_ns::IVAQPropertyManager* Properties = ProjectObject != nullptr ? ProjectObject->AsPropertyManager() : nullptr;
-    const UnicodeString Editor =
-        Properties != nullptr ? Properties->GetPropText(u"LastEditor", nullptr, u"") : UnicodeString();
-    FCanvas.TextOut(X(990), Y(95), u"Name:   " + Editor);
-    const Platform::TDateTime Today = FTitleInfo.Clock ? FTitleInfo.Clock() : Platform::Now();
-    FCanvas.TextOut(X(750), Y(95), u"Date:   " + Platform::FormatDateTime(u"yyyy-mm-dd", Today));
-    UnicodeString File;
-    if (FProject != nullptr) {
-        Pxd_ns::IPXProjectManager* Manager = FProject->GetProjectManager();
-        File = NamePart(Manager != nullptr ? Manager->GetProjectFileName() : FProject->GetProjectFileName());
-    }
-    FCanvas.TextOut(X(990), Y(70), u"File:   " + File);
+    const TFrameTexts& Texts = FrameTexts();
+    FCanvas.TextOut(X(990), Y(95), Texts.Name);
+    FCanvas.TextOut(X(750), Y(95), Texts.Date);
+    FCanvas.TextOut(X(990), Y(70), Texts.File);
 
     Font.Height = Units(35);
     FCanvas.SetFont(Font);
-    FCanvas.TextOut(X(510), Y(190), ProjectTitle());
-    FCanvas.TextOut(X(510), Y(140), DeviceName(FDevice));
+    FCanvas.TextOut(X(510), Y(190), Texts.Project);
+    FCanvas.TextOut(X(510), Y(140), Texts.Device);
     FCanvas.TextOut(X(510), Y(90), Title);
     FCanvas.TextOut(X(750), Y(190), FTitleInfo.Mark);
 
@@ -243,6 +236,28 @@ void TPrintout::PrintPageFrame(const UnicodeString& Title) {
         FCanvas.MoveTo(Units(50), H / 2);
         FCanvas.LineTo(Units(150), H / 2);
     }
+}
+
+const TPrintout::TFrameTexts& TPrintout::FrameTexts() {
+    if (FFrameTexts.Made)
+        return FFrameTexts;
+    Pxd_ns::IPXObject* ProjectObject = FProject != nullptr ? FProject->AsPXO() : nullptr;
+    Bo_ns::IVAQPropertyManager* Properties = ProjectObject != nullptr ? ProjectObject->AsPropertyManager() : nullptr;
+    const UnicodeString Editor =
+        Properties != nullptr ? Properties->GetPropText(u"LastEditor", nullptr, u"") : UnicodeString();
+    const Platform::TDateTime Today = FTitleInfo.Clock ? FTitleInfo.Clock() : Platform::Now();
+    UnicodeString File;
+    if (FProject != nullptr) {
+        Pxd_ns::IPXProjectManager* Manager = FProject->GetProjectManager();
+        File = NamePart(Manager != nullptr ? Manager->GetProjectFileName() : FProject->GetProjectFileName());
+    }
+    FFrameTexts = {true,
+                   u"Name:   " + Editor,
+                   u"Date:   " + Platform::FormatDateTime(u"yyyy-mm-dd", Today),
+                   u"File:   " + File,
+                   ProjectTitle(),
+                   DeviceName(FDevice)};
+    return FFrameTexts;
 }
 
 void TPrintout::PrintTitleLine(Platform::TPoint& Point) {

@@ -103,6 +103,12 @@ public:
     Pxd_ns::IBaseDevice* TalkbackDevice() const;
 
 private:
+    // The title block's texts of the job's pages, made at the job's first frame.
+    struct TFrameTexts {
+        bool Made = false;
+        UnicodeString Name, Date, File, Project, Device;
+    };
+    const TFrameTexts& FrameTexts();
     void PrintTestPage();
     void Dispatch();
 
@@ -118,6 +124,7 @@ private:
     double FPrinterDpi = 0;
     std::unique_ptr<TPrintOutData> FData;
     TPrintoutTitleInfo FTitleInfo;
+    TFrameTexts FFrameTexts;
 };
 
 } // namespace Plexor_ns

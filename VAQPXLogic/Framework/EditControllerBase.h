@@ -428,6 +428,9 @@ private:
     void FillRows(const Bo_ns::TListObject* Parent, int32_t ParentRow, uint16_t Level);
     void RebuildIndex();
     void RebuildSelectedList();
+    // The row of a kept entry: the row of its object, else for an entry that owns its object the row whose object
+    // is the same (IsSame), tried first at the hint; -1 when none.
+    int32_t FindListedRow(const Bo_ns::TListObject& Entry, int32_t Hint);
     void SelectionChanged(bool Notify);
     bool SetRowSelected(int32_t Index, bool On);
     void AddMaster(TVAQEditControllerBase* Master);
@@ -460,6 +463,7 @@ private:
     std::vector<int32_t> FSelectionOrder; // selected rows in the order they were selected
     Bo_ns::TObjectsList FSelected;
     Bo_ns::TObjectsList FReselect;
+    std::vector<int32_t> FReselectHints;             // the rows the reselection list's entries had
     std::unordered_map<const void*, int32_t> FIndex; // first row of each object address
     bool FIndexValid = false;
     int32_t FDropRowIndex = -1;

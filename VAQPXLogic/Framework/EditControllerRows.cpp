@@ -69,11 +69,13 @@ void TVAQEditControllerBase::ClearRows() {
     FIndexValid = false;
     FDropRowIndex = -1;
     FDropRow.reset();
+    FQueuedRows.clear();
 }
 
 void TVAQEditControllerBase::FillRows(const TListObject* Parent, int32_t ParentRow, uint16_t Level) {
     TObjectsList List;
     FillObjectList(List, Parent, Level);
+    Sort(List);
     for (TListObject& Entry : List) {
         FRows.push_back({std::move(Entry), ParentRow, Level});
         const int32_t Row = int32_t(FRows.size() - 1);
@@ -398,10 +400,48 @@ void TVAQEditControllerBase::UnlockGUI(int32_t) {
     --FGUILock;
     (void)Changed;
     RefreshGUI(true);
+    FQueuedRows.clear(); // the refresh showed them
     if (FVisualizer)
         FVisualizer->EndUpdateView();
     if (OnGUIUpdated)
         OnGUIUpdated(this);
+}
+
+void TVAQEditControllerBase::QueueObjectGUIUpdate(const std::vector<int32_t>& Rows) {
+    for (int32_t Row : Rows)
+        if (Row >= 0 && Row < GetObjectCount() &&
+            std::find(FQueuedRows.begin(), FQueuedRows.end(), Row) == FQueuedRows.end())
+            FQueuedRows.push_back(Row);
+    if (FGUILock == 0 && !FQueuedRows.empty())
+        UpdateObjectGUI();
+}
+
+void TVAQEditControllerBase::UpdateObjectGUI() {
+    std::vector<int32_t> Rows;
+    Rows.swap(FQueuedRows);
+    DoOnSelectChange();
+    UpdateSlaves(surGUIUpdate);
+    if (FGUILock > 0 || !FVisualizer)
+        return;
+    // Rows of a list that was filled again since they were queued are not asked for.
+    Rows.erase(std::remove_if(Rows.begin(), Rows.end(), [&](int32_t Row) { return Row >= GetObjectCount(); }),
+               Rows.end());
+    if (Rows.empty())
+        FVisualizer->UpdateView();
+    else
+        FVisualizer->UpdateRows(Rows);
+}
+
+void TVAQEditControllerBase::NotifyObjectsChanged(int32_t ActionID, const TObjectsList& Rows) {
+    if (!OnObjectsChanged)
+        return;
+    const uint8_t Kind = ActionID == ecaAdd ? 1 : ActionID == ecaDelete ? 2 : ActionID == ecaRename ? 3 : 0;
+    OnObjectsChanged(this, ActionID, Rows.empty() ? nullptr : RowEditObject(Rows[0]), Kind);
+}
+
+void TVAQEditControllerBase::FillClipboardList(TObjectsList& List) {
+    for (const TListObject& Entry : GetSelectedList())
+        List.push_back(Entry);
 }
 
 void TVAQEditControllerBase::RefreshGUI(bool) {

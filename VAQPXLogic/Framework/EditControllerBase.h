@@ -114,6 +114,8 @@ public:
     // ---- Identity ----
     uint32_t GetKind() override { return GetControllerKind(); }
     virtual uint32_t GetControllerKind() { return 0; }
+    // Whether the controller is of the kind: its own; a family of controllers also answers the kind of its base.
+    virtual bool IsControllerKind(uint32_t Kind) { return Kind == GetControllerKind(); }
     // The 16-bit type id of the controller's actions.
     virtual uint16_t GetTypeID() { return uint16_t(GetControllerKind() & 0xFFFF); }
     // Type id << 16 | action id.

@@ -200,6 +200,20 @@ TEST_F(ControllerTest, ALinkedControllerSleepsDuringTheActionItAsksForAndAlwaysW
     EXPECT_FALSE(Master->RemoveSlave(&Sleeper));
 }
 
+TEST_F(ControllerTest, AControllerIsOfItsOwnKindAndAFamilyOfItsBasesToo) {
+    struct TFamilyMember : TTestController {
+        TFamilyMember() : TTestController(nullptr, nullptr, 0x0112004D) {}
+        bool IsControllerKind(uint32_t Kind) override {
+            return Kind == 0x01120058 || TTestController::IsControllerKind(Kind);
+        }
+    } Member;
+    TTestController Other(nullptr, nullptr, 0x0112006A);
+    EXPECT_TRUE(Member.IsControllerKind(0x0112004D));
+    EXPECT_TRUE(Member.IsControllerKind(0x01120058));
+    EXPECT_TRUE(Other.IsControllerKind(0x0112006A));
+    EXPECT_FALSE(Other.IsControllerKind(0x01120058));
+}
+
 TEST_F(ControllerTest, RemoveSlaveTellsTheMasterOnce) {
     TSleeper Master, Slave;
     Master.Initialize();

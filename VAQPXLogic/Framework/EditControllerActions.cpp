@@ -116,7 +116,8 @@ void TVAQEditControllerBase::SleepOrWake(TVAQEditControllerBase* Linked, int32_t
     const bool Asked = Linked->SleepsDuringAction(ActionID, State, Parameters);
     auto Slept = std::find(FSleepers.begin(), FSleepers.end(), std::make_pair(Linked, FExecDepth));
     if (State == eatActionEnter) {
-        if (Asked && Linked->GetEditMode() != cmSleep && Linked->Hibernate() && Slept == FSleepers.end())
+        // Only a controller at work goes to sleep: one that is off, or asleep already, stays as it is.
+        if (Asked && Linked->GetEditMode() == cmEdit && Linked->Hibernate() && Slept == FSleepers.end())
             FSleepers.emplace_back(Linked, FExecDepth);
         return;
     }

@@ -181,6 +181,12 @@ TEST_F(ControllerTest, ALinkedControllerSleepsDuringTheActionItAsksForAndAlwaysW
     Inside.clear();
     Master->ExecuteAction(110, nullptr);
     EXPECT_EQ(Sleeper.GetEditMode(), cmEdit) << "another action leaves it awake";
+    // A controller that is off is not put to sleep, nor switched on afterwards.
+    Sleeper.SetEditMode(cmOff);
+    Master->ExecuteAction(109, nullptr);
+    EXPECT_EQ(Inside[0], cmOff);
+    EXPECT_EQ(Sleeper.GetEditMode(), cmOff);
+    Sleeper.SetEditMode(cmEdit);
     // A state handler that throws at the result does not keep the sleeper asleep.
     Master->OnState = [](int32_t, uint8_t State) {
         if (State == eatActionSucceded)

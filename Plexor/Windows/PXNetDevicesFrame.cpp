@@ -47,18 +47,6 @@ protected:
     }
 };
 
-// The device tree: its header stays above the rows (the string tree's own margins leave no room for it).
-class TNetDevTree : public Vaqtree_ns::TVTFilterableStringTree {
-public:
-    using Vaqtree_ns::TVTFilterableStringTree::TVTFilterableStringTree;
-
-protected:
-    void updateGeometries() override {
-        // Qt's own layout keeps the header's room; the tree keeps no space below its rows.
-        QTreeView::updateGeometries();
-    }
-};
-
 } // namespace
 
 const std::vector<QPixmap>& TVAQNetDevicesFrame::Pictures() {
@@ -81,7 +69,7 @@ TVAQNetDevicesFrame::TVAQNetDevicesFrame(QWidget* Owner) : TBaseFrame(Owner, Net
     resize(701, 677);
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
-    FTree = new TNetDevTree(this);
+    FTree = new Vaqtree_ns::TVTFilterableStringTree(this);
     FTree->setObjectName(QStringLiteral("VSTDevices"));
     std::vector<Vaqtree_ns::TVTColumn> Columns;
     for (const auto& [Caption, Width] : Pxd_ns::TEditControllerNetDeviceInfos::Columns())

@@ -93,7 +93,9 @@ bool TVAQEditClipboard::FillFrom(TVAQEditControllerBase* Source, uint8_t Mode) {
     Clear();
     if (!Source)
         return false;
-    for (const TListObject& Entry : Source->GetSelectedList()) {
+    TObjectsList List;
+    Source->FillClipboardList(List);
+    for (const TListObject& Entry : List) {
         IVAQEditObject* Edit = Entry.GetEditObject();
         if (!Edit)
             Edit = dynamic_cast<IVAQEditObject*>(TVAQEditControllerBase::ToBlockObject(&Entry));

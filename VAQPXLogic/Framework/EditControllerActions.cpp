@@ -3,6 +3,7 @@
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 
 #include "Platform/Format.h"
+#include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
@@ -43,6 +44,9 @@ UnicodeString TVAQEditControllerBase::GetActionTypeName(int32_t ActionID) {
     case ecaSetProperty:
     case ecaPropertyAction:
         return u"Change Property";
+    case ecaSortAscending:
+    case ecaSortDescending:
+        return u"Sort";
     default:
         return Platform::Format(u"Unkown ActionType(%i) from %s", ActionID, GetName());
     }
@@ -87,16 +91,43 @@ void TVAQEditControllerBase::NotifyActionState(int32_t ActionID, uint8_t State, 
         if (auto* Controller = dynamic_cast<TVAQEditControllerBase*>(Entry.Slave))
             Linked.push_back(Controller);
     }
+    auto StillLinked = [&](TVAQEditControllerBase* Controller) {
+        return std::find(FMasters.begin(), FMasters.end(), Controller) != FMasters.end() ||
+               std::any_of(FSlaves.begin(), FSlaves.end(), [&](const TSlaveEntry& E) {
+                   return E.Slave == static_cast<IVAQEditControllerSlave*>(Controller);
+               });
+    };
     for (TVAQEditControllerBase* Controller : Linked) {
-        const bool StillLinked = std::find(FMasters.begin(), FMasters.end(), Controller) != FMasters.end() ||
-                                 std::any_of(FSlaves.begin(), FSlaves.end(), [&](const TSlaveEntry& E) {
-                                     return E.Slave == static_cast<IVAQEditControllerSlave*>(Controller);
-                                 });
-        if (StillLinked)
+        if (!StillLinked(Controller))
+            continue;
+        if (State == eatActionEnter)
+            SleepOrWake(Controller, ActionID, State, Parameters);
+        if (StillLinked(Controller))
             Controller->DoOnNotifyActionState(this, ActionID, State, Parameters);
+        if (State == eatActionDone && StillLinked(Controller))
+            SleepOrWake(Controller, ActionID, State, Parameters);
     }
     if (FOptions.test(ecoSendActionStates))
         SendToECApp(VAQ_WM_EC_ACTION_STATE, WPARAM(ActionID), LPARAM(State));
+}
+
+void TVAQEditControllerBase::SleepOrWake(TVAQEditControllerBase* Linked, int32_t ActionID, uint8_t State,
+                                         TVAQEditCtrlDragObject* Parameters) {
+    const bool Asked = Linked->SleepsDuringAction(ActionID, State, Parameters);
+    auto Slept = std::find(FSleepers.begin(), FSleepers.end(), std::make_pair(Linked, FExecDepth));
+    if (State == eatActionEnter) {
+        // Only a controller at work goes to sleep: one that is off, or asleep already, stays as it is.
+        if (Asked && Linked->GetEditMode() == cmEdit && Linked->Hibernate() && Slept == FSleepers.end())
+            FSleepers.emplace_back(Linked, FExecDepth);
+        return;
+    }
+    // eatActionDone: awake again when it asks, and always when this action put it to sleep.
+    if (Slept != FSleepers.end())
+        FSleepers.erase(Slept);
+    else if (!Asked)
+        return;
+    if (Linked->GetEditMode() == cmSleep || Linked->GetEditMode() == cmHibernate)
+        Linked->WakeUp();
 }
 
 bool TVAQEditControllerBase::AcceptsForwardedAction(TVAQEditControllerBase* Master, int32_t ActionID) {
@@ -143,6 +174,11 @@ bool TVAQEditControllerBase::DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragOb
         Handled = true;
         UpdateView = true;
         return Paste();
+    case ecaSortAscending:
+    case ecaSortDescending:
+        Handled = true;
+        UpdateView = true;
+        return SortByLabel(ActionID == ecaSortDescending);
     case ecaCopy:
     case ecaCut:
         if (TVAQEditClipboard* Clipboard = GetEditClipboard(true)) {
@@ -230,10 +266,32 @@ bool TVAQEditControllerBase::ExecuteAction(int32_t ActionID, TVAQEditCtrlDragObj
             if (Undo && Result)
                 DoAfterUndoStep(ActionID, Parameters);
         }
+    } catch (...) {
+        VAQLog(kActionErrorLog, u"Action %d of %s: a state handler failed", ActionID, GetName());
+        Result = false;
+    }
+    // Done is announced on every path: the controllers put to sleep at Enter wake here.
+    try {
         NotifyActionState(ActionID, eatActionDone, Parameters);
     } catch (...) {
         VAQLog(kActionErrorLog, u"Action %d of %s: a state handler failed", ActionID, GetName());
         Result = false;
+    }
+    // Those that a failing notice left asleep are woken all the same.
+    std::vector<TVAQEditControllerBase*> Asleep;
+    for (auto It = FSleepers.begin(); It != FSleepers.end();)
+        if (It->second == FExecDepth) {
+            Asleep.push_back(It->first);
+            It = FSleepers.erase(It);
+        } else {
+            ++It;
+        }
+    for (TVAQEditControllerBase* Linked : Asleep) {
+        try {
+            Linked->WakeUp();
+        } catch (...) {
+            VAQLog(kActionErrorLog, u"Action %d of %s: waking a linked controller failed", ActionID, GetName());
+        }
     }
     auto It = std::find(FRunning.rbegin(), FRunning.rend(), ActionID);
     if (It != FRunning.rend())
@@ -257,28 +315,83 @@ bool TVAQEditControllerBase::SetPropertyAction(TVAQEditCtrlDragObject* Parameter
     if (Object)
         Value = Object;
     const UnicodeString ValueText = Parameters->GetParameter<UnicodeString>(u"PropertyValueStr");
-    const TObjectsList& Targets =
+    // The list may be the selection, which a notice could change: walk a copy.
+    const TObjectsList& Given =
         !Parameters->GetDragSrcObjs().empty() ? Parameters->GetDragSrcObjs() : GetSelectedList();
-    IUndoManager* Undo = GetUndoManager();
-    bool Any = false;
-    for (const TListObject& Entry : Targets) {
-        IBlockObject* Block = ToBlockObject(&Entry);
-        auto* Manager = Block ? dynamic_cast<IVAQPropertyManager*>(Block)
-                              : dynamic_cast<IVAQPropertyManager*>(Entry.GetEditObject());
-        if (!Manager)
-            continue;
-        TVAQPropertyRef Ref = Manager->FindProperty(Name);
-        if (!Ref.IsValid())
-            continue;
-        if (Undo && Block)
-            Undo->SaveObject(Block, u"Set", Name, ValueText);
-        if (Ref->SetValue(Value) > 0)
-            Any = true;
-        else if (Undo && Block)
-            Undo->DiscardLastObject();
-    }
+    TObjectsList Targets;
+    for (const TListObject& Entry : Given)
+        Targets.push_back(Entry);
+    TObjectsList Written;
+    for (const TListObject& Entry : Targets)
+        if (IVAQEditObject* Object = SetOneProperty(Entry, Name, Value, ValueText))
+            Written.push_back(TListObject(Object));
+    const bool Any = !Written.empty();
     Parameters->SetParameter(u"ResProperty", int32_t(Any ? 1 : 0));
+    if (Any)
+        NotifyObjectsChanged(ecaSetProperty, Written);
     return Any;
+}
+
+IVAQEditObject* TVAQEditControllerBase::SetOneProperty(const TListObject& Row, const UnicodeString& Name,
+                                                       const TVAQPropertyData& Value, const UnicodeString& ValueText) {
+    IBlockObject* Block = CastToBlockObject(&Row, ecaSetProperty);
+    auto* Manager =
+        Block ? dynamic_cast<IVAQPropertyManager*>(Block) : dynamic_cast<IVAQPropertyManager*>(Row.GetEditObject());
+    if (!Manager)
+        return nullptr;
+    TVAQPropertyRef Ref = Manager->FindProperty(Name);
+    if (!Ref.IsValid())
+        return nullptr;
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo && Block)
+        Undo->SaveObject(Block, u"Set", Name, ValueText);
+    if (Ref->SetValue(Value) > 0) {
+        IVAQEditObject* Edit = Row.GetEditObject();
+        return Edit ? Edit : dynamic_cast<IVAQEditObject*>(Block);
+    }
+    if (Undo && Block)
+        Undo->DiscardLastObject();
+    return nullptr;
+}
+
+bool TVAQEditControllerBase::SortByLabel(bool Descending) {
+    const TListObject* Row = GetFirstSelectedEntry();
+    if (!Row && GetObjectCount() > 0)
+        Row = &GetRow(0)->Entry;
+    IBOBaseVector* Vector = Row ? GetSortableContainerOf(*Row) : nullptr;
+    auto* Sortable = dynamic_cast<ISortableContainer*>(Vector);
+    if (!Vector || !Sortable || Vector->Size() < 2)
+        return false;
+    // The wanted order: by label ignoring case, equal labels in their order.
+    std::vector<std::pair<UnicodeString, IBlockObject*>> Wanted;
+    for (uint32_t I = 0; I < Vector->Size(); ++I) {
+        IBlockObject* Element = Vector->GetByIndex(I);
+        auto* Edit = dynamic_cast<IVAQEditObject*>(Element);
+        Wanted.emplace_back(Edit ? Edit->GetLabel().UpperCase() : UnicodeString(), Element);
+    }
+    std::stable_sort(Wanted.begin(), Wanted.end(),
+                     [&](const auto& A, const auto& B) { return Descending ? B.first < A.first : A.first < B.first; });
+    IUndoManager* Undo = GetUndoManager();
+    const UnicodeString Caption = GetActionTypeName(Descending ? ecaSortDescending : ecaSortAscending);
+    if (Undo) {
+        Undo->BeginEdit();
+        Undo->SaveObject(dynamic_cast<IBlockObject*>(Vector), Caption, {}, {});
+    }
+    bool Moved = false;
+    try {
+        for (uint32_t To = 0; To < Wanted.size(); ++To) {
+            const int32_t From = Vector->GetIndexOf(Wanted[To].second);
+            if (From >= 0 && uint32_t(From) != To && Sortable->Move(uint32_t(From), To, 1))
+                Moved = true;
+        }
+    } catch (...) {
+        CloseEditStep(Undo, Caption, false);
+        throw;
+    }
+    CloseEditStep(Undo, Caption, Moved);
+    if (Moved)
+        UpdateObjectsList();
+    return Moved;
 }
 
 bool TVAQEditControllerBase::SyncAppLink() {

@@ -176,6 +176,14 @@ IBlockObject* TVAQEditControllerBase::ContextFromRemote(IBlockObject* Selected, 
     return Selected;
 }
 
+bool TVAQEditControllerBase::GetContextFromMaster(TVAQEditControllerBase* Master, IBlockObject*& Out) {
+    IBlockObject* Selected = Master ? ToBlockObject(Master->GetFirstSelectedEntry()) : nullptr;
+    bool Handled = false;
+    IBlockObject* Mapped = ContextFromRemote(Selected, Handled);
+    Out = Handled ? Mapped : Selected;
+    return true;
+}
+
 void TVAQEditControllerBase::SetContext(IBlockObject* Context, uint32_t Flags, TVAQEditControllerBase* Remote) {
     if (Context && !CheckContext(Context))
         return;
@@ -209,8 +217,9 @@ bool TVAQEditControllerBase::RunAutoSelect(IVAQEditObject* Request) {
 bool TAutoSelectFirst::PerformSelect(TVAQEditControllerBase* Controller, IVAQEditObject* Request) {
     if (!Controller)
         return false;
-    if (Request && Controller->IsOwnObject(Request))
-        return Controller->Select(Request, true);
+    IVAQEditObject* Own = nullptr;
+    if (Request && Controller->IsOwnObject(Request, Own) && Own)
+        return Controller->Select(Own, true);
     for (int32_t Index = 0; Index < Controller->GetObjectCount(); ++Index)
         if (Controller->IsObjectSelectable(Index))
             return Controller->SelectIndex(Index, true);
@@ -229,10 +238,9 @@ void TVAQEditControllerBase::UpdateContext() {
         }
     }
     if (FRemote) {
-        IBlockObject* Selected = ToBlockObject(FRemote->GetFirstSelectedEntry());
-        bool Handled = false;
-        IBlockObject* Mapped = ContextFromRemote(Selected, Handled);
-        SetContext(Handled ? Mapped : Selected, 0, FRemote);
+        IBlockObject* Out = nullptr;
+        if (GetContextFromMaster(FRemote, Out))
+            SetContext(Out, 1, FRemote); // taken again even when it is the same object
         return;
     }
     if (!Context)
@@ -284,8 +292,11 @@ bool TVAQEditControllerBase::RemoveSlave(IVAQEditControllerSlave* Slave) {
     if (It == FSlaves.end())
         return false;
     FSlaves.erase(It);
-    if (auto* Controller = dynamic_cast<TVAQEditControllerBase*>(Slave))
+    if (auto* Controller = dynamic_cast<TVAQEditControllerBase*>(Slave)) {
+        ForgetSleeper(Controller);
         Controller->RemoveMaster(this);
+    }
+    OnSlaveRemoved(Slave);
     return true;
 }
 
@@ -348,6 +359,34 @@ void TVAQEditControllerBase::AddMaster(TVAQEditControllerBase* Master) {
 
 void TVAQEditControllerBase::RemoveMaster(TVAQEditControllerBase* Master) {
     FMasters.erase(std::remove(FMasters.begin(), FMasters.end(), Master), FMasters.end());
+    ForgetSleeper(Master);
+}
+
+void TVAQEditControllerBase::ForgetSleeper(TVAQEditControllerBase* Linked) {
+    // A controller that left is no longer woken by this one's actions: it may be gone.
+    FSleepers.erase(
+        std::remove_if(FSleepers.begin(), FSleepers.end(), [&](const auto& S) { return S.first == Linked; }),
+        FSleepers.end());
+}
+
+bool TVAQEditControllerBase::IsOwnObject(IVAQEditObject* Object, IVAQEditObject*& Own) {
+    Own = nullptr;
+    const int32_t Index = IndexOfObject(Object);
+    if (Index < 0)
+        return false;
+    Own = GetObjectAt(Index);
+    if (!Own)
+        Own = Object;
+    return true;
+}
+
+void TVAQEditControllerBase::DoRowDblClick(int32_t Row, int32_t Column) {
+    OnCellDblClick(Row, Column);
+    if (!NavigateOnDblClick)
+        return;
+    if (const TECRow* Each = GetRow(Row))
+        if (IBlockObject* Block = CastToBlockObject(&Each->Entry, 0))
+            SendToECApp(VAQ_WM_NAVIGATE_OBJECT, WPARAM(static_cast<IVAQEditController*>(this)), LPARAM(Block));
 }
 
 // ---- Messages ----
@@ -500,7 +539,16 @@ bool TVAQEditControllerBase::DoDrop(TVAQEditCtrlDragObject* DragObject) {
 bool TVAQEditControllerBase::DropObjects(TVAQEditCtrlDragObject* DragObject) {
     if (!DragObject || DragObject->SourceController != this || !IsActionEnabled(ecaMoveByDrag))
         return false;
-    return MoveObjects(DragObject->DropRow, DragObject->GetDragSrcObjs()) > 0;
+    // Rows move only inside one container: rows of several, or of none, stay where they are.
+    const TObjectsList& Rows = DragObject->GetDragSrcObjs();
+    IBOBaseVector* Container = nullptr;
+    for (const TListObject& Row : Rows) {
+        IBOBaseVector* Of = GetSortableContainerOf(Row);
+        if (!Of || (Container && Of != Container))
+            return false;
+        Container = Of;
+    }
+    return MoveObjects(DragObject->DropRow, Rows) > 0;
 }
 
 int32_t TVAQEditControllerBase::MoveSelection(int32_t Index) {

@@ -20,6 +20,8 @@
 namespace Bo_ns {
 class IUndoManager;
 class IBlockObject;
+class IBOBaseVector;
+class TVAQPropertyData;
 } // namespace Bo_ns
 
 namespace EC_ns {
@@ -96,6 +98,10 @@ public:
     using TActionEnabledHook = std::function<bool(TVAQEditControllerBase* Sender, int32_t ActionID, bool Enabled)>;
     using TGetContextHook =
         std::function<bool(TVAQEditControllerBase* Sender, Bo_ns::IBlockObject* Object, Bo_ns::IBlockObject*& Result)>;
+    // The objects of an action changed: the action, the first changed object and the undo kind (1 add, 2 delete,
+    // 3 rename, else 0).
+    using TObjectsChangedHook = std::function<void(TVAQEditControllerBase* Sender, int32_t ActionID,
+                                                   Bo_ns::IVAQEditObject* First, uint8_t UndoKind)>;
 
     TVAQEditControllerBase(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init);
     ~TVAQEditControllerBase() override;
@@ -108,6 +114,8 @@ public:
     // ---- Identity ----
     uint32_t GetKind() override { return GetControllerKind(); }
     virtual uint32_t GetControllerKind() { return 0; }
+    // Whether the controller is of the kind: its own; a family of controllers also answers the kind of its base.
+    virtual bool IsControllerKind(uint32_t Kind) { return Kind == GetControllerKind(); }
     // The 16-bit type id of the controller's actions.
     virtual uint16_t GetTypeID() { return uint16_t(GetControllerKind() & 0xFFFF); }
     // Type id << 16 | action id.
@@ -149,6 +157,7 @@ public:
     // ---- Slaves ----
     // Registers the slave and calls its OnUpdate(surComplete) once; a registered slave is left alone.
     bool AddSlave(IVAQEditControllerSlave* Slave) override;
+    // Takes the slave out and tells OnSlaveRemoved; false when it was not registered.
     bool RemoveSlave(IVAQEditControllerSlave* Slave) override;
     // Makes Slave a slave of Master with the update flags and, for the action-state notices, a set of action ids.
     static bool SetSlaveFlags(TVAQEditControllerBase* Master, TVAQEditControllerBase* Slave, bool Add, uint32_t Flags,
@@ -264,7 +273,13 @@ public:
     // The helper that selects after a context change or an add while option 3 is set (owned; null: none).
     void SetAutoSelect(std::unique_ptr<IAutoSelectBase> AutoSelect) { FAutoSelect = std::move(AutoSelect); }
     // Whether the object is one of the controller's rows.
-    bool IsOwnObject(Bo_ns::IVAQEditObject* Object) { return IndexOfObject(Object) >= 0; }
+    bool IsOwnObject(Bo_ns::IVAQEditObject* Object) {
+        Bo_ns::IVAQEditObject* Own = nullptr;
+        return IsOwnObject(Object, Own);
+    }
+    // Whether the controller answers for the object; Own gets the object of its row (the object itself when it is a
+    // row).
+    virtual bool IsOwnObject(Bo_ns::IVAQEditObject* Object, Bo_ns::IVAQEditObject*& Own);
     bool IsObjectSelectable(int32_t Index) { return !IsObjectHidden(Index) && CanSelectObject(GetObjectAt(Index)); }
     // With option 3 and a helper: the helper's selection for the request; whether it selected.
     bool RunAutoSelect(Bo_ns::IVAQEditObject* Request);
@@ -284,15 +299,35 @@ public:
     virtual int32_t GetIndexHook(Bo_ns::IVAQEditObject* Row, int32_t Column) { return -1; }
     virtual int32_t GetRowHeight(int32_t Row, int32_t DefaultHeight) { return DefaultHeight; }
     virtual void OnCellDblClick(int32_t Row, int32_t Column) {}
-    virtual void DoRowDblClick(int32_t Row, int32_t Column) { OnCellDblClick(Row, Column); }
+    // The double click on a row (-1 without a position): OnCellDblClick, then with NavigateOnDblClick the navigation
+    // message with the row's block object.
+    virtual void DoRowDblClick(int32_t Row, int32_t Column);
+    // A state of the row for its view; 0.
+    virtual uint32_t GetRowState(int32_t Row) { return 0; }
+    // The texts a view without rows shows as rows that cannot be selected; none.
+    virtual void GetEmptyTreeTexts(std::vector<UnicodeString>& Texts) {}
     virtual int32_t GetCheckType(int32_t Row) { return 0; }
     virtual int32_t GetCheckState(int32_t Row) { return 0; }
     virtual void OnCheckStateChanged(int32_t Row, int32_t State) {}
     virtual UnicodeString GetTypeCaption() { return GetCaption(); }
-    // Asked when a linked controller announces an action state; true puts this controller to sleep meanwhile.
+    // Asked when a linked controller announces the states eatActionEnter and eatActionDone of an action: true at
+    // the first puts this controller to sleep (Hibernate), true at the second wakes it (WakeUp). A controller put to
+    // sleep by an action wakes when that action is done, whatever it answers then.
     virtual bool SleepsDuringAction(int32_t ActionID, uint8_t State, TVAQEditCtrlDragObject* Parameters) {
         return false;
     }
+    // The row's object as block object for the action; ToBlockObject by default.
+    virtual Bo_ns::IBlockObject* CastToBlockObject(const Bo_ns::TListObject* Row, int32_t ActionID) {
+        return ToBlockObject(Row);
+    }
+    // Fires OnObjectsChanged for the action's rows (the first of them and the action's undo kind).
+    virtual void NotifyObjectsChanged(int32_t ActionID, const Bo_ns::TObjectsList& Rows);
+    // Remembers rows whose view must be updated; they are updated at once, or at the last GUI unlock while locked.
+    void QueueObjectGUIUpdate(const std::vector<int32_t>& Rows);
+    // Runs DoOnSelectChange, updates the slaves (surGUIUpdate) and the view: the queued rows, else all of it.
+    void UpdateObjectGUI();
+    // The container whose elements the row is among, for sorting and moving; null when none.
+    virtual Bo_ns::IBOBaseVector* GetSortableContainerOf(const Bo_ns::TListObject& Row) { return nullptr; }
 
     // ---- Properties ----
     template <class T>
@@ -339,7 +374,10 @@ public:
     TGUIUpdatedHook OnGUIUpdated;
     TActionEnabledHook OnIsActionEnabled;
     TGetContextHook OnGetContext;
+    TObjectsChangedHook OnObjectsChanged;
     bool NavigateOnSelect = false;
+    // A double click on a row sends the navigation message with the row's block object.
+    bool NavigateOnDblClick = false;
 
 protected:
     // ---- Virtual operations of derived controllers ----
@@ -350,6 +388,10 @@ protected:
     virtual void DoAfterContextChanged() {}
     // The context that the remote controller's selected object gives; Handled false lets the base map it.
     virtual Bo_ns::IBlockObject* ContextFromRemote(Bo_ns::IBlockObject* Selected, bool& Handled);
+    // Asked by UpdateContext with a remote controller: false leaves context and rows alone; true takes Out as the
+    // context and runs InitContext even for the same object. The default maps the master's selection through
+    // ContextFromRemote.
+    virtual bool GetContextFromMaster(TVAQEditControllerBase* Master, Bo_ns::IBlockObject*& Out);
     virtual bool CheckContext(Bo_ns::IBlockObject* Context) { return true; }
     // The context to take when neither hook, remote nor a remembered object gives one.
     virtual void GetDefaultContext(Bo_ns::IBlockObject*& Context) {}
@@ -364,6 +406,16 @@ protected:
     virtual void BindUndoManager() {}
     virtual void OnEditModeChange(int8_t NewMode, int8_t OldMode) {}
     virtual void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) {}
+    // Orders the rows of one level after they were filled; nothing by default.
+    virtual void Sort(Bo_ns::TObjectsList& Rows) {}
+    // A slave was taken out (RemoveSlave).
+    virtual void OnSlaveRemoved(IVAQEditControllerSlave* Slave) {}
+    // Clipboard contents of Copy and Cut; the selection by default.
+    virtual void FillClipboardList(Bo_ns::TObjectsList& List);
+    // Writes the property of one row's object (action 58) as one object of the action's undo step; the object
+    // written, or null when the row has no such property or the value was refused.
+    virtual Bo_ns::IVAQEditObject* SetOneProperty(const Bo_ns::TListObject& Row, const UnicodeString& Name,
+                                                  const Bo_ns::TVAQPropertyData& Value, const UnicodeString& ValueText);
     virtual bool HasChildren(const Bo_ns::TListObject& Row) { return false; }
     virtual bool FillsNestedLists() { return false; }
     virtual bool CanSelectObject(Bo_ns::IVAQEditObject* Object) { return true; }
@@ -397,6 +449,9 @@ protected:
     virtual int32_t MoveObjects(int32_t Index, const Bo_ns::TObjectsList& Rows) { return 0; }
     // The set-property action (58) on the selected objects (or the parameters' sources).
     bool SetPropertyAction(TVAQEditCtrlDragObject* Parameters);
+    // Sorts the container of the selected (else the first) row by its elements' labels, ignoring case, up or down,
+    // as one undo step; whether the order changed.
+    bool SortByLabel(bool Descending);
     // Closes an edit step that a handler opened itself: kept, or rolled back; inside the step of an action of this
     // controller only the level is closed (the action's outcome decides for the whole step).
     void CloseEditStep(Bo_ns::IUndoManager* Undo, const UnicodeString& Caption, bool Keep);
@@ -407,6 +462,7 @@ protected:
     Bo_ns::TObjectsList& SelectedListRaw() noexcept { return FSelected; }
 
 private:
+    friend class TVAQEditClipboard; // asks FillClipboardList
     struct TSlaveEntry {
         IVAQEditControllerSlave* Slave;
         uint32_t Flags;
@@ -422,12 +478,19 @@ private:
     void DropClipboardReferencesBelow(Bo_ns::IBlockObject* Object);
     void StepEditMode(int8_t Mode);
     void NotifyActionState(int32_t ActionID, uint8_t State, TVAQEditCtrlDragObject* Parameters);
+    // A linked controller's sleep around an action of this one: asked at eatActionEnter and eatActionDone.
+    void SleepOrWake(TVAQEditControllerBase* Linked, int32_t ActionID, uint8_t State,
+                     TVAQEditCtrlDragObject* Parameters);
+    void ForgetSleeper(TVAQEditControllerBase* Linked);
     bool ForwardAction(int32_t ActionID, TVAQEditCtrlDragObject* Parameters,
                        std::vector<TVAQEditControllerBase*>& Visited);
     void ClearRows();
     void FillRows(const Bo_ns::TListObject* Parent, int32_t ParentRow, uint16_t Level);
     void RebuildIndex();
     void RebuildSelectedList();
+    // The row of a kept entry: the row of its object, else for an entry that owns its object the row whose object
+    // is the same (IsSame), tried first at the hint; -1 when none.
+    int32_t FindListedRow(const Bo_ns::TListObject& Entry, int32_t Hint);
     void SelectionChanged(bool Notify);
     bool SetRowSelected(int32_t Index, bool On);
     void AddMaster(TVAQEditControllerBase* Master);
@@ -460,6 +523,7 @@ private:
     std::vector<int32_t> FSelectionOrder; // selected rows in the order they were selected
     Bo_ns::TObjectsList FSelected;
     Bo_ns::TObjectsList FReselect;
+    std::vector<int32_t> FReselectHints;             // the rows the reselection list's entries had
     std::unordered_map<const void*, int32_t> FIndex; // first row of each object address
     bool FIndexValid = false;
     int32_t FDropRowIndex = -1;
@@ -482,6 +546,9 @@ private:
     uint64_t FSeenStamp = ~uint64_t(0);
 
     std::vector<TSlaveEntry> FSlaves;
+    // Linked controllers that an action of this one put to sleep, with the depth of that action.
+    std::vector<std::pair<TVAQEditControllerBase*, int32_t>> FSleepers;
+    std::vector<int32_t> FQueuedRows; // rows whose view waits for an update
     std::vector<TVAQEditControllerBase*> FMasters;
     uint32_t FSlaveFlags = 0;
 };

@@ -78,6 +78,12 @@ IBOBaseVector* TVAQEditControllerBlockObject::GetEditedVector() {
     return dynamic_cast<IBOBaseVector*>(GetContext());
 }
 
+IBOBaseVector* TVAQEditControllerBlockObject::GetSortableContainerOf(const TListObject& Row) {
+    IBOBaseVector* Vector = GetEditedVector();
+    IBlockObject* Block = ToBlockObject(&Row);
+    return Vector && Block && Vector->GetIndexOf(Block) >= 0 ? Vector : nullptr;
+}
+
 uint32_t TVAQEditControllerBlockObject::GetNewElementID() {
     IBOBaseVector* Vector = GetEditedVector();
     const uint32_t Count = Vector ? Vector->Size() : 0;
@@ -264,6 +270,9 @@ bool TVAQEditControllerBlockObject::DoOnActionBase(int32_t ActionID, TVAQEditCtr
         UpdateObjectsList();
         if (!RunAutoSelect(dynamic_cast<IVAQEditObject*>(Element)))
             Select(dynamic_cast<IVAQEditObject*>(Element), true);
+        TObjectsList Added;
+        Added.push_back(TListObject(dynamic_cast<IVAQEditObject*>(Element)));
+        NotifyObjectsChanged(ecaAdd, Added);
         UpdateView = true;
         return true;
     }
@@ -292,9 +301,14 @@ bool TVAQEditControllerBlockObject::DoOnActionBase(int32_t ActionID, TVAQEditCtr
             return false;
         const UnicodeString Label = Parameters->GetParameter<UnicodeString>(u"LabelText");
         if (IUndoManager* Undo = GetUndoManager())
-            Undo->SaveObject(ToBlockObject(GetFirstSelectedEntry()), u"Rename", u"Label", Label);
+            Undo->SaveObject(CastToBlockObject(GetFirstSelectedEntry(), ecaRename), u"Rename", u"Label", Label);
         UpdateView = true;
-        return Edit->SetLabel(Label);
+        if (!Edit->SetLabel(Label))
+            return false;
+        TObjectsList Renamed;
+        Renamed.push_back(TListObject(Edit));
+        NotifyObjectsChanged(ecaRename, Renamed);
+        return true;
     }
     default:
         return TVAQEditControllerBase::DoOnActionBase(ActionID, Parameters, Handled, UpdateView);

@@ -22,6 +22,8 @@ public:
     virtual uint32_t GetNewElementID();
     // Puts the one selected object's label, or "<Object MultiRename>", into the "LabelText" parameter.
     void PrepareRename(TVAQEditCtrlDragObject* DragObject);
+    // The edited vector, for a row that is one of its elements.
+    Bo_ns::IBOBaseVector* GetSortableContainerOf(const Bo_ns::TListObject& Row) override;
 
 protected:
     void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) override;

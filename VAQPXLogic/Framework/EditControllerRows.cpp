@@ -69,11 +69,13 @@ void TVAQEditControllerBase::ClearRows() {
     FIndexValid = false;
     FDropRowIndex = -1;
     FDropRow.reset();
+    FQueuedRows.clear();
 }
 
 void TVAQEditControllerBase::FillRows(const TListObject* Parent, int32_t ParentRow, uint16_t Level) {
     TObjectsList List;
     FillObjectList(List, Parent, Level);
+    Sort(List);
     for (TListObject& Entry : List) {
         FRows.push_back({std::move(Entry), ParentRow, Level});
         const int32_t Row = int32_t(FRows.size() - 1);
@@ -88,11 +90,12 @@ void TVAQEditControllerBase::UpdateObjectsList() {
     if (FStates & ecsUpdatingLists)
         return;
     FStates |= ecsUpdatingLists;
-    // The selected objects that are listed again stay selected.
-    std::vector<const void*> Keep;
-    Keep.reserve(FSelectionOrder.size());
+    // The selected objects that are listed again stay selected. Their entries are kept, not copied, until then: a
+    // row object the list owns stays alive, so no new row takes its address and the new row that is the same is found.
+    TObjectsList Keep;
+    const std::vector<int32_t> Hints(FSelectionOrder);
     for (int32_t Index : FSelectionOrder)
-        Keep.push_back(RowKey(FRows[size_t(Index)].Entry));
+        Keep.push_back(std::move(FRows[size_t(Index)].Entry));
     ClearRows();
     try {
         if (FContext || FEditMode == cmEdit)
@@ -109,10 +112,10 @@ void TVAQEditControllerBase::UpdateObjectsList() {
     }
     FRowSelected.assign(FRows.size(), 0);
     RebuildIndex();
-    for (const void* Key : Keep) {
-        auto It = Key ? FIndex.find(Key) : FIndex.end();
-        if (It != FIndex.end())
-            SetRowSelected(It->second, true);
+    for (size_t K = 0; K < Keep.size(); ++K) {
+        const int32_t Row = FindListedRow(Keep[K], Hints[K]);
+        if (Row >= 0)
+            SetRowSelected(Row, true);
     }
     RebuildSelectedList();
     FStates &= ~ecsUpdatingLists;
@@ -128,6 +131,31 @@ void TVAQEditControllerBase::RebuildIndex() {
         if (const void* Key = RowKey(FRows[I].Entry))
             FIndex.emplace(Key, int32_t(I)); // the first row of an object wins
     FIndexValid = true;
+}
+
+int32_t TVAQEditControllerBase::FindListedRow(const TListObject& Entry, int32_t Hint) {
+    if (!FIndexValid)
+        RebuildIndex();
+    if (const void* Key = RowKey(Entry)) {
+        auto It = FIndex.find(Key);
+        if (It != FIndex.end())
+            return It->second;
+    }
+    // A row object of the list's own (a node row) is made anew at every fill: the new row that is the same stands
+    // for it. Only an object the entry owns is asked, as one the entry refers to may be gone.
+    IVAQEditObject* Old = (Entry.GetFlags() & lofClassCopy) != 0 ? Entry.GetEditObject() : nullptr;
+    if (!Old)
+        return -1;
+    auto Same = [&](size_t Index) {
+        IVAQEditObject* New = RowEditObject(FRows[Index].Entry);
+        return New != nullptr && New != Old && Old->IsSame(New);
+    };
+    if (Hint >= 0 && size_t(Hint) < FRows.size() && Same(size_t(Hint)))
+        return Hint;
+    for (size_t Index = 0; Index < FRows.size(); ++Index)
+        if (Same(Index))
+            return int32_t(Index);
+    return -1;
 }
 
 IVAQEditObject* TVAQEditControllerBase::GetObjectAt(int32_t Index) const {
@@ -336,8 +364,9 @@ void TVAQEditControllerBase::CopyObjectList(const TObjectsList& Source, TObjects
 void TVAQEditControllerBase::LockGUI(int32_t) {
     if (FGUILock++ == 0) {
         FReselect.Clear();
-        for (const TListObject& Entry : FSelected)
-            FReselect.push_back(Entry);
+        FReselectHints = FSelectionOrder;
+        for (int32_t Index : FSelectionOrder)
+            FReselect.push_back(FRows[size_t(Index)].Entry);
         if (FVisualizer)
             FVisualizer->BeginUpdateView();
     }
@@ -352,13 +381,13 @@ void TVAQEditControllerBase::UnlockGUI(int32_t) {
     std::vector<int32_t> New;
     if (!FIndexValid)
         RebuildIndex();
-    for (const TListObject& Entry : FReselect) {
-        const void* Key = RowKey(Entry);
-        auto It = Key ? FIndex.find(Key) : FIndex.end();
-        if (It != FIndex.end())
-            New.push_back(It->second);
+    for (size_t K = 0; K < FReselect.size(); ++K) {
+        const int32_t Row = FindListedRow(FReselect[K], K < FReselectHints.size() ? FReselectHints[K] : -1);
+        if (Row >= 0)
+            New.push_back(Row);
     }
     FReselect.Clear();
+    FReselectHints.clear();
     std::vector<int32_t> Old(FSelectionOrder);
     ++FGUILock; // no refresh while the selection is set again
     bool Changed = false;
@@ -371,10 +400,48 @@ void TVAQEditControllerBase::UnlockGUI(int32_t) {
     --FGUILock;
     (void)Changed;
     RefreshGUI(true);
+    FQueuedRows.clear(); // the refresh showed them
     if (FVisualizer)
         FVisualizer->EndUpdateView();
     if (OnGUIUpdated)
         OnGUIUpdated(this);
+}
+
+void TVAQEditControllerBase::QueueObjectGUIUpdate(const std::vector<int32_t>& Rows) {
+    for (int32_t Row : Rows)
+        if (Row >= 0 && Row < GetObjectCount() &&
+            std::find(FQueuedRows.begin(), FQueuedRows.end(), Row) == FQueuedRows.end())
+            FQueuedRows.push_back(Row);
+    if (FGUILock == 0 && !FQueuedRows.empty())
+        UpdateObjectGUI();
+}
+
+void TVAQEditControllerBase::UpdateObjectGUI() {
+    std::vector<int32_t> Rows;
+    Rows.swap(FQueuedRows);
+    DoOnSelectChange();
+    UpdateSlaves(surGUIUpdate);
+    if (FGUILock > 0 || !FVisualizer)
+        return;
+    // Rows of a list that was filled again since they were queued are not asked for.
+    Rows.erase(std::remove_if(Rows.begin(), Rows.end(), [&](int32_t Row) { return Row >= GetObjectCount(); }),
+               Rows.end());
+    if (Rows.empty())
+        FVisualizer->UpdateView();
+    else
+        FVisualizer->UpdateRows(Rows);
+}
+
+void TVAQEditControllerBase::NotifyObjectsChanged(int32_t ActionID, const TObjectsList& Rows) {
+    if (!OnObjectsChanged)
+        return;
+    const uint8_t Kind = ActionID == ecaAdd ? 1 : ActionID == ecaDelete ? 2 : ActionID == ecaRename ? 3 : 0;
+    OnObjectsChanged(this, ActionID, Rows.empty() ? nullptr : RowEditObject(Rows[0]), Kind);
+}
+
+void TVAQEditControllerBase::FillClipboardList(TObjectsList& List) {
+    for (const TListObject& Entry : GetSelectedList())
+        List.push_back(Entry);
 }
 
 void TVAQEditControllerBase::RefreshGUI(bool) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <typeinfo>
+#include <vector>
 
 namespace EC_ns {
 
@@ -36,6 +37,11 @@ public:
     void UpdateView() override;
     void DetachController() override { FController = nullptr; }
     TVAQViewControl* GetViewControl() override { return FControl; }
+    // Shows the rows' objects again; the whole view by default.
+    virtual void UpdateRows(const std::vector<int32_t>& Rows) { UpdateView(); }
+    // An interface of the view by id (its layout, its painter, its page), or null: controllers reach their view
+    // only so, never by casting to a widget.
+    virtual void* GetViewInterface(const Bo_ns::TVAQClassID& InterfaceID) { return nullptr; }
 
     // Delete runs action 7 when 50 and 7 are enabled, then sends the navigation message; Escape
     // clears a selection when 51 is enabled. Whether the key was handled.

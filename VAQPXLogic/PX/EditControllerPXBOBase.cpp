@@ -6,6 +6,7 @@
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace Pxd_ns {
@@ -19,6 +20,54 @@ TEditControllerPXBOBase::TKindHook& KindHook() {
 }
 
 } // namespace
+
+TEditControllerPXBOBase::~TEditControllerPXBOBase() {
+    HearActionsDone(false);
+}
+
+void TEditControllerPXBOBase::HearActionsDone(bool On) {
+    if (On == FHearsActionsDone)
+        return;
+    Vaqapp::IVAQApp* App = EC_ns::GetECApplication();
+    if (App == nullptr || GetMessageWindow() == 0)
+        return;
+    App->SetMessageDispatching(EC_ns::VAQ_WM_EC_ACTION_DONE, GetMessageWindow(), On, true);
+    FHearsActionsDone = On;
+}
+
+void TEditControllerPXBOBase::OnEditModeChange(int8_t NewMode, int8_t OldMode) {
+    TVAQEditControllerBlockObject::OnEditModeChange(NewMode, OldMode);
+    HearActionsDone(NewMode == EC_ns::cmEdit);
+}
+
+void TEditControllerPXBOBase::DoHandleECMsg(EC_ns::TECMessage& Message) {
+    if (Message.Msg != EC_ns::VAQ_WM_EC_ACTION_DONE) {
+        TVAQEditControllerBlockObject::DoHandleECMsg(Message);
+        return;
+    }
+    Message.Result = 0;
+    auto* Parameters = reinterpret_cast<EC_ns::TVAQEditCtrlDragObject*>(Message.LParam);
+    if (Message.WParam == WPARAM(static_cast<EC_ns::IVAQEditController*>(this)) || Parameters == nullptr ||
+        GetEditMode() != EC_ns::cmEdit)
+        return;
+    std::vector<int32_t> Rows;
+    for (Bo_ns::TObjectsList* List : {&Parameters->GetDragSrcObjs(), &Parameters->GetDragHitObjs()})
+        for (const Bo_ns::TListObject& Entry : *List) {
+            Bo_ns::IVAQEditObject* Object = Entry.GetEditObject();
+            if (Object == nullptr)
+                Object = dynamic_cast<Bo_ns::IVAQEditObject*>(ToBlockObject(&Entry));
+            Bo_ns::IVAQEditObject* Own = nullptr;
+            if (Object == nullptr || !IsOwnObject(Object, Own))
+                continue;
+            const int32_t Row = IndexOfObject(Own);
+            if (Row >= 0 && std::find(Rows.begin(), Rows.end(), Row) == Rows.end()) {
+                UpdateRowText(Row);
+                Rows.push_back(Row);
+            }
+        }
+    if (!Rows.empty())
+        QueueObjectGUIUpdate(Rows);
+}
 
 void TEditControllerPXBOBase::SetKindHook(TKindHook Hook) {
     std::lock_guard<std::mutex> Guard(gKindHookLock);

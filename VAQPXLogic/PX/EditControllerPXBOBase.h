@@ -15,6 +15,7 @@ public:
 
     TEditControllerPXBOBase(EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init)
         : TVAQEditControllerBlockObject(Container, Init) {}
+    ~TEditControllerPXBOBase() override;
 
     // The host's kind hook for every project-object controller; empty: the stated kind stands.
     static void SetKindHook(TKindHook Hook);
@@ -36,9 +37,17 @@ protected:
     // 201 and 226: the property-reference action on the user-group set "AuthGroup" and the mixer set "LoadableTo".
     bool DoOnActionBase(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled,
                         bool& UpdateView) override;
+    // In cmEdit the controller hears the undo-recorded actions of the other controllers (WM_USER+0x12E).
+    void OnEditModeChange(int8_t NewMode, int8_t OldMode) override;
+    // Another controller's undo-recorded action: the rows this controller answers for (IsOwnObject) among the
+    // action's source and hit objects are shown again.
+    void DoHandleECMsg(EC_ns::TECMessage& Message) override;
 
 private:
+    void HearActionsDone(bool On);
+
     Bo_ns::IUndoManager* FProjectUndo = nullptr;
+    bool FHearsActionsDone = false;
 };
 
 } // namespace Pxd_ns

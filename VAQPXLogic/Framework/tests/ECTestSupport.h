@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,6 +39,10 @@ public:
     TAppDouble() {
         FWnd = ::AllocateHWnd([this](HWND, UINT Msg, WPARAM W, LPARAM L) -> LRESULT {
             Messages.push_back({Msg, W, L});
+            // Dispatched on to the windows registered for the message, as the application does.
+            const std::vector<HWND> To = Dispatched[Msg];
+            for (HWND Window : To)
+                ::SendMessage(Window, Msg, W, L);
             return 0;
         });
         SetECApplication(this);
@@ -67,7 +73,13 @@ public:
     bool ReleaseService(Vaqapp::IVAQAppService*, const TVAQClassID*) override { return false; }
     HWND GetHandle() override { return FWnd; }
     LRESULT ProcessMessage() override { return 0; }
-    bool SetMessageDispatching(uint32_t, HWND, bool, bool) override { return false; }
+    bool SetMessageDispatching(uint32_t Msg, HWND Window, bool On, bool) override {
+        std::vector<HWND>& To = Dispatched[Msg];
+        To.erase(std::remove(To.begin(), To.end(), Window), To.end());
+        if (On)
+            To.push_back(Window);
+        return true;
+    }
     IVAQEditorContainerProvider* GetEditorContainerProvider() override { return nullptr; }
     Bo_ns::TObjectTagManager* GetObjectTagManager() override { return nullptr; }
     long double GetDisplayScale() override { return 1; }
@@ -82,6 +94,7 @@ public:
     int32_t GetCreateParam() override { return 0; }
 
     std::vector<TMsg> Messages;
+    std::map<UINT, std::vector<HWND>> Dispatched;
     uint32_t HiddenMode = 0;
 
 private:

@@ -164,6 +164,37 @@ TEST_F(PXControllerTest, EditsGoToTheUndoManagerOfTheContextsProject) {
     C.SetContext(nullptr);
 }
 
+TEST_F(PXControllerTest, AnotherControllersActionRefreshesOnlyTheRowOfItsObject) {
+    TTestProject Project;
+    Roots.Root = &Project;
+    auto* Owner = new TCat(&Project, 5, true);
+    for (uint32_t I = 1; I <= 3; ++I)
+        Owner->Items->Add(Bo_ns::InvalidIndex)->SetID(I, 0);
+    struct TWatcher : TCatController {
+        std::vector<int32_t> Rows;
+        void UpdateRowText(int32_t Row) override { Rows.push_back(Row); }
+    } Editor, Viewer;
+    for (TWatcher* C : {&Editor, &Viewer}) {
+        C->Initialize();
+        C->SetEditMode(cmEdit);
+        C->SetContext(Owner->Items);
+    }
+    auto* Second = dynamic_cast<Bo_ns::IVAQEditObject*>(Owner->Items->GetByIndex(1));
+    Bo_ns::IVAQEditObject* Own = nullptr;
+    ASSERT_TRUE(Viewer.IsOwnObject(Second, Own));
+    EXPECT_EQ(Own, Viewer.GetObjectAt(1)) << "the out form answers the row's object";
+    Editor.SelectIndex(1);
+    ASSERT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<int32_t>(&Editor, 7, u"Level"));
+    EXPECT_EQ(Viewer.Rows, std::vector<int32_t>{1});
+    EXPECT_TRUE(Editor.Rows.empty()) << "its own action is not news to the editor";
+    // Out of cmEdit the viewer no longer hears of them.
+    Viewer.SetEditMode(EC_ns::cmOff);
+    Viewer.Rows.clear();
+    ASSERT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<int32_t>(&Editor, 8, u"Level"));
+    EXPECT_TRUE(Viewer.Rows.empty());
+    Editor.SetContext(nullptr);
+}
+
 TEST_F(PXControllerTest, ContextsOnlyWhileTheApplicationRunsAndTheKindHook) {
     TTestProject Project;
     auto* Owner = new TCat(&Project, 5, true);

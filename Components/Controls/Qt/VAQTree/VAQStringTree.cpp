@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -133,7 +134,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& Index) const override {
         if (!Index.isValid())
             return Qt::NoItemFlags;
-        Qt::ItemFlags Flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        Qt::ItemFlags Flags = Qt::ItemIsEnabled;
+        if (!FTree.OnCanSelect || FTree.OnCanSelect(NodeOf(Index)))
+            Flags |= Qt::ItemIsSelectable;
         if (FTree.OnGetCheckState && Index.column() == std::max(0, FTree.MainColumn))
             Flags |= Qt::ItemIsUserCheckable;
         return Flags;
@@ -272,7 +275,30 @@ void TVAQStringTree::updateGeometries() {
         FSizingColumn = false;
     }
     QTreeView::updateGeometries();
-    setViewportMargins(0, 0, 0, FBottomSpace);
+    // Qt's margins keep the header's room above the rows: only the space below them is added.
+    const QMargins Margins = viewportMargins();
+    setViewportMargins(Margins.left(), Margins.top(), Margins.right(), FBottomSpace);
+}
+
+void TVAQStringTree::SetHeaderHeight(int Pixels) {
+    FHeaderHeight = std::clamp(Pixels, 0, 1024);
+    // Qt gives the header the room of its height within its limits.
+    if (FHeaderHeight > 0) {
+        header()->setFixedHeight(FHeaderHeight);
+    } else {
+        header()->setMinimumHeight(0);
+        header()->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    updateGeometries();
+}
+
+void TVAQStringTree::mousePressEvent(QMouseEvent* Event) {
+    // Without right-click selection a right click leaves the selection and the focus as they are.
+    if (Event->button() == Qt::RightButton && !RightClickSelect) {
+        Event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(Event);
 }
 
 void TVAQStringTree::RelayoutLater() {

@@ -67,6 +67,11 @@ public:
     // Space kept free below the last row.
     void SetBottomSpace(int Pixels);
     int BottomSpace() const noexcept { return FBottomSpace; }
+    // The height of the shown header (0: the style's).
+    void SetHeaderHeight(int Pixels);
+    int HeaderHeight() const noexcept { return FHeaderHeight; }
+    // Whether a right click selects the row under it (the default).
+    bool RightClickSelect = true;
     // Rows of differing heights (asked through OnGetRowHeight); off by default.
     void SetVariableRowHeights(bool On) { setUniformRowHeights(!On); }
     // The tree's pictures, which OnGetImageIndex names by index; the first one's size is the cells' picture size.
@@ -88,6 +93,8 @@ public:
     std::function<void(TVTNode* Node)> OnFocusChanged;
     std::function<void()> OnSelectionChange;
     std::function<void(TVTNode* Node, int32_t Column)> OnDblClick;
+    // Whether the node's row can be selected (unset: every row).
+    std::function<bool(TVTNode* Node)> OnCanSelect;
     std::function<std::shared_ptr<IVTEditLink>(TVTNode* Node, int32_t Column)> OnCreateEditor;
     std::function<void(TVTNode* Node, int32_t Column, const UnicodeString& Text)> OnNewText;
 
@@ -136,6 +143,7 @@ protected:
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
     void selectionChanged(const QItemSelection& Selected, const QItemSelection& Deselected) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
     void updateGeometries() override;
     // The tree's messages: the release of an edit control.
     virtual LRESULT WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam);
@@ -156,6 +164,7 @@ private:
     std::vector<QPixmap> FImages;
     bool FFullRowSelect = false;
     int FBottomSpace = 0;
+    int FHeaderHeight = 0;
     // The width a one-column tree's column was last given for its rows, and the guard of that resize.
     int FContentWidth = -1;
     bool FSizingColumn = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "VAQPXLogic/Framework/ViewInterfaces.h"
 #include "VAQPXLogic/Framework/Visualizer.h"
 
 #include <QPointer>
@@ -23,7 +24,7 @@ private:
     QPointer<TVTFilterableStringTree> FTree;
 };
 
-class TVAQTreeVisualizer : public EC_ns::TVisualizerBase {
+class TVAQTreeVisualizer : public EC_ns::TVisualizerBase, public EC_ns::IVAQTreeViewLayout {
 public:
     TVAQTreeVisualizer(EC_ns::TVAQEditControllerBase* Controller, TVAQTreeViewControl* Control);
     ~TVAQTreeVisualizer() override;
@@ -32,11 +33,24 @@ public:
     TVTNode* NodeOfRow(int32_t Row) const;
     // The controller row of a node; -1.
     int32_t RowOfNode(TVTNode* Node) const;
+    // The nodes that show the controller's empty-view texts.
+    const std::vector<TVTNode*>& EmptyTextNodes() const noexcept { return FEmptyNodes; }
+
+    // The tree's layout (IVAQTreeViewLayout).
+    void* GetViewInterface(const Bo_ns::TVAQClassID& InterfaceID) override;
+    void ApplyLayout(const EC_ns::TECTreeLayout& Layout) override;
+    void UpdateRows(const std::vector<int32_t>& Rows) override;
 
 protected:
     void DoEndUpdateView() override;
 
 private:
+    // The cell's editor: the controller's in-place editor when it offers one, else an edit box for its label.
+    std::shared_ptr<IVTEditLink> CreateEditor(TVTNode* Node, int32_t Column);
+    // An in-place editor ended with a change.
+    void InplaceEditChanged(TVTNode* Node, int32_t Column, QWidget* Editor);
+    EC_ns::IVSTInplaceEdit* InplaceEdit() const;
+
     void Bind(bool On);
     // Fills the tree from the rows when they differ from the ones shown, then shows the controller's selection.
     void Refresh();
@@ -51,7 +65,11 @@ private:
     std::unordered_map<TVTNode*, int32_t> FNodeRows;
     // What the shown rows were filled from: each row's object (or its entry's id) and parent.
     std::vector<std::pair<const void*, int32_t>> FShownRows;
+    // Without rows: the empty-view texts shown and their nodes.
+    std::vector<UnicodeString> FEmptyTexts;
+    std::vector<TVTNode*> FEmptyNodes;
     bool FShowing = false;
+    bool FEditable = true;
 };
 
 // Registers the tree's visualizer for its view-control wrapper (at the window layer's start), or withdraws it.

@@ -1,0 +1,102 @@
+// The interfaces through which controllers reach their views without a toolkit: the layout of a tree view
+// (IVAQTreeViewLayout, asked of the visualizer) and the in-place editors of a tree's cells (IVSTInplaceEdit, asked of
+// the controller), with the records they exchange.
+#pragma once
+
+#include "Platform/Graphics.h"
+#include "Platform/UnicodeString.h"
+#include "VAQData/Core/VAQClassID.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace EC_ns {
+
+// One column of a tree view.
+struct TECTreeColumn {
+    UnicodeString Caption;
+    int32_t Width = 100;
+    bool OptionsEnabled = true;
+    bool Resizable = true;
+    bool Visible = true;
+    bool AllowClick = true;
+    bool Draggable = false;
+    bool DropMark = false;
+    bool AllowFocus = true;
+};
+
+// A picture of a tree view: its name, the bytes of a PNG file and the colour drawn transparent (clNone: none).
+struct TECTreePicture {
+    UnicodeString Name;
+    std::vector<uint8_t> PNG;
+    Platform::TColor TransparentColor = Platform::clNone;
+};
+
+// How a tree view looks: its columns, header, lines and selection, and its pictures (by index).
+struct TECTreeLayout {
+    std::vector<TECTreeColumn> Columns;
+    bool HeaderVisible = false;
+    int32_t HeaderHeight = 0; // 0: the style's height
+    bool ShowRoot = true;
+    bool TreeLines = true;
+    bool FullRowSelect = true;
+    bool RightClickSelect = false;
+    bool Editable = false;
+    Platform::TColor Color = Platform::clDefault; // the background; clDefault keeps the style's
+    std::vector<TECTreePicture> Pictures;
+};
+
+// The layout of a tree view; the tree visualizer answers it (GetViewInterface).
+class IVAQTreeViewLayout {
+public:
+    // {1CE91164-7AB6-4501-9E09-3BC2B1E704C1}
+    static constexpr Bo_ns::TVAQClassID InterfaceID = {
+        0x1CE91164, 0x7AB6, 0x4501, {0x9E, 0x09, 0x3B, 0xC2, 0xB1, 0xE7, 0x04, 0xC1}};
+    // Applies the whole layout in one update of the view. A picture that cannot be read is left empty.
+    virtual void ApplyLayout(const TECTreeLayout& Layout) = 0;
+
+protected:
+    ~IVAQTreeViewLayout() = default;
+};
+
+// One entry of a list editor.
+struct TECInplaceItem {
+    UnicodeString Text;
+    int32_t Value = 0;
+};
+
+// The editor a controller wants for a cell: a text with its length limit, or a list with its selected entry.
+struct TECInplaceEditor {
+    enum TKind : uint8_t { iekNone, iekText, iekList };
+    TKind Kind = iekNone;
+    UnicodeString Initial;
+    int32_t MaxLength = 0; // 0: no limit
+    std::vector<TECInplaceItem> Items;
+    int32_t Selected = -1;
+};
+
+// What an editor gave: the text, and for a list the value and index of the chosen entry.
+struct TECInplaceResult {
+    UnicodeString Text;
+    int32_t Value = 0;
+    int32_t Index = -1;
+};
+
+// The in-place editing of a controller's cells; a view asks the controller for it (GetInterface).
+class IVSTInplaceEdit {
+public:
+    // {F386F59E-B2EF-439D-92DC-37E3A0EBBE9E}
+    static constexpr Bo_ns::TVAQClassID InterfaceID = {
+        0xF386F59E, 0xB2EF, 0x439D, {0x92, 0xDC, 0x37, 0xE3, 0xA0, 0xEB, 0xBE, 0x9E}};
+    // Whether the cell may be edited.
+    virtual bool DoEditing(int32_t Row, int32_t Column) = 0;
+    // The editor for the cell (iekNone: none).
+    virtual TECInplaceEditor DoCreateEditor(int32_t Row, int32_t Column) = 0;
+    // The edit ended with a new text or a chosen entry.
+    virtual void DoEditChanged(int32_t Row, int32_t Column, const TECInplaceResult& Result) = 0;
+
+protected:
+    ~IVSTInplaceEdit() = default;
+};
+
+} // namespace EC_ns

@@ -96,9 +96,11 @@ TBaseFrame::~TBaseFrame() {
 void TBaseFrame::AfterConstruction() {
     FContainer.RegisterWithApp(nullptr);
     ApplyLook();
-    // The frame's audio link fields work with the process's audio picker.
-    for (auto* Link : findChildren<Vaqobjecteditor_ns::TVAQAudioLink*>())
-        Link->SetPicker(EC_ns::GetAudioPickerFrame());
+    // The frame's audio link fields work with the process's audio picker (the field class has no meta object of
+    // its own: every edit is asked).
+    for (QLineEdit* Edit : findChildren<QLineEdit*>())
+        if (auto* Link = dynamic_cast<Vaqobjecteditor_ns::TVAQAudioLink*>(Edit))
+            Link->SetPicker(EC_ns::GetAudioPickerFrame());
 }
 
 void TBaseFrame::BeforeDestruction() {

@@ -285,6 +285,9 @@ void TVAQAudioFrm::SetLinkObject(const TAudioLinkObject& Link) {
     FDropController = nullptr;
     FDropProperty.clear();
     FLink = TAudioLinkObject{Link.Field, nullptr, Link.Control};
+    QWidget* Widget = Link.Control != nullptr ? Link.Control : dynamic_cast<QWidget*>(Link.Field);
+    FLinkWidget = Widget;
+    FLinkIsWidget = Widget != nullptr;
     if (FDestroying)
         return;
     if (auto* Field = dynamic_cast<Vaqobjecteditor_ns::TVAQAudioLink*>(Link.Field))
@@ -296,6 +299,15 @@ void TVAQAudioFrm::SetLinkObject(const TAudioLinkObject& Link) {
     NodeChanged(SelectedNode());
 }
 
+bool TVAQAudioFrm::DropGoneLink() {
+    if (!FLinkIsWidget || !FLinkWidget.isNull())
+        return false;
+    FLink = TAudioLinkObject{};
+    FLinkIsWidget = false;
+    NodeChanged(SelectedNode());
+    return true;
+}
+
 void TVAQAudioFrm::SetHideUnlabeled(bool Hide) {
     FHideUnlabeled = Hide;
     FTree->BeginUpdate();
@@ -304,6 +316,7 @@ void TVAQAudioFrm::SetHideUnlabeled(bool Hide) {
 }
 
 void TVAQAudioFrm::Refresh() {
+    DropGoneLink();
     if (FDropController == nullptr) {
         SetLinkTarget(FDeviceNumber, FLink, true, FDestination);
         return;
@@ -564,7 +577,9 @@ void TVAQAudioFrm::NodeChanged(TVTNode* Node) {
         FLastValue = Data->Value();
         FHasLastValue = true;
     }
-    const bool Receiver = FLink.Field != nullptr || FLink.Control != nullptr || FDropController != nullptr;
+    const bool LinkAlive = !FLinkIsWidget || !FLinkWidget.isNull();
+    const bool Receiver =
+        (LinkAlive && (FLink.Field != nullptr || FLink.Control != nullptr)) || FDropController != nullptr;
     FAssign->setEnabled(Receiver && Data != nullptr && IsASSource(Data->Kind));
 }
 
@@ -583,6 +598,7 @@ void TVAQAudioFrm::AssignClick() {
     TASNodeData* Data = NodeData(Node);
     if (Data == nullptr || !IsASSource(Data->Kind) || !Data->AudioID)
         return;
+    DropGoneLink();
     if (FLink.Field == nullptr && FLink.Control == nullptr && FDropController == nullptr)
         return;
     PrepareDragObject(*Data);

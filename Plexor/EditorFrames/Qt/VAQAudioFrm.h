@@ -9,6 +9,7 @@
 #include "Plexor/EditorFrames/Core/VSTNodeDataHlpr.h"
 #include "VAQPXLogic/Framework/ECPickerSeams.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -127,6 +128,8 @@ private:
     void ApplyFilter();
     bool FilterNode(Vaqtree_ns::TVTNode* Node);
     void SetLinkObject(const TAudioLinkObject& Link);
+    // Lets go of a link whose widget is gone; whether it was gone.
+    bool DropGoneLink();
     void NodeChanged(Vaqtree_ns::TVTNode* Node);
     void PrepareDragObject(TASNodeData& Data);
     void SelectNextSibling(Vaqtree_ns::TVTNode* Node);
@@ -146,6 +149,9 @@ private:
     uint32_t FDeviceNumber = 0;
     Pxd_ns::IAudioID* FDestination;
     TAudioLinkObject FLink;
+    // The link's widget: a field or control destroyed before its release is never called.
+    QPointer<QWidget> FLinkWidget;
+    bool FLinkIsWidget = false;
     EC_ns::TVAQEditControllerBase* FDropController = nullptr;
     UnicodeString FDropProperty;
     std::unique_ptr<EC_ns::TVAQEditCtrlDragObject> FDragObject;

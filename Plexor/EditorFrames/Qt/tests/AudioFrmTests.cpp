@@ -321,13 +321,27 @@ TEST_F(AudioFrm, AReleasedFieldResetsThePickerAndAFieldGoneFirstIsNeverCalled) {
     EXPECT_TRUE(Frame->ReleaseLinkTarget({nullptr, static_cast<QWidget*>(field.get())}));
     EXPECT_EQ(Frame->GetLink().Field, nullptr);
     EXPECT_EQ(Frame->GetDestination(), &SharedEmptyAudioID());
-    // Released, then destroyed: an Assign afterwards reaches nobody (the sanitizers watch).
+    // Released, then destroyed; and destroyed, then released: an Assign between or after reaches nobody (the
+    // sanitizers watch).
+    // Each new link rebuilds the tree: the leaf is found again after it.
+    const auto leaf = [this] { return Frame->GetTree()->Nodes().Child(Find(*Frame, "Mixing Functions"), 0); };
     Frame->SetLinkTarget(1, field.get(), false, nullptr);
     Frame->ReleaseLinkTarget({nullptr, static_cast<QWidget*>(field.get())});
     field.reset();
-    Frame->GetTree()->SelectNode(Frame->GetTree()->Nodes().Child(Find(*Frame, "Mixing Functions"), 0));
+    Frame->GetTree()->SelectNode(leaf());
     Frame->AssignClick();
     EXPECT_FALSE(Frame->GetAssignButton()->isEnabled());
+    field = std::make_unique<Vaqobjecteditor_ns::TVAQAudioLink>(&fields);
+    const void* gone = static_cast<QWidget*>(field.get());
+    Frame->SetLinkTarget(1, field.get(), false, nullptr);
+    Frame->GetTree()->SelectNode(leaf());
+    EXPECT_TRUE(Frame->GetAssignButton()->isEnabled());
+    field.reset();
+    Frame->AssignClick();
+    EXPECT_EQ(Frame->GetLink().Field, nullptr);
+    EXPECT_FALSE(Frame->GetAssignButton()->isEnabled());
+    Frame->ReleaseLinkTarget({nullptr, gone});
+    Frame->Refresh();
 }
 
 TEST_F(AudioFrm, TheWindowHidesOnEscapeAfterASearchClearsOnCloseAndDrivesTheFrameForTheMainWindow) {

@@ -442,9 +442,8 @@ void TVAQAudioFrm::InitNode(TVTNode* Parent, TVTNode* Node, uint16_t& States) {
         if (Index < ASMixerCategoryCount)
             InitCategory(Data, ASMixerCategories()[Index]);
     } else if (Up != nullptr && Up->Kind == ASKindInputs) {
-        const auto Units = Data.Device != nullptr ? ASUnits(*Data.Device) : std::vector<Pxd_ns::IIOUnit*>();
         Data.Kind = ASKindUnit;
-        Data.Unit = Index < Units.size() ? Units[Index] : nullptr;
+        Data.Unit = Data.Device != nullptr ? Data.Device->GetIOUnitAt(Index) : nullptr;
         if (Data.Unit != nullptr) {
             auto* PX = dynamic_cast<Pxd_ns::IPXObject*>(Data.Unit);
             Data.Text = PX != nullptr && !PX->GetLabelText().empty() ? PX->GetLabelText() : Data.Unit->GetUnitName();
@@ -507,7 +506,7 @@ void TVAQAudioFrm::InitChildren(TVTNode* Node, uint32_t& Count) {
         Count = static_cast<uint32_t>(ASMixerCategoryCount);
         return;
     case ASKindInputs:
-        Count = Console ? static_cast<uint32_t>(ASUnits(*Data->Device).size()) : 0u;
+        Count = Console ? Data->Device->GetIOUnitCount() : 0u;
         return;
     case ASKindDelays:
         return;

@@ -407,17 +407,37 @@ TEST_F(AudioFrm, BadProjectDataGivesDefinedTrees) {
     console.AddProvider(7, 3, 300).Gives = 3;              // more than it gives
     console.AddProvider(2, 0, 1, &console.AddSource(254)); // a mixer number no mixer has
     console.AddProvider(1, 0, 1, &console.AddSource(1)).Hidden = false;
-    for (int Unit = 0; Unit < 1000; ++Unit)
-        console.AddUnit(u"Unit");
+    // Labels of 64 KiB and with lone surrogates are shown as they are.
+    UnicodeString huge(65536, u'x');
+    huge[100] = u'\xD800';
+    TDevice& labels = Project->AddDevice(7, huge);
+    labels.AddMixer(1, huge);
+    labels.AddMixer(2, UnicodeString(u"\xDC00 lone"));
+    labels.AddUnit(huge);
+    Target(7);
+    EXPECT_EQ(Shown(*Frame).size(), 1u); // the none entry: nothing of the device has sources
+    EXPECT_EQ(Frame->NodeData(Frame->GetTree()->Nodes().Child(Frame->GetTree()->Nodes().Root(), 16))->Text, huge);
+    Frame->DropContents();
     Target(1);
     EXPECT_EQ(LeafValues(*Frame, Find(*Frame, "Output Functions")).size(), 3u);
-    EXPECT_GT(LeafValues(*Frame, Find(*Frame, "Selectors")).size(), 0u);
-    // The units have no inputs: "Inputs" stays hidden.
-    EXPECT_EQ(Find(*Frame, "Inputs"), nullptr);
+    EXPECT_EQ(LeafValues(*Frame, Find(*Frame, "Selectors")).size(), 0x8000u - 0x10u);
     // A device number no device has shows nothing but is not refused.
     Target(200);
     EXPECT_EQ(Frame->GetDeviceNumber(), 200u);
     EXPECT_TRUE(Shown(*Frame).isEmpty());
+}
+
+TEST_F(AudioFrm, AThousandUnitsWithoutInputsLeaveInputsHidden) {
+    TDevice& console = Project->AddDevice(1, u"Units");
+    for (int Unit = 0; Unit < 1000; ++Unit)
+        console.AddUnit(u"Unit");
+    TDevice& last = Project->AddDevice(2, u"Last");
+    last.AddUnit(u"Box");
+    Target(1);
+    EXPECT_EQ(Find(*Frame, "Inputs"), nullptr);
+    EXPECT_EQ(Frame->GetTree()->Nodes().ChildCount(
+                  Frame->GetTree()->Nodes().ChildRecord(Frame->GetTree()->Nodes().Root(), 1)),
+              1000u);
 }
 
 } // namespace audiofrmtests

@@ -403,7 +403,7 @@ TEST_F(AudioFrm, BadProjectDataGivesDefinedTrees) {
     TDevice& console = Project->AddDevice(1, u"Edge");
     console.AddMixer(1, u"Main");
     console.AddProvider(16, 3, 0);                         // a range of no ids
-    console.AddProvider(16, 3, 65535);                     // a range as large as it can claim
+    console.AddProvider(16, 3, 2).Gives = 1;               // a range that gives less than it claims
     console.AddProvider(7, 3, 300).Gives = 3;              // more than it gives
     console.AddProvider(2, 0, 1, &console.AddSource(254)); // a mixer number no mixer has
     console.AddProvider(1, 0, 1, &console.AddSource(1)).Hidden = false;
@@ -420,7 +420,7 @@ TEST_F(AudioFrm, BadProjectDataGivesDefinedTrees) {
     Frame->DropContents();
     Target(1);
     EXPECT_EQ(LeafValues(*Frame, Find(*Frame, "Output Functions")).size(), 3u);
-    EXPECT_EQ(LeafValues(*Frame, Find(*Frame, "Selectors")).size(), 0x8000u - 0x10u);
+    EXPECT_EQ(LeafValues(*Frame, Find(*Frame, "Selectors")).size(), 1u);
     // A device number no device has shows nothing but is not refused.
     Target(200);
     EXPECT_EQ(Frame->GetDeviceNumber(), 200u);

@@ -7,7 +7,9 @@
 #include "Plexor/EditorFrames/Qt/VAQAudioFrm.h"
 #include "Plexor/EditorFrames/Qt/VAQAudioSources.h"
 #include "Shared/Services/PX5AppMessages.h"
+#include "Shared/Services/VAQAppBase.h"
 #include "TestSupport/AudioSourceWorld.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 
@@ -308,6 +310,18 @@ TEST_F(AudioFrm, ProjectMessagesResetTheDestinationMarkTheTreeStaleAndFollowNavi
     Frame->DropContents();
     EXPECT_FALSE(Frame->GetDevices().IsFetched());
     EXPECT_EQ(Frame->GetDeviceNumber(), 0u);
+}
+
+TEST_F(AudioFrm, TheFrameHearsTheProjectMessagesOnlyWhileItExists) {
+    Vaqapp::TVAQAppBase app(0);
+    EC_ns::SetECApplication(&app);
+    auto* frame = new TVAQAudioFrm(nullptr);
+    EXPECT_TRUE(app.IsMessageDispatched(Vaqapp::VAQ_WM_EC_OBJECT_RELEASE));
+    EXPECT_TRUE(app.IsMessageDispatched(Vaqapp::VAQ_WM_EC_NAVIGATE));
+    delete frame;
+    EXPECT_FALSE(app.IsMessageDispatched(Vaqapp::VAQ_WM_EC_OBJECT_RELEASE));
+    EXPECT_FALSE(app.IsMessageDispatched(Vaqapp::VAQ_WM_EC_NAVIGATE));
+    EC_ns::SetECApplication(nullptr);
 }
 
 TEST_F(AudioFrm, AReleasedFieldResetsThePickerAndAFieldGoneFirstIsNeverCalled) {

@@ -210,8 +210,8 @@ void TVAQAudioLink::SetSource(Pxd_ns::IAudioID* ID, bool Dropped) {
             if (FAudioIDChange)
                 FAudioIDChange(this, FReceivedID.get());
         }
-        UpdateText();
-        if (OnTextChange)
+        // The text change is told once, also when the shown text stays the same.
+        if (!UpdateText() && OnTextChange)
             OnTextChange(this);
     }
     // A picker that went away is no longer the process's: it is not called.
@@ -237,10 +237,10 @@ void TVAQAudioLink::SetShowStereo(bool Value) {
     SetTextOption(Value ? FTextOption | TextOptionStereo : FTextOption & ~TextOptionStereo);
 }
 
-void TVAQAudioLink::UpdateText() {
+bool TVAQAudioLink::UpdateText() {
     if (FStreamName) {
         setText(Vaqforms_ns::ToQString(FStreamText));
-        return;
+        return false;
     }
     Pxd_ns::TAudioID* shown = FHasSource ? FReceivedID.get() : FAudioID.get();
     const bool device = (FTextOption & TextOptionDevice) != 0;
@@ -253,10 +253,11 @@ void TVAQAudioLink::UpdateText() {
     else
         text = Vaqforms_ns::ToQString(shown->GetText(true, true, device, true));
     if (text == this->text())
-        return;
+        return false;
     setText(text);
     if (OnTextChange)
         OnTextChange(this);
+    return true;
 }
 
 void TVAQAudioLink::DragOver(const Basecontrol::TVAQDragData& Data, bool& Accept) {

@@ -1,6 +1,7 @@
 // The link fields: read-only, flat edit fields that show a logic, pot or audio id and take a new source for it by
 // drag and drop or from a picker window. A field keeps its own copies of the id it shows and of the id it last
-// received; the received id is valid only while OnIDChange runs, the owner of the field writes it where it belongs.
+// received; the owner of the field writes the received id where it belongs from OnIDChange (the logic and pot fields
+// forget it afterwards, the audio field shows it until its link is set again).
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -166,7 +167,8 @@ public:
     Pxd_ns::TAudioID* GetAudioID() const { return FAudioID.get(); }
     // The source received last, not yet written back (an empty id when none).
     Pxd_ns::TAudioID* GetReceivedID() const { return FReceivedID.get(); }
-    void UpdateText();
+    // Shows the source (else the link); true when the text changed (OnTextChange was raised).
+    bool UpdateText();
 
     // ---- IVAQAudioLinkField
     void SetAudioID(Pxd_ns::IAudioID* ID) override { SetLink(ID); }

@@ -115,20 +115,35 @@ uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object) {
     return ASAnyMixer;
 }
 
-size_t CollectSources(Pxd_ns::IBaseDevice& Device, uint32_t Type, uint8_t MixerFilter,
+const std::vector<TASProviderEntry>& TASProviderIndex::Of(Pxd_ns::IBaseDevice& Device, uint32_t Type) {
+    auto Found = FDevices.find(&Device);
+    if (Found == FDevices.end()) {
+        Found = FDevices.emplace(&Device, std::map<uint32_t, std::vector<TASProviderEntry>>()).first;
+        for (Pxd_ns::IAudioIDProvider* Provider : DeviceProviders(Device))
+            if (!Provider->IsHidden())
+                Found->second[Provider->GetType()].push_back(
+                    {Provider, ASMixerNumberOf(Provider->GetProviderBlockObject())});
+    }
+    static const std::vector<TASProviderEntry> None;
+    const auto Typed = Found->second.find(Type);
+    return Typed != Found->second.end() ? Typed->second : None;
+}
+
+size_t CollectSources(TASProviderIndex& Index, Pxd_ns::IBaseDevice& Device, uint32_t Type, uint8_t MixerFilter,
                       std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources) {
     size_t Added = 0;
-    for (Pxd_ns::IAudioIDProvider* Provider : DeviceProviders(Device)) {
-        if (Provider->GetType() != Type || Provider->IsHidden())
+    for (const TASProviderEntry& Entry : Index.Of(Device, Type)) {
+        if (MixerFilter != ASAnyMixer && Entry.Mixer != ASAnyMixer && Entry.Mixer != MixerFilter)
             continue;
-        if (MixerFilter != ASAnyMixer) {
-            const uint8_t Mixer = ASMixerNumberOf(Provider->GetProviderBlockObject());
-            if (Mixer != ASAnyMixer && Mixer != MixerFilter)
-                continue;
-        }
-        AppendIDs(*Provider, Sources, Added);
+        AppendIDs(*Entry.Provider, Sources, Added);
     }
     return Added;
+}
+
+size_t CollectSources(Pxd_ns::IBaseDevice& Device, uint32_t Type, uint8_t MixerFilter,
+                      std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources) {
+    TASProviderIndex Index;
+    return CollectSources(Index, Device, Type, MixerFilter, Sources);
 }
 
 std::vector<Pxd_ns::IIOUnit*> ASUnits(Pxd_ns::IBaseDevice& Device) {

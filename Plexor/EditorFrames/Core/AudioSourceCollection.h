@@ -6,6 +6,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -50,8 +51,29 @@ private:
 uint32_t ASProviderIDCount(Pxd_ns::IAudioIDProvider& Provider);
 // The mixer number of the object or of the first of its parents that belongs to a mixer; ASAnyMixer for none.
 uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object);
+// A provider that is not hidden with the mixer number of its object (ASAnyMixer: none).
+struct TASProviderEntry {
+    Pxd_ns::IAudioIDProvider* Provider;
+    uint8_t Mixer;
+};
+
+// The devices' providers by type, read once per device and kept until cleared: whoever keeps an index clears it
+// whenever providers may have changed (a rebuild of the tree, a project-change notice).
+class TASProviderIndex {
+public:
+    void Clear() { FDevices.clear(); }
+    // The device's providers of the type, in the register's order.
+    const std::vector<TASProviderEntry>& Of(Pxd_ns::IBaseDevice& Device, uint32_t Type);
+
+private:
+    std::map<Pxd_ns::IBaseDevice*, std::map<uint32_t, std::vector<TASProviderEntry>>> FDevices;
+};
+
 // Appends silent copies of the ids of the device's providers of the type that are not hidden and, with a mixer
 // filter, whose object belongs to no mixer or to that one. Returns the number appended.
+size_t CollectSources(TASProviderIndex& Index, Pxd_ns::IBaseDevice& Device, uint32_t Type, uint8_t MixerFilter,
+                      std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources);
+// The same with an index of its own.
 size_t CollectSources(Pxd_ns::IBaseDevice& Device, uint32_t Type, uint8_t MixerFilter,
                       std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources);
 // The device's I/O units in its unit order, and the ids of a unit's input channels.

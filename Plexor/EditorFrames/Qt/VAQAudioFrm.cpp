@@ -336,6 +336,7 @@ void TVAQAudioFrm::Refresh() {
 
 void TVAQAudioFrm::ClearTarget() {
     FDevices.Drop();
+    FProviders.Clear();
     FDeviceNumber = 0;
     SetLinkObject(TAudioLinkObject{});
     // Without a device the root is empty; nothing is fetched again.
@@ -377,6 +378,7 @@ TVTNode* TVAQAudioFrm::SelectedNode() const {
 void TVAQAudioFrm::FillRoot() {
     Vaqtree_ns::TVTNodeStore& Store = FTree->Nodes();
     Store.SetChildCount(Store.Root(), 0);
+    FProviders.Clear();
     uint32_t Count = 0;
     if ((FFlags & AudioFrmAllDevices) != 0) {
         FDevices.Fetch(Project());
@@ -449,9 +451,10 @@ void TVAQAudioFrm::InitNode(TVTNode* Parent, TVTNode* Node, uint16_t& States) {
             Data.Text = PX != nullptr && !PX->GetLabelText().empty() ? PX->GetLabelText() : Data.Unit->GetUnitName();
         }
         Data.Labelled = true;
-    } else if (Up != nullptr && Index < Up->Sources.size()) {
-        Pxd_ns::TAudioID& Source = *Up->Sources[Index];
-        Data.AudioID = SilentCopy(Source);
+    } else if (Up != nullptr && Index < Up->Sources.size() && Up->Sources[Index]) {
+        // The leaf takes over the group's copy: a group's children are made once per collection.
+        Data.AudioID = std::move(Up->Sources[Index]);
+        Pxd_ns::TAudioID& Source = *Data.AudioID;
         if (Up->Kind == ASKindUnit) {
             // A stereo channel names its side and takes the long text.
             Data.Kind = ASKindInputLeaf;
@@ -484,7 +487,7 @@ void TVAQAudioFrm::CollectCategory(TASNodeData& Data, uint8_t MixerFilter) {
         MixerFilter = Mixers.front()->GetMixerNumber();
     }
     for (uint8_t I = 0; I < Category->TypeCount; ++I)
-        CollectSources(*Data.Device, Category->Types[I], MixerFilter, Data.Sources);
+        CollectSources(FProviders, *Data.Device, Category->Types[I], MixerFilter, Data.Sources);
 }
 
 void TVAQAudioFrm::InitChildren(TVTNode* Node, uint32_t& Count) {
@@ -654,9 +657,11 @@ void TVAQAudioFrm::CloseClick() {
 LRESULT TVAQAudioFrm::WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
     switch (Msg) {
     case Vaqapp::VAQ_WM_EC_OBJECT_RELEASE:
-        if (WParam == 0 || WParam == 6 || WParam == 7 || WParam == 11)
+        if (WParam == 0 || WParam == 6 || WParam == 7 || WParam == 11) {
+            // Providers may be gone: none of them is read again before the next rebuild.
             FStale = true;
-        else if (WParam == AudioIDGoes && reinterpret_cast<void*>(LParam) == static_cast<void*>(FDestination))
+            FProviders.Clear();
+        } else if (WParam == AudioIDGoes && reinterpret_cast<void*>(LParam) == static_cast<void*>(FDestination))
             FDestination = &SharedEmptyAudioID();
         return 0;
     case Vaqapp::VAQ_WM_EC_NAVIGATE:

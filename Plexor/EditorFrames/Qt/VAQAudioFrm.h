@@ -164,6 +164,8 @@ private:
     bool FHasLastValue = false;
     uint32_t FLastValue = 0;
     TASDeviceCollection FDevices;
+    // The devices' providers by type, cleared with every rebuild and every notice that providers changed.
+    TASProviderIndex FProviders;
     HWND FWindow = 0;
     bool FRegistered = false;
 };

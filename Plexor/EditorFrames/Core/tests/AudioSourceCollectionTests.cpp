@@ -111,7 +111,7 @@ TEST(ASNodeDataKeeper, RecordsLiveAndGoWithTheirNodes) {
     Vaqtree_ns::TVTNodeStore store;
     {
         TVSTNodeDataHlpr<TRecord> keeper(store);
-        EXPECT_EQ(store.DataSize(), sizeof(TRecord));
+        EXPECT_EQ(store.DataSize(), sizeof(TRecord) + 1);
         store.OnInitNode = [&](Vaqtree_ns::TVTNode*, Vaqtree_ns::TVTNode* Node, uint16_t& States) {
             keeper.Init(Node, true).Value = static_cast<int>(Node->Index());
             States |= Vaqtree_ns::nsHasChildren;

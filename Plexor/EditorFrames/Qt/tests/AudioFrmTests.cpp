@@ -231,18 +231,19 @@ TEST_F(AudioFrm, AssignGoesToTheLinkFieldTheDropControllerOrAnotherControlAndMov
     Frame->SetLinkTarget(1, &field, false, nullptr);
     EXPECT_EQ(field.GetPicker(), Frame);
     // A group selected: Assign is off and does nothing.
-    TVTNode* mixing = Find(*Frame, "Mixing Functions");
-    Frame->GetTree()->SelectNode(mixing);
+    // A new link rebuilds the tree: the category is found again after each.
+    const auto mixing = [this] { return Find(*Frame, "Mixing Functions"); };
+    Frame->GetTree()->SelectNode(mixing());
     EXPECT_FALSE(Frame->GetAssignButton()->isEnabled());
     Frame->AssignClick();
     EXPECT_TRUE(seen.empty());
     // A leaf: one OnIDChange, then the next sibling is selected.
     Vaqtree_ns::TVTNodeStore& Store = Frame->GetTree()->Nodes();
-    Frame->GetTree()->SelectNode(Store.Child(mixing, 0));
+    Frame->GetTree()->SelectNode(Store.Child(mixing(), 0));
     EXPECT_TRUE(Frame->GetAssignButton()->isEnabled());
     Frame->GetAssignButton()->click();
     EXPECT_EQ(seen, std::vector<uint32_t>{0x01000010});
-    EXPECT_EQ(Frame->SelectedNode(), Store.Child(mixing, 1));
+    EXPECT_EQ(Frame->SelectedNode(), Store.Child(mixing(), 1));
 
     // A drop controller's drag object: the controller decides, and drops only what it accepted.
     TDropController controller;
@@ -250,11 +251,11 @@ TEST_F(AudioFrm, AssignGoesToTheLinkFieldTheDropControllerOrAnotherControlAndMov
     drag.SetParameter(u"DropProperty", u"Source");
     Frame->SetLinkTarget(1, TAudioLinkObject{nullptr, &drag, nullptr}, false, nullptr);
     EXPECT_EQ(Frame->GetDropController(), &controller);
-    Frame->GetTree()->SelectNode(Store.Child(mixing, 2));
+    Frame->GetTree()->SelectNode(Store.Child(mixing(), 2));
     controller.Accepts = false;
     Frame->AssignClick();
     controller.Accepts = true;
-    Frame->GetTree()->SelectNode(Store.Child(mixing, 2));
+    Frame->GetTree()->SelectNode(Store.Child(mixing(), 2));
     Frame->AssignClick();
     EXPECT_EQ(controller.Seen, (std::vector<UnicodeString>{u"Source/1", u"Source/1"}));
     EXPECT_EQ(controller.Dropped, std::vector<uint32_t>{0x01000012});
@@ -267,7 +268,7 @@ TEST_F(AudioFrm, AssignGoesToTheLinkFieldTheDropControllerOrAnotherControlAndMov
     hooks.Drop = [&](const Basecontrol::TVAQDragData&, int32_t X, int32_t Y) { drops += X == 0 && Y == 0; };
     Basecontrol::TVAQDragManager::Instance().SetHooks(&other, std::move(hooks));
     Frame->SetLinkTarget(1, TAudioLinkObject{nullptr, nullptr, &other}, false, nullptr);
-    Frame->GetTree()->SelectNode(Store.Child(mixing, 0));
+    Frame->GetTree()->SelectNode(Store.Child(mixing(), 0));
     Frame->AssignClick();
     EXPECT_EQ(drops, 1);
 }

@@ -186,10 +186,9 @@ Pxd_ns::IPXProject* TVAQAudioFrm::Project() const {
 }
 
 Pxd_ns::IBaseDevice* TVAQAudioFrm::CurrentDevice() {
-    if (FFlags == 0 || FDeviceNumber == 0)
-        return nullptr;
-    FDevices.Fetch(Project());
-    return FDevices.Find(FDeviceNumber);
+    // Asked of the project each time: a device may have gone since the last rebuild.
+    Pxd_ns::IPXProject* Current = FFlags != 0 && FDeviceNumber != 0 ? Project() : nullptr;
+    return Current != nullptr ? Current->GetDeviceByID(FDeviceNumber) : nullptr;
 }
 
 // ---- targeting
@@ -211,8 +210,10 @@ void TVAQAudioFrm::SetLinkTarget(uint32_t DeviceID, const TAudioLinkObject& Link
 
     uint32_t Value = SharedEmptyAudioID().GetValue();
     if (SelectedData != nullptr) {
+        // The selected leaf's device is read from its own id: the node's device may have gone meanwhile.
         const uint32_t Selection = SelectedData->Value();
-        Value = ASDeviceNumber(SelectedData->Device) == DeviceID ? Selection : FDestination->GetAudioIDValue();
+        const uint32_t SelectionDevice = Selection >> Pxd_ns::AudioIDBits::DeviceShift;
+        Value = SelectionDevice == DeviceID ? Selection : FDestination->GetAudioIDValue();
     }
     if (FFlags == 0)
         FFlags = AudioFrmTargeted;
@@ -223,8 +224,7 @@ void TVAQAudioFrm::SetLinkTarget(uint32_t DeviceID, const TAudioLinkObject& Link
     if (DeviceID != 0)
         FDeviceNumber = DeviceID;
 
-    FDevices.Fetch(Project());
-    Pxd_ns::IBaseDevice* Device = FDevices.Find(FDeviceNumber);
+    Pxd_ns::IBaseDevice* Device = CurrentDevice();
     const bool AllOption =
         FDestination->HasFlags(DestAllDevices) || (Device != nullptr && Device->AllowsLogicExchange(false));
     if (AllOption && FDestination->HasFlags(DestOtherDevices)) {
@@ -380,6 +380,8 @@ void TVAQAudioFrm::FillRoot() {
     Store.SetChildCount(Store.Root(), 0);
     FProviders.Clear();
     uint32_t Count = 0;
+    // The devices are fetched anew with every rebuild (the kept ones may have gone), used until the next one.
+    FDevices.Drop();
     if ((FFlags & AudioFrmAllDevices) != 0) {
         FDevices.Fetch(Project());
         Count = 1 + static_cast<uint32_t>(FDevices.Devices().size());
@@ -417,7 +419,7 @@ void TVAQAudioFrm::InitNode(TVTNode* Parent, TVTNode* Node, uint16_t& States) {
             Data.Text = ASDeviceName(Data.Device);
             Data.Labelled = true;
         } else {
-            Data.Device = FDevices.Find(FDeviceNumber);
+            Data.Device = CurrentDevice();
             if (Index - RootCategoryBase < ASRootCategoryCount) {
                 InitCategory(Data, ASRootCategories()[Index - RootCategoryBase]);
             } else if (Data.Device != nullptr) {

@@ -276,6 +276,7 @@ TEST_F(AudioFrm, AssignGoesToTheLinkFieldTheDropControllerOrAnotherControlAndMov
 TEST_F(AudioFrm, ProjectMessagesResetTheDestinationMarkTheTreeStaleAndFollowNavigation) {
     astest::AddOneMixerConsole(*Project, 1, u"Studio");
     TDevice& second = astest::AddOneMixerConsole(*Project, 2, u"Second");
+    const auto secondObject = static_cast<Bo_ns::IBlockObject*>(second.Sources.front().get());
     auto destination = std::make_unique<Pxd_ns::TAudioID>(0x01000010u, 0u);
     Target(1, destination.get());
     EXPECT_EQ(Frame->GetDestination(), destination.get());
@@ -296,8 +297,7 @@ TEST_F(AudioFrm, ProjectMessagesResetTheDestinationMarkTheTreeStaleAndFollowNavi
     }
     Target(1);
     // Navigation to an object of device 2 points the picker at device 2 with a blank id that does not outlive it.
-    Frame->WindowProc(Vaqapp::VAQ_WM_EC_NAVIGATE, 0,
-                      reinterpret_cast<LPARAM>(static_cast<Bo_ns::IBlockObject*>(second.Sources.front().get())));
+    Frame->WindowProc(Vaqapp::VAQ_WM_EC_NAVIGATE, 0, reinterpret_cast<LPARAM>(secondObject));
     EXPECT_EQ(Frame->GetDeviceNumber(), 2u);
     EXPECT_EQ(Frame->GetDestination(), &SharedEmptyAudioID());
     // An object without device, and none at all, change nothing.
@@ -306,7 +306,16 @@ TEST_F(AudioFrm, ProjectMessagesResetTheDestinationMarkTheTreeStaleAndFollowNavi
                       reinterpret_cast<LPARAM>(static_cast<Bo_ns::IBlockObject*>(&lone)));
     Frame->WindowProc(Vaqapp::VAQ_WM_EC_NAVIGATE, 0, 0);
     EXPECT_EQ(Frame->GetDeviceNumber(), 2u);
+    // The shown device deleted with one of its leaves selected: the next navigation reads nothing of it (the
+    // sanitizers watch).
+    Frame->GetTree()->SelectNode(Frame->GetTree()->Nodes().Child(Find(*Frame, "Mixing Functions"), 0));
+    Bo_ns::IBlockObject* first = Project->Devices[0]->Sources.front().get();
+    Project->Devices.erase(Project->Devices.begin() + 1);
+    Frame->WindowProc(Vaqapp::VAQ_WM_EC_NAVIGATE, 0, reinterpret_cast<LPARAM>(first));
+    EXPECT_EQ(Frame->GetDeviceNumber(), 1u);
     // A project change drops the kept devices (they point into the project).
+    Pxd_ns::TAudioID all(0u, 4u | 16u);
+    Target(1, &all);
     EXPECT_TRUE(Frame->GetDevices().IsFetched());
     Frame->DropContents();
     EXPECT_FALSE(Frame->GetDevices().IsFetched());

@@ -16,10 +16,15 @@ bash scripts/format.sh --check
 
 echo "== Qt includes"
 # Qt is included only on the window layer's Qt side and above it (the device dialogs, the program, its later windows,
-# the benchmarks, the fuzz target of the editors' picture decoder, which runs on that side).
-qt_includes=$(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' ':!Components/Controls/Qt/' \
-  ':!Components/VAQPXControls/Qt/' ':!Plexor/' ':!bench/' ':!fuzz/fuzz_editorpictures.cpp' \
-  ':!Components/Controls/VAQObjectEditor/Qt/' ':!Components/VAQClientControls/' |
+# the benchmarks, the fuzz target of the editors' picture decoder, which runs on that side); of the program's folders
+# the toolkit-free libraries are checked too.
+qt_includes=$({
+  git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' ':!Components/Controls/Qt/' \
+    ':!Components/VAQPXControls/Qt/' ':!Plexor/' ':!bench/' ':!fuzz/fuzz_editorpictures.cpp' \
+    ':!Components/Controls/VAQObjectEditor/Qt/' ':!Components/VAQClientControls/'
+  git ls-files -z --cached --others --exclude-standard -- 'Plexor/EditorFrames/Core/*.cpp' \
+    'Plexor/EditorFrames/Core/*.h'
+} |
   xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Qt[A-Za-z0-9]*/|Q[A-Za-z0-9]+>)' || true)
 if [ -n "$qt_includes" ]; then
   echo "These files include Qt outside the window layer's Qt side (Components/Controls/Qt):"

@@ -6,6 +6,7 @@
 
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/VAQConfigControls.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Platform/Format.h"
 #include "Platform/Graphics.h"
 #include "Plexor/PX5AppIntf.h"
@@ -95,6 +96,11 @@ TBaseFrame::~TBaseFrame() {
 void TBaseFrame::AfterConstruction() {
     FContainer.RegisterWithApp(nullptr);
     ApplyLook();
+    // The frame's audio link fields work with the process's audio picker (the field class has no meta object of
+    // its own: every edit is asked).
+    for (QLineEdit* Edit : findChildren<QLineEdit*>())
+        if (auto* Link = dynamic_cast<Vaqobjecteditor_ns::TVAQAudioLink*>(Edit))
+            Link->SetPicker(EC_ns::GetAudioPickerFrame());
 }
 
 void TBaseFrame::BeforeDestruction() {

@@ -22,6 +22,7 @@
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQProductEditors.h"
 #include "Components/VAQPXControls/Qt/VAQPXControlsStart.h"
 #include "Plexor/CommandLine.h"
+#include "Plexor/EditorFrames/Qt/VAQAudioSources.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
 #include "Shared/Services/VAQProgramFacts.h"
@@ -226,6 +227,10 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 InstallPrintoutDialog(Form);
                 InstallTransfers(Form);
                 InstallPotSourceWindow();
+                Editorframes_ns::RegisterEditorFramesWindows(
+                    [](const UnicodeString& Name, TPXToolWindowFactory Factory) {
+                        WindowRegistry().Register(Name, std::move(Factory));
+                    });
                 InstallPortsWindow();
                 Form.CreateToolWindows();
                 InstallTreeFrame(Form);

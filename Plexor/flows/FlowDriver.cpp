@@ -478,11 +478,22 @@ bool ShiftWriteTime(const std::filesystem::path& File, int Seconds) {
 }
 
 void TFlowDriver::Screenshot(const QString& Suffix) {
+    Screenshot(FWindow, Suffix);
+}
+
+void TFlowDriver::Screenshot(QWidget& Window, const QString& Suffix) {
     std::error_code Ignored;
     std::filesystem::create_directories(FShots, Ignored);
     const std::string File = FName + (Suffix.isEmpty() ? std::string() : "-" + Suffix.toStdString()) + ".png";
-    if (!FWindow.grab().save(QString::fromStdString((FShots / File).string())))
+    if (!Window.grab().save(QString::fromStdString((FShots / File).string())))
         Fail("the screenshot " + File + " could not be written");
+}
+
+QWidget* TFlowDriver::ShownWindow(const QString& ObjectName) const {
+    for (QWidget* Top : QApplication::topLevelWidgets())
+        if (Top->objectName() == ObjectName && Top->isVisible())
+            return Top;
+    return nullptr;
 }
 
 } // namespace flows

@@ -104,6 +104,10 @@ public:
     void Settle();
     // Writes the main window's picture as screenshots/flows/<flow>[-<suffix>].png.
     void Screenshot(const QString& Suffix = {});
+    // The same for another window of the program.
+    void Screenshot(QWidget& Window, const QString& Suffix);
+    // The program's shown top-level window with the object name (a tool window), or null.
+    QWidget* ShownWindow(const QString& ObjectName) const;
     // The name the program gives the recovery file of the project file (where a crashed run leaves it).
     QString RecoveryFileOf(const QString& ProjectFile);
 

@@ -69,6 +69,8 @@ public:
     // The owner's mark that the range carries a stereo pair (a fixed processing's output).
     virtual void SetStereoMark(bool Stereo) {}
     virtual bool GetStereoMark() { return false; }
+    // Whether the pickers leave the range out; no range of the model hides itself so far.
+    virtual bool IsHidden() { return false; }
 
 protected:
     ~IAudioIDProvider() = default;

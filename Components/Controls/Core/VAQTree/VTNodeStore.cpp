@@ -16,7 +16,8 @@ TVTNodeStore::~TVTNodeStore() {
 }
 
 void TVTNodeStore::FreeSubtrees(std::vector<std::unique_ptr<TVTNode>> Pending) {
-    // Deep trees are taken apart from the bottom without recursion.
+    // Deep trees are taken apart without recursion; with a free event children go before their parent.
+    std::vector<std::unique_ptr<TVTNode>> Order;
     while (!Pending.empty()) {
         std::unique_ptr<TVTNode> Node = std::move(Pending.back());
         Pending.pop_back();
@@ -25,7 +26,18 @@ void TVTNodeStore::FreeSubtrees(std::vector<std::unique_ptr<TVTNode>> Pending) {
         for (auto& Child : Node->FChildren)
             if (Child)
                 Pending.push_back(std::move(Child));
+        if (OnFreeNode)
+            Order.push_back(std::move(Node));
     }
+    for (auto Node = Order.rbegin(); Node != Order.rend(); ++Node)
+        OnFreeNode(Node->get());
+}
+
+bool TVTNodeStore::SetDataSize(size_t Size) {
+    if (!FRoot.FChildren.empty())
+        return false;
+    FDataSize = Size;
+    return true;
 }
 
 TVTNode* TVTNodeStore::Make(TVTNode* Parent, uint32_t Index) {

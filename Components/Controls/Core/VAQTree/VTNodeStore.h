@@ -67,6 +67,8 @@ public:
     // The invisible root: its children are the top-level nodes.
     TVTNode* Root() noexcept { return &FRoot; }
     size_t DataSize() const noexcept { return FDataSize; }
+    // Changes the record size; refused (false) while the store holds nodes.
+    bool SetDataSize(size_t Size);
 
     // ---- events
     // A node is initialised: the handler may add nsHasChildren, nsExpanded or take nsVisible away.
@@ -78,6 +80,8 @@ public:
     // The structure changes: children [First, First + Count) of Parent are about to be inserted (Insert true) or
     // removed, Done false before, true after. Lazy initialisation never announces.
     std::function<void(TVTNode* Parent, uint32_t First, uint32_t Count, bool Insert, bool Done)> OnStructure;
+    // A made node is freed (its children first); its record is still there.
+    std::function<void(TVTNode* Node)> OnFreeNode;
     // An update began (true) or ended (false): the outermost only.
     std::function<void(bool Begin)> OnUpdating;
 
@@ -144,7 +148,7 @@ public:
 
 private:
     void Remove(TVTNode* Parent, uint32_t First, uint32_t Count);
-    static void FreeSubtrees(std::vector<std::unique_ptr<TVTNode>> Nodes);
+    void FreeSubtrees(std::vector<std::unique_ptr<TVTNode>> Nodes);
     TVTNode* Make(TVTNode* Parent, uint32_t Index);
 
     size_t FDataSize;

@@ -40,6 +40,11 @@ public:
     void SetHooks(QWidget* Widget, TVAQDragHooks Hooks);
     void RemoveHooks(QWidget* Widget);
     bool HasHooks(QWidget* Widget) const { return FHooks.count(Widget) != 0; }
+    // The widget's hooks, or null (valid until they are replaced or removed).
+    const TVAQDragHooks* Hooks(QWidget* Widget) const {
+        const auto Found = FHooks.find(Widget);
+        return Found != FHooks.end() ? &Found->second : nullptr;
+    }
 
     // The press point is the cursor's position now. False (the running drag goes on) while a drag is pending or
     // running, or without source.

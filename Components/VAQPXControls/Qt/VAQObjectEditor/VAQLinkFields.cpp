@@ -4,12 +4,17 @@
 #include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQPXControlsCommon.h"
+#include "Platform/Graphics.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQData/Values/CharFilters.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PotID.h"
+#include "VAQPXData/Ids/StreamNameID.h"
 #include "VAQPXData/Logic/LogicSourcePattern.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
+
+#include <QKeyEvent>
 
 namespace Vaqobjecteditor_ns {
 
@@ -164,53 +169,192 @@ void TVAQPotLink::DragDrop(const Basecontrol::TVAQDragData& Data) {
 TVAQAudioLink::TVAQAudioLink(QWidget* Parent)
     : TVAQLinkFieldBase(Parent),
       FAudioID(std::make_unique<Pxd_ns::TAudioID>(0u, 0u)),
-      FReceivedID(std::make_unique<Pxd_ns::TAudioID>(0u, 0u)) {}
+      FReceivedID(std::make_unique<Pxd_ns::TAudioID>(0u, 0u)) {
+    SetBackground(Platform::clBtnFace);
+    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
+        if (FModified)
+            MarkModified();
+    });
+}
 
 TVAQAudioLink::~TVAQAudioLink() = default;
 
-void TVAQAudioLink::SetAudioID(const Pxd_ns::TAudioID* ID) {
-    FAudioID = ID ? std::make_unique<Pxd_ns::TAudioID>(*ID) : std::make_unique<Pxd_ns::TAudioID>(0u, 0u);
+void TVAQAudioLink::SetLink(Pxd_ns::IAudioID* Link) {
+    auto* audio = dynamic_cast<Pxd_ns::TAudioID*>(Link);
+    auto* stream = dynamic_cast<Pxd_ns::TStreamNameID*>(Link);
+    FAudioID = audio ? std::make_unique<Pxd_ns::TAudioID>(*audio) : std::make_unique<Pxd_ns::TAudioID>(0u, 0u);
     FReceivedID = std::make_unique<Pxd_ns::TAudioID>(0u, 0u);
+    FHasSource = false;
+    FModified = false;
+    FStreamName = stream != nullptr;
+    FStreamText = stream ? stream->GetStreamText() : UnicodeString();
+    FValidator = stream ? stream->GetFilter() : nullptr;
+    setReadOnly(!FStreamName);
+    setFocusPolicy(FStreamName ? Qt::StrongFocus : Qt::ClickFocus);
+    if (!FStreamName) {
+        FLongText = false;
+        FTextOption = 0;
+    }
+    SetBackground(FStreamName ? Platform::clWindow : Platform::clBtnFace);
     UpdateText();
 }
 
-void TVAQAudioLink::AssignAudioID(const Pxd_ns::TAudioID* ID) {
-    if (!ID)
-        return;
-    FReceivedID = std::make_unique<Pxd_ns::TAudioID>(*ID);
-    if (OnIDChange)
-        OnIDChange(this);
-    FReceivedID = std::make_unique<Pxd_ns::TAudioID>(0u, 0u);
+void TVAQAudioLink::SetSource(Pxd_ns::IAudioID* ID, bool Dropped) {
+    auto* audio = dynamic_cast<Pxd_ns::TAudioID*>(ID);
+    if (audio && (Dropped || audio->GetValue() != FAudioID->GetValue())) {
+        FReceivedID = std::make_unique<Pxd_ns::TAudioID>(*audio);
+        FHasSource = true;
+        if (Dropped) {
+            if (OnIDChange)
+                OnIDChange(this);
+            if (FAudioIDChange)
+                FAudioIDChange(this, FReceivedID.get());
+        }
+        // The text change is told once, also when the shown text stays the same.
+        if (!UpdateText() && OnTextChange)
+            OnTextChange(this);
+    }
+    // A picker that went away is no longer the process's: it is not called.
+    if (FPicker && FPicker == EC_ns::GetAudioPickerFrame())
+        FPicker->SetLinkField(this);
+}
+
+void TVAQAudioLink::SetTextOption(uint32_t Value) {
+    FTextOption = Value;
+    UpdateText();
+}
+
+void TVAQAudioLink::SetLongText(bool Value) {
+    FLongText = Value;
+    UpdateText();
 }
 
 void TVAQAudioLink::SetShowDevice(bool Value) {
-    FShowDevice = Value;
-    UpdateText();
+    SetTextOption(Value ? FTextOption | TextOptionDevice : FTextOption & ~TextOptionDevice);
 }
 
 void TVAQAudioLink::SetShowStereo(bool Value) {
-    FShowStereo = Value;
-    UpdateText();
+    SetTextOption(Value ? FTextOption | TextOptionStereo : FTextOption & ~TextOptionStereo);
 }
 
-void TVAQAudioLink::UpdateText() {
-    const QString text = FAudioID->GetValue() == 0
-                             ? Vaqforms_ns::ToQString(LinkNotAssignedText)
-                             : Vaqforms_ns::ToQString(FAudioID->GetText(true, !FShowStereo, FShowDevice, false));
+bool TVAQAudioLink::UpdateText() {
+    if (FStreamName) {
+        setText(Vaqforms_ns::ToQString(FStreamText));
+        return false;
+    }
+    Pxd_ns::TAudioID* shown = FHasSource ? FReceivedID.get() : FAudioID.get();
+    const bool device = (FTextOption & TextOptionDevice) != 0;
+    const bool stereo = (FTextOption & TextOptionStereo) != 0;
+    QString text;
+    if (shown->GetValue() == 0)
+        text = Vaqforms_ns::ToQString(LinkNotAssignedText);
+    else if (!FLongText)
+        text = Vaqforms_ns::ToQString(shown->GetText(true, !stereo, device, false));
+    else
+        text = Vaqforms_ns::ToQString(shown->GetText(true, true, device, true));
     if (text == this->text())
-        return;
+        return false;
     setText(text);
     if (OnTextChange)
         OnTextChange(this);
+    return true;
 }
 
 void TVAQAudioLink::DragOver(const Basecontrol::TVAQDragData& Data, bool& Accept) {
-    Accept = dynamic_cast<Pxd_ns::TAudioID*>(LinkSingleDraggedObject(Data)) != nullptr;
+    auto* dragged = dynamic_cast<Pxd_ns::TAudioID*>(LinkSingleDraggedObject(Data));
+    Accept = dragged != nullptr && FAudioID->IsAcceptedHere(dragged);
 }
 
 void TVAQAudioLink::DragDrop(const Basecontrol::TVAQDragData& Data) {
-    if (auto* dragged = dynamic_cast<Pxd_ns::TAudioID*>(LinkSingleDraggedObject(Data)))
-        AssignAudioID(dragged);
+    if (auto* dragged = dynamic_cast<Pxd_ns::TAudioID*>(LinkSingleDraggedObject(Data))) {
+        // The drag object may let go of its sources meanwhile: the field works on its own copy.
+        Pxd_ns::TAudioID copy(*dragged);
+        SetSource(&copy, true);
+    }
+}
+
+void TVAQAudioLink::keyPressEvent(QKeyEvent* Event) {
+    if (!FStreamName || isReadOnly()) {
+        TVAQLinkFieldBase::keyPressEvent(Event);
+        return;
+    }
+    const int key = Event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        ApplyText();
+        return;
+    }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Escape || key == Qt::Key_Delete) {
+        MarkModified();
+        if (key != Qt::Key_Escape)
+            TVAQLinkFieldBase::keyPressEvent(Event);
+        return;
+    }
+    if (Event->modifiers() & Qt::ControlModifier) {
+        if (key == Qt::Key_V) {
+            TVAQLinkFieldBase::keyPressEvent(Event);
+            if (FValidator && !FValidator->IsValidText(text().toStdU16String(), Bo_ns::cfmAll))
+                clear();
+            MarkModified();
+            return;
+        }
+        if (key == Qt::Key_X) {
+            TVAQLinkFieldBase::keyPressEvent(Event);
+            MarkModified();
+            return;
+        }
+        if (key == Qt::Key_C) {
+            TVAQLinkFieldBase::keyPressEvent(Event);
+            return;
+        }
+    }
+    const QString typed = Event->text();
+    if (typed.isEmpty()) {
+        TVAQLinkFieldBase::keyPressEvent(Event);
+        return;
+    }
+    for (const QChar character : typed)
+        if (FValidator && !FValidator->IsValidChar(character.unicode(), Bo_ns::cfmAll))
+            return; // a refused character is dropped
+    MarkModified();
+    insert(typed);
+}
+
+void TVAQAudioLink::focusInEvent(QFocusEvent* Event) {
+    TVAQLinkFieldBase::focusInEvent(Event);
+    if (!FStreamName)
+        return;
+    FModified = false;
+    SetBackground(Platform::clWindow);
+}
+
+void TVAQAudioLink::focusOutEvent(QFocusEvent* Event) {
+    TVAQLinkFieldBase::focusOutEvent(Event);
+    if (FStreamName && FModified)
+        ApplyText();
+}
+
+void TVAQAudioLink::MarkModified() {
+    FModified = true;
+    SetBackground(ModifiedColor);
+}
+
+void TVAQAudioLink::ApplyText() {
+    if (FApplyLock)
+        return;
+    FStreamText = text().toStdU16String();
+    if (OnTextChange)
+        OnTextChange(this);
+    SetBackground(Platform::clWindow);
+    FModified = false;
+}
+
+void TVAQAudioLink::SetBackground(int32_t Color) {
+    const uint32_t rgb = Platform::ColorToRGB(Color);
+    QPalette palette = this->palette();
+    const QColor colour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Window, colour);
+    setPalette(palette);
 }
 
 } // namespace Vaqobjecteditor_ns

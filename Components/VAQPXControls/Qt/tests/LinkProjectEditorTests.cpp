@@ -315,7 +315,7 @@ TEST_F(LinkProjectEditorTest, AudioMultiSelectsAndTakesDropsRowByRow) {
 
     // The picker's source lands in the selected row.
     Written.clear();
-    editor->GetLink()->AssignAudioID(&dropped);
+    editor->GetLink()->SetSource(&dropped, true);
     EXPECT_EQ(Written, std::vector<UnicodeString>{u"C"});
     App->Messages.clear();
     Editor.reset();

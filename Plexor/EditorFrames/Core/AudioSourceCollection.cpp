@@ -1,0 +1,202 @@
+// The audio source tree's reads of the project model.
+#include "Plexor/EditorFrames/Core/AudioSourceCollection.h"
+
+#include "Plexor/EditorFrames/Core/ASNodeData.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Ids/APIDRegister.h"
+#include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/GlobalIntf.h"
+#include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
+
+#include <algorithm>
+
+namespace Editorframes_ns {
+
+namespace {
+
+// The highest device number an audio id carries.
+constexpr uint32_t LastDeviceNumber = 254;
+// Parents walked up from a provider to find its mixer or unit.
+constexpr int MaxParentSteps = 16;
+
+// The device's providers, taken under the register's lock and read outside it.
+std::vector<Pxd_ns::IAudioIDProvider*> DeviceProviders(Pxd_ns::IBaseDevice& Device) {
+    std::vector<Pxd_ns::IAudioIDProvider*> Providers;
+    auto* Register = dynamic_cast<Pxd_ns::TAPIDRegister*>(Device.GetAudioIDRegister());
+    if (Register == nullptr)
+        return Providers;
+    struct TCollect : Pxd_ns::TPXProviderIDs<Pxd_ns::IAudioIDProvider*>::IListFilter {
+        std::vector<Pxd_ns::IAudioIDProvider*>* Into = nullptr;
+        bool Test(Pxd_ns::IAudioIDProvider* Provider) override {
+            if (Provider != nullptr)
+                Into->push_back(Provider);
+            return false;
+        }
+    } Collect;
+    Collect.Into = &Providers;
+    Register->Filter(Collect);
+    return Providers;
+}
+
+void AppendIDs(Pxd_ns::IAudioIDProvider& Provider, std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources,
+               size_t& Added) {
+    const uint32_t Count = ASProviderIDCount(Provider);
+    for (uint32_t Index = 0; Index < Count; ++Index) {
+        auto* ID = dynamic_cast<Pxd_ns::TAudioID*>(Provider.GetAudioIDAt(Index));
+        if (ID == nullptr)
+            break;
+        Sources.push_back(SilentCopy(*ID));
+        ++Added;
+    }
+}
+
+bool LiesBelow(Bo_ns::IBlockObject* Object, Bo_ns::IBlockObject* Ancestor) {
+    for (int Step = 0; Object != nullptr && Step < MaxParentSteps; ++Step, Object = Object->GetParent())
+        if (Object == Ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TASDeviceCollection::Fetch(Pxd_ns::IPXProject* Project) {
+    if (FFetched)
+        return;
+    FDevices.clear();
+    FFetched = true;
+    if (Project == nullptr)
+        return;
+    for (uint32_t Number = 1; Number <= LastDeviceNumber; ++Number)
+        if (Pxd_ns::IBaseDevice* Device = Project->GetDeviceByID(Number))
+            FDevices.push_back(Device);
+}
+
+void TASDeviceCollection::Drop() {
+    FDevices.clear();
+    FFetched = false;
+}
+
+Pxd_ns::IBaseDevice* TASDeviceCollection::Find(uint32_t Number) const {
+    for (Pxd_ns::IBaseDevice* Device : FDevices)
+        if (ASDeviceNumber(Device) == Number)
+            return Device;
+    return nullptr;
+}
+
+uint32_t ASProviderIDCount(Pxd_ns::IAudioIDProvider& Provider) {
+    switch (Provider.GetFormat()) {
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return 6;
+    default: {
+        // A range never reaches beyond the address space, whatever size it claims.
+        const uint32_t Base = Provider.GetAddr() & Pxd_ns::AudioIDBits::AddrMask;
+        return std::min(Provider.GetSize(), Pxd_ns::TAPIDRegister::AddressLimit - Base);
+    }
+    }
+}
+
+uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object) {
+    for (int Step = 0; Object != nullptr && Step < MaxParentSteps; ++Step, Object = Object->GetParent()) {
+        if (dynamic_cast<Pxd_ns::IBaseDevice*>(Object) != nullptr)
+            break;
+        if (auto* Child = dynamic_cast<Pxd_ns::IVirtualMixerVirtualChild*>(Object)) {
+            const uint8_t Number = Child->GetMixerID();
+            if (Number != ASAnyMixer)
+                return Number;
+        }
+    }
+    return ASAnyMixer;
+}
+
+const std::vector<TASProviderEntry>& TASProviderIndex::Of(Pxd_ns::IBaseDevice& Device, uint32_t Type) {
+    auto Found = FDevices.find(&Device);
+    if (Found == FDevices.end()) {
+        Found = FDevices.emplace(&Device, std::map<uint32_t, std::vector<TASProviderEntry>>()).first;
+        for (Pxd_ns::IAudioIDProvider* Provider : DeviceProviders(Device))
+            if (!Provider->IsHidden())
+                Found->second[Provider->GetType()].push_back(
+                    {Provider, ASMixerNumberOf(Provider->GetProviderBlockObject())});
+    }
+    static const std::vector<TASProviderEntry> None;
+    const auto Typed = Found->second.find(Type);
+    return Typed != Found->second.end() ? Typed->second : None;
+}
+
+size_t CollectSources(TASProviderIndex& Index, Pxd_ns::IBaseDevice& Device, uint32_t Type, uint8_t MixerFilter,
+                      std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources) {
+    size_t Added = 0;
+    for (const TASProviderEntry& Entry : Index.Of(Device, Type)) {
+        if (MixerFilter != ASAnyMixer && Entry.Mixer != ASAnyMixer && Entry.Mixer != MixerFilter)
+            continue;
+        AppendIDs(*Entry.Provider, Sources, Added);
+    }
+    return Added;
+}
+
+size_t CollectSources(Pxd_ns::IBaseDevice& Device, uint32_t Type, uint8_t MixerFilter,
+                      std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources) {
+    TASProviderIndex Index;
+    return CollectSources(Index, Device, Type, MixerFilter, Sources);
+}
+
+std::vector<Pxd_ns::IIOUnit*> ASUnits(Pxd_ns::IBaseDevice& Device) {
+    std::vector<Pxd_ns::IIOUnit*> Units;
+    const uint32_t Count = Device.GetIOUnitCount();
+    for (uint32_t Index = 0; Index < Count; ++Index)
+        if (Pxd_ns::IIOUnit* Unit = Device.GetIOUnitAt(Index))
+            Units.push_back(Unit);
+    return Units;
+}
+
+size_t CollectUnitInputs(Pxd_ns::IBaseDevice& Device, Pxd_ns::IIOUnit& Unit,
+                         std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources) {
+    size_t Added = 0;
+    auto* UnitObject = dynamic_cast<Bo_ns::IBlockObject*>(&Unit);
+    if (UnitObject == nullptr)
+        return 0;
+    for (Pxd_ns::IAudioIDProvider* Provider : DeviceProviders(Device)) {
+        if (Provider->GetType() != static_cast<uint32_t>(Pxd_ns::AudioIDBits::UnitIOType) || Provider->IsOutput() ||
+            Provider->IsHidden() || !LiesBelow(Provider->GetProviderBlockObject(), UnitObject))
+            continue;
+        AppendIDs(*Provider, Sources, Added);
+    }
+    return Added;
+}
+
+bool ASIsStereo(Pxd_ns::TAudioID& ID) {
+    return ID.GetFormat() == 1;
+}
+
+std::vector<Pxd_ns::IVirtualMixer*> ASMixers(Pxd_ns::IBaseDevice& Device) {
+    std::vector<Pxd_ns::IVirtualMixer*> Mixers;
+    const uint32_t Count = Device.GetVirtualMixerCount();
+    for (uint32_t Index = 0; Index < Count; ++Index)
+        if (Pxd_ns::IVirtualMixer* Mixer = Device.GetVirtualMixerAt(Index))
+            Mixers.push_back(Mixer);
+    return Mixers;
+}
+
+uint32_t ASDeviceNumber(Pxd_ns::IBaseDevice* Device) {
+    return Device != nullptr ? Device->GetDeviceID() : 0u;
+}
+
+UnicodeString ASDeviceName(Pxd_ns::IBaseDevice* Device) {
+    auto* Object = dynamic_cast<Pxd_ns::IPXObject*>(Device);
+    return Object != nullptr ? Object->GetName() : UnicodeString();
+}
+
+Pxd_ns::IBaseDevice* ASTalkbackDevice(Pxd_ns::IPXProject* Project) {
+    Pxd_ns::IPXObject* Global = Project != nullptr ? Project->GetGlobalData() : nullptr;
+    auto* Data = dynamic_cast<Pxd_ns::IGlobalData*>(Global);
+    Pxd_ns::ITalkbackSystem* Talkback = Data != nullptr ? Data->GetTalkbackSystem() : nullptr;
+    return Talkback != nullptr ? Talkback->GetMatrixDevice() : nullptr;
+}
+
+} // namespace Editorframes_ns

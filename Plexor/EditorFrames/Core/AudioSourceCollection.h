@@ -1,0 +1,93 @@
+// What the audio source tree reads of the project: the devices of the current project, the sources of a device by
+// audio-id provider type and mixer, the units of a console with their input channels, and the device of the
+// talkback matrix.
+#pragma once
+
+#include "Platform/UnicodeString.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Bo_ns {
+class IBlockObject;
+}
+namespace Pxd_ns {
+class IAudioIDProvider;
+class IBaseDevice;
+class IIOUnit;
+class IPXProject;
+class IVirtualMixer;
+class TAudioID;
+} // namespace Pxd_ns
+
+namespace Editorframes_ns {
+
+// The mixer filter that lets every object through.
+inline constexpr uint8_t ASAnyMixer = 255;
+// The device kind of consoles.
+inline constexpr int32_t ASConsoleKind = 7;
+
+// The devices of a project, fetched once and kept until dropped (a project change drops them: they point into the
+// project).
+class TASDeviceCollection {
+public:
+    // Fetches the project's devices when none are kept; none for no project.
+    void Fetch(Pxd_ns::IPXProject* Project);
+    void Drop();
+    bool IsFetched() const noexcept { return FFetched; }
+    const std::vector<Pxd_ns::IBaseDevice*>& Devices() const noexcept { return FDevices; }
+    // The kept device with the number (bits 24-31 of its audio ids), or null.
+    Pxd_ns::IBaseDevice* Find(uint32_t Number) const;
+
+private:
+    std::vector<Pxd_ns::IBaseDevice*> FDevices;
+    bool FFetched = false;
+};
+
+// The number of ids a provider hands out: 1 mono, 2 stereo, 6 surround 5.1, a range its own size (kept inside the
+// audio address space).
+uint32_t ASProviderIDCount(Pxd_ns::IAudioIDProvider& Provider);
+// The mixer number of the object or of the first of its parents that belongs to a mixer; ASAnyMixer for none.
+uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object);
+// A provider that is not hidden with the mixer number of its object (ASAnyMixer: none).
+struct TASProviderEntry {
+    Pxd_ns::IAudioIDProvider* Provider;
+    uint8_t Mixer;
+};
+
+// The devices' providers by type, read once per device and kept until cleared: whoever keeps an index clears it
+// whenever providers may have changed (a rebuild of the tree, a project-change notice).
+class TASProviderIndex {
+public:
+    void Clear() { FDevices.clear(); }
+    // The device's providers of the type, in the register's order.
+    const std::vector<TASProviderEntry>& Of(Pxd_ns::IBaseDevice& Device, uint32_t Type);
+
+private:
+    std::map<Pxd_ns::IBaseDevice*, std::map<uint32_t, std::vector<TASProviderEntry>>> FDevices;
+};
+
+// Appends silent copies of the ids of the device's providers of the type that are not hidden and, with a mixer
+// filter, whose object belongs to no mixer or to that one. Returns the number appended.
+size_t CollectSources(TASProviderIndex& Index, Pxd_ns::IBaseDevice& Device, uint32_t Type, uint8_t MixerFilter,
+                      std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources);
+// The same with an index of its own.
+size_t CollectSources(Pxd_ns::IBaseDevice& Device, uint32_t Type, uint8_t MixerFilter,
+                      std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources);
+// The device's I/O units in its unit order, and the ids of a unit's input channels.
+std::vector<Pxd_ns::IIOUnit*> ASUnits(Pxd_ns::IBaseDevice& Device);
+size_t CollectUnitInputs(Pxd_ns::IBaseDevice& Device, Pxd_ns::IIOUnit& Unit,
+                         std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources);
+// Whether the id's provider carries a stereo pair.
+bool ASIsStereo(Pxd_ns::TAudioID& ID);
+// The device's mixers in its mixer order.
+std::vector<Pxd_ns::IVirtualMixer*> ASMixers(Pxd_ns::IBaseDevice& Device);
+// The number the device's audio ids carry.
+uint32_t ASDeviceNumber(Pxd_ns::IBaseDevice* Device);
+UnicodeString ASDeviceName(Pxd_ns::IBaseDevice* Device);
+// The device that hosts the project's talkback matrix, or null.
+Pxd_ns::IBaseDevice* ASTalkbackDevice(Pxd_ns::IPXProject* Project);
+
+} // namespace Editorframes_ns

@@ -2,6 +2,7 @@
 #include "Platform/Processes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -167,6 +168,18 @@ uint32_t GetCurrentProcessId() {
 
 uint32_t GetCurrentUserId() {
     return static_cast<uint32_t>(::getuid());
+}
+
+namespace {
+std::atomic<bool> g_endsWithRun{false};
+} // namespace
+
+void SetProcessEndsWithRun(bool Ends) noexcept {
+    g_endsWithRun.store(Ends, std::memory_order_release);
+}
+
+bool ProcessEndsWithRun() noexcept {
+    return g_endsWithRun.load(std::memory_order_acquire);
 }
 
 std::string GetCurrentImagePath() {

@@ -40,6 +40,13 @@ uint32_t GetCurrentUserId();
 // The resolved executable of the own process; throws std::system_error when it cannot be read.
 std::string GetCurrentImagePath();
 
+// Set by a program's main only: the process ends when the program's run ends. What the run still holds when its
+// application stops (the project, the hardware database) is then left to the end of the process instead of being
+// freed object by object; it stays reachable, so it is not a leak. Never set by code that goes on afterwards
+// (tests, libraries, benchmarks).
+void SetProcessEndsWithRun(bool Ends) noexcept;
+bool ProcessEndsWithRun() noexcept;
+
 // True when the variable is set, also when it is set to the empty text. A null or empty name, or
 // one holding '=', names no variable.
 bool EnvironmentVariableExists(const char* name);

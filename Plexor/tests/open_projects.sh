@@ -36,6 +36,14 @@ run
 printf '%s\n' "$out" | grep -qx "Created a new project" || fail "no new project reported: $out"
 passed=$((passed + 1))
 
+# A start that makes no web request leaves the web client's library (libcurl and the libraries it needs) unloaded.
+LD_DEBUG=files "$program" --headless >/dev/null 2>"$folder/loaded"
+code=$?
+[ "$code" -eq 0 ] || fail "a new project under LD_DEBUG: exit $code"
+grep -q 'file=libQt6Core' "$folder/loaded" || fail "LD_DEBUG listed no library"
+grep -q 'file=libcurl' "$folder/loaded" && fail "the web client's library was loaded without a web request"
+passed=$((passed + 1))
+
 # The log folder is made only when a log file is written.
 rm -rf "$folder/logs"
 bare "$sample"

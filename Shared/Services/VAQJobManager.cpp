@@ -336,8 +336,8 @@ void TJobManager::SetJobSource(IJobSource* source) {
 }
 
 void TJobManager::JobsAdded() {
-    // A spinning worker takes the job, and wakes the next one when more wait.
-    if (spinning_.load() > 0)
+    // A worker looking for work takes the job, and wakes the next one when more wait.
+    if (looking_.load() > 0)
         return;
     WakeOne();
 }
@@ -351,8 +351,8 @@ void TJobManager::WakeOne() {
     while (mask != 0) {
         const uint32_t bit = mask & (~mask + 1);
         if (sleepers_.compare_exchange_weak(mask, mask & ~bit)) {
-            // The woken worker counts as spinning from here, so that further jobs wake no other.
-            spinning_.fetch_add(1);
+            // The woken worker counts as looking from here, so that further jobs wake no other.
+            looking_.fetch_add(1);
             workers_[static_cast<size_t>(std::countr_zero(bit))].Jobber->Wake();
             return;
         }
@@ -367,7 +367,7 @@ bool TJobManager::SourceHasWork(TThreadInfo& info) {
     return work;
 }
 
-bool TJobManager::RunFromSource(TJobber& worker, TThreadInfo& info, bool& spinning) {
+bool TJobManager::RunFromSource(TJobber& worker, TThreadInfo& info, bool& looking) {
     bool ran = false;
     info.InSource.store(true);
     IJobSource* source = source_.load();
@@ -377,11 +377,11 @@ bool TJobManager::RunFromSource(TJobber& worker, TThreadInfo& info, bool& spinni
     if (source && source->HasWaitingJobs() && (freeMask_.fetch_and(~bit) & bit) != 0) {
         TJobBatch batch;
         if (source->TakeJobs(batch, count_)) {
-            if (spinning) {
-                spinning = false;
-                spinning_.fetch_sub(1);
+            if (looking) {
+                looking = false;
+                looking_.fetch_sub(1);
             }
-            // Jobs left behind go to a spinning worker, or else wake a sleeping one (which, once
+            // Jobs left behind go to a worker looking for work, or else wake a sleeping one (which, once
             // it takes some, does the same): jobs spread over the idle workers one wake-up at a time.
             if (source->HasWaitingJobs())
                 JobsAdded();
@@ -390,9 +390,9 @@ bool TJobManager::RunFromSource(TJobber& worker, TThreadInfo& info, bool& spinni
             info.Owner.store(0);
             // Back to looking for work before the end is told: the next job of the one that waited
             // for these then finds a worker looking for it and wakes no other.
-            if (!spinning && spinning_.load() < kMaxSpinners) {
-                spinning_.fetch_add(1);
-                spinning = true;
+            if (!looking && looking_.load() < kMaxLookers) {
+                looking_.fetch_add(1);
+                looking = true;
             }
             source->EndJobs(batch);
             ran = true;
@@ -403,57 +403,39 @@ bool TJobManager::RunFromSource(TJobber& worker, TThreadInfo& info, bool& spinni
     return ran;
 }
 
-bool TJobManager::Spin(TJobber& worker, TThreadInfo& info) {
-    const auto until = std::chrono::steady_clock::now() + kSpinTime;
-    for (;;) {
-        for (int i = 0; i < 32; ++i) {
-            if (worker.Terminated() || worker.HasHandedJob() || SourceHasWork(info))
-                return true;
-            SpinPause();
-        }
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-    }
-}
-
 void TJobManager::Serve(TJobber& worker) {
     TThreadInfo& info = workers_[static_cast<size_t>(std::countr_zero(worker.OwnBit()))];
     const uint32_t bit = worker.OwnBit();
-    bool spinning = false; // this worker is counted in spinning_
-    auto stopSpinning = [&] {
-        if (!spinning)
+    bool looking = false; // this worker is counted in looking_
+    auto stopLooking = [&] {
+        if (!looking)
             return;
-        spinning = false;
-        spinning_.fetch_sub(1);
+        looking = false;
+        looking_.fetch_sub(1);
     };
     while (!worker.Terminated()) {
         if (worker.HasHandedJob()) {
-            stopSpinning();
+            stopLooking();
             // The jobs of the source this worker might have taken go to another.
             if (SourceHasWork(info))
                 JobsAdded();
             worker.RunHandedJob();
             continue;
         }
-        if (RunFromSource(worker, info, spinning))
+        if (RunFromSource(worker, info, looking))
             continue;
-        if (!spinning && spinning_.load() < kMaxSpinners) {
-            spinning_.fetch_add(1);
-            spinning = true;
-        }
-        if (spinning && Spin(worker, info))
-            continue;
-        // To sleep: a job added after the worker stopped spinning either sees it among the
-        // sleepers and wakes it, or is seen by the look that follows.
-        stopSpinning();
+        // Out of work: the worker sleeps at once, so that an idle pool costs no processor time. A
+        // job added after it stopped counting as looking either sees it among the sleepers and
+        // wakes it, or is seen by the look that follows.
+        stopLooking();
         sleepers_.fetch_or(bit);
         if (!worker.Terminated() && !worker.HasHandedJob() && !SourceHasWork(info))
             worker.WaitWake();
-        // A bit already cleared means a waker took this worker and counted it as spinning.
+        // A bit already cleared means a waker took this worker and counted it as looking for work.
         if ((sleepers_.fetch_and(~bit) & bit) == 0)
-            spinning = true;
+            looking = true;
     }
-    stopSpinning();
+    stopLooking();
 }
 
 void IJobManager::Serve(TJobber& worker) {

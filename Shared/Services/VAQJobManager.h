@@ -44,15 +44,14 @@ protected:
     ~IJobListener() = default;
 };
 
-// How long a worker that ran out of work, or a thread that waits for a bundle, keeps looking
-// before it sleeps: long enough to catch the next job of a user that pushes in a loop or the end
-// of a bundle about to end even when a wake-up is slow on a busy machine, short enough to give
-// the processor back soon.
+// How long a thread that waits for a bundle keeps looking before it sleeps: long enough to catch
+// the end of a bundle about to end even when a wake-up is slow on a busy machine, short enough to
+// give the processor back soon. Idle workers do not look: they sleep until a job wakes them.
 constexpr auto kSpinTime = std::chrono::microseconds(100);
-// At most this many idle workers look for work at once; the others sleep at once. One: a second
-// one only fights the first for each job pushed, and a worker that takes jobs while more wait
-// wakes the next itself.
-constexpr int kMaxSpinners = 1;
+// At most this many workers that just ran jobs count as looking for more (they look once more
+// before they sleep, and a job pushed meanwhile wakes no other). One: a second one only fights the
+// first for each job pushed, and a worker that takes jobs while more wait wakes the next itself.
+constexpr int kMaxLookers = 1;
 // One pause of such a look.
 void SpinPause() noexcept;
 
@@ -184,8 +183,8 @@ struct alignas(64) TThreadInfo {
 
 // The fixed pool: up to 31 workers. A job handed over with Acquire goes to the free worker with the
 // lowest number; the jobs of the job source are taken by the workers themselves: a worker that
-// runs out of work looks for more for a short while (spins) and then sleeps until a new job wakes
-// it, and only one worker is woken while none is spinning.
+// runs out of work sleeps until a new job wakes it, and only one worker is woken while none is
+// looking for work.
 class TJobManager : public IJobManager {
 public:
     // Starts min(count, 31) workers. When the system refuses a thread, the workers already
@@ -220,9 +219,7 @@ private:
     int WorkerIndex(uint32_t workerBit) const noexcept;
     void StopWorkers();
     // Takes and runs jobs of the source on the worker; answers whether it ran any.
-    bool RunFromSource(TJobber& worker, TThreadInfo& info, bool& spinning);
-    // Looks for work for a short while; answers whether there may be some.
-    bool Spin(TJobber& worker, TThreadInfo& info);
+    bool RunFromSource(TJobber& worker, TThreadInfo& info, bool& looking);
     bool SourceHasWork(TThreadInfo& info);
     // Marks a worker free again and wakes those that wait for a free worker.
     void SetFree(uint32_t workerBit);
@@ -245,7 +242,7 @@ private:
     std::condition_variable freed_;
     // Workers looking for work without sleeping (a woken worker counts from its wake-up), and the
     // workers that sleep, one bit each.
-    alignas(64) std::atomic<int> spinning_{0};
+    alignas(64) std::atomic<int> looking_{0};
     std::atomic<uint32_t> sleepers_{0};
 };
 

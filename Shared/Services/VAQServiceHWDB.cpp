@@ -2,6 +2,7 @@
 #include "Shared/Services/VAQServiceHWDB.h"
 
 #include "HWDB/Database/HWInfoDB.h"
+#include "Platform/Processes.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Vaqsvc_hwdb {
@@ -36,8 +37,10 @@ bool TVAQServiceHWDB::Init(IVAQApp*, const TVAQClassID*) {
     return true;
 }
 
-bool TVAQServiceHWDB::Shutdown(IVAQApp*, const TVAQClassID*) {
-    if (FDatabase.exchange(nullptr) != nullptr)
+bool TVAQServiceHWDB::Shutdown(IVAQApp* App, const TVAQClassID*) {
+    // At a program's end the database, still reachable, goes with the process instead of object by object.
+    const bool KeepAtExit = Platform::ProcessEndsWithRun() && App != nullptr && App->IsStopped();
+    if (FDatabase.exchange(nullptr) != nullptr && !KeepAtExit)
         Hwinfo_ns::DestroyHWDB();
     return true;
 }

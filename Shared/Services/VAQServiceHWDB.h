@@ -44,7 +44,8 @@ public:
     // Creates the database with the external file "HWInfo.vhi" and answers to the service id.
     // A failure to create it is logged ("Could not start TVAQServiceHWDB: %s") and answered false.
     bool Init(IVAQApp* App, const TVAQClassID* ServiceID) override;
-    // Destroys the database this service created (nothing when it created none); true.
+    // Destroys the database this service created (nothing when it created none); true. When the application
+    // stops at the end of a program's run (Platform::ProcessEndsWithRun) the database is left to the process's end.
     bool Shutdown(IVAQApp* App, const TVAQClassID* ServiceID) override;
 
     IVAQAppService* GetAppService() override { return this; }

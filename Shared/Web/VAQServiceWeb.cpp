@@ -371,15 +371,9 @@ TVAQServiceWeb::~TVAQServiceWeb() = default;
 bool TVAQServiceWeb::Init(IVAQApp*, const TVAQClassID*) {
     if (!persistent_)
         persistent_ = std::make_unique<TVAQHttpRequest>(ownCaller_.get());
-    if (!persistent_->IsReady())
-        return false;
-    TVAQHttpRequest check(ownCaller_.get());
-    UnicodeString text;
-    const bool available = check.CheckHttpsTransportAvailable(text);
-    std::lock_guard<std::mutex> g(httpsLock_);
-    httpsAvailable_ = available;
-    httpsText_ = text;
-    return true;
+    // The HTTPS check loads the web client's library: it is made when first asked (IsHttpsAvailable), so a run
+    // without web requests never loads it.
+    return persistent_->IsReady();
 }
 
 bool TVAQServiceWeb::Shutdown(IVAQApp*, const TVAQClassID*) {
@@ -389,6 +383,11 @@ bool TVAQServiceWeb::Shutdown(IVAQApp*, const TVAQClassID*) {
 
 bool TVAQServiceWeb::IsHttpsAvailable(UnicodeString& text) {
     std::lock_guard<std::mutex> g(httpsLock_);
+    if (!httpsChecked_) {
+        TVAQHttpRequest check(ownCaller_.get());
+        httpsAvailable_ = check.CheckHttpsTransportAvailable(httpsText_);
+        httpsChecked_ = true;
+    }
     text = httpsText_;
     return httpsAvailable_;
 }

@@ -54,7 +54,7 @@ public:
     // stream is cleared and receives the raw answer.
     virtual uint32_t PostMultiVaq(const UnicodeString& url, TVAQMemoryStream* stream, const UnicodeString& name,
                                   const UnicodeString& data, IVAQHttRequestCB* caller) = 0;
-    // The HTTPS check made at start-up, and its text.
+    // The HTTPS check, made when first asked (it loads the web client), and its text.
     virtual bool IsHttpsAvailable(UnicodeString& text) = 0;
 
 protected:
@@ -194,7 +194,9 @@ private:
 
     std::unique_ptr<TVAQHTTPLoadProgress> ownCaller_;
     std::unique_ptr<TVAQHttpRequest> persistent_;
+    // Guards the HTTPS check and its answer.
     std::mutex httpsLock_;
+    bool httpsChecked_ = false;
     bool httpsAvailable_ = false;
     UnicodeString httpsText_;
 };

@@ -8,6 +8,7 @@
 
 #include "Platform/Exception.h"
 #include "Platform/Format.h"
+#include "Platform/Processes.h"
 #include "Shared/Services/VAQApp.h"
 #include "VAQDSPData/DSPFunctions.h"
 #include "VAQData/Core/BlockObject.h"
@@ -100,6 +101,25 @@ void TPXProjectManager::LoadMasterConfigs() {
     FMasterConfigsLoaded = true;
 }
 
+namespace {
+
+// The projects that a program's end leaves to the end of the process: held here, so they stay reachable.
+std::vector<std::unique_ptr<IPXManagedProject>>& ProjectsKeptAtExit() {
+    static auto* Kept = new std::vector<std::unique_ptr<IPXManagedProject>>();
+    return *Kept;
+}
+
+// The manager goes with the program's stopped application and the process ends with the program's run: freeing
+// the projects object by object would only delay the end (see Platform::ProcessEndsWithRun).
+bool KeepProjectsAtExit() {
+    if (!Platform::ProcessEndsWithRun())
+        return false;
+    Vaqapp::IVAQApp* App = GetProcessVAQApp();
+    return App != nullptr && App->IsStopped();
+}
+
+} // namespace
+
 TPXProjectManager::~TPXProjectManager() {
     try {
         DeleteOwnRecoveryFile(FProjectFileName);
@@ -108,8 +128,9 @@ TPXProjectManager::~TPXProjectManager() {
     for (IPXManagedProject* Sub : FSubProjects)
         delete Sub;
     FSubProjects.clear();
-    ReleaseProject(FTemp);
-    ReleaseProject(FActive);
+    const bool Keep = KeepProjectsAtExit();
+    ReleaseProject(FTemp, Keep);
+    ReleaseProject(FActive, Keep);
 }
 
 uint32_t TPXProjectManager::GetVAQMode() {
@@ -222,12 +243,15 @@ IPXManagerHWDB* GetProcessManagerHWDB() {
 // ---------------------------------------------------------------------------------------------
 // The set of projects
 
-void TPXProjectManager::ReleaseProject(std::unique_ptr<IPXManagedProject>& Project) {
+void TPXProjectManager::ReleaseProject(std::unique_ptr<IPXManagedProject>& Project, bool KeepAtExit) {
     if (!Project)
         return;
     if (IVAQDataObjects* Objects = GetVAQDataObjects(); Objects != nullptr)
         Objects->RegisterRoot(Project->AsBO(), false);
-    Project.reset();
+    if (KeepAtExit)
+        ProjectsKeptAtExit().push_back(std::move(Project));
+    else
+        Project.reset();
 }
 
 IPXManagedProject* TPXProjectManager::CreateTemp(int32_t FileKind) {

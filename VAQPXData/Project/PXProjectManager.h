@@ -234,7 +234,9 @@ private:
     IPXManagedProject* CreateTemp(int32_t FileKind);
     void ActivateTemp();
     void DiscardTemp();
-    void ReleaseProject(std::unique_ptr<IPXManagedProject>& Project);
+    // Takes the project out of the data objects and frees it, or, at the program's end (KeepAtExit), leaves it to
+    // the end of the process.
+    void ReleaseProject(std::unique_ptr<IPXManagedProject>& Project, bool KeepAtExit = false);
     void ReportOpenError(int16_t Result, uint32_t FileDataVersion, uint32_t LowestSoftwareVersion,
                          const UnicodeString& ErrorText);
     void CheckUnofficialHWDB(uint32_t NewestVersion);

@@ -1,6 +1,7 @@
 // Tests of the project-data application object: registration order, the start of the project manager, the lookup by id
 // path, start options, the service's class registrations and the destruction of every service once.
 #include "HWDB/Core/HWInfoIntf.h"
+#include "Platform/Processes.h"
 #include "Shared/Services/VAQServiceHWDB.h"
 #include "Shared/Services/VAQStringParser.h"
 #include "Shared/Services/tests/AppTestSupport.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,49 @@ TEST_F(PXAppDataTest, ProjectOperationsAnswerFromTheActiveProject) {
     app.ShutDown();
     EXPECT_EQ(app.GetActiveProject(), nullptr);
     EXPECT_EQ(app.GetObjectTagManager(), nullptr);
+}
+
+// A plain project root that counts its destructions.
+int destroyedRoots = 0;
+class TCountedRoot : public TPXPlainProject {
+public:
+    explicit TCountedRoot(uint32_t id) : TPXPlainProject(id) {}
+    ~TCountedRoot() override { ++destroyedRoots; }
+};
+
+std::unique_ptr<IPXAppProjectManager> CountingManager() {
+    return std::unique_ptr<IPXAppProjectManager>(new TPXProjectManager([](uint32_t id, IPXProjectManager*) {
+        return std::unique_ptr<IPXManagedProject>(std::make_unique<TCountedRoot>(id));
+    }));
+}
+
+// When the process ends with the program's run, the project still held when the application stops is left to the
+// process's end; a manager that goes while the application runs frees its project all the same, and so does the
+// stop of an application whose process goes on.
+TEST_F(PXAppDataTest, OnlyTheStopAtAProgramsEndLeavesTheProjectToTheProcess) {
+    TPXPlainProject::RegisterClasses();
+    struct TReset {
+        ~TReset() { Platform::SetProcessEndsWithRun(false); }
+    } reset;
+    for (const bool endsWithRun : {false, true}) {
+        Platform::SetProcessEndsWithRun(endsWithRun);
+        destroyedRoots = 0;
+        TPXAppParts parts = DoubleParts();
+        parts.createProjectManager = CountingManager;
+        {
+            TPXAppBase app(0, std::move(parts));
+            ASSERT_TRUE(app.StartUp());
+            ASSERT_TRUE(dynamic_cast<TPXProjectManager*>(app.GetProjManager())->NewProject(0));
+            {
+                std::unique_ptr<IPXAppProjectManager> other = CountingManager();
+                ASSERT_TRUE(dynamic_cast<TPXProjectManager*>(other.get())->NewProject(0));
+            }
+            EXPECT_EQ(destroyedRoots, 1) << "ends with the run: " << endsWithRun;
+            app.ShutDown();
+            EXPECT_EQ(app.GetProjManager(), nullptr);
+        }
+        EXPECT_EQ(destroyedRoots, endsWithRun ? 1 : 2) << "ends with the run: " << endsWithRun;
+    }
 }
 
 TEST_F(PXAppBaseTest, StartsTheManagerAndStopsIt) {

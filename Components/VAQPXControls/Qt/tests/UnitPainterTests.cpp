@@ -417,6 +417,13 @@ TEST_F(UnitPainterTest, TheSampleFaderModuleShowsItsControlsAndItsPort) {
     EXPECT_EQ(OfKind(15).size(), 3u);
     ASSERT_EQ(OfKind(9).size(), 1u);
     EXPECT_EQ(int{OfKind(9)[0]->PortInfo.PortOrItem}, 1);
+    // The keys have the faces of their key types (plain 150 x 120, lit 150 x 150), not the defaults.
+    for (const TPaintCmd* key : OfKind(11)) {
+        const TKeyDrawInfo* face = key->GetKeyDrawInfo();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->Width, 150.0f) << key->PortInfo.PortOrItem;
+        EXPECT_TRUE(face->Height == 150.0f || face->Height == 120.0f) << face->Height;
+    }
     Paint();
     // Every command kind of the sample is one the painter draws.
     EXPECT_TRUE(log->With(u"not handled").empty());

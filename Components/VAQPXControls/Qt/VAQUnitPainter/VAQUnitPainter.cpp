@@ -9,7 +9,7 @@
 #include "HWDB/Expr/StringParser.h"
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQApp.h"
-#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -237,10 +237,9 @@ void TVAQUnitPainter::ResolveKey(TPaintCmd& Cmd, IIOUnit* Owner) {
     TKeyDrawInfo* Info = Cmd.GetKeyDrawInfo();
     if (Key == nullptr || Info == nullptr)
         return;
-    // The key's label on its face, its lines separated as on the console.
-    auto* Values = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Key);
-    const UnicodeString Label = Values != nullptr ? Values->GetPropText(u"Label", nullptr, u"") : UnicodeString();
-    Info->Text.Assign(std::u16string_view(Label), u'\\');
+    // The key's font and its label on its face.
+    ReadKeyFontOptions(Object, *Info, u"FontOptions");
+    ReadKeyLabel(Object->AsPropertyManager(), Info->Text);
 }
 
 void TVAQUnitPainter::ClearPainter() {

@@ -351,7 +351,7 @@ private:
     void GroupFormatterStep(TPaintCmdListContext& C);
     void ResolveProjectData();
     // The key object of the owner at the key command's port: whether there is one, whether it is authorised, and
-    // its label on the command's face.
+    // its font and label on the command's face.
     void ResolveKey(TPaintCmd& Cmd, IIOUnit* Owner);
     void PaintGroups(TPaintCmdListContext& C, IUPCanvas& Canvas);
 

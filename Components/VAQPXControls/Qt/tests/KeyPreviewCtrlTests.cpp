@@ -202,7 +202,8 @@ TEST_F(KeyPreviewCtrl, OneSourceAtATimeAndTheUnitsPartRecord) {
     EXPECT_EQ(control.GetKey(), nullptr);
     EXPECT_EQ(control.GetKeyIndex(), 0);
     EXPECT_EQ(control.GetDrawInfo().Width, 190.0f) << "the default shape again";
-    EXPECT_EQ(Unit->Side->AddKey(1)->GetUnitPart(), nullptr) << "a unit without part";
+    Unit->PartType = 0x6543;
+    EXPECT_EQ(Unit->Side->AddKey(1)->GetUnitPart(), nullptr) << "a unit of a part the database lacks";
 }
 
 TEST_F(KeyPreviewCtrl, SettersRepaintOnlyOnChange) {

@@ -295,6 +295,14 @@ TAudioID TDeviceLinks::PeerAudioID(TAudioID& ID) {
     return TAudioID(*Peer);
 }
 
+TAudioID GetLinkCounterpartID(TAudioID& ID) {
+    TIOChannel* Channel = ID.IsSet() ? LinkChannelOf(&ID) : nullptr;
+    TAudioID* Counterpart = LinkFirstID(LinkUnitChannel(LinkUnitOf(Channel), 0, LinkSideFilter(!ID.IsOutput())));
+    if (Counterpart == nullptr)
+        return TAudioID(0u, 0u);
+    return TAudioID(*Counterpart);
+}
+
 bool TDeviceLinks::GetUnitLinks(IIOUnit* Unit, IDeviceLink*& Outgoing, IDeviceLink*& Incoming) {
     auto* Own = Unit != nullptr ? dynamic_cast<TIOUnit*>(Unit) : nullptr;
     if (Own == nullptr)

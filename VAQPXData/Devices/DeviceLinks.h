@@ -145,4 +145,10 @@ private:
     TDeviceLink* FValidating = nullptr;
 };
 
+// The audio id of the other direction of the id's unit port, as a link is kept under it: for an output id the
+// first audio id of the first input channel of the unit that holds the id's channel, for an input id that of its
+// first output channel. Empty for an id that is not set, that has no channel, or whose unit has no channel of the
+// other direction.
+TAudioID GetLinkCounterpartID(TAudioID& ID);
+
 } // namespace Pxd_ns

@@ -13,6 +13,7 @@ class IItemIDProvider;
 } // namespace Bo_ns
 
 namespace Hwinfo_ns {
+class IHWInfo;
 class IHWViewAssistant;
 } // namespace Hwinfo_ns
 
@@ -95,6 +96,14 @@ public:
     virtual UnicodeString GetKeyPositionText() { return {}; }
     virtual UnicodeString GetKeyText() { return {}; }
     virtual bool ApplyKeyConfig(const UnicodeString& Text) { return false; }
+
+    // ---- asked by the key preview and the unit painter: the hardware part record of the unit that carries the key
+    // (a unit without hardware of its own answers through the unit that names it in "DefaultUnitID"), or null; the
+    // number under which that part lists the key, 0 without part; whether the key carries user rights ("AuthGroups"
+    // set).
+    virtual Hwinfo_ns::IHWInfo* GetUnitPart() { return nullptr; }
+    virtual int32_t GetPartKeyIndex() { return 0; }
+    virtual bool IsAuthorized() { return false; }
 
 protected:
     ~IKey() = default;

@@ -228,6 +228,19 @@ IKeyCarrier* TKey::GetKeyCarrier() {
     return Result;
 }
 
+Hwinfo_ns::IHWInfo* TKey::GetUnitPart() {
+    IKeyCarrier* Carrier = GetKeyCarrier();
+    auto* OnUnit = Carrier != nullptr ? dynamic_cast<IKeyCarrierImpl*>(Carrier) : nullptr;
+    IIOUnit* Unit = OnUnit != nullptr ? OnUnit->GetIOUnit() : nullptr;
+    if (Unit == nullptr || Unit->GetPartNumber() > 0x7FFFFFFF)
+        return nullptr;
+    return GetHWDBQueries().GetPartInfo(static_cast<int32_t>(Unit->GetPartNumber()));
+}
+
+int32_t TKey::GetPartKeyIndex() {
+    return GetUnitPart() != nullptr ? GetKeyNumber() : 0;
+}
+
 IKeyCarrier* TKey::GetCarrierOfKeyProvider() {
     IBlockObject* Carrier = Grandparent();
     if (auto* Impl = Carrier != nullptr ? dynamic_cast<IKeyCarrierImpl*>(Carrier) : nullptr)

@@ -95,6 +95,11 @@ public:
     bool ConnectKeyFctList() override;
     // Runs the configuration text against the key through the expression engine; false without engine.
     bool ApplyKeyConfig(const UnicodeString& Text) override;
+    // The part record of the unit of the key's carrier (GetKeyCarrier, which follows "DefaultUnitID" and a TFT
+    // control's carrier), or null; the key's number there (GetKeyNumber), 0 without part.
+    Hwinfo_ns::IHWInfo* GetUnitPart() override;
+    int32_t GetPartKeyIndex() override;
+    bool IsAuthorized() override { return GetAuthGroups() != 0; }
 
     // ---- the XML-defined part's owner: "FunctionID" selects the class; the command words of change actions
     UnicodeString GetClassSelectorName() override { return u"FunctionID"; }

@@ -2,18 +2,10 @@
 
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQPreviewControls.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
-#include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 
 namespace Vaqobjecteditor_ns {
-
-Hwinfo_ns::IHWInfo* GetKeyUnitPart(Pxd_ns::IKey* Key) {
-    Pxd_ns::IKeyCarrier* Carrier = Key != nullptr ? Key->GetKeyCarrier() : nullptr;
-    auto* OnUnit = Carrier != nullptr ? dynamic_cast<Pxd_ns::IKeyCarrierImpl*>(Carrier) : nullptr;
-    Pxd_ns::IIOUnit* Unit = OnUnit != nullptr ? OnUnit->GetIOUnit() : nullptr;
-    return Unit != nullptr ? Unit->GetUnitPartInfo() : nullptr;
-}
 
 TVAQEdit_KeyPreview::TVAQEdit_KeyPreview(TVAQEditorGUIFrame* Frame, QWidget* ParentControl,
                                          EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& Property)
@@ -40,15 +32,16 @@ void TVAQEdit_KeyPreview::DoUpdate() {
         return;
     Bo_ns::IBlockObject* Object = EC_ns::TVAQEditControllerBase::ToBlockObject(FDataSource->GetFirstSelectedEntry());
     auto* Key = dynamic_cast<Pxd_ns::IKey*>(Object);
-    // A key of a unit is drawn from the key itself, through its carrier; another from its unit's part record.
+    // A key of a unit is drawn from the key itself, through its carrier; another from the part record of its unit
+    // and its number there.
     Pxd_ns::IKeyCarrier* Carrier = Key != nullptr ? Key->GetKeyCarrier() : nullptr;
     auto* OnUnit = Carrier != nullptr ? dynamic_cast<Pxd_ns::IKeyCarrierImpl*>(Carrier) : nullptr;
     if (OnUnit != nullptr && OnUnit->GetIOUnit() != nullptr) {
         FKeyDraw->SetKeyCarrier(Carrier);
         FKeyDraw->SetKeyIndex(Carrier->GetIndexOfKey(Key));
     } else {
-        FKeyDraw->SetPartSource(Key ? GetKeyUnitPart(Key) : nullptr);
-        FKeyDraw->SetKeyIndex(Key ? Key->GetKeyNumber() : 0);
+        FKeyDraw->SetPartSource(Key ? Key->GetUnitPart() : nullptr);
+        FKeyDraw->SetKeyIndex(Key ? Key->GetPartKeyIndex() : 0);
     }
     UnicodeString Text = NoKeyProvidedText;
     if (Key) {

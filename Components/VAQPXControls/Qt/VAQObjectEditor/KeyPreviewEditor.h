@@ -9,10 +9,6 @@ class IKey;
 class TVAQKeyDrawCtrl;
 } // namespace Pxd_ns
 
-namespace Hwinfo_ns {
-class IHWInfo;
-}
-
 namespace Vaqobjecteditor_ns {
 
 class TVAQEdit_KeyPreview : public TVAQEditorBase {
@@ -37,9 +33,6 @@ private:
 
 // The text shown while no key is selected.
 inline constexpr char16_t NoKeyProvidedText[] = u"NO Key provided!";
-
-// The hardware part record of the unit that carries the key, or null (a key of no unit, a unit without part).
-Hwinfo_ns::IHWInfo* GetKeyUnitPart(Pxd_ns::IKey* Key);
 
 TVAQEditorBase* CreateEditKeyPreview(TVAQEditorGUIFrame* Frame, QWidget* Parent,
                                      EC_ns::TVAQEditControllerBase* DataSource, const UnicodeString& PropertyName);

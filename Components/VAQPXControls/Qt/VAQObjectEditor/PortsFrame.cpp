@@ -38,11 +38,10 @@ Pxd_ns::IDeviceLinks* ActiveDeviceLinks() {
 }
 
 bool IsPortPairLinked(Pxd_ns::IDeviceLinks* Links, Pxd_ns::TAudioID& ID) {
-    auto* Own = dynamic_cast<Pxd_ns::TDeviceLinks*>(Links);
-    if (!Own)
+    if (!Links)
         return false;
-    // The id of the other direction; empty when the channel has none.
-    Pxd_ns::TAudioID Counterpart = Own->PeerAudioID(ID);
+    // The id of the port's other direction; empty when the unit has none.
+    Pxd_ns::TAudioID Counterpart = Pxd_ns::GetLinkCounterpartID(ID);
     const bool IsOutput = (ID.GetValue() & Pxd_ns::AudioIDBits::OutputBit) != 0;
     Pxd_ns::TAudioID First(IsOutput ? ID : Counterpart);
     Pxd_ns::TAudioID Second(IsOutput ? Counterpart : ID);

@@ -9,6 +9,7 @@
 #include "HWDB/Expr/StringParser.h"
 #include "Platform/Messages.h"
 #include "Shared/Services/VAQApp.h"
+#include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -216,6 +217,8 @@ void TVAQUnitPainter::ResolveProjectData() {
             auto* Context = dynamic_cast<Bo_ns::IVAQClass*>(Named != nullptr ? Named : Root);
             Cmd.Resolved.HasText = true;
             Cmd.Resolved.Text = Hwinfo_ns::TStringParser::ExpandVariables(Context, Cmd.Text);
+        } else if (Cmd.CmdType == 11 && Root != nullptr) {
+            ResolveKey(Cmd, Cmd.PortInfo.UnitID != 0 ? UnitOf(Cmd.PortInfo.UnitID) : Root);
         } else if (Cmd.CmdType == 19) {
             IIOUnit* Named = UnitOf(Cmd.PortInfo.UnitID);
             Cmd.Resolved.TFTUnitFound = Named != nullptr;
@@ -223,6 +226,20 @@ void TVAQUnitPainter::ResolveProjectData() {
             Cmd.Resolved.TFTView = Assistant != nullptr ? Assistant->GetActiveView() : nullptr;
         }
     }
+}
+
+void TVAQUnitPainter::ResolveKey(TPaintCmd& Cmd, IIOUnit* Owner) {
+    const int32_t Number = Cmd.PortInfo.PortOrItem;
+    IPXObject* Object = Owner != nullptr && Number > 0 ? Owner->GetKeyByNumber(static_cast<uint32_t>(Number)) : nullptr;
+    auto* Key = Object != nullptr ? dynamic_cast<IKey*>(Object) : nullptr;
+    Cmd.Resolved.HasKeyObject = Key != nullptr;
+    Cmd.Resolved.KeyAuthorised = Key != nullptr && Key->IsAuthorized();
+    TKeyDrawInfo* Info = Cmd.GetKeyDrawInfo();
+    if (Key == nullptr || Info == nullptr)
+        return;
+    // The key's font and its label on its face.
+    ReadKeyFontOptions(Object, *Info, u"FontOptions");
+    ReadKeyLabel(Object->AsPropertyManager(), Info->Text);
 }
 
 void TVAQUnitPainter::ClearPainter() {

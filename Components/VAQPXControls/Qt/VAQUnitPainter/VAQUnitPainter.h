@@ -350,6 +350,9 @@ private:
     void PrepareContext(TPaintCmdListContext& C);
     void GroupFormatterStep(TPaintCmdListContext& C);
     void ResolveProjectData();
+    // The key object of the owner at the key command's port: whether there is one, whether it is authorised, and
+    // its font and label on the command's face.
+    void ResolveKey(TPaintCmd& Cmd, IIOUnit* Owner);
     void PaintGroups(TPaintCmdListContext& C, IUPCanvas& Canvas);
 
     mutable Vaqutil_ns::TVAQSyncObject FLock{nullptr, 0};

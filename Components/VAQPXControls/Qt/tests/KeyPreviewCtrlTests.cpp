@@ -185,11 +185,11 @@ TEST_F(KeyPreviewCtrl, OneSourceAtATimeAndTheUnitsPartRecord) {
     IKey* key = Carrier->GetKeyByIndex(0);
     ASSERT_NE(key, nullptr);
     // The part of the key's unit, and its key record's face.
-    Hwinfo_ns::IHWInfo* part = Vaqobjecteditor_ns::GetKeyUnitPart(key);
+    Hwinfo_ns::IHWInfo* part = key->GetUnitPart();
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part, Module->GetUnitPartInfo());
     control.SetPartSource(part);
-    control.SetKeyIndex(key->GetKeyNumber());
+    control.SetKeyIndex(key->GetPartKeyIndex());
     EXPECT_EQ(control.GetDrawInfo().Width, 190.0f);
     EXPECT_EQ(control.GetDrawInfo().Height, 100.0f);
     EXPECT_EQ(control.height(), 55);
@@ -202,7 +202,8 @@ TEST_F(KeyPreviewCtrl, OneSourceAtATimeAndTheUnitsPartRecord) {
     EXPECT_EQ(control.GetKey(), nullptr);
     EXPECT_EQ(control.GetKeyIndex(), 0);
     EXPECT_EQ(control.GetDrawInfo().Width, 190.0f) << "the default shape again";
-    EXPECT_EQ(Vaqobjecteditor_ns::GetKeyUnitPart(Unit->Side->AddKey(1)), nullptr) << "a unit without part";
+    Unit->PartType = 0x6543;
+    EXPECT_EQ(Unit->Side->AddKey(1)->GetUnitPart(), nullptr) << "a unit of a part the database lacks";
 }
 
 TEST_F(KeyPreviewCtrl, SettersRepaintOnlyOnChange) {

@@ -1,10 +1,12 @@
 // The preview editors: the TFT view held in a property drawn in the TFT control, and the selected key's face with its
 // label in the key draw control.
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPPartViewBuilder.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/KeyPreviewEditor.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/TFTPreviewEditor.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQPreviewControls.h"
 #include "Components/VAQPXControls/Qt/tests/NestedEditorTestSupport.h"
 #include "Platform/Graphics.h"
+#include "TestSupport/HWDBFixture.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 
@@ -104,7 +106,8 @@ TEST(TFTPreviewControl, AReplacedPictureStaysAliveWhileDrawnAndHugeViewsAreScale
 
 namespace {
 
-// A key: a channel with a label, numbered, on no unit.
+// A key: a channel with a label and the number under which its part lists it, on the part given (none at first).
+// Its own number is another: the preview asks for the part's.
 class TTestKey : public TXChannel, public Pxd_ns::IKey {
 public:
     TTestKey(IBlockObject* Parent) : TXChannel(Parent) {}
@@ -114,12 +117,17 @@ public:
         AddDynaProp(info, AddDynaPropGroup(u"K", 22), true);
         SetPropValue(u"Label", UnicodeString(LabelText));
     }
-    int32_t GetKeyNumber() override { return FNumber; }
+    int32_t GetKeyNumber() override { return FNumber + 100; }
     Pxd_ns::IKeyCarrier* GetKeyCarrier() override { return Carrier; }
     uint16_t GetFunctionID() override { return 0; }
     uint32_t GetKeyType() override { return 1; }
     UnicodeString GetPanelKeyTypeName() override { return {}; }
     int32_t GetUnitType() override { return 0; }
+    Hwinfo_ns::IHWInfo* GetUnitPart() override { return Part; }
+    int32_t GetPartKeyIndex() override { return FNumber; }
+    void SetNumber(int32_t Number) { FNumber = Number; }
+
+    Hwinfo_ns::IHWInfo* Part = nullptr;
 
     Pxd_ns::IKeyCarrier* Carrier = nullptr;
 
@@ -243,6 +251,42 @@ TEST_F(KeyPreviewTest, AKeyOfAUnitIsShownThroughItsCarrier) {
     editor.SetActive(false);
     EXPECT_EQ(face->GetKeyCarrier(), nullptr);
     EXPECT_EQ(face->GetKey(), nullptr);
+}
+
+// A key on a unit of the sample fader module: the face has the shape of the part's entry for the key's number there
+// (its key type's record), another key of the part another.
+TEST_F(KeyPreviewTest, TheFaceIsTheKeysEntryInThePartOfItsUnit) {
+    vaqtest::THWDBSandbox hw;
+    ASSERT_TRUE(hw.ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    Hwinfo_ns::IHWInfo* part = Pxd_ns::UPPartRecord(hw.Database(), 201);
+    ASSERT_NE(part, nullptr);
+    auto* sel = static_cast<TTestKey*>(Keys->GetByIndex(0));
+    auto* other = static_cast<TTestKey*>(Keys->GetByIndex(1));
+    sel->SetNumber(16);
+    other->SetNumber(22);
+    sel->Part = part;
+    other->Part = part;
+    TVAQEdit_KeyPreview editor(Frame.get(), Host.get(), Source.get(), u"");
+    Show(&editor);
+    Pxd_ns::TVAQKeyDrawCtrl* face = editor.GetKeyDrawCtrl();
+    ASSERT_NE(face, nullptr);
+    const struct {
+        int32_t Row;
+        int32_t Index;
+        float Width;
+        float Height;
+    } rows[] = {{0, 16, 150, 150}, {1, 22, 150, 120}};
+    for (const auto& row : rows) {
+        Select(row.Row);
+        editor.Update();
+        EXPECT_EQ(face->GetPartSource(), part);
+        EXPECT_EQ(face->GetKeyIndex(), row.Index);
+        EXPECT_EQ(face->GetDrawInfo().Width, row.Width) << row.Index;
+        EXPECT_EQ(face->GetDrawInfo().Height, row.Height) << row.Index;
+    }
+    EXPECT_EQ(face->GetKeyText(), u"");
+    editor.SetActive(false);
+    EXPECT_EQ(face->GetPartSource(), nullptr);
 }
 
 TEST(PreviewEditorDocs, RecordsOfThePreviewKinds) {

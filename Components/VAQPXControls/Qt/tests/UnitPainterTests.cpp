@@ -8,6 +8,8 @@
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "TestSupport/PictureSamples.h"
 #include "TestSupport/TestWatchdog.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
@@ -19,6 +21,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -88,10 +91,31 @@ public:
     uint32_t GetPartMode() override { return 0; }
     bool IsInitialising() override { return false; }
     IKeyCarrierAssistant* GetKeyCarrierAssistant() override { return Assistant; }
+    IPXObject* GetKeyByNumber(uint32_t Number) override {
+        auto Found = Keys.find(Number);
+        return Found != Keys.end() ? Found->second : nullptr;
+    }
     IKeyCarrierAssistant* Assistant = nullptr;
+    std::map<uint32_t, IPXObject*> Keys;
 
 private:
     uint32_t FId, FPart;
+};
+
+// A key of a unit: its label and whether it carries user rights.
+class TFakeKey : public TPXObject, public IKey {
+public:
+    TFakeKey(const char16_t* Label, bool Rights) : TPXObject(nullptr, 0, false, 0), Authorized(Rights) {
+        Bo_ns::TVAQPropertyInfoTypesEx Props[] = {Bo_ns::PropHeld(u"Label", Bo_ns::ttypText127)};
+        AddProperties(Props);
+        SetPropValue(u"Label", UnicodeString(Label));
+    }
+    uint16_t GetFunctionID() override { return 0; }
+    uint32_t GetKeyType() override { return 1; }
+    UnicodeString GetPanelKeyTypeName() override { return {}; }
+    int32_t GetUnitType() override { return 0; }
+    bool IsAuthorized() override { return Authorized; }
+    bool Authorized;
 };
 
 class TFakeView : public ITFTView {
@@ -393,6 +417,13 @@ TEST_F(UnitPainterTest, TheSampleFaderModuleShowsItsControlsAndItsPort) {
     EXPECT_EQ(OfKind(15).size(), 3u);
     ASSERT_EQ(OfKind(9).size(), 1u);
     EXPECT_EQ(int{OfKind(9)[0]->PortInfo.PortOrItem}, 1);
+    // The keys have the faces of their key types (plain 150 x 120, lit 150 x 150), not the defaults.
+    for (const TPaintCmd* key : OfKind(11)) {
+        const TKeyDrawInfo* face = key->GetKeyDrawInfo();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->Width, 150.0f) << key->PortInfo.PortOrItem;
+        EXPECT_TRUE(face->Height == 150.0f || face->Height == 120.0f) << face->Height;
+    }
     Paint();
     // Every command kind of the sample is one the painter draws.
     EXPECT_TRUE(log->With(u"not handled").empty());
@@ -466,6 +497,58 @@ TEST_F(UnitPainterTest, AGroupThatThrowsIsLoggedAndTheNextIsDrawn) {
         log->With(u"PaintCmdList(FPC, 0, 0, SI->second.ElemID.Ident, &OutputPlus) - exception: face broken").empty());
     const QImage shown = Painter().grab().toImage();
     EXPECT_EQ(At(shown, 1900, 50), 0xFFFF00FFu);
+    SetKeyFaceDrawer(before);
+}
+
+// The key object of the drawn unit at the key's port puts its label on the face; while the authorised keys are shown
+// the face is marked when the key carries user rights. A key without object keeps the record's face.
+TEST_F(UnitPainterTest, TheUnitsKeyObjectGivesTheFaceItsLabelAndItsAuthorisation) {
+    struct TNotingFaces : IVAQKeyFaceDrawer {
+        void DrawKeyFace(QPainter&, const TKeyDrawInfo& Info, QPointF, const TKeyFaceOptions& Options) override {
+            Lines = Info.Text.Count();
+            First = UnicodeString(Info.Text.Line(0));
+            Shown = Options.ShowAuthorised;
+            Authorised = Options.Authorised;
+            ++Calls;
+        }
+        uint32_t Lines = 0;
+        UnicodeString First;
+        bool Shown = false;
+        bool Authorised = false;
+        int Calls = 0;
+    } faces;
+    IVAQKeyFaceDrawer* before = SetKeyFaceDrawer(&faces);
+    Import();
+    TFakeUnit card(9, 6);
+    TFakeKey key(u"PGM\\1", true);
+    card.Keys[3] = &key;
+    ASSERT_TRUE(Painter().SetPartView(&card, nullptr, false, {0, 0}, 1.0, 1));
+    ASSERT_EQ(OfKind(11).size(), 1u);
+    EXPECT_TRUE(OfKind(11)[0]->Resolved.HasKeyObject);
+    Paint();
+    ASSERT_EQ(faces.Calls, 1);
+    EXPECT_EQ(faces.Lines, 2u);
+    EXPECT_EQ(faces.First, u"PGM");
+    EXPECT_FALSE(faces.Shown);
+    EXPECT_FALSE(faces.Authorised) << "only while the authorised keys are shown";
+    Painter().SetEnabledPainterModes(Painter().GetEnabledPainterModes() | upeAuthorizedKey);
+    Painter().SetActivePainterModes(upeAuthorizedKey);
+    Paint();
+    EXPECT_TRUE(faces.Shown);
+    EXPECT_TRUE(faces.Authorised);
+    // Rights taken away: shown unmarked after the next rebuild.
+    key.Authorized = false;
+    Painter().UpdateView();
+    Paint();
+    EXPECT_TRUE(faces.Shown);
+    EXPECT_FALSE(faces.Authorised);
+    // No key object at the port: no label, nothing marked.
+    card.Keys.clear();
+    Painter().UpdateView();
+    EXPECT_FALSE(OfKind(11)[0]->Resolved.HasKeyObject);
+    Paint();
+    EXPECT_EQ(faces.Lines, 0u);
+    EXPECT_FALSE(faces.Authorised);
     SetKeyFaceDrawer(before);
 }
 

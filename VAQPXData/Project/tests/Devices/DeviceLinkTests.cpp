@@ -192,6 +192,28 @@ TEST_F(DeviceLinks, PeersMapChannelsByIndexAndUnitsByLink) {
     EXPECT_EQ(Links->GetHighestRoutedIndex(nullptr), -1);
 }
 
+TEST_F(DeviceLinks, TheLinkCounterpartIsThePortsIdOfTheOtherDirection) {
+    // Any channel of a port answers with the port's first id of the other direction (where the links of the port
+    // are kept), not with the channel of its own index there.
+    struct TCase {
+        TIOUnit* Unit;
+        uint32_t Index;
+        bool Output;
+    };
+    for (const TCase& Case : {TCase{IlkOut, 0, true}, TCase{IlkOut, 5, true}, TCase{IlkOut, 2, false},
+                              TCase{WideOut, 31, true}, TCase{NarrowIn, 27, false}}) {
+        TAudioID Counterpart = GetLinkCounterpartID(*FirstID(Nth(Case.Unit, Case.Index, Case.Output)));
+        EXPECT_EQ(Counterpart.GetValue(), FirstID(Nth(Case.Unit, 0, !Case.Output))->GetValue())
+            << Case.Index << " " << Case.Output;
+        EXPECT_EQ(Counterpart.IsOutput(), !Case.Output);
+    }
+    // Nothing set, or an id that names no channel of this project: the empty id.
+    TAudioID Empty(0u, 0u);
+    EXPECT_EQ(GetLinkCounterpartID(Empty).GetValue(), 0u);
+    TAudioID Stray(0x7F00FFFFu, 0u);
+    EXPECT_EQ(GetLinkCounterpartID(Stray).GetValue(), 0u);
+}
+
 TEST_F(DeviceLinks, RemoveUnitLinksDeletesTheLinksOfALinkPartUnit) {
     ASSERT_TRUE(Links->AddLink(Prepare(WideOut, NarrowIn, 2)));
     ASSERT_TRUE(Links->AddLink(Prepare(IlkOut, IlkIn, 3)));

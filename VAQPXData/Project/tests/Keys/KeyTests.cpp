@@ -2,10 +2,12 @@
 // the after-load procedures, a key outside any carrier, and its stream.
 #include "VAQPXData/Project/tests/Keys/KeysTestSupport.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "VAQData/Filters/JSON/JSONFilter.h"
 #include "VAQData/Filters/XML/XMLFilter.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Keys/KeyCarrierUnit.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +236,49 @@ TEST_F(KeysTest, KeysOnTheSideOfAUnit) {
     TKey* Key = Shared->Side->AddKey(1);
     ASSERT_NE(Key, nullptr);
     EXPECT_EQ(Key->GetKeyCarrier(), static_cast<IKeyCarrier*>(Last->Side.get()));
+    RemoveUnits();
+}
+
+// A key finds the part of the unit that carries it and its number there: a default unit answers through the unit
+// that names it, a key under a TFT control through the control's carrier; a key of no unit has neither.
+TEST_F(KeysTest, AKeyFindsThePartOfItsUnitAndItsNumberThere) {
+    Hwinfo_ns::IHWInfo* FaderPart = GetHWDBQueries().GetPartInfo(static_cast<int32_t>(FaderKeysPart));
+    ASSERT_NE(FaderPart, nullptr);
+    auto Fader = AddUnit(5, 0, 2);
+    Fader->PartType = FaderKeysPart;
+    auto Shared = AddUnit(0xFF00, 0, 2);
+    auto Named = AddUnit(6, 0xFF00, 2);
+    Named->PartType = FaderKeysPart;
+    auto Unknown = AddUnit(7, 0, 2);
+    Unknown->PartType = 0x6543;
+    TTestControl Control(nullptr, 12);
+    Control.Carrier = Fader->Side.get();
+    TKey OnControl(&Control);
+    OnControl.SetID(2, sidQuiet);
+    const struct {
+        IKey* Key;
+        Hwinfo_ns::IHWInfo* Part;
+        int32_t Index;
+    } Rows[] = {{Fader->Side->AddKey(3), FaderPart, 3},
+                {Shared->Side->AddKey(2), FaderPart, 2},
+                {&OnControl, FaderPart, 2},
+                {Unknown->Side->AddKey(1), nullptr, 0},
+                {KeyOf(AddCarrier(9, 0)), nullptr, 0}};
+    for (const auto& Row : Rows) {
+        ASSERT_NE(Row.Key, nullptr);
+        EXPECT_EQ(Row.Key->GetUnitPart(), Row.Part) << Row.Index;
+        EXPECT_EQ(Row.Key->GetPartKeyIndex(), Row.Index) << Row.Index;
+    }
+    // The default unit no unit names any more: its own part, none here.
+    Named->DefaultUnit = 0;
+    EXPECT_EQ(Rows[1].Key->GetUnitPart(), nullptr);
+    EXPECT_EQ(Rows[1].Key->GetPartKeyIndex(), 0);
+    // User rights: a key with authorisation groups is authorised, one without is not.
+    TKey* Key = Fader->Side->AddKey(1);
+    ASSERT_NE(Key, nullptr);
+    EXPECT_FALSE(Key->IsAuthorized());
+    ASSERT_EQ(Key->SetPropValue<uint32_t>(u"AuthGroups", 0x81), 1);
+    EXPECT_TRUE(Key->IsAuthorized());
     RemoveUnits();
 }
 

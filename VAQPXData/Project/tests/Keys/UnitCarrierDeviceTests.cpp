@@ -1,7 +1,10 @@
-// Tests of the device's walk over its units' key carriers with real units: which carrier types it keeps.
+// Tests with real units: which carrier types the device's walk over its units' key carriers keeps, and the part a
+// key of a real unit finds.
 #include "KeysTestSupport.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
 #include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Keys/KeyCarrierUnit.h"
 
 namespace unitcarrierdevicetests {
@@ -39,6 +42,24 @@ TEST_F(UnitCarrierDevice, TheWalkCountsKeyModulesNotFaderStrips) {
     EXPECT_EQ(Device->CountKeyCarriers(255), Before + 1);
     // The units come before the mixers' own carriers.
     EXPECT_EQ(Device->GetKeyCarrier(0, 255), Module->GetUnitKeyCarrier());
+    RemoveUnits();
+}
+
+// A key of a real unit's carrier finds the unit's part and its number there.
+TEST_F(UnitCarrierDevice, AKeyOfARealUnitFindsItsPartAndNumber) {
+    TIOUnit Unit(Device->GetIOUnits());
+    Device->GetIOUnits()->InsertElem(InvalidIndex, &Unit, false);
+    Unit.SetID(6, sidQuiet);
+    Unit.SetTypeIDRaw(FaderKeysPart);
+    Unit.SetModeBitsRaw(1);
+    Unit.SetMixerIDRaw(0);
+    IKeyCarrier* Carrier = Unit.GetUnitKeyCarrier();
+    ASSERT_NE(Carrier, nullptr);
+    IKey* Key = Carrier->GetOrInsertKey(3, 1);
+    ASSERT_NE(Key, nullptr);
+    EXPECT_EQ(Key->GetUnitPart(), GetHWDBQueries().GetPartInfo(static_cast<int32_t>(FaderKeysPart)));
+    EXPECT_NE(Key->GetUnitPart(), nullptr);
+    EXPECT_EQ(Key->GetPartKeyIndex(), 3);
     RemoveUnits();
 }
 

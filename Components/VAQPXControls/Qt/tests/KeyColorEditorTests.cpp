@@ -116,7 +116,7 @@ struct TKeyAction {
     bool HasLogic = false;
 };
 
-constexpr uint32_t KeysControllerKind = 0x0112006A;
+using Pxd_ns::KeysControllerKind;
 
 class KeyColorsTest : public KeysTest {
 protected:

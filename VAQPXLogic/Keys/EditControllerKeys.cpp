@@ -82,6 +82,13 @@ Bo_ns::IVAQPropertyManager* HardwareKeyRecord(IIOUnit* Unit, uint32_t Number) {
 
 } // namespace
 
+IKeyCarrier* KeyCarrierOfObject(IBlockObject* Object) {
+    if (auto* Carrier = As<IKeyCarrier>(Object))
+        return Carrier;
+    auto* Unit = As<IIOUnit>(Object);
+    return Unit != nullptr ? Unit->GetUnitKeyCarrier() : nullptr;
+}
+
 IIOUnit* KeyCarrierUnit(IKeyCarrier* Carrier) {
     if (Carrier == nullptr)
         return nullptr;
@@ -97,11 +104,13 @@ IIOUnit* KeyCarrierUnit(IKeyCarrier* Carrier) {
 IKeyCarrier* GetKeyCarrierContextFromEC(TVAQEditControllerBase* Remote, TVAQEditControllerBase* Asking) {
     if (Remote == nullptr)
         return nullptr;
-    IKeyCarrier* Carrier = As<IKeyCarrier>(Remote->GetContext());
+    IKeyCarrier* Carrier = KeyCarrierOfObject(Remote->GetContext());
     if (Carrier == nullptr)
         return nullptr;
+    // A carrier of a unit has the unit's carrier type; the other carriers (virtual keys, TFT controls and views)
+    // carry their keys themselves.
     IIOUnit* Unit = KeyCarrierUnit(Carrier);
-    if (Unit != nullptr && Unit->GetKeyCarrierType() != 0)
+    if (Unit == nullptr || Unit->GetKeyCarrierType() != 0)
         return Carrier;
     // The record lives on this stack: the question is sent and answered before it returns, never posted.
     TKeyCarrierQuery Query{Asking, nullptr};
@@ -113,13 +122,10 @@ IKeyCarrier* GetKeyCarrierContextFromEC(TVAQEditControllerBase* Remote, TVAQEdit
 void ECKeys_FilterKeys(TVAQEditControllerBase* Remote, TObjectsList& Keys) {
     if (Remote == nullptr)
         return;
-    std::vector<int32_t> Rows;
-    Remote->GetSelectionIndices(Rows);
-    for (int32_t Row : Rows) {
-        const TECRow* Entry = Remote->GetRow(Row);
-        if (Entry == nullptr)
-            continue;
-        IBlockObject* Object = Remote->CastToBlockObject(&Entry->Entry, 0);
+    // The selected list keeps the order in which the rows were selected.
+    const TObjectsList& Selected = Remote->GetSelectedList();
+    for (const TListObject& Entry : Selected) {
+        IBlockObject* Object = Remote->CastToBlockObject(&Entry, 0);
         if (auto* Control = As<ITFTControl>(Object)) {
             auto* Properties = As<Bo_ns::IVAQPropertyManager>(Object);
             if (RecordNumber(Properties, u"ElemType", 0) == ButtonElemType)
@@ -127,8 +133,8 @@ void ECKeys_FilterKeys(TVAQEditControllerBase* Remote, TObjectsList& Keys) {
             continue;
         }
         if (As<IKey>(Object) != nullptr) {
-            Keys.push_back(TListObject(Entry->Entry.id, UnicodeString(), 0));
-        } else if (TBUnitItemIdent* Ident = IdentOfEntry(Entry->Entry)) {
+            Keys.push_back(TListObject(Entry.id, UnicodeString(), 0));
+        } else if (TBUnitItemIdent* Ident = IdentOfEntry(Entry)) {
             if (Ident->GetKey().Kind == UnitKeyItemKind)
                 Keys.push_back(TListObject(Ident->GetKey().PortOrItem, UnicodeString(), 0));
         } else if (As<IVirtualKeysCarrier>(Object) != nullptr) {
@@ -160,7 +166,7 @@ void TEditControllerKeys::RegisterActions() {
 }
 
 IKeyCarrier* TEditControllerKeys::ContextCarrier() {
-    return As<IKeyCarrier>(GetContext());
+    return KeyCarrierOfObject(GetContext());
 }
 
 bool TEditControllerKeys::IsActionEnabled(int32_t ActionID, TVAQEditCtrlDragObject* Parameters) {
@@ -248,7 +254,9 @@ bool TEditControllerKeys::GetContextFromMaster(TVAQEditControllerBase* Master, I
         return false;
     IKeyCarrier* Carrier = GetKeyCarrierContextFromEC(Master, this);
     IPXObject* Object = Carrier != nullptr ? Carrier->AsPXObject() : nullptr;
-    Out = Object != nullptr ? Object->AsBlockObject() : As<IBlockObject>(nullptr);
+    Out = Object != nullptr ? Object->AsBlockObject() : nullptr;
+    if (Out == nullptr && Carrier != nullptr)
+        Out = dynamic_cast<IBlockObject*>(Carrier);
     if (Carrier != ContextCarrier())
         return true;
     TObjectsList Now;
@@ -276,9 +284,9 @@ void TEditControllerKeys::FillObjectList(TObjectsList& List, const TListObject* 
 }
 
 void TEditControllerKeys::DoAfterContextChanged() {
-    if (FPrevKeyCarrier == nullptr)
-        return;
-    if (GetEditMode() != cmEdit) {
+    if (FPrevKeyCarrier == nullptr) {
+        FPrevKeyList.Clear();
+    } else if (GetEditMode() != cmEdit) {
         FPrevKeyList.Clear();
     } else {
         while (!FPrevKeyList.empty()) {

@@ -109,6 +109,8 @@ private:
     IKeyCarrier* FPrevKeyCarrier = nullptr;
 };
 
+// The object as a key carrier: the carrier itself, or the key carrier of a unit; null otherwise.
+IKeyCarrier* KeyCarrierOfObject(Bo_ns::IBlockObject* Object);
 // The unit a carrier stands for: the carrier as a unit, or the unit its carrier side sits on; null otherwise.
 IIOUnit* KeyCarrierUnit(IKeyCarrier* Carrier);
 

@@ -210,7 +210,8 @@ protected:
     std::unique_ptr<EC_ns::TVAQEditCtrlDragObject> OnRows(std::initializer_list<int32_t> Indexes) {
         auto Made = std::make_unique<EC_ns::TVAQEditCtrlDragObject>(nullptr, Ctl.get());
         for (int32_t Index : Indexes)
-            Made->GetDragSrcObjs().push_back(Bo_ns::TListObject(Row(Index), Ctl->GetRow(Index)->Entry.id));
+            if (Ctl->GetRow(Index) != nullptr)
+                Made->GetDragSrcObjs().push_back(Bo_ns::TListObject(Row(Index), Ctl->GetRow(Index)->Entry.id));
         return Made;
     }
 
@@ -499,6 +500,9 @@ TEST_F(KeysController, DeleteDefaultAndIndependentKeys) {
     auto NotOwn = OnRows({0});
     EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaKeyMakeDefault, NotOwn.get()));
     EXPECT_EQ(Keys->DefaultCalls, 0);
+    EXPECT_EQ(Ctl->GetObjectCount(), 0) << "the rows are cleared, and taken again only on success";
+    Ctl->UpdateContext();
+    ASSERT_EQ(Ctl->GetObjectCount(), 2);
     auto Own = OnRows({1});
     EXPECT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaKeyMakeDefault, Own.get()));
     EXPECT_EQ(Keys->DefaultCalls, 1);

@@ -9,14 +9,14 @@
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/IO/UnitItemIdent.h"
+#include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
-#include "VAQPXData/IO/UnitItemIdent.h"
-#include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Keys/KFCatalogue.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 
@@ -114,8 +114,8 @@ IKeyCarrier* GetKeyCarrierContextFromEC(TVAQEditControllerBase* Remote, TVAQEdit
         return Carrier;
     // The record lives on this stack: the question is sent and answered before it returns, never posted.
     TKeyCarrierQuery Query{Asking, nullptr};
-    const LRESULT Answer = ::SendMessage(Remote->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER,
-                                         reinterpret_cast<WPARAM>(&Query), 0);
+    const LRESULT Answer =
+        ::SendMessage(Remote->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER, reinterpret_cast<WPARAM>(&Query), 0);
     return Answer != 0 ? Query.Carrier : nullptr;
 }
 
@@ -393,8 +393,8 @@ bool TEditControllerKeys::DoSetKeyFunction(TVAQEditCtrlDragObject* DragObject, b
             if (Carrier == nullptr)
                 continue;
             if (CheckOnly) {
-                Answer = InList && Keyfunctions_ns::IsKeyFunctionAllowedFor(Catalogue, Function, Carrier, nullptr,
-                                                                            CarrierType);
+                Answer = InList &&
+                         Keyfunctions_ns::IsKeyFunctionAllowedFor(Catalogue, Function, Carrier, nullptr, CarrierType);
                 Tested = true;
             } else {
                 Key = Carrier->GetOrInsertKey(Item.PortOrItem, 0);
@@ -565,8 +565,7 @@ bool TEditControllerKeys::DoOnAction(int32_t ActionID, TVAQEditCtrlDragObject* P
         try {
             Result = DoSetKeyColorPrio(Parameters);
         } catch (const std::exception& Error) {
-            Platform::OutputDebugString(u"TEditControllerKeys::DoOnAction: " +
-                                        UnicodeString::FromUtf8(Error.what()));
+            Platform::OutputDebugString(u"TEditControllerKeys::DoOnAction: " + UnicodeString::FromUtf8(Error.what()));
         } catch (...) {
             Platform::OutputDebugString(u"TEditControllerKeys::DoOnAction: unknown failure");
         }

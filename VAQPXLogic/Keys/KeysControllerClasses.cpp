@@ -7,10 +7,10 @@
 namespace Pxd_ns {
 
 void RegisterKeysControllerClasses() {
-    TPXCtrlFactory::Instance().RegisterKind(
-        KeysControllerKind, [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
-            return new TEditControllerKeys(Container, Init);
-        });
+    TPXCtrlFactory::Instance().RegisterKind(KeysControllerKind,
+                                            [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                                                return new TEditControllerKeys(Container, Init);
+                                            });
 }
 
 } // namespace Pxd_ns

@@ -304,7 +304,8 @@ TEST_F(KeysController, WithoutAMasterTheContextCarriersKeysAndTheEditNotices) {
     EXPECT_EQ(ListedIDs(), (std::vector<uint32_t>{6, 2}));
     ASSERT_NE(App->Last(Event), nullptr);
     EXPECT_EQ(App->Last(Event)->WParam, WPARAM{Pxd_ns::eke_KeyEdit_Start});
-    EXPECT_EQ(App->Last(Event)->LParam, reinterpret_cast<LPARAM>(static_cast<EC_ns::TVAQEditControllerBase*>(Ctl.get())));
+    EXPECT_EQ(App->Last(Event)->LParam,
+              reinterpret_cast<LPARAM>(static_cast<EC_ns::TVAQEditControllerBase*>(Ctl.get())));
     Ctl->SetContext(nullptr);
     EXPECT_EQ(App->Last(Event)->WParam, WPARAM{Pxd_ns::eke_KeyEdit_Stop});
     // Asked on its own window, the controller announces editing again.
@@ -450,11 +451,14 @@ TEST_F(KeysController, ColourAndLabelActionsWorkOnEachKeyAndSkipOtherEntries) {
     Logic->SetParameter(u"NewLogicIDRef", static_cast<Bo_ns::IDataObjRef*>(&NotLogic));
     EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaKeyColorLogic, Logic.get())) << "no logic id";
 
-    const std::pair<int32_t, const char16_t*> Captions[] = {
-        {101, u"Add new color"},          {102, u"Delete selected color"},
-        {103, u"Add new conditional label"}, {104, u"Delete selected conditional label"},
-        {105, u"Change color priority"},  {106, u"Change label priority"},
-        {107, u"Change key color logic"}, {108, u"Make selected key independent"}};
+    const std::pair<int32_t, const char16_t*> Captions[] = {{101, u"Add new color"},
+                                                            {102, u"Delete selected color"},
+                                                            {103, u"Add new conditional label"},
+                                                            {104, u"Delete selected conditional label"},
+                                                            {105, u"Change color priority"},
+                                                            {106, u"Change label priority"},
+                                                            {107, u"Change key color logic"},
+                                                            {108, u"Make selected key independent"}};
     for (const auto& [ID, Caption] : Captions)
         EXPECT_EQ(Ctl->GetActionTypeName(ID), UnicodeString(Caption)) << ID;
 }
@@ -546,8 +550,7 @@ TEST_F(KeysController, SleepsWhileAUnitControllerChangesModeOrType) {
     for (const TCase& Case : {TCase{&Derived, 109, true}, TCase{&Console, 113, true}, TCase{&Derived, 110, false},
                               TCase{&Other, 109, false}, TCase{nullptr, 109, false}}) {
         Parameters.SourceController = Case.Source;
-        EXPECT_EQ(Ctl->SleepsDuringAction(Case.Action, EC_ns::eatActionEnter, &Parameters), Case.Sleeps)
-            << Case.Action;
+        EXPECT_EQ(Ctl->SleepsDuringAction(Case.Action, EC_ns::eatActionEnter, &Parameters), Case.Sleeps) << Case.Action;
         EXPECT_FALSE(Ctl->SleepsDuringAction(Case.Action, EC_ns::eatActionDone, &Parameters)) << "awake already";
     }
     // Put to sleep by a derived unit controller's action, and awake after it.

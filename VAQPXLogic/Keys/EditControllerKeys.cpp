@@ -80,6 +80,15 @@ Bo_ns::IVAQPropertyManager* HardwareKeyRecord(IIOUnit* Unit, uint32_t Number) {
     return Record != nullptr ? Record->GetPropertyManagerIntf() : nullptr;
 }
 
+// The carrier's project object: the one it names, else the carrier itself when it is one.
+IPXObject* PXObjectOf(IKeyCarrier* Carrier) {
+    if (Carrier == nullptr)
+        return nullptr;
+    if (IPXObject* Object = Carrier->AsPXObject())
+        return Object;
+    return dynamic_cast<IPXObject*>(Carrier);
+}
+
 } // namespace
 
 IKeyCarrier* KeyCarrierOfObject(IBlockObject* Object) {
@@ -253,10 +262,8 @@ bool TEditControllerKeys::GetContextFromMaster(TVAQEditControllerBase* Master, I
     if (Master == nullptr)
         return false;
     IKeyCarrier* Carrier = GetKeyCarrierContextFromEC(Master, this);
-    IPXObject* Object = Carrier != nullptr ? Carrier->AsPXObject() : nullptr;
+    IPXObject* Object = PXObjectOf(Carrier);
     Out = Object != nullptr ? Object->AsBlockObject() : nullptr;
-    if (Out == nullptr && Carrier != nullptr)
-        Out = dynamic_cast<IBlockObject*>(Carrier);
     if (Carrier != ContextCarrier())
         return true;
     TObjectsList Now;
@@ -368,7 +375,7 @@ bool TEditControllerKeys::DoSetKeyFunction(TVAQEditCtrlDragObject* DragObject, b
             if (Item.DeviceID == 0) {
                 Carrier = ContextCarrier();
             } else {
-                IPXObject* Own = ContextCarrier() != nullptr ? ContextCarrier()->AsPXObject() : nullptr;
+                IPXObject* Own = PXObjectOf(ContextCarrier());
                 IPXProject* Project = Own != nullptr ? Own->GetProject() : nullptr;
                 IBaseDevice* Device = Project != nullptr ? Project->GetDeviceByID(Item.DeviceID) : nullptr;
                 IIOUnit* Unit = Device != nullptr ? Device->GetIOUnitByID(Item.UnitID) : nullptr;

@@ -377,6 +377,13 @@ TEST_F(KeysController, ADropAssignsTheFunctionToEveryHitKey) {
     EXPECT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaKeySetFunction, ByIdent.get()));
     ASSERT_NE(Keys->GetKeyByID(9), nullptr);
     EXPECT_EQ(Keys->GetKeyByID(9)->GetFunctionID(), Modes);
+    // An identifier of a device names a key of its unit's carrier.
+    const auto DeviceNumber = static_cast<uint8_t>(Device->GetID());
+    ASSERT_NE(DeviceNumber, 0);
+    auto OnDevice = Drop(FunctionItem(Plain), {KeyIdent(11, DeviceNumber, 5)});
+    EXPECT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaKeySetFunction, OnDevice.get()));
+    ASSERT_NE(Keys->GetKeyByID(11), nullptr);
+    EXPECT_EQ(Keys->GetKeyByID(11)->GetFunctionID(), Plain);
     // A device or unit that does not exist, or a key number no carrier can make: nothing.
     for (auto [Device, UnitID, Number] : {std::tuple{255, 5, 1}, std::tuple{1, 0xFFFF, 1}, std::tuple{0, 5, 5000}}) {
         auto Bad = Drop(FunctionItem(Modes), {KeyIdent(static_cast<uint16_t>(Number), static_cast<uint8_t>(Device),
@@ -590,4 +597,28 @@ TEST_F(KeysController, TheFunctionLabelIsTheCataloguesNameAndTheFactoryMakesTheC
 
 } // namespace
 
+} // namespace keyscontrollertests
+
+namespace keyscontrollertests {
+namespace {
+
+// ---- bad input
+
+TEST_F(KeysController, ManySelectedKeysAndKeysTheCarrierCannotMake) {
+    // 10,000 selected identifiers; the carrier makes keys up to number 1,000 and skips the others.
+    std::vector<Bo_ns::TListObject> Rows;
+    std::vector<int32_t> Order;
+    for (int32_t Index = 0; Index < 10000; ++Index) {
+        Rows.push_back(KeyIdent(static_cast<uint16_t>(Index % 20 + 990)));
+        Order.push_back(Index);
+    }
+    Select(std::move(Rows), Order);
+    Ctl->SetRmtEC(Master.get());
+    EXPECT_EQ(Ctl->GetKeyList().size(), 10000u);
+    EXPECT_EQ(Keys->GetKeyCount(), 11u) << "990 to 1,000";
+    EXPECT_EQ(Ctl->GetObjectCount(), 5500);
+    EXPECT_EQ(Ctl->GetSelectedCount(), 5500);
+}
+
+} // namespace
 } // namespace keyscontrollertests

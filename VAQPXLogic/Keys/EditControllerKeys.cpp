@@ -427,16 +427,24 @@ bool TEditControllerKeys::DoSetKeyFunction(TVAQEditCtrlDragObject* DragObject, b
 bool TEditControllerKeys::EachKey(TVAQEditCtrlDragObject* Parameters, int32_t ActionID) {
     if (Parameters == nullptr)
         return false;
-    const auto Index = static_cast<uint32_t>(Parameters->GetParameter<uint8_t>(u"Index"));
-    const auto Offset = static_cast<int32_t>(Parameters->GetParameter<uint8_t>(u"NewPrioOffset"));
+    // The hosting frames give the index as an 8-bit or 32-bit number and the offset signed; a value the key does
+    // not have is refused by the key.
+    const auto Index = static_cast<uint32_t>(Parameters->GetParameter<int32_t>(u"Index"));
+    const auto Offset = Parameters->GetParameter<int32_t>(u"NewPrioOffset");
     IBlockObject* Logic = nullptr;
+    TLogicID* LogicID = nullptr;
     if (ActionID == ecaKeyColorLogic) {
-        auto* Ref = Parameters->GetParameter<Bo_ns::IDataObjRef*>(u"NewLogicIDRef");
-        IVAQEditObject* Object = Ref != nullptr ? Ref->GetEditObject() : nullptr;
-        auto* ID = Object != nullptr ? dynamic_cast<TLogicID*>(Object) : nullptr;
-        Logic = ID != nullptr ? dynamic_cast<IBlockObject*>(ID) : nullptr;
+        // The logic id itself as a class object, or an object reference to it.
+        auto* Class = Parameters->GetParameter<Bo_ns::IVAQClass*>(u"NewLogicIDRef");
+        auto* ID = Class != nullptr ? dynamic_cast<TLogicID*>(Class) : nullptr;
+        if (ID == nullptr && Class != nullptr)
+            if (auto* Ref = dynamic_cast<Bo_ns::IDataObjRef*>(Class))
+                if (IVAQEditObject* Object = Ref->GetEditObject())
+                    ID = dynamic_cast<TLogicID*>(Object);
         if (ID == nullptr)
             return false;
+        LogicID = ID;
+        Logic = dynamic_cast<IBlockObject*>(ID);
     }
     bool Changed = false;
     for (const TListObject& Entry : Parameters->GetDragSrcObjs()) {
@@ -464,7 +472,13 @@ bool TEditControllerKeys::EachKey(TVAQEditCtrlDragObject* Parameters, int32_t Ac
             Done = Key->MoveLabel(Index, Offset);
             break;
         case ecaKeyColorLogic:
-            Done = Key->SetLogicEntry(Index, Logic);
+            // A logic id that is no block object of its own is written as its value.
+            if (Logic != nullptr) {
+                Done = Key->SetLogicEntry(Index, Logic);
+            } else {
+                uint32_t Value = LogicID->GetValue();
+                Done = Key->SwapLogicEntry(Index, Value);
+            }
             break;
         default:
             break;

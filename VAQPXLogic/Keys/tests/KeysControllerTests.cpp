@@ -433,6 +433,14 @@ TEST_F(KeysController, ColourAndLabelActionsWorkOnEachKeyAndSkipOtherEntries) {
     Far->SetParameter(u"Index", uint8_t{255});
     Far->SetParameter(u"NewPrioOffset", uint8_t{1});
     EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaKeyColorPrio, Far.get()));
+    auto Offset255 = OnRows({0});
+    Offset255->SetParameter(u"Index", uint8_t{0});
+    Offset255->SetParameter(u"NewPrioOffset", uint8_t{255});
+    EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaKeyColorPrio, Offset255.get()));
+    auto Up = OnRows({0});
+    Up->SetParameter(u"Index", uint8_t{1});
+    Up->SetParameter(u"NewPrioOffset", int8_t{-1});
+    EXPECT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaKeyColorPrio, Up.get())) << "a signed offset moves up";
     auto Delete = OnRows({0, 1});
     Delete->SetParameter(u"Index", uint8_t{255});
     EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaKeyDeleteColor, Delete.get()));
@@ -455,8 +463,21 @@ TEST_F(KeysController, ColourAndLabelActionsWorkOnEachKeyAndSkipOtherEntries) {
     Logic->SetParameter(u"Index", uint8_t{0});
     EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaKeyColorLogic, Logic.get())) << "no reference";
     Bo_ns::TListObjectC NotLogic(static_cast<IVAQEditObject*>(&Other));
-    Logic->SetParameter(u"NewLogicIDRef", static_cast<Bo_ns::IDataObjRef*>(&NotLogic));
+    Logic->SetParameter(u"NewLogicIDRef", static_cast<Bo_ns::IVAQClass*>(&NotLogic));
     EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaKeyColorLogic, Logic.get())) << "no logic id";
+    // A logic id, directly or through a reference, is set on each key.
+    Pxd_ns::TLogicID Source(0x01000012u, 0u);
+    Logic->SetParameter(u"NewLogicIDRef", static_cast<Bo_ns::IVAQClass*>(&Source));
+    EXPECT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaKeyColorLogic, Logic.get()));
+    uint32_t Set = 0;
+    EXPECT_TRUE(RowKey(0)->GetLogicEntry(0, Set));
+    EXPECT_EQ(Set, 0x01000012u);
+    Pxd_ns::TLogicID Second(0x01000013u, 0u);
+    Bo_ns::TListObjectC Reference(static_cast<IVAQEditObject*>(&Second));
+    Logic->SetParameter(u"NewLogicIDRef", static_cast<Bo_ns::IVAQClass*>(&Reference));
+    EXPECT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaKeyColorLogic, Logic.get()));
+    EXPECT_TRUE(RowKey(0)->GetLogicEntry(0, Set));
+    EXPECT_EQ(Set, 0x01000013u);
 
     const std::pair<int32_t, const char16_t*> Captions[] = {{101, u"Add new color"},
                                                             {102, u"Delete selected color"},

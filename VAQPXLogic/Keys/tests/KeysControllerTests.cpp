@@ -397,15 +397,20 @@ TEST_F(KeysController, ADropThatOnlySomeKeysTakeSucceedsAndIsKept) {
     Keys->AddKey(2);
     Select({KeyIdent(1), KeyIdent(2)}, {0, 1});
     Ctl->SetRmtEC(Master.get());
-    // Key 2 already has the function and is locked: it answers true; key 1 is made to refuse by a function the
-    // item register lacks. Here: the first key takes it, the last refuses (an id without a record).
+    // The first key takes the function, the last (a key of no carrier and no project) refuses it.
+    TKey Loose(nullptr);
     IItemIDProvider* Function = FunctionItem(Plain);
-    auto Mixed = Drop(Function, {Bo_ns::TListObject(Row(0)), KeyIdent(5000, 0)});
+    auto Mixed = Drop(Function, {Bo_ns::TListObject(Row(0)), Bo_ns::TListObject(static_cast<IVAQEditObject*>(&Loose))});
     EXPECT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaKeySetFunction, Mixed.get()));
     EXPECT_EQ(RowKey(0)->GetFunctionID(), Plain) << "the earlier key's assignment is not rolled back";
-    // The check keeps the last hit's answer.
-    auto Check = Drop(Function, {Bo_ns::TListObject(Row(1)), Bo_ns::TListObject(Row(0))});
-    EXPECT_TRUE(Ctl->DoSetKeyFunction(Check.get(), true));
+    EXPECT_EQ(Loose.GetFunctionID(), 0);
+    // The drop check keeps the last hit's answer.
+    auto Check = Drop(FunctionItem(Modes),
+                      {Bo_ns::TListObject(Row(1)), Bo_ns::TListObject(static_cast<IVAQEditObject*>(&Loose))});
+    EXPECT_FALSE(Ctl->DoSetKeyFunction(Check.get(), true));
+    auto CheckLastGood = Drop(FunctionItem(Modes),
+                              {Bo_ns::TListObject(static_cast<IVAQEditObject*>(&Loose)), Bo_ns::TListObject(Row(1))});
+    EXPECT_TRUE(Ctl->DoSetKeyFunction(CheckLastGood.get(), true));
 }
 
 // ---- colours and labels

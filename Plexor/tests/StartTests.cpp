@@ -9,6 +9,8 @@
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/Keys/EditControllerKeys.h"
+#include "VAQPXLogic/PX/PXCtrlFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -193,6 +196,25 @@ TEST_F(StartTest, TheShutdownHookRunsAfterTheStepWhileTheApplicationRuns) {
                   false, hooks),
               3);
     EXPECT_EQ(steps, (std::vector<std::string>{"step", "hook, running"}));
+}
+
+// The program's start registers the keys controller with the controller factory, which the key editors ask for it.
+TEST_F(StartTest, TheStartRegistersTheKeysController) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    bool made = false;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&made](TPX5App&) {
+                      std::unique_ptr<EC_ns::IVAQEditController> controller(
+                          Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, Pxd_ns::KeysControllerKind, nullptr));
+                      made = dynamic_cast<Pxd_ns::TEditControllerKeys*>(controller.get()) != nullptr;
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_TRUE(made);
 }
 
 // The project the start makes, and one made with New after it, hold the hardware database's value lists at once:

@@ -4,6 +4,7 @@
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorFactory.h"
+#include "VAQPXLogic/Keys/KeysControllerKind.h"
 
 #include <memory>
 
@@ -11,8 +12,8 @@ namespace Vaqobjecteditor_ns {
 
 class TVAQEditorContainer;
 
-// The kinds of the keys controller and of the encoder function-set controller below it.
-inline constexpr uint32_t KeysControllerKind = 0x0112006A;
+// The kinds of the keys controller (its folder names it) and of the encoder function-set controller below it.
+using Pxd_ns::KeysControllerKind;
 inline constexpr uint32_t FunctionSetControllerKind = 0x0112006D;
 
 // The application's editor-container provider, null without an application.

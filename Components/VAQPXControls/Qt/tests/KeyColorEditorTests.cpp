@@ -21,6 +21,7 @@
 #include "VAQPXData/Logic/Logic.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
+#include "VAQPXLogic/Keys/EditControllerKeys.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -116,7 +117,7 @@ struct TKeyAction {
     bool HasLogic = false;
 };
 
-constexpr uint32_t KeysControllerKind = 0x0112006A;
+using Pxd_ns::KeysControllerKind;
 
 class KeyColorsTest : public KeysTest {
 protected:
@@ -431,6 +432,29 @@ TEST_F(KeyColorsTest, ButtonsRunTheKeysActionsAndKeepTheSelection) {
     ASSERT_EQ(Removes.size(), 1u);
     EXPECT_EQ(Removes[0].Index, 1);
     EXPECT_EQ(Key->GetColorCount(), 3u);
+}
+
+// On the real keys controller the editor's Add gives the selected key a colour.
+TEST_F(KeyColorsTest, OnTheKeysControllerAddGivesTheKeyAColour) {
+    Colours(2);
+    const UnicodeString Names = RowNames(2, TKey::ColorGroup);
+    ASSERT_TRUE(Key->DeleteColor(1));
+    Pxd_ns::TEditControllerKeys Keys(nullptr, nullptr);
+    Keys.Initialize();
+    Keys.SetEditMode(EC_ns::cmEdit);
+    Keys.SetContext(Carrier->AsPXObject()->AsBlockObject());
+    ASSERT_EQ(Keys.GetObjectCount(), 1);
+    ASSERT_EQ(Keys.GetSelectedCount(), 1);
+    Editor = std::make_unique<TVAQEdit_KeyColors>(&Frame, Host.get(), &Keys, Names);
+    Editor->DeclareOptions();
+    Editor->GetControlOptions()->SetPropValue(u"EnableAddRemove", int32_t{1});
+    Editor->SetActive(true);
+    Editor->Update();
+    Editor->GetPanel()->setGeometry(0, 0, Host->width(), Host->height());
+    ASSERT_EQ(Editor->GetRowCount(), 1u);
+    Editor->GetAddButton()->click();
+    EXPECT_EQ(Key->GetColorCount(), 2u);
+    Editor.reset();
 }
 
 TEST_F(KeyColorsTest, DropsOfRowsAndLogicSources) {

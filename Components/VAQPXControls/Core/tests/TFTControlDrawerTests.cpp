@@ -1,0 +1,922 @@
+// Tests of the TFT control drawers over the recording scene: the settings half (palette, groups, zoom, the colours of
+// a drawing mode), the OpenGL drawer's construction, palette and font loading, the dispatch of a control, the
+// common steps, the view area, the frames, the click-order badge and the unknown control, and bad input.
+#include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
+#include "Platform/Streams.h"
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/PXTestDoubles.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Global/ColorPalette.h"
+#include "VAQPXData/Global/GlobalData.h"
+#include "VAQPXData/Global/PXFileRessource.h"
+#include "VAQPXData/Intf/GlobalIntf.h"
+#include "VAQPXData/Intf/ResFileIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXProject.h"
+#include "VAQUtil/VAQChecksum.h"
+#include "VAQUtil/VAQColors.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tftcontroldrawertests {
+
+using namespace Vaqpxgl;
+using Bo_ns::PropMember;
+using Bo_ns::TVAQPropertyInfoTypesEx;
+
+constexpr uint32_t kBackground = 65536;
+constexpr uint32_t kArea = 65552;
+
+// The owner as the drawer reads it.
+class TOwner : public ITFTDrawOwner {
+public:
+    explicit TOwner(IGLRenderer* renderer) : Renderer(renderer) {}
+    uint32_t GetEditMode() override { return EditMode; }
+    bool IsSelected(Pxd_ns::ITFTControl*) override { return false; }
+    bool GetRubberBand(Platform::TRect&) override { return false; }
+    TVAQTFTCtrlDragObject* GetCurrentDragObject() override { return nullptr; }
+    bool HasGLRender() override { return GL; }
+    IGLRenderer* GetTFTRenderer() override { return GL ? Renderer : nullptr; }
+
+    IGLRenderer* Renderer;
+    uint32_t EditMode = 0;
+    bool GL = true;
+};
+
+// The scene with the palette and font calls counted; it refuses fonts on request.
+class TScene : public TGLScene {
+public:
+    void SetPaletteColor(uint32_t argb, uint32_t index) override {
+        Sent.push_back({index, argb});
+        TGLScene::SetPaletteColor(argb, index);
+    }
+    void ApplyPalette() override {
+        ++Applied;
+        TGLScene::ApplyPalette();
+    }
+    uint32_t AddFont(const uint8_t* data, size_t size) override {
+        ++Adds;
+        return Refuse ? 0 : TGLScene::AddFont(data, size);
+    }
+    void RemoveFont(uint32_t handle) override {
+        Removed.push_back(handle);
+        TGLScene::RemoveFont(handle);
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> Sent;
+    int Applied = 0;
+    int Adds = 0;
+    std::vector<uint32_t> Removed;
+    bool Refuse = false;
+};
+
+// A project object with named 32-bit properties.
+class TObject : public Pxd_ns::TPXObject {
+public:
+    static constexpr Bo_ns::TVAQClassID ClassID{0x7F7D0001, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 2}};
+    explicit TObject(uint32_t id = 0) : TPXObject(nullptr, id, false, 0) { SetClassInfo(&ClassID); }
+    // The values live in the object; names must stay unique.
+    int32_t& Add(const char16_t* name, int32_t value) {
+        auto& slot = Values[name];
+        TVAQPropertyInfoTypesEx props[] = {PropMember(name, slot, Bo_ns::ttypInt32)};
+        AddProperties(props);
+        slot = value; // a new property starts at its default
+        return slot;
+    }
+    std::map<std::u16string, int32_t> Values;
+};
+
+// A TFT control: block id, element type, stack index, name, colour indexes by name and optional properties.
+class TControl : public TObject, public Pxd_ns::ITFTControl {
+public:
+    TControl(uint32_t id, uint16_t type) : TObject(id), Type(type) {}
+    uint16_t GetElemType() override { return Type; }
+    Pxd_ns::IPXObject* AsPXObject() override { return this; }
+    UnicodeString GetName() override { return Name; }
+    int32_t GetColorIndex(const UnicodeString& name) override {
+        auto found = Colors.find(std::u16string(name.c_str()));
+        return found != Colors.end() ? found->second : 1;
+    }
+    int32_t GetStackIndex() override { return Stack; }
+    Bo_ns::IBlockObject* GetElemTypeRecord() override { return Record; }
+    Pxd_ns::IPXObject* GetReferencedObject(std::u16string_view name) override {
+        return name == u"FontOptions" ? Font : TObject::GetReferencedObject(name);
+    }
+
+    uint16_t Type;
+    UnicodeString Name = u"Ctl";
+    std::map<std::u16string, int32_t> Colors;
+    int32_t Stack = 0;
+    Bo_ns::IBlockObject* Record = nullptr;
+    Pxd_ns::IPXObject* Font = nullptr;
+};
+
+// The drawer with the project's palette and font file given by the test.
+class TDrawer : public TTFTControlGLDrawer {
+public:
+    using TTFTControlGLDrawer::TTFTControlGLDrawer;
+    std::optional<std::vector<TTFTPaletteCode>> ReadPalette(Pxd_ns::IPXObject*, int32_t) override { return Palette; }
+    std::optional<TTFTFontFile> ReadFontFile(Pxd_ns::IPXObject*) override {
+        if (!FontFile)
+            return std::nullopt;
+        return TTFTFontFile{FontFile->data(), FontFile->size(),
+                            FontFile->empty() ? 0 : Vaqutil_ns::Crc32Buffer(FontFile->data(), FontFile->size())};
+    }
+    std::optional<std::vector<TTFTPaletteCode>> Palette;
+    std::optional<std::vector<uint8_t>> FontFile;
+};
+
+std::vector<TTFTPaletteCode> Codes(uint32_t count, uint32_t base) {
+    std::vector<TTFTPaletteCode> codes;
+    for (uint32_t n = 0; n < count; ++n)
+        codes.push_back({n, base + n});
+    return codes;
+}
+
+// The property parts and model ports are in place for the controls of a test.
+struct TDrawerTest : pxtest::PXTest {
+    TDrawerTest() { Drawer = std::make_unique<TDrawer>(&Owner, nullptr); }
+    TGLSceneElem* Elem(uint32_t id) {
+        TGLElemInfo* info = Drawer->GetElemManager()->FindElem(id);
+        return info != nullptr ? Scene.AsSceneElem(info->GetElem()) : nullptr;
+    }
+    static uint32_t Main(const TGLSceneElem* elem) { return elem->GetColors().Get(kGLColorMain).value_or(1); }
+    static uint32_t Second(const TGLSceneElem* elem) { return elem->GetColors().Get(kGLColorSecond).value_or(1); }
+    // Installs a drawer for the type that draws a label through the common steps with the control's colour
+    // "Color" as main colour, and keeps what the steps gave.
+    void UseCommonSteps(uint32_t type) {
+        Drawer->SetDispatchEntry(
+            type, {[this](TTFTControlGLDrawer& d, Pxd_ns::ITFTControl* c, const Platform::TRect& r, uint32_t& m) {
+                       Common = d.BeginControl(c, r, m, kGLElemLabel);
+                       if (Common.Elem != nullptr)
+                           Common.Elem->Colors()->Set(d.GetControlColor(c, u"Color", Common), kGLColorMain);
+                       Modes.push_back(m);
+                       return Common.Info;
+                   },
+                   "common"});
+    }
+
+    TScene Scene;
+    TOwner Owner{&Scene};
+    std::unique_ptr<TDrawer> Drawer;
+    TTFTCommonDraw Common;
+    std::vector<uint32_t> Modes;
+};
+
+// ---- the settings half
+
+TEST(TFTDrawerBase, SettingsAfterConstructionAndSetters) {
+    TTFTControlDrawerBase base(nullptr, nullptr);
+    EXPECT_EQ(base.GetPaletteColors(), (std::map<int32_t, uint32_t>{{0, 0xFF8D9194}, {16, 0xFF808080}}));
+    EXPECT_EQ(base.GetCellWidth(), 4);
+    EXPECT_EQ(base.GetCellHeight(), 4);
+    EXPECT_EQ(base.GetCellUnit(), 5);
+    EXPECT_EQ(*base.GetPaintToMode(), 0u);
+    EXPECT_EQ(base.GetShowZ(), 0);
+    EXPECT_EQ(base.GetPreviewGroupMask(), 0u);
+    for (auto [group, mask] : {std::pair{255u, 0u}, {3u, 0x8u}, {35u, 0x8u}, {0u, 1u}, {31u, 0x80000000u}}) {
+        base.SetPreviewGroup(group);
+        EXPECT_EQ(base.GetPreviewGroupMask(), mask) << group;
+    }
+    EXPECT_EQ(base.GetPaletteColor(99, 255), 0xFFFFCCCCu);
+    EXPECT_EQ(base.GetPaletteColor(16, 20), 0xFF808080u); // no ShowZ: the alpha is not used
+    base.SetShowZ(1);
+    EXPECT_EQ(base.GetPaletteColor(16, 20), 0x14808080u);
+    EXPECT_EQ(base.GetPaletteColor(16, 255), 0xFF808080u);
+    EXPECT_EQ(base.GetPaletteColor(99, 20), 0x14FFCCCCu);
+    base.SetZoom(0.5f);
+    EXPECT_EQ(base.GetZoom(), 0.5f);
+    EXPECT_EQ(base.GetViewScale(), 1.0);
+    base.SetZoomScaled(0.5f);
+    EXPECT_EQ(base.GetViewScale(), 0.5);
+    base.SetPaintToMode(1);
+    EXPECT_EQ(*base.GetPaintToMode(), 1u);
+}
+
+TEST(TFTDrawerBase, DrawColoursOfTheModes) {
+    TTFTControlDrawerBase base(nullptr, nullptr);
+    TTFTControlColors settings;
+    settings.ColorSelect = 0x00FF8000; // platform order: 0xFF0080FF
+    settings.ColorDrop = 0x000000FF;
+    base.SetDrawSettings(&settings);
+    struct TCase {
+        uint32_t Mode;
+        int32_t Kind;
+        uint32_t Fill, Light, Dark;
+    } cases[] = {
+        {0x202, 0, 0xC40080FF, 0xFF00A6FF, 0xFF0059B2}, {0x40, 0, 0xFF000080, 0xFF0000A6, 0xFF000059},
+        {0x80, 0, 0xFFFF0000, 0xFFFF0000, 0xFFB20000},  {0, 2, 0xFFC0C0C0, 0xFFF9F9F9, 0xFF868686},
+        {0, 1, 0xFF808080, 0xFFA6A6A6, 0xFF595959},     {0x200, 1, 0xC4808080, 0xFFA6A6A6, 0xFF595959},
+    };
+    for (const TCase& c : cases) {
+        base.SetDrawColors(c.Mode, c.Kind);
+        EXPECT_EQ(base.GetFillColor(), c.Fill) << std::hex << c.Mode;
+        EXPECT_EQ(base.GetLightColor(), c.Light) << std::hex << c.Mode;
+        EXPECT_EQ(base.GetDarkColor(), c.Dark) << std::hex << c.Mode;
+    }
+    // A black base brightens as if it were 0x010101.
+    base.EnterPaletteCodes({{16, 0xFF000000}});
+    base.SetDrawColors(0, 1);
+    EXPECT_EQ(base.GetLightColor(), Vaqpaint_ns::ScaleARGB(0xFF000000, 30));
+    EXPECT_EQ(base.GetLightColor(), 0xFF010101u);
+    EXPECT_EQ(base.GetFillColor(), 0xFF000000u);
+}
+
+TEST(TFTDrawerBase, PalettesKeepEntriesAndFillTheSettings) {
+    TDrawer drawer(nullptr, nullptr);
+    drawer.Palette = Codes(20, 0xFF000000);
+    drawer.LoadPalette(nullptr, 0);
+    drawer.Palette = Codes(5, 0xFF100000);
+    drawer.LoadPalette(nullptr, 1);
+    EXPECT_EQ(drawer.GetPaletteColors().size(), 20u);
+    EXPECT_EQ(drawer.GetPaletteColor(4, 255), 0xFF100004u);
+    EXPECT_EQ(drawer.GetPaletteColor(19, 255), 0xFF000013u);
+    drawer.Palette.reset();
+    drawer.LoadPalette(nullptr, 2); // no palette there: nothing changes
+    EXPECT_EQ(drawer.GetPaletteColor(4, 255), 0xFF100004u);
+
+    TTFTControlColors settings;
+    settings.Palette.fill(0x123456);
+    const std::vector<TTFTPaletteCode> codes = {
+        {3, 0xFF112233}, {127, 0x80ABCDEF}, {128, 0xFFFFFFFF}, {0xFFFFFFFF, 0xFFFFFFFF}};
+    TTFTControlDrawerBase::FillPaletteColors(settings, &codes);
+    EXPECT_EQ(settings.Palette[3], 0x00332211);
+    EXPECT_EQ(settings.Palette[127], 0x00EFCDAB);
+    EXPECT_EQ(std::count(settings.Palette.begin(), settings.Palette.end(), 0), 126);
+    TTFTControlDrawerBase::FillPaletteColors(settings, static_cast<const std::vector<TTFTPaletteCode>*>(nullptr));
+    EXPECT_EQ(std::count(settings.Palette.begin(), settings.Palette.end(), 0), 128);
+    settings.Palette.fill(7);
+    TTFTControlDrawerBase::FillPaletteColors(settings, static_cast<Pxd_ns::IPXObject*>(nullptr));
+    EXPECT_EQ(std::count(settings.Palette.begin(), settings.Palette.end(), 0), 128);
+}
+
+// ---- construction, renderer and font
+
+TEST_F(TDrawerTest, RendererArrivesWithEventOneAndAnotherClearsTheScene) {
+    Owner.Renderer = nullptr;
+    Drawer = std::make_unique<TDrawer>(&Owner, nullptr);
+    ASSERT_NE(Drawer->GetElemManager(), nullptr);
+    EXPECT_EQ(Drawer->GetElemManager()->GetRenderer(), nullptr);
+    Drawer->DrawControl({0, 0, 10, 10}, 0, nullptr, 0);
+    EXPECT_EQ(Scene.GetElemCount(), 0u);
+    Owner.Renderer = &Scene;
+    Drawer->OnRendererEvent(2, 0);
+    EXPECT_EQ(Drawer->GetElemManager()->GetRenderer(), nullptr);
+    Drawer->OnRendererEvent(1, 0);
+    EXPECT_EQ(Drawer->GetElemManager()->GetRenderer(), &Scene);
+    Drawer->DrawControl({0, 0, 10, 10}, 0, nullptr, 0);
+    EXPECT_EQ(Scene.GetElemCount(), 3u); // background, area, the preview
+    TScene other;
+    Owner.Renderer = &other;
+    Drawer->OnRendererEvent(1, 0);
+    EXPECT_EQ(Drawer->GetElemManager()->GetRenderer(), &other);
+    EXPECT_EQ(Scene.GetElemCount(), 0u);
+    EXPECT_EQ(Drawer->GetElemManager()->GetElemCount(), 0u);
+    Drawer.reset();
+}
+
+TEST_F(TDrawerTest, APlainRenderDrawsNothing) {
+    Owner.GL = false;
+    Drawer = std::make_unique<TDrawer>(&Owner, nullptr);
+    EXPECT_EQ(Drawer->GetElemManager(), nullptr);
+    Drawer->OnRendererEvent(1, 0);
+    Drawer->Palette = Codes(3, 0xFF000000);
+    Drawer->FontFile = std::vector<uint8_t>{1, 2, 3};
+    Drawer->LoadPalette(nullptr, 0);
+    TControl control(5, 1);
+    Drawer->DrawControl({0, 0, 10, 10}, 1, &control, 2);
+    EXPECT_EQ(Scene.GetElemCount(), 0u);
+    EXPECT_TRUE(Scene.Sent.empty());
+    EXPECT_EQ(Scene.Adds, 0);
+    // The base still took the palette.
+    EXPECT_EQ(Drawer->GetPaletteColor(2, 255), 0xFF000002u);
+}
+
+TEST_F(TDrawerTest, PaletteGoesToTheRendererGreyInClickOrderMode) {
+    Drawer->Palette = std::vector<TTFTPaletteCode>{{7, 0xFF336699}, {70000, 0xFFFFCCCC}, {1, 0x80FF0000}};
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Scene.Sent,
+              (std::vector<std::pair<uint32_t, uint32_t>>{{7, 0xFF336699}, {70000, 0xFFFFCCCC}, {1, 0x80FF0000}}));
+    EXPECT_EQ(Scene.Applied, 1);
+    Scene.Sent.clear();
+    Owner.EditMode = 4;
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Scene.Sent,
+              (std::vector<std::pair<uint32_t, uint32_t>>{{7, 0x7F666666}, {70000, 0x7FE5E5E5}, {1, 0x407F7F7F}}));
+    EXPECT_EQ(Scene.Applied, 2);
+    // The drawer's own palette keeps the colours.
+    EXPECT_EQ(Drawer->GetPaletteColor(7, 255), 0xFF336699u);
+    // No palette: neither colours nor font.
+    Scene.Sent.clear();
+    Drawer->Palette.reset();
+    Drawer->FontFile = std::vector<uint8_t>{1, 2, 3};
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_TRUE(Scene.Sent.empty());
+    EXPECT_EQ(Scene.Applied, 2);
+    EXPECT_EQ(Scene.Adds, 0);
+}
+
+TEST_F(TDrawerTest, FontIsAddedOncePerContentAndRemovedWhenItChanges) {
+    vaqtest::TLogCapture log(0x406);
+    Drawer->Palette = Codes(1, 0xFF000000);
+    Drawer->FontFile = std::vector<uint8_t>{1, 2, 3, 4};
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Scene.Adds, 1);
+    const uint32_t first = Drawer->GetFontHandle();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(Drawer->GetFontSource(), Vaqutil_ns::Crc32Buffer(Drawer->FontFile->data(), 4));
+    EXPECT_EQ(log.With(u"Font added to OGL Renderer").size(), 1u);
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Scene.Adds, 1);
+    EXPECT_TRUE(Scene.Removed.empty());
+    // New bytes: the old font goes, the next load adds the new one.
+    Drawer->FontFile = std::vector<uint8_t>{5, 6};
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Scene.Removed, std::vector<uint32_t>{first});
+    EXPECT_EQ(Drawer->GetFontHandle(), 0u);
+    EXPECT_EQ(Drawer->GetFontSource(), 0u);
+    EXPECT_EQ(log.With(u"Font removed from OGL Renderer").size(), 1u);
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Scene.Adds, 2);
+    EXPECT_NE(Drawer->GetFontHandle(), 0u);
+    EXPECT_EQ(Scene.GetFonts().size(), 1u);
+    // An empty file removes the font and adds none.
+    Drawer->FontFile = std::vector<uint8_t>{};
+    Drawer->LoadPalette(nullptr, 0);
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Scene.Removed.size(), 2u);
+    EXPECT_EQ(Scene.Adds, 2);
+    EXPECT_TRUE(Scene.GetFonts().empty());
+    // A file that went away does the same.
+    Drawer->FontFile = std::vector<uint8_t>{9};
+    Drawer->LoadPalette(nullptr, 0);
+    Drawer->FontFile.reset();
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Drawer->GetFontHandle(), 0u);
+    EXPECT_TRUE(Scene.GetFonts().empty());
+}
+
+TEST_F(TDrawerTest, ARefusedFontIsNotOfferedAgainUntilItChanges) {
+    vaqtest::TLogCapture log(0x406);
+    Scene.Refuse = true;
+    Drawer->Palette = Codes(1, 0xFF000000);
+    Drawer->FontFile = std::vector<uint8_t>{1, 2, 3};
+    for (int frame = 0; frame < 40; ++frame)
+        Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Scene.Adds, 1);
+    EXPECT_EQ(Drawer->GetFontHandle(), 0u);
+    EXPECT_EQ(log.With(u"Font could not be added to OGL Renderer").size(), 1u);
+    Drawer->FontFile = std::vector<uint8_t>{4, 5};
+    Drawer->LoadPalette(nullptr, 0);
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Scene.Adds, 2);
+    EXPECT_EQ(log.With(u"Font could not be added to OGL Renderer").size(), 2u);
+    Scene.Refuse = false;
+    Drawer->FontFile = std::vector<uint8_t>{6};
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_NE(Drawer->GetFontHandle(), 0u);
+}
+
+TEST_F(TDrawerTest, DestructionRemovesAHeldFontAndANewRendererGetsItAgain) {
+    Drawer->Palette = Codes(1, 0xFF000000);
+    Drawer->FontFile = std::vector<uint8_t>{1, 2, 3};
+    Drawer->LoadPalette(nullptr, 0);
+    const uint32_t handle = Drawer->GetFontHandle();
+    // The font was the old renderer's: the new one is offered it at the next load.
+    TScene other;
+    Owner.Renderer = &other;
+    Drawer->OnRendererEvent(1, 0);
+    EXPECT_EQ(Drawer->GetFontHandle(), 0u);
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(other.Adds, 1);
+    EXPECT_EQ(other.GetFonts().size(), 1u);
+    const uint32_t second = Drawer->GetFontHandle();
+    Drawer.reset();
+    EXPECT_EQ(other.Removed, std::vector<uint32_t>{second});
+    EXPECT_TRUE(other.GetFonts().empty());
+    EXPECT_TRUE(Scene.Removed.empty()); // the handle of the renderer given up is never sent anywhere
+    EXPECT_NE(handle, 0u);
+}
+
+// ---- dispatch
+
+TEST_F(TDrawerTest, EachTypeReachesItsRow) {
+    std::vector<std::string> reached;
+    for (uint32_t type = 0; type < TTFTControlGLDrawer::kDispatchRows; ++type) {
+        TTFTDispatchEntry entry = Drawer->GetDispatchEntry(type);
+        if (entry.Drawer)
+            entry.Drawer = [&reached, text = entry.Expression](TTFTControlGLDrawer&, Pxd_ns::ITFTControl*,
+                                                               const Platform::TRect&, uint32_t&) {
+                reached.push_back(text);
+                return static_cast<TGLElemInfo*>(nullptr);
+            };
+        Drawer->SetDispatchEntry(type, entry);
+    }
+    auto row = [](const char* name) { return std::string("NewElem = ") + name + "(Ctrl, aRect, aMode)"; };
+    const std::map<uint32_t, std::string> expected = {
+        {0, row("DrawUnknownControl")},
+        {1, row("DrawCtrlLabel")},
+        {2, "NewElem = DrawCtrlButton(Ctrl, aRect, aMode, L\"Button\")"},
+        {8, row("DrawCtrlFilterGraph")},
+        {32, row("DrawCtrlFilterGraph")},
+        {9, row("DrawCtrlDynGraph")},
+        {33, row("DrawCtrlDynGraph")},
+        {11, row("DrawCtrlEncoder")},
+        {30, row("DrawCtrlEncoder")},
+        {31, row("DrawCtrlEncoder")},
+        {15, row("DrawUnknownControl")},
+        {16, row("DrawCtrlParamDisplayTouch")},
+        {17, row("DrawCtrlEncoderTouch")},
+        {18, row("DrawCtrlAuxTouch")},
+        {19, row("DrawCtrlBtnList")},
+        {28, row("DrawCtrlContainer")},
+        {29, row("DrawCtrlVUMeter")},
+        {34, row("DrawUnknownControl")},
+        {40, row("DrawUnknownControl")},
+        {41, row("DrawUnknownControl")},
+        {0xFFFF, row("DrawUnknownControl")},
+    };
+    for (const auto& [type, text] : expected) {
+        reached.clear();
+        Drawer->DrawControl({0, 0, 10, 10}, type, nullptr, 0);
+        ASSERT_EQ(reached.size(), 1u) << type;
+        EXPECT_EQ(reached[0], text) << type;
+    }
+    // Only the low 16 bits of the type count.
+    reached.clear();
+    Drawer->DrawControl({0, 0, 10, 10}, 0x10008, nullptr, 0);
+    ASSERT_EQ(reached.size(), 1u);
+    EXPECT_EQ(reached[0], row("DrawCtrlFilterGraph"));
+    // Type 6 has no drawer at all.
+    reached.clear();
+    Drawer->DrawControl({0, 0, 10, 10}, 6, nullptr, 0);
+    EXPECT_TRUE(reached.empty());
+    EXPECT_EQ(Drawer->GetDispatchEntry(6).Expression, std::string());
+    // The table as built: unknown-control drawing everywhere but type 6.
+    for (uint32_t type = 0; type < TTFTControlGLDrawer::kDispatchRows; ++type)
+        EXPECT_EQ(static_cast<bool>(TTFTControlGLDrawer::DefaultDispatch()[type].Drawer), type != 6) << type;
+}
+
+TEST_F(TDrawerTest, TypeSixDrawsNoElementButKeepsItsFramesUpToDate) {
+    TControl control(5, 6);
+    Drawer->DrawControl({10, 10, 50, 30}, 6, &control, 2);
+    EXPECT_EQ(Elem(80), nullptr);
+    EXPECT_EQ(Elem(86), nullptr);
+    // Its element from an earlier type is there: the frames follow the mode.
+    control.Type = 1;
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+    control.Type = 6;
+    Drawer->DrawControl({10, 10, 50, 30}, 6, &control, 2);
+    EXPECT_NE(Elem(86), nullptr);
+    Drawer->DrawControl({10, 10, 50, 30}, 6, &control, 0);
+    EXPECT_EQ(Elem(86), nullptr);
+}
+
+TEST_F(TDrawerTest, DrawControlModeZAndState) {
+    std::vector<uint32_t> modes;
+    Drawer->SetDispatchEntry(
+        1, {[&](TTFTControlGLDrawer& d, Pxd_ns::ITFTControl* c, const Platform::TRect& r, uint32_t& m) {
+                modes.push_back(m);
+                return d.DrawUnknownControl(c, r, m);
+            },
+            "label"});
+    TObject allowed;
+    allowed.Add(u"ClickOrderAllowed", 1);
+    TObject notAllowed;
+    TControl control(5, 1);
+    control.Stack = 3;
+    control.Record = &allowed;
+    // Edit modes 2 and 4 with "ClickOrderAllowed" add 0x400; other modes or a type without it do not.
+    struct TCase {
+        uint32_t EditMode;
+        Bo_ns::IBlockObject* Record;
+        uint32_t Mode;
+    } cases[] = {{2, &allowed, 0x400}, {4, &allowed, 0x400}, {1, &allowed, 0}, {6, &notAllowed, 0}, {4, nullptr, 0}};
+    for (const TCase& c : cases) {
+        modes.clear();
+        Owner.EditMode = c.EditMode;
+        control.Record = c.Record;
+        Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+        ASSERT_EQ(modes.size(), 1u);
+        EXPECT_EQ(modes[0], c.Mode) << c.EditMode;
+    }
+    Owner.EditMode = 0;
+    // The control's own type replaces the one passed; Z is the stack index + 100; the state is the mode.
+    modes.clear();
+    Drawer->DrawControl({10, 10, 50, 30}, 8, &control, 0x22);
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(Elem(80)->GetZ(), 103.0f);
+    // (The manager marks a control that has just been selected as changed.)
+    EXPECT_EQ(Drawer->GetElemManager()->FindElem(80)->GetState(), 0xA2u);
+    // Without control: Z 999 for the insert preview's id 4102.
+    Drawer->DrawControl({0, 0, 20, 20}, 1, nullptr, 0);
+    ASSERT_NE(Elem(4102 * 16), nullptr);
+    EXPECT_EQ(Elem(4102 * 16)->GetZ(), 999.0f);
+    // Inside a sub-view nothing is selected, and no frames are drawn.
+    TGLElemInfo* area = Drawer->GetViewArea(nullptr);
+    TControl container(9, 28);
+    Drawer->SetSubViewContext({&container, area, 0, 9});
+    modes.clear();
+    Drawer->DrawControl({1, 1, 11, 11}, 1, &control, 0x22);
+    EXPECT_EQ(modes.at(0), 0x20u);
+    ASSERT_NE(Elem(9437264), nullptr);
+    EXPECT_EQ(Elem(9437264 + 5), nullptr);
+    Drawer->SetSubViewContext({});
+}
+
+TEST_F(TDrawerTest, AThrowingDrawerIsReportedAndPassedOn) {
+    vaqtest::TLogCapture log(0x506);
+    TControl control(5, 1);
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0); // the element exists from earlier
+    Drawer->SetDispatchEntry(1, {[](TTFTControlGLDrawer&, Pxd_ns::ITFTControl*, const Platform::TRect&,
+                                    uint32_t&) -> TGLElemInfo* { throw std::runtime_error("bad control"); },
+                                 "NewElem = DrawCtrlLabel(Ctrl, aRect, aMode)"});
+    EXPECT_THROW(Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0x22), std::runtime_error);
+    const auto lines = log.With(u"Condition:NewElem = DrawCtrlLabel(Ctrl, aRect, aMode)");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find(u"File:TFTControlGLDrawer"), std::u16string::npos);
+    EXPECT_NE(lines[0].find(u"Function: TTFTControlGLDrawer::DrawControl"), std::u16string::npos);
+    EXPECT_NE(lines[0].find(u"bad control"), std::u16string::npos);
+    // Steps after the drawer did not run: no frames, the state untouched.
+    EXPECT_EQ(Elem(86), nullptr);
+    EXPECT_EQ(Elem(85), nullptr);
+    EXPECT_EQ(Drawer->GetElemManager()->FindElem(80)->GetState(), 0u);
+}
+
+TEST_F(TDrawerTest, ControlIdsInTheViewsRangeAreNotDrawn) {
+    vaqtest::TLogCapture log(0x406);
+    Drawer->GetViewArea(nullptr);
+    TControl control(4096, 1);
+    TControl higher(70000, 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0x22);
+        Drawer->DrawControl({10, 10, 50, 30}, 1, &higher, 0);
+    }
+    // The view background and area keep their values.
+    EXPECT_EQ(Elem(kBackground)->GetWidth(), 500.0f);
+    EXPECT_EQ(Elem(kBackground)->GetKind(), kGLElemRectangle);
+    EXPECT_EQ(Scene.GetElemCount(), 2u);
+    EXPECT_EQ(log.With(u"control 4096 not drawn").size(), 1u);
+    EXPECT_EQ(log.With(u"control 70000 not drawn").size(), 1u);
+}
+
+// ---- common steps
+
+TEST_F(TDrawerTest, CommonStepsLevelAlphaGreyAndFont) {
+    UseCommonSteps(1);
+    Drawer->EnterPaletteCodes({{3, 0xFF336699}});
+    TControl control(5, 1);
+    control.Colors[u"Color"] = 3;
+    int32_t& level = control.Add(u"ZLevel", 7);
+    Drawer->SetShowZ(1);
+    struct TCase {
+        int32_t Level;
+        uint32_t Colour;
+    } cases[] = {{7, 0x14336699}, {4, 0x14336699},  {0, 0xFF336699},
+                 {1, 0x7D336699}, {-5, 0xFF336699}, {0x7FFFFFFF, 0x14336699}};
+    for (const TCase& c : cases) {
+        level = c.Level;
+        Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+        EXPECT_EQ(Main(Elem(80)), c.Colour) << c.Level;
+    }
+    Drawer->SetShowZ(0);
+    level = 7;
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+    EXPECT_EQ(Main(Elem(80)), 0xFF336699u);
+    // A colour index the palette lacks, or out of range.
+    for (int32_t index : {0x7FFFFFFF, -1}) {
+        control.Colors[u"Color"] = index;
+        Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+        EXPECT_EQ(Main(Elem(80)), 0xFFFFCCCCu);
+    }
+    control.Colors[u"Color"] = 3;
+    // Click-order mode: grey unless the mode carries 0x400.
+    Drawer->SetClickOrderView(true);
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+    EXPECT_EQ(Main(Elem(80)), 0x7F666666u);
+    TObject allowed;
+    allowed.Add(u"ClickOrderAllowed", 1);
+    control.Record = &allowed;
+    Owner.EditMode = 2;
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+    EXPECT_EQ(Main(Elem(80)), 0xFF336699u);
+    Owner.EditMode = 0;
+    Drawer->SetClickOrderView(false);
+    // Font size from "FontOptions" / "Points", else 9.
+    EXPECT_EQ(Common.FontSize, 9);
+    TObject font;
+    int32_t& points = font.Add(u"Points", 12);
+    control.Font = &font;
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+    EXPECT_EQ(Common.FontSize, 9); // the control has no "FontOptions"
+    control.Add(u"FontOptions", 1);
+    for (auto [given, used] : {std::pair{12, 12}, {0, 1}, {-8, 1}, {100000, 200}}) {
+        points = given;
+        Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+        EXPECT_EQ(Common.FontSize, used) << given;
+    }
+    control.Font = nullptr; // the reference is not set
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+    EXPECT_EQ(Common.FontSize, 9);
+}
+
+TEST_F(TDrawerTest, OnlyAMovedOrResizedElementIsMarkedChanged) {
+    UseCommonSteps(1);
+    TControl control(5, 1);
+    const Platform::TRect rects[] = {{10, 10, 50, 30}, {10, 10, 50, 30}, {12, 10, 52, 30},
+                                     {12, 10, 60, 30}, {12, 10, 60, 30}, {12, 11, 60, 30}};
+    for (const Platform::TRect& rect : rects)
+        Drawer->DrawControl(rect, 1, &control, 0);
+    EXPECT_EQ(Modes, (std::vector<uint32_t>{0, 0, 0x80, 0x80, 0, 0x80}));
+    EXPECT_EQ(Drawer->GetElemManager()->FindElem(80)->GetState(), 0x80u);
+    EXPECT_EQ(Elem(80)->GetLeft(), 12.0f);
+    EXPECT_EQ(Elem(80)->GetTop(), 11.0f);
+    EXPECT_EQ(Elem(80)->GetWidth(), 48.0f);
+    EXPECT_EQ(Elem(80)->GetHeight(), 19.0f);
+    // An element of no size (a 0 x 0 rectangle) is never marked.
+    Modes.clear();
+    TControl flat(6, 1);
+    Drawer->DrawControl({5, 5, 5, 5}, 1, &flat, 0);
+    Drawer->DrawControl({7, 5, 7, 5}, 1, &flat, 0);
+    EXPECT_EQ(Modes, (std::vector<uint32_t>{0, 0}));
+}
+
+TEST(TFTDrawerHelpers, ToGreyAndIds) {
+    struct TCase {
+        uint32_t In, Out;
+    } cases[] = {{0xFF336699, 0x7F666666},
+                 {0xFFFFCCCC, 0x7FE5E5E5},
+                 {0x80FF0000, 0x407F7F7F},
+                 {0x01000000, 0x00000000},
+                 {0xFFFFFFFF, 0x7FFFFFFF}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(ToGrey(c.In), c.Out) << std::hex << c.In;
+    EXPECT_EQ(TFTElemID(4096, 0, 0), 65536u);
+    EXPECT_EQ(TFTElemID(4097, 0, 0), 65552u);
+    EXPECT_EQ(TFTElemID(5, 0, 6), 86u);
+    EXPECT_EQ(TFTElemID(5, 9, 0), 9437264u);
+    EXPECT_EQ(LevelAlpha, (std::array<uint8_t, 5>{255, 125, 62, 31, 20}));
+}
+
+// ---- the view's elements, frames, badge
+
+TEST_F(TDrawerTest, ViewAreaIsMadeOnceUnderTheBackground) {
+    Drawer->EnterPaletteCodes({{16, 0xFF102030}});
+    struct TView : Pxd_ns::ITFTView {
+        int32_t GetWidth() override { return 320; }
+        int32_t GetHeight() override { return 240; }
+    } view;
+    TGLElemInfo* area = Drawer->GetViewArea(&view);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->GetElemID(), kArea);
+    TGLSceneElem* background = Elem(kBackground);
+    TGLSceneElem* areaElem = Elem(kArea);
+    EXPECT_EQ(background->GetKind(), kGLElemRectangle);
+    EXPECT_EQ(background->GetParent(), &Scene.GetRoot());
+    EXPECT_EQ(background->GetWidth(), 500.0f);
+    EXPECT_EQ(background->GetHeight(), 500.0f);
+    EXPECT_EQ(background->GetZ(), 0.0f);
+    EXPECT_EQ(Main(background), 0xFF808080u);
+    EXPECT_EQ(areaElem->GetParent(), background);
+    EXPECT_EQ(areaElem->GetKind(), kGLElemRectangle);
+    EXPECT_EQ(areaElem->GetZ(), 1.0f);
+    EXPECT_EQ(areaElem->GetWidth(), 320.0f);
+    EXPECT_EQ(areaElem->GetHeight(), 240.0f);
+    EXPECT_EQ(Main(areaElem), 0xFF102030u);
+    // The size is set at creation only; the colour on every call.
+    Drawer->EnterPaletteCodes({{16, 0xFF405060}});
+    EXPECT_EQ(Drawer->GetViewArea(nullptr), area);
+    EXPECT_EQ(areaElem->GetWidth(), 320.0f);
+    EXPECT_EQ(Main(areaElem), 0xFF405060u);
+    // A control of the top view hangs under the area.
+    TControl control(5, 1);
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+    EXPECT_EQ(Elem(80)->GetParent(), areaElem);
+}
+
+TEST_F(TDrawerTest, SelectionAndHighlightFramesFollowTheirBits) {
+    TTFTControlColors settings;
+    settings.ColorSelect = 0x00FF8000;
+    Drawer->SetDrawSettings(&settings);
+    TControl control(5, 1);
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0x22);
+    TGLSceneElem* main = Elem(80);
+    TGLSceneElem* selection = Elem(86);
+    TGLSceneElem* highlight = Elem(85);
+    ASSERT_NE(selection, nullptr);
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_EQ(selection->GetParent(), main);
+    EXPECT_EQ(selection->GetKind(), kGLElemRectangle);
+    EXPECT_EQ(selection->GetLeft(), -1.0f);
+    EXPECT_EQ(selection->GetTop(), -1.0f);
+    EXPECT_EQ(selection->GetWidth(), 42.0f);
+    EXPECT_EQ(selection->GetHeight(), 22.0f);
+    EXPECT_EQ(Main(selection), 0xFF0080FFu);
+    EXPECT_EQ(selection->GetZ(), -1.0f);
+    EXPECT_EQ(highlight->GetLeft(), 1.0f);
+    EXPECT_EQ(highlight->GetTop(), 1.0f);
+    EXPECT_EQ(highlight->GetWidth(), 38.0f);
+    EXPECT_EQ(highlight->GetHeight(), 18.0f);
+    EXPECT_EQ(Main(highlight), 0x40FF0000u);
+    EXPECT_EQ(highlight->GetZ(), 2.0f);
+    Drawer->SetShowZ(1);
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0x2);
+    EXPECT_EQ(Main(Elem(86)), 0x800080FFu);
+    EXPECT_EQ(Elem(85), nullptr);
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0x20);
+    EXPECT_EQ(Elem(86), nullptr);
+    EXPECT_NE(Elem(85), nullptr);
+    Drawer->DrawControl({10, 10, 50, 30}, 1, &control, 0);
+    EXPECT_EQ(Elem(85), nullptr);
+}
+
+TEST_F(TDrawerTest, ClickOrderBadgeShowsTheNumberOrADash) {
+    TObject allowed;
+    allowed.Add(u"ClickOrderAllowed", 1);
+    TControl control(5, 1);
+    control.Record = &allowed;
+    control.Stack = 2;
+    Owner.EditMode = 2;
+    Drawer->DrawView(nullptr);
+    EXPECT_TRUE(Drawer->GetClickOrderView());
+    Drawer->DrawControl({10, 10, 110, 50}, 1, &control, 0);
+    TGLSceneElem* badge = Elem(90);
+    TGLSceneElem* number = Elem(91);
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(badge->GetParent(), Elem(80));
+    EXPECT_EQ(badge->GetLeft(), 60.0f);
+    EXPECT_EQ(badge->GetTop(), 0.0f);
+    EXPECT_EQ(badge->GetWidth(), 40.0f);
+    EXPECT_EQ(badge->GetHeight(), 40.0f);
+    EXPECT_EQ(Main(badge), 0xFFFF0000u);
+    EXPECT_EQ(badge->GetShape().Get(), 20.0f);
+    EXPECT_EQ(badge->GetZ(), 6.0f);
+    EXPECT_EQ(number->GetKind(), kGLElemText);
+    EXPECT_EQ(number->GetLeft(), 80.0f);
+    EXPECT_EQ(number->GetTop(), 20.0f);
+    EXPECT_EQ(number->GetAlignment(), 4);
+    EXPECT_EQ(number->GetFontSize(), 13);
+    EXPECT_EQ(number->GetZ(), 7.0f);
+    EXPECT_EQ(number->GetText().GetText(), "-");
+    EXPECT_EQ(number->GetColors().Get(kGLColorMain), 0xFF000000u);
+    EXPECT_EQ(number->GetColors().Get(77), 0xFF000000u);
+    // The control is not greyed: its mode has 0x400.
+    EXPECT_EQ(Main(Elem(80)), 0xFFFFFFFFu);
+    control.Add(u"ClickOrderID", 7);
+    Drawer->DrawControl({10, 10, 110, 50}, 1, &control, 0);
+    EXPECT_EQ(number->GetText().GetText(), "7");
+    // A tiny element still gets a badge of 4.
+    TControl tiny(6, 1);
+    tiny.Record = &allowed;
+    Drawer->DrawControl({0, 0, 2, 3}, 1, &tiny, 0);
+    EXPECT_EQ(Elem(106)->GetWidth(), 4.0f);
+    EXPECT_EQ(Elem(106)->GetLeft(), -2.0f);
+    // A control without "ClickOrderAllowed" is grey at half alpha and has no badge.
+    TControl plain(7, 1);
+    Drawer->DrawControl({0, 0, 20, 20}, 1, &plain, 0);
+    EXPECT_EQ(Main(Elem(112)), 0x7FFFFFFFu);
+    EXPECT_EQ(Second(Elem(112)), 0x7F000000u);
+    EXPECT_EQ(Elem(122), nullptr);
+}
+
+TEST_F(TDrawerTest, UnknownControlIsALabelWithTheName) {
+    TControl control(5, 40);
+    control.Name = u"Gr\u00FC\u00DFe\\Zwei";
+    control.Add(u"ZLevel", 4);
+    Drawer->SetShowZ(1);
+    Drawer->DrawControl({10, 10, 50, 30}, 40, &control, 0);
+    TGLSceneElem* elem = Elem(80);
+    ASSERT_NE(elem, nullptr);
+    EXPECT_EQ(elem->GetKind(), kGLElemLabel);
+    EXPECT_EQ(elem->GetText().GetText(), "Gr\xC3\xBC\xC3\x9F"
+                                         "e\\Zwei");
+    EXPECT_EQ(Main(elem), 0xFFFFFFFFu); // no level alpha
+    EXPECT_EQ(Second(elem), 0xFF000000u);
+    EXPECT_EQ(elem->GetFontSize(), 0); // no font size
+    Drawer->DrawControl({0, 0, 30, 30}, 0, nullptr, 0);
+    EXPECT_EQ(Elem(4102 * 16)->GetText().GetText(), "TFT Element");
+}
+
+// ---- bad input
+
+TEST_F(TDrawerTest, BadControlValuesNeitherCrashNorHang) {
+    UseCommonSteps(1);
+    Drawer->SetShowZ(1);
+    Drawer->Palette = Codes(10000, 0xFF000000);
+    for (TTFTPaletteCode& code : *Drawer->Palette)
+        code.Number = code.Number * 7919 + 65536;
+    // 64 MiB of noise: a block of 64 KiB repeated.
+    std::vector<uint8_t> noise(64u << 10);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    Drawer->FontFile = std::vector<uint8_t>(64u << 20);
+    for (size_t at = 0; at < Drawer->FontFile->size(); at += noise.size())
+        std::copy(noise.begin(), noise.end(), Drawer->FontFile->begin() + static_cast<ptrdiff_t>(at));
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Scene.Sent.size(), 10000u);
+    EXPECT_NE(Drawer->GetFontHandle(), 0u);
+    Drawer->FontFile = std::vector<uint8_t>{};
+    Drawer->LoadPalette(nullptr, 0);
+    EXPECT_EQ(Drawer->GetFontHandle(), 0u);
+
+    TControl control(5, 1);
+    control.Colors[u"Color"] = 0x7FFFFFFF;
+    const Platform::TRect rects[] = {
+        {0, 0, 0, 0}, {50, 50, 10, 10}, {-1000000, -1000000, 1000000, 1000000}, {1000000, 1000000, -1000000, -1000000}};
+    for (const Platform::TRect& rect : rects)
+        for (uint32_t mode : {0u, 0x22u, 0x400u}) {
+            Drawer->DrawControl(rect, 1, &control, mode);
+            Drawer->DrawControl(rect, 40, &control, mode);
+        }
+    EXPECT_EQ(Elem(80)->GetWidth(), -2000000.0f);
+    // A control without an element type record in click-order mode, and one without "ZLevel".
+    Owner.EditMode = 4;
+    Drawer->DrawView(nullptr);
+    Drawer->DrawControl({0, 0, 10, 10}, 1, &control, 0);
+    EXPECT_EQ(Common.Alpha, 20);
+    EXPECT_TRUE(Common.Grey);
+}
+
+// ---- reading a real project
+
+// A project of the model with its classes registered.
+struct TProjectReadTest : pxtest::PXTest {
+    void SetUp() override {
+        PXTest::SetUp();
+        Bo_ns::GetClassBroker()->Unregister(&Pxd_ns::ClassID_TPXObject);
+        Pxd_ns::RegisterProjectClasses();
+        Root = std::make_unique<Pxd_ns::TPXProject>(nullptr, 2, nullptr);
+    }
+    void TearDown() override {
+        Root.reset();
+        Pxd_ns::UnregisterProjectClasses();
+        if (!Bo_ns::GetClassBroker()->IsRegistered(&Pxd_ns::ClassID_TPXObject))
+            Bo_ns::GetClassBroker()->Register(&Pxd_ns::ClassID_TPXObject, &Pxd_ns::TPXObject::Create,
+                                              Pxd_ns::TPXObject::ClassName);
+        PXTest::TearDown();
+    }
+    std::unique_ptr<Pxd_ns::TPXProject> Root;
+};
+
+TEST_F(TProjectReadTest, PaletteCodesAndTheFontFileComeFromTheProject) {
+    auto* list = dynamic_cast<Pxd_ns::TColorPalettes*>(Root->GetGlobalDataObject()->GetColorPalettes());
+    ASSERT_NE(list, nullptr);
+    Pxd_ns::TColorPalette* dark = list->GetPaletteAt(1);
+    ASSERT_NE(dark, nullptr);
+    ASSERT_TRUE(dark->SetColor(5, 0xFF123456));
+    const std::optional<std::vector<TTFTPaletteCode>> codes = ReadProjectPalette(Root.get(), 1);
+    ASSERT_TRUE(codes);
+    EXPECT_EQ(codes->size(), dark->GetColors()->Size());
+    const auto five =
+        std::find_if(codes->begin(), codes->end(), [](const TTFTPaletteCode& c) { return c.Number == 5; });
+    ASSERT_NE(five, codes->end());
+    EXPECT_EQ(five->RGB, 0xFF123456u);
+    for (int32_t index : {-1, 2, 0x7FFFFFFF})
+        EXPECT_FALSE(ReadProjectPalette(Root.get(), index)) << index;
+    EXPECT_FALSE(ReadProjectPalette(nullptr, 0));
+    EXPECT_EQ(ReadPaletteCodes(dark).size(), codes->size());
+    EXPECT_TRUE(ReadPaletteCodes(nullptr).empty());
+    EXPECT_TRUE(ReadPaletteCodes(Root.get()).empty());
+
+    // The stored file 1000.
+    EXPECT_FALSE(ReadProjectStoredFile(Root.get(), 1000));
+    Pxd_ns::IPXFileManager* store = Root->GetProjectExtraData()->GetResourceFileStore();
+    ASSERT_NE(store, nullptr);
+    const std::string bytes = "OTTO a font of the test";
+    Platform::TMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    auto* set = dynamic_cast<Pxd_ns::TPXFileSet*>(store->GetFileSet(0));
+    ASSERT_NE(set, nullptr);
+    stream.SetPosition(0);
+    ASSERT_TRUE(set->GetOrAddContent(1000)->LoadFromStream(&stream));
+    const std::optional<TTFTFontFile> file = ReadProjectStoredFile(Root.get(), 1000);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->Size, 23u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->Data), file->Size), bytes);
+    EXPECT_EQ(file->CRC, Vaqutil_ns::Crc32Buffer(bytes.data(), bytes.size()));
+
+    // The drawer reads both from the project.
+    TScene scene;
+    TOwner owner(&scene);
+    {
+        TTFTControlGLDrawer drawer(&owner, nullptr);
+        drawer.LoadPalette(Root.get(), 1);
+        EXPECT_EQ(scene.Sent.size(), codes->size());
+        EXPECT_EQ(drawer.GetPaletteColor(5, 255), 0xFF123456u);
+        EXPECT_EQ(scene.Adds, 1);
+        EXPECT_EQ(drawer.GetFontSource(), file->CRC);
+    }
+    EXPECT_TRUE(scene.GetFonts().empty());
+}
+
+} // namespace tftcontroldrawertests

@@ -18,6 +18,10 @@ namespace Basecontrol {
 class IVAQBaseControlRender;
 }
 
+namespace EC_ns {
+class TVAQTFTCtrlDragObject;
+}
+
 namespace Pxd_ns {
 class IPXObject;
 class ITFTControl;
@@ -27,7 +31,6 @@ class ITFTView;
 namespace Vaqpxgl {
 
 class IGLRenderer;
-class TVAQTFTCtrlDragObject;
 
 // The drawing settings the configuration control hands its drawer on every render: seven platform colours, then
 // the 128 colours of the project's preview palette (0 where the palette has no code).
@@ -53,7 +56,7 @@ public:
     // The rubber band being dragged, in cells; false when there is none.
     virtual bool GetRubberBand(Platform::TRect& rect) = 0;
     // The drag in progress, read under the owner's drag lock; null when there is none.
-    virtual TVAQTFTCtrlDragObject* GetCurrentDragObject() = 0;
+    virtual EC_ns::TVAQTFTCtrlDragObject* GetCurrentDragObject() = 0;
     // Whether the control renders through the OpenGL renderer.
     virtual bool HasGLRender() = 0;
     // The TFT renderer of that OpenGL renderer; null while it is missing or without an OpenGL renderer.

@@ -44,7 +44,7 @@ public:
     uint32_t GetEditMode() override { return EditMode; }
     bool IsSelected(Pxd_ns::ITFTControl*) override { return false; }
     bool GetRubberBand(Platform::TRect&) override { return false; }
-    TVAQTFTCtrlDragObject* GetCurrentDragObject() override { return nullptr; }
+    EC_ns::TVAQTFTCtrlDragObject* GetCurrentDragObject() override { return nullptr; }
     bool HasGLRender() override { return GL; }
     IGLRenderer* GetTFTRenderer() override { return GL ? Renderer : nullptr; }
 
@@ -111,6 +111,13 @@ public:
     Pxd_ns::IPXObject* GetReferencedObject(std::u16string_view name) override {
         return name == u"FontOptions" ? Font : TObject::GetReferencedObject(name);
     }
+    // A text in place of a property's own, when one is given.
+    using TObject::GetPropText;
+    UnicodeString GetPropText(std::u16string_view name, const Bo_ns::TVAQPropertyData* value,
+                              std::u16string_view fallback) override {
+        auto found = Texts.find(std::u16string(name));
+        return found != Texts.end() ? UnicodeString(found->second) : TObject::GetPropText(name, value, fallback);
+    }
 
     uint16_t Type;
     UnicodeString Name = u"Ctl";
@@ -118,6 +125,7 @@ public:
     int32_t Stack = 0;
     Bo_ns::IBlockObject* Record = nullptr;
     Pxd_ns::IPXObject* Font = nullptr;
+    std::map<std::u16string, std::u16string> Texts;
 };
 
 // The drawer with the project's palette and font file given by the test.
@@ -845,6 +853,14 @@ TEST_F(TDrawerTest, BadControlValuesNeitherCrashNorHang) {
     Drawer->DrawControl({0, 0, 10, 10}, 1, &control, 0);
     EXPECT_EQ(Common.Alpha, 20);
     EXPECT_TRUE(Common.Grey);
+    // A click-order number of 64 KiB goes to the badge as it is.
+    TObject allowed;
+    allowed.Add(u"ClickOrderAllowed", 1);
+    control.Record = &allowed;
+    control.Add(u"ClickOrderID", 0);
+    control.Texts[u"ClickOrderID"] = std::u16string(64u << 10, u'9');
+    Drawer->DrawControl({0, 0, 10, 10}, 1, &control, 0);
+    EXPECT_EQ(Elem(91)->GetText().GetText().size(), 64u << 10);
 }
 
 // ---- reading a real project

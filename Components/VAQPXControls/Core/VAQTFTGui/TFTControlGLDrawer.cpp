@@ -4,6 +4,7 @@
 
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLIntf.h"
+#include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -15,6 +16,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace Vaqpxgl {
@@ -48,6 +50,15 @@ float Width(const Platform::TRect& rect) {
 
 float Height(const Platform::TRect& rect) {
     return static_cast<float>(static_cast<int64_t>(rect.bottom) - rect.top);
+}
+
+// A coordinate as a whole number of the read-out, cut toward zero and held to 32 bits.
+int32_t Whole(float value) {
+    if (!(value > -2147483648.0f))
+        return value != value ? 0 : INT32_MIN;
+    if (value >= 2147483648.0f)
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
 }
 
 TGLElemInfo* Unknown(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, const Platform::TRect& aRect, uint32_t& aMode) {
@@ -276,6 +287,7 @@ void TTFTControlGLDrawer::DrawControl(const Platform::TRect& aRect, uint32_t aTy
     if (SubViewContext.IsSet())
         return;
     UpdateSelectionFrames(baseID, aMode);
+    DrawSelectionMarks(baseID, aMode);
     if ((aMode & kTFTModeClickOrder) != 0)
         DrawClickOrderBadge(Ctrl, aRect, aMode);
 }
@@ -497,6 +509,135 @@ void TTFTControlGLDrawer::DrawClickOrderBadge(ITFTControl* Ctrl, const Platform:
         if (IGLColors* colors = elem->Colors())
             colors->Set(Vaqpaint_ns::ColorToARGB(0), kGLColorAll);
     }
+}
+
+// ---- hint, selection rectangle and marks
+
+void TTFTControlGLDrawer::DrawHintText(const UnicodeString& text) {
+    IGLElem* parent = GetControlParent();
+    if (parent == nullptr)
+        return;
+    TGLElemInfo* hint = GetControlElem(kTFTHintTextBase, kTFTSubMain, parent, kGLElemText, 0);
+    if (hint == nullptr)
+        return;
+    TGLElemInfo* area = ElemManager->FindElem(kViewAreaID);
+    IGLElem* areaElem = area != nullptr ? area->GetElem() : nullptr;
+    IGLElem* elem = hint->GetElem();
+    if (areaElem != nullptr)
+        elem->SetPosition(areaElem->GetWidth() / 2, areaElem->GetHeight() / 2);
+    elem->SetAlignment(4);
+    elem->SetFontSize(9);
+    if (IGLText* part = elem->Text())
+        part->SetText(ToUtf8(text));
+    // The area's main colour is palette colour 16 (GetViewArea).
+    const bool dark = areaElem != nullptr && !Vaqpaint_ns::IsLightARGB(GetPaletteColor(16, 255));
+    if (IGLColors* colors = elem->Colors())
+        colors->Set(dark ? 0xFFDDDDDD : 0xFF000000, kGLColorSecond);
+}
+
+void TTFTControlGLDrawer::DrawSelectRect(const Platform::TRect& rect) {
+    IGLElem* parent = GetControlParent();
+    if (parent == nullptr)
+        return;
+    TGLElemInfo* band = GetControlElem(kTFTSelectRectBase, kTFTSubMain, parent, kGLElemLabel, 0);
+    if (band == nullptr)
+        return;
+    IGLElem* elem = band->GetElem();
+    elem->SetZ(999.0f);
+    uint32_t mode = 0;
+    CheckGeometryChange(band, rect, mode);
+    const float width = Width(rect);
+    const float height = Height(rect);
+    elem->SetPosition(static_cast<float>(rect.left), static_cast<float>(rect.top));
+    elem->SetSize(width, height);
+    elem->SetFontSize(9);
+    if (IGLText* text = elem->Text())
+        text->SetLayout(0);
+    if (IGLColors* colors = elem->Colors()) {
+        colors->Set(PassColor(0x806FC0FF, 0), kGLColorMain);
+        colors->Set(PassColor(0xFF000000, 0), kGLColorSecond);
+    }
+    if (IGLShape* shape = elem->Shape())
+        shape->Set(0);
+    elem->SetExtra(1);
+    const float edges[4][4] = {
+        {0, 0, width, 0.3f}, {width - 0.3f, 0, 0.3f, height}, {0, 0, 0.3f, height}, {0, height - 0.3f, width, 0.3f}};
+    for (uint32_t sub = 1; sub <= 4; ++sub) {
+        TGLElemInfo* edge = GetControlElem(kTFTSelectRectBase, sub, elem, kGLElemRectangle, 0);
+        if (edge == nullptr)
+            continue;
+        const float* e = edges[sub - 1];
+        edge->GetElem()->SetPosition(e[0], e[1]);
+        edge->GetElem()->SetSize(e[2], e[3]);
+        if (IGLColors* colors = edge->GetElem()->Colors())
+            colors->Set(0xC04080FF, kGLColorMain);
+        edge->GetElem()->SetZ(1000.0f);
+    }
+}
+
+void TTFTControlGLDrawer::DrawSelectionMarks(uint32_t baseID, uint32_t) {
+    if (ElemManager == nullptr)
+        return;
+    TGLElemInfo* info = ElemManager->FindElem(TFTElemID(baseID, 0, kTFTSubMain));
+    IGLElem* control = info != nullptr ? info->GetElem() : nullptr;
+    if (control == nullptr)
+        return;
+    const uint32_t now = ElemManager->GetTickCount();
+    const uint32_t c0 = info->GetAnimValue(0, now);
+    const uint32_t c1 = info->GetAnimValue(1, now);
+    const uint32_t c2 = info->GetAnimValue(2, now);
+    const float left = control->GetLeft();
+    const float top = control->GetTop();
+    const float width = control->GetWidth();
+    const float height = control->GetHeight();
+    const float paintWidth = static_cast<float>(ViewWidth);
+    const float paintHeight = static_cast<float>(ViewHeight);
+
+    TGLElemInfo* area = GetViewArea(nullptr);
+    if (area != nullptr) {
+        const float lines[4][4] = {{0, top, paintWidth, 0.3f},
+                                   {0, top + height - 0.3f, paintWidth, 0.3f},
+                                   {left, 0, 0.3f, paintHeight},
+                                   {left + width - 0.3f, 0, 0.3f, paintHeight}};
+        for (uint32_t sub = kTFTSubMarkFirst; sub <= kTFTSubMarkLast; ++sub) {
+            TGLElemInfo* line =
+                ElemManager->GetOrCreateElem(TFTElemID(baseID, 0, sub), area->GetElem(), kGLElemRectangle, 0);
+            if (line == nullptr || line->GetElem() == nullptr)
+                continue;
+            const float* l = lines[sub - kTFTSubMarkFirst];
+            line->GetElem()->SetPosition(l[0], l[1]);
+            line->GetElem()->SetSize(l[2], l[3]);
+            if (IGLColors* colors = line->GetElem()->Colors())
+                colors->Set(c0, kGLColorMain);
+            line->GetElem()->SetZ(1000.0f);
+        }
+    }
+
+    TGLElemInfo* cover = ElemManager->GetOrCreateElem(TFTElemID(baseID, 0, kTFTSubCover), control, kGLElemRectangle, 0);
+    if (cover == nullptr || cover->GetElem() == nullptr)
+        return;
+    IGLElem* coverElem = cover->GetElem();
+    coverElem->SetPosition(0, 0);
+    coverElem->SetSize(width, height);
+    coverElem->SetZ(1000.0f);
+    if (IGLColors* colors = coverElem->Colors())
+        colors->Set(c2, kGLColorMain);
+
+    TGLElemInfo* readOut =
+        ElemManager->GetOrCreateElem(TFTElemID(baseID, 0, kTFTSubReadOut), coverElem, kGLElemText, 0);
+    if (readOut == nullptr || readOut->GetElem() == nullptr)
+        return;
+    IGLElem* elem = readOut->GetElem();
+    elem->SetAlignment(4);
+    elem->SetPosition(width / 2, height / 2);
+    elem->SetSize(width, height);
+    elem->SetFontSize(9);
+    if (IGLColors* colors = elem->Colors())
+        colors->Set(c1, kGLColorSecond);
+    elem->SetVisible((c1 >> 24) != 0);
+    if (IGLText* text = elem->Text())
+        text->SetText(ToUtf8(
+            Platform::Format(u"Pos.: %d x %d\\Size: %d x %d", Whole(left), Whole(top), Whole(width), Whole(height))));
 }
 
 // ---- the unknown control

@@ -35,13 +35,20 @@ class TVAQPXGLElemManager;
 // must stay below the first.
 inline constexpr uint32_t kTFTViewBackgroundBase = 4096;
 inline constexpr uint32_t kTFTViewAreaBase = 4097;
+inline constexpr uint32_t kTFTBackgroundPictureBase = 4098;
+inline constexpr uint32_t kTFTHintTextBase = 4099;
 inline constexpr uint32_t kTFTInsertPreviewBase = 4102;
+inline constexpr uint32_t kTFTSelectRectBase = 4103;
 
 // Sub-elements the drawer itself keeps under a control's main element (0).
 enum : uint32_t {
     kTFTSubMain = 0,
+    kTFTSubMarkFirst = 1, // the four cross-hair lines 1 to 4, under the view area
+    kTFTSubMarkLast = 4,
     kTFTSubHighlight = 5,
     kTFTSubSelection = 6,
+    kTFTSubCover = 8,
+    kTFTSubReadOut = 9,
     kTFTSubBadge = 10,
     kTFTSubBadgeText = 11,
 };
@@ -133,6 +140,13 @@ public:
     TGLElemInfo* GetViewArea(Pxd_ns::ITFTView* view);
     void UpdateSelectionFrames(uint32_t baseID, uint32_t aMode);
     void DrawClickOrderBadge(Pxd_ns::ITFTControl* Ctrl, const Platform::TRect& aRect, uint32_t aMode);
+    // The hint text of the page, centred on the view area; black on a light area, else light grey.
+    void DrawHintText(const UnicodeString& text);
+    // The selection rectangle being dragged (normalized), with its four edges.
+    void DrawSelectRect(const Platform::TRect& rect);
+    // The cross-hair lines, cover and position read-out of a control of the top view, in the colours of its
+    // element's transitions (channels 0 to 2); the mode is not used.
+    void DrawSelectionMarks(uint32_t baseID, uint32_t aMode);
     // Sets 0x80 in the mode when an element that has a size departs from the rectangle.
     static void CheckGeometryChange(TGLElemInfo* info, const Platform::TRect& aRect, uint32_t& aMode);
 

@@ -282,7 +282,7 @@ TEST_F(TDrawerTest, RendererArrivesWithEventOneAndAnotherClearsTheScene) {
     Drawer->OnRendererEvent(1, 0);
     EXPECT_EQ(Drawer->GetElemManager()->GetRenderer(), &Scene);
     Drawer->DrawControl({0, 0, 10, 10}, 0, nullptr, 0);
-    EXPECT_EQ(Scene.GetElemCount(), 3u); // background, area, the preview
+    EXPECT_EQ(Scene.GetElemCount(), 9u); // background, area, the preview with its marks, cover and read-out
     TScene other;
     Owner.Renderer = &other;
     Drawer->OnRendererEvent(1, 0);
@@ -813,6 +813,123 @@ TEST_F(TDrawerTest, UnknownControlIsALabelWithTheName) {
     EXPECT_EQ(elem->GetFontSize(), 0); // no font size
     Drawer->DrawControl({0, 0, 30, 30}, 0, nullptr, 0);
     EXPECT_EQ(Elem(4102 * 16)->GetText().GetText(), "TFT Element");
+}
+
+TEST_F(TDrawerTest, SelectionMarksFadeWithTheControlsTransitions) {
+    uint32_t now = 1000;
+    Drawer->GetElemManager()->SetTickSource([&now] { return now; });
+    Drawer->SetViewSize(2000, 2000);
+    TControl control(5, 1);
+    // Drawn, then selected: the selection starts the fades.
+    Drawer->DrawControl({10, 20, 110, 60}, 1, &control, 0);
+    EXPECT_EQ(Main(Elem(81)), 0u);
+    Drawer->DrawControl({10, 20, 110, 60}, 1, &control, 0x2);
+    TGLSceneElem* area = Elem(kArea);
+    TGLSceneElem* main = Elem(80);
+    struct TLine {
+        uint32_t ID;
+        float Left, Top, Width, Height;
+    } lines[] = {
+        {81, 0, 20, 2000, 0.3f}, {82, 0, 59.7f, 2000, 0.3f}, {83, 10, 0, 0.3f, 2000}, {84, 109.7f, 0, 0.3f, 2000}};
+    for (const TLine& l : lines) {
+        TGLSceneElem* line = Elem(l.ID);
+        ASSERT_NE(line, nullptr) << l.ID;
+        EXPECT_EQ(line->GetParent(), area);
+        EXPECT_EQ(line->GetKind(), kGLElemRectangle);
+        EXPECT_FLOAT_EQ(line->GetLeft(), l.Left) << l.ID;
+        EXPECT_FLOAT_EQ(line->GetTop(), l.Top) << l.ID;
+        EXPECT_FLOAT_EQ(line->GetWidth(), l.Width) << l.ID;
+        EXPECT_FLOAT_EQ(line->GetHeight(), l.Height) << l.ID;
+        EXPECT_EQ(line->GetZ(), 1000.0f);
+        EXPECT_EQ(Main(line), 0x000000FFu);
+    }
+    TGLSceneElem* cover = Elem(88);
+    TGLSceneElem* readOut = Elem(89);
+    ASSERT_NE(cover, nullptr);
+    ASSERT_NE(readOut, nullptr);
+    EXPECT_EQ(cover->GetParent(), main);
+    EXPECT_EQ(cover->GetWidth(), 100.0f);
+    EXPECT_EQ(cover->GetHeight(), 40.0f);
+    EXPECT_EQ(cover->GetZ(), 1000.0f);
+    EXPECT_EQ(readOut->GetParent(), cover);
+    EXPECT_EQ(readOut->GetAlignment(), 4);
+    EXPECT_EQ(readOut->GetLeft(), 50.0f);
+    EXPECT_EQ(readOut->GetTop(), 20.0f);
+    EXPECT_EQ(readOut->GetWidth(), 100.0f);
+    EXPECT_EQ(readOut->GetFontSize(), 9);
+    EXPECT_EQ(readOut->GetText().GetText(), "Pos.: 10 x 20\\Size: 100 x 40");
+    // Halfway through the fade in, and at its end (the state stays selected and changed).
+    now += 75;
+    Drawer->DrawControl({10, 20, 110, 60}, 1, &control, 0x82);
+    EXPECT_EQ(Main(Elem(81)), 0x400000FFu);
+    EXPECT_TRUE(readOut->IsVisible());
+    EXPECT_TRUE(Drawer->GetElemManager()->IsRedrawPending());
+    now += 75;
+    Drawer->DrawControl({10, 20, 110, 60}, 1, &control, 0x82);
+    EXPECT_EQ(Main(Elem(81)), 0x800000FFu);
+    EXPECT_EQ(Main(cover), 0x800000FFu);
+    EXPECT_EQ(readOut->GetColors().Get(kGLColorSecond), 0xFFFFFFFFu);
+    // Deselected and faded out: the read-out is hidden.
+    Drawer->DrawControl({10, 20, 110, 60}, 1, &control, 0);
+    now += 150;
+    Drawer->DrawControl({10, 20, 110, 60}, 1, &control, 0);
+    EXPECT_FALSE(readOut->IsVisible());
+}
+
+TEST_F(TDrawerTest, SelectionRectangleWithItsEdges) {
+    Drawer->DrawSelectRect({10, 10, 60, 40});
+    TGLSceneElem* band = Elem(65648);
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->GetParent(), Elem(kArea));
+    EXPECT_EQ(band->GetKind(), kGLElemLabel);
+    EXPECT_EQ(band->GetZ(), 999.0f);
+    EXPECT_EQ(band->GetFontSize(), 9);
+    EXPECT_EQ(band->GetText().GetLayout(), 0);
+    EXPECT_EQ(Main(band), 0x806FC0FFu);
+    EXPECT_EQ(Second(band), 0xFF000000u);
+    EXPECT_EQ(band->GetShape().Get(), 0.0f);
+    EXPECT_EQ(band->GetExtra(), 1);
+    EXPECT_EQ(band->GetLeft(), 10.0f);
+    EXPECT_EQ(band->GetWidth(), 50.0f);
+    struct TEdge {
+        uint32_t ID;
+        float Left, Top, Width, Height;
+    } edges[] = {
+        {65649, 0, 0, 50, 0.3f}, {65650, 49.7f, 0, 0.3f, 30}, {65651, 0, 0, 0.3f, 30}, {65652, 0, 29.7f, 50, 0.3f}};
+    for (const TEdge& e : edges) {
+        TGLSceneElem* edge = Elem(e.ID);
+        ASSERT_NE(edge, nullptr) << e.ID;
+        EXPECT_EQ(edge->GetParent(), band);
+        EXPECT_EQ(edge->GetKind(), kGLElemRectangle);
+        EXPECT_EQ(Main(edge), 0xC04080FFu);
+        EXPECT_EQ(edge->GetZ(), 1000.0f);
+        EXPECT_FLOAT_EQ(edge->GetLeft(), e.Left) << e.ID;
+        EXPECT_FLOAT_EQ(edge->GetTop(), e.Top) << e.ID;
+        EXPECT_FLOAT_EQ(edge->GetWidth(), e.Width) << e.ID;
+        EXPECT_FLOAT_EQ(edge->GetHeight(), e.Height) << e.ID;
+    }
+    // Greyed in click-order mode.
+    Drawer->SetClickOrderView(true);
+    Drawer->DrawSelectRect({10, 10, 60, 40});
+    EXPECT_EQ(Main(band), ToGrey(0x806FC0FF));
+}
+
+TEST_F(TDrawerTest, HintTextIsCentredAndReadableOnTheArea) {
+    for (auto [background, colour] : {std::pair{0xFF808080u, 0xFFDDDDDDu}, {0xFF8D9194u, 0xFF000000u}}) {
+        Drawer->EnterPaletteCodes({{16, background}});
+        Drawer->GetViewArea(nullptr);
+        Drawer->DrawHintText(u"No view \u00FC");
+        TGLSceneElem* hint = Elem(65584);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->GetKind(), kGLElemText);
+        EXPECT_EQ(hint->GetParent(), Elem(kArea));
+        EXPECT_EQ(hint->GetLeft(), 250.0f);
+        EXPECT_EQ(hint->GetTop(), 250.0f);
+        EXPECT_EQ(hint->GetAlignment(), 4);
+        EXPECT_EQ(hint->GetFontSize(), 9);
+        EXPECT_EQ(hint->GetText().GetText(), "No view \xC3\xBC");
+        EXPECT_EQ(Second(hint), colour) << std::hex << background;
+    }
 }
 
 // ---- bad input

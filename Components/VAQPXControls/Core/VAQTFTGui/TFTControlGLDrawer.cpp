@@ -126,11 +126,6 @@ void TTFTControlGLDrawer::OnRendererEvent(uint32_t event, intptr_t value) {
     TTFTControlDrawerBase::OnRendererEvent(event, value);
 }
 
-bool TTFTControlGLDrawer::DrawView(ITFTView*) {
-    ClickOrderView = Owner != nullptr && (Owner->GetEditMode() & 6) != 0;
-    return true;
-}
-
 // ---- palette and font
 
 std::optional<TTFTFontFile> TTFTControlGLDrawer::ReadFontFile(IPXObject* project) {

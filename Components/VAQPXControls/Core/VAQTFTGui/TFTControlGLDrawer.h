@@ -126,8 +126,14 @@ public:
     void OnRendererEvent(uint32_t event, intptr_t value) override;
     // The base's palette, then each code to the TFT renderer and the font of the project.
     void LoadPalette(Pxd_ns::IPXObject* project, int32_t index) override;
-    // Takes the click-order view from the owner's edit mode; the page itself is the view drawing's.
+    // One frame of the page: view scale and range, a rebuild on render flag 1, the view area, background and
+    // controls. False while a transition asks for another frame. An exception is logged and ends the frame.
     bool DrawView(Pxd_ns::ITFTView* view) override;
+    // The page's controls in their selection and drag states; for the top view also the ghosts of controls gone
+    // since the last frame, the insert preview and the rubber band. A page being drawn is not drawn again inside.
+    void DrawItems(Pxd_ns::ITFTView* view);
+    // The hint of a missing or empty page and the background picture of "BGImage".
+    void DrawBackground(Pxd_ns::ITFTView* view);
 
     // Draws one control (or, without one, an insert preview of the type) in view pixels. An exception of its
     // per-type drawer is reported and passed on.
@@ -180,6 +186,9 @@ public:
     uint32_t GetFontHandle() const { return FontHandle; }
     uint32_t GetFontSource() const { return FontSource; }
 
+    // The elements of a control of the top view: the main element with what hangs under it, and its cross-hair.
+    void DeleteControlElems(uint32_t baseID);
+
     // The dispatch row of a type (types above 40 use row 0's drawer with the unknown type's text); per-type
     // drawers replace their rows as they come.
     const TTFTDispatchEntry& GetDispatchEntry(uint32_t type) const;
@@ -205,6 +214,8 @@ private:
     IGLRenderer* FontRenderer = nullptr;
     // The checksum of a font file the renderer refused: not offered again until the file changes.
     std::optional<uint32_t> RefusedFont;
+    // The pages being drawn (block ids), against a container that shows its own page.
+    std::set<uint32_t> ViewsDrawn;
     // Block ids at or above the view's own base that were reported.
     std::set<uint32_t> ReservedIDsLogged;
     std::array<TTFTDispatchEntry, kDispatchRows> Dispatch;

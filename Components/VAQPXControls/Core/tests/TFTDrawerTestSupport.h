@@ -7,6 +7,7 @@
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
 #include "TestSupport/PXTestDoubles.h"
+#include "VAQData/Containers/ContainerInstances.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/TFTIntf.h"
@@ -180,6 +181,28 @@ struct TDrawerTest : pxtest::PXTest {
     std::unique_ptr<TDrawer> Drawer;
     TTFTCommonDraw Common;
     std::vector<uint32_t> Modes;
+};
+
+// A page with its controls (not owned: they must outlive the page) and a label.
+class TView : public TObject, public Pxd_ns::ITFTView {
+public:
+    explicit TView(uint32_t id = 3) : TObject(id), Controls(&TObject::ClassID, nullptr, 7, u"Controls") {}
+    ~TView() override {
+        while (Controls.Size() > 0)
+            Controls.Remove(0u);
+    }
+    void Add(TControl& control) { Controls.InsertElem(Bo_ns::InvalidIndex, &control, false); }
+    void Take(TControl& control) { Controls.Remove(static_cast<uint32_t>(Controls.GetIndexOf(&control))); }
+    Bo_ns::IBOBaseVector* GetControls() override { return &Controls; }
+    Pxd_ns::IPXObject* GetObject() override { return this; }
+    Pxd_ns::IPXObject* GetReferencedObject(std::u16string_view name) override {
+        return name == u"BGImage" ? Background : TObject::GetReferencedObject(name);
+    }
+    UnicodeString GetLabelText() override { return u"Page 1"; }
+    int32_t GetWidth() override { return 500; }
+    int32_t GetHeight() override { return 500; }
+    Bo_ns::TBaseObjectVector<Bo_ns::IBlockObject> Controls;
+    Pxd_ns::IPXObject* Background = nullptr; // "BGImage"
 };
 
 } // namespace tftdrawertest

@@ -4,7 +4,10 @@
 #include "Components/Controls/Core/BaseControl/VAQBaseControlIntf.h"
 #include "Components/VAQPXControls/Core/tests/TFTDrawerTestSupport.h"
 #include "TestSupport/LogCapture.h"
-#include "VAQData/Containers/ContainerInstances.h"
+#include "TestSupport/PictureSamples.h"
+#include "VAQData/Core/BBaseContainer.h"
+#include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQPXData/Intf/ResFileIntf.h"
 #include "VAQPXLogic/TFT/TFTCtrlDragObject.h"
 
 #include <gtest/gtest.h>
@@ -18,24 +21,6 @@ using namespace tftdrawertest;
 
 constexpr uint32_t kHint = 65584;
 constexpr uint32_t kPreview = 65632;
-
-// A page with its controls (not owned: they must outlive the page) and a label.
-class TView : public TObject, public Pxd_ns::ITFTView {
-public:
-    explicit TView(uint32_t id = 3) : TObject(id), Controls(&TObject::ClassID, nullptr, 7, u"Controls") {}
-    ~TView() override {
-        while (Controls.Size() > 0)
-            Controls.Remove(0u);
-    }
-    void Add(TControl& control) { Controls.InsertElem(Bo_ns::InvalidIndex, &control, false); }
-    void Take(TControl& control) { Controls.Remove(static_cast<uint32_t>(Controls.GetIndexOf(&control))); }
-    Bo_ns::IBOBaseVector* GetControls() override { return &Controls; }
-    Pxd_ns::IPXObject* GetObject() override { return this; }
-    UnicodeString GetLabelText() override { return u"Page 1"; }
-    int32_t GetWidth() override { return 500; }
-    int32_t GetHeight() override { return 500; }
-    Bo_ns::TBaseObjectVector<Bo_ns::IBlockObject> Controls;
-};
 
 // The render flags of the control's render object; nothing else is used.
 class TRender : public Basecontrol::IVAQBaseControlRender {
@@ -61,6 +46,32 @@ public:
     bool BeforePaint() override { return true; }
     void AfterPaint() override {}
     uint32_t Flags = 0;
+};
+
+// A stored file with its bytes.
+class TStoredFile : public TObject, public Pxd_ns::IPXFileRessourceInfo {
+public:
+    explicit TStoredFile(const std::vector<uint8_t>& bytes) : TObject(900), Content(nullptr) {
+        if (!bytes.empty())
+            Content.GetStream()->Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    }
+    Pxd_ns::IPXObject* AsPXObject() override { return this; }
+    Bo_ns::IItemIDProviding* AsItemIDProviding() override { return nullptr; }
+    Pxd_ns::IPXFileManager* GetFileManager() override { return nullptr; }
+    UnicodeString GetExportFilePath() override { return {}; }
+    bool LoadContentFromFile(const UnicodeString&) override { return false; }
+    bool LoadContentFromStream(Platform::TStream*) override { return false; }
+    bool UpdateTypeAndHash() override { return false; }
+    bool LoadFromFile(const UnicodeString&) override { return false; }
+    bool LoadFromStream(Platform::TStream*) override { return false; }
+    bool ReloadFromExportFile() override { return false; }
+    bool ExportToFile(bool) override { return false; }
+    Bo_ns::TBlockStream* GetContentStream() override { return &Content; }
+    std::shared_ptr<Platform::TStream> GetStreamAdapter() override { return nullptr; }
+    UnicodeString GetFileLabel() override { return u"bg"; }
+    uint32_t GetFileType() override { return 0; }
+    uint32_t GetHash() override { return 0; }
+    Bo_ns::TBlockStream Content;
 };
 
 struct TViewTest : TDrawerTest {
@@ -135,6 +146,34 @@ TEST_F(TViewTest, HintsForNoPageAndAnEmptyPage) {
     Drawer->DrawView(&view);
     EXPECT_EQ(Elem(kHint), nullptr);
     EXPECT_NE(Elem(80), nullptr);
+}
+
+TEST_F(TViewTest, BackgroundPictureOfAStoredFile) {
+    TStoredFile picture(picturesamples::EncodePng(2, 2));
+    TStoredFile text(std::vector<uint8_t>{'n', 'o', 't', 'e'});
+    TStoredFile empty(std::vector<uint8_t>{});
+    TStoredFile huge(picturesamples::PngClaiming(picturesamples::EncodePng(2, 2), 100000, 100000));
+    TView view;
+    view.Background = &picture;
+    Drawer->DrawView(&view);
+    TGLSceneElem* elem = Elem(65568);
+    ASSERT_NE(elem, nullptr);
+    EXPECT_EQ(elem->GetKind(), kGLElemPicture);
+    EXPECT_EQ(elem->GetParent(), Elem(kArea));
+    EXPECT_EQ(elem->GetLeft(), 0.0f);
+    EXPECT_EQ(elem->GetWidth(), 500.0f);
+    EXPECT_EQ(elem->GetHeight(), 500.0f);
+    ASSERT_NE(elem->GetPicture(), nullptr);
+    EXPECT_TRUE(elem->GetPicture()->HasPicture());
+    // No picture in the file, or no file: no background element.
+    for (TStoredFile* file : {&text, &empty, &huge, static_cast<TStoredFile*>(nullptr)}) {
+        view.Background = &picture;
+        Drawer->DrawView(&view);
+        ASSERT_NE(Elem(65568), nullptr);
+        view.Background = file;
+        Drawer->DrawView(&view);
+        EXPECT_EQ(Elem(65568), nullptr);
+    }
 }
 
 TEST_F(TViewTest, DisplayGroupsHideControls) {

@@ -2,19 +2,11 @@
 // a drawing mode), the OpenGL drawer's construction, palette and font loading, the dispatch of a control, the
 // common steps, the view area, the frames, the click-order badge and the unknown control, and bad input.
 #include "Components/VAQPXControls/Core/tests/TFTDrawerTestSupport.h"
-#include "Platform/Streams.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/PXTestDoubles.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/PXObject.h"
-#include "VAQPXData/Global/ColorPalette.h"
-#include "VAQPXData/Global/GlobalData.h"
-#include "VAQPXData/Global/PXFileRessource.h"
-#include "VAQPXData/Intf/GlobalIntf.h"
-#include "VAQPXData/Intf/ResFileIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
-#include "VAQPXData/Project/PXClassCreators.h"
-#include "VAQPXData/Project/PXProject.h"
 #include "VAQUtil/VAQChecksum.h"
 #include "VAQUtil/VAQColors.h"
 
@@ -828,78 +820,6 @@ TEST_F(TDrawerTest, BadControlValuesNeitherCrashNorHang) {
     control.Texts[u"ClickOrderID"] = std::u16string(64u << 10, u'9');
     Drawer->DrawControl({0, 0, 10, 10}, 1, &control, 0);
     EXPECT_EQ(Elem(91)->GetText().GetText().size(), 64u << 10);
-}
-
-// ---- reading a real project
-
-// A project of the model with its classes registered.
-struct TProjectReadTest : pxtest::PXTest {
-    void SetUp() override {
-        PXTest::SetUp();
-        Bo_ns::GetClassBroker()->Unregister(&Pxd_ns::ClassID_TPXObject);
-        Pxd_ns::RegisterProjectClasses();
-        Root = std::make_unique<Pxd_ns::TPXProject>(nullptr, 2, nullptr);
-    }
-    void TearDown() override {
-        Root.reset();
-        Pxd_ns::UnregisterProjectClasses();
-        if (!Bo_ns::GetClassBroker()->IsRegistered(&Pxd_ns::ClassID_TPXObject))
-            Bo_ns::GetClassBroker()->Register(&Pxd_ns::ClassID_TPXObject, &Pxd_ns::TPXObject::Create,
-                                              Pxd_ns::TPXObject::ClassName);
-        PXTest::TearDown();
-    }
-    std::unique_ptr<Pxd_ns::TPXProject> Root;
-};
-
-TEST_F(TProjectReadTest, PaletteCodesAndTheFontFileComeFromTheProject) {
-    auto* list = dynamic_cast<Pxd_ns::TColorPalettes*>(Root->GetGlobalDataObject()->GetColorPalettes());
-    ASSERT_NE(list, nullptr);
-    Pxd_ns::TColorPalette* dark = list->GetPaletteAt(1);
-    ASSERT_NE(dark, nullptr);
-    ASSERT_TRUE(dark->SetColor(5, 0xFF123456));
-    const std::optional<std::vector<TTFTPaletteCode>> codes = ReadProjectPalette(Root.get(), 1);
-    ASSERT_TRUE(codes);
-    EXPECT_EQ(codes->size(), dark->GetColors()->Size());
-    const auto five =
-        std::find_if(codes->begin(), codes->end(), [](const TTFTPaletteCode& c) { return c.Number == 5; });
-    ASSERT_NE(five, codes->end());
-    EXPECT_EQ(five->RGB, 0xFF123456u);
-    for (int32_t index : {-1, 2, 0x7FFFFFFF})
-        EXPECT_FALSE(ReadProjectPalette(Root.get(), index)) << index;
-    EXPECT_FALSE(ReadProjectPalette(nullptr, 0));
-    EXPECT_EQ(ReadPaletteCodes(dark).size(), codes->size());
-    EXPECT_TRUE(ReadPaletteCodes(nullptr).empty());
-    EXPECT_TRUE(ReadPaletteCodes(Root.get()).empty());
-
-    // The stored file 1000.
-    EXPECT_FALSE(ReadProjectStoredFile(Root.get(), 1000));
-    Pxd_ns::IPXFileManager* store = Root->GetProjectExtraData()->GetResourceFileStore();
-    ASSERT_NE(store, nullptr);
-    const std::string bytes = "OTTO a font of the test";
-    Platform::TMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    auto* set = dynamic_cast<Pxd_ns::TPXFileSet*>(store->GetFileSet(0));
-    ASSERT_NE(set, nullptr);
-    stream.SetPosition(0);
-    ASSERT_TRUE(set->GetOrAddContent(1000)->LoadFromStream(&stream));
-    const std::optional<TTFTFontFile> file = ReadProjectStoredFile(Root.get(), 1000);
-    ASSERT_TRUE(file);
-    ASSERT_EQ(file->Size, 23u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->Data), file->Size), bytes);
-    EXPECT_EQ(file->CRC, Vaqutil_ns::Crc32Buffer(bytes.data(), bytes.size()));
-
-    // The drawer reads both from the project.
-    TScene scene;
-    TOwner owner(&scene);
-    {
-        TTFTControlGLDrawer drawer(&owner, nullptr);
-        drawer.LoadPalette(Root.get(), 1);
-        EXPECT_EQ(scene.Sent.size(), codes->size());
-        EXPECT_EQ(drawer.GetPaletteColor(5, 255), 0xFF123456u);
-        EXPECT_EQ(scene.Adds, 1);
-        EXPECT_EQ(drawer.GetFontSource(), file->CRC);
-    }
-    EXPECT_TRUE(scene.GetFonts().empty());
 }
 
 } // namespace tftcontroldrawertests

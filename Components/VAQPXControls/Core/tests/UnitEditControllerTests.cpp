@@ -1,5 +1,6 @@
 // Tests of the unit edit controller over a real device whose units come from parts imported from XML: the edit
 // commands by type, one undo step per edit, failed edits leaving the device as it was, the selection and the views.
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPPaintCmd.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitEditController.h"
 #include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
 #include "HWDB/Records/HWPartInfo.h"

@@ -1,0 +1,247 @@
+// The drawing of one whole TFT page by the OpenGL drawer: the frame (DrawView), the walk over the page's controls
+// with their selection and drag states (DrawItems), the background picture and the hints.
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
+
+#include "Components/Controls/Core/BaseControl/VAQBaseControlIntf.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLIntf.h"
+#include "VAQData/Core/BBaseContainer.h"
+#include "VAQData/Core/BlockContainerIntf.h"
+#include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/ResFileIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
+#include "VAQPXLogic/TFT/TFTCtrlDragObject.h"
+#include "VAQUtil/VAQDbgHelp.h"
+#include "VAQUtil/VAQFunctionProf.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+namespace Vaqpxgl {
+
+using Pxd_ns::IPXObject;
+using Pxd_ns::ITFTControl;
+using Pxd_ns::ITFTView;
+
+namespace {
+
+constexpr uint32_t kViewLogCode = 0x402;
+constexpr uint32_t kRenderFlagRebuild = 1;
+constexpr uint32_t kRenderFlagSelectionChanged = 8;
+constexpr float kViewScaleUnit = 1800.0f;
+constexpr uint32_t kDragModeMarks = 0x280;
+constexpr uint32_t kJustSelectedMode = 0x282;
+
+// Block ids of the view's own elements that DrawItems leaves to others.
+uint32_t BlockID(IPXObject* object) {
+    Bo_ns::IBlockObject* block = object != nullptr ? object->AsBlockObject() : nullptr;
+    return block != nullptr ? block->GetID() : 0;
+}
+
+// A 64-bit value held to the 32-bit range.
+int32_t Clamp32(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Whether the drag object's source list holds the control (as block object or as edit object).
+bool IsDragged(EC_ns::TVAQTFTCtrlDragObject& drag, ITFTControl* Ctrl) {
+    IPXObject* object = Ctrl->AsPXObject();
+    Bo_ns::IBlockObject* block = object != nullptr ? object->AsBlockObject() : nullptr;
+    Bo_ns::IVAQEditObject* edit = object != nullptr ? object->AsEditObject() : nullptr;
+    for (const Bo_ns::TListObject& entry : drag.GetDragSrcObjs()) {
+        if (block != nullptr && entry.IsType(typeid(Bo_ns::IBlockObject)) &&
+            entry.GetObject<Bo_ns::IBlockObject>() == block)
+            return true;
+        if (edit != nullptr && entry.IsType(typeid(Bo_ns::IVAQEditObject)) &&
+            entry.GetObject<Bo_ns::IVAQEditObject>() == edit)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TTFTControlGLDrawer::DrawView(ITFTView* view) {
+    Vaqinfo_ns::TFunctionProf profile(u"TTFTControlGLDrawer::DrawView");
+    if (ElemManager == nullptr)
+        return true;
+    ElemManager->ResetRedrawPending();
+    ClickOrderView = Owner != nullptr && (Owner->GetEditMode() & 6) != 0;
+    if (IGLRenderer* renderer = GetTFTRenderer()) {
+        try {
+            renderer->SetViewScale(static_cast<float>(ViewWidth) / kViewScaleUnit,
+                                   static_cast<float>(ViewHeight) / kViewScaleUnit);
+            renderer->SetViewRange(0, 500, 0, 500);
+            if (Renderer != nullptr && Renderer->HasFlags(kRenderFlagRebuild)) {
+                Renderer->SetFlags(kRenderFlagRebuild, false);
+                ElemManager->Clear();
+            }
+            GetViewArea(view);
+            DrawBackground(view);
+            DrawItems(view);
+        } catch (const std::exception& error) {
+            const UnicodeString label = view != nullptr && view->GetObject() != nullptr
+                                            ? view->GetObject()->GetLabelText()
+                                            : UnicodeString(u"(none)");
+            VAQLog(kViewLogCode, u"Exception drawing view '%s': %s", label, UnicodeString::FromUtf8(error.what()));
+        }
+    }
+    return !ElemManager->IsRedrawPending();
+}
+
+void TTFTControlGLDrawer::DrawBackground(ITFTView* view) {
+    Bo_ns::IBOBaseVector* controls = view != nullptr ? view->GetControls() : nullptr;
+    const bool hasControls = controls != nullptr && controls->Size() > 0;
+    if (hasControls)
+        ElemManager->DeleteElem(TFTElemID(kTFTHintTextBase, 0, 0));
+    if (view == nullptr) {
+        DrawHintText(u"No TFT View selected. Please add or select one using the list control on the left side.");
+        return;
+    }
+    const uint32_t pictureID = TFTElemID(kTFTBackgroundPictureBase, 0, 0);
+    IPXObject* object = view->GetObject();
+    IPXObject* file = object != nullptr ? object->GetReferencedObject(u"BGImage") : nullptr;
+    auto* info = file != nullptr ? dynamic_cast<Pxd_ns::IPXFileRessourceInfo*>(file) : nullptr;
+    Bo_ns::TBlockStream* content = info != nullptr ? info->GetContentStream() : nullptr;
+    Bo_ns::TVAQMemoryStream* stream = content != nullptr ? content->GetStream() : nullptr;
+    bool shown = false;
+    if (stream != nullptr && stream->Size() > 0) {
+        TGLElemInfo* area = ElemManager->FindElem(TFTElemID(kTFTViewAreaBase, 0, 0));
+        TGLElemInfo* picture = area != nullptr && area->GetElem() != nullptr
+                                   ? ElemManager->GetOrCreateElem(pictureID, area->GetElem(), kGLElemPicture, 0)
+                                   : nullptr;
+        IGLElem* elem = picture != nullptr ? picture->GetElem() : nullptr;
+        if (IGLPicture* part = elem != nullptr ? elem->Picture() : nullptr) {
+            const auto* bytes = static_cast<const uint8_t*>(stream->Memory());
+            elem->SetPosition(0, 0);
+            part->SetImage(std::make_shared<const std::vector<uint8_t>>(bytes, bytes + stream->Size()));
+            elem->SetSize(static_cast<float>(view->GetWidth()), static_cast<float>(view->GetHeight()));
+            shown = part->HasPicture();
+        }
+    }
+    if (!shown)
+        ElemManager->DeleteElem(pictureID);
+    if (!hasControls)
+        DrawHintText(u"This TFT View is empty. Drag elements from the List on the right side and place them here.");
+}
+
+void TTFTControlGLDrawer::DeleteControlElems(uint32_t baseID) {
+    // The main element takes its frames, badge, cover and read-out along; the cross-hair lines hang under the area.
+    ElemManager->DeleteElem(TFTElemID(baseID, 0, kTFTSubMain));
+    for (uint32_t sub = kTFTSubMarkFirst; sub <= kTFTSubMarkLast; ++sub)
+        ElemManager->DeleteElem(TFTElemID(baseID, 0, sub));
+}
+
+void TTFTControlGLDrawer::DrawItems(ITFTView* view) {
+    if (view == nullptr || ElemManager == nullptr)
+        return;
+    const uint32_t viewID = BlockID(view->GetObject());
+    if (!ViewsDrawn.insert(viewID).second)
+        return;
+    struct TLeave {
+        std::set<uint32_t>& Views;
+        uint32_t ID;
+        ~TLeave() { Views.erase(ID); }
+    } leave{ViewsDrawn, viewID};
+    Vaqinfo_ns::TFunctionProf profile(u"TTFTControlGLDrawer::DrawItems");
+    const uint32_t filter = GroupMask;
+    const bool topView = !SubViewContext.IsSet();
+    const uint32_t subView = topView ? 0 : SubViewContext.SubView;
+
+    bool selectionChanged = false;
+    if (Renderer != nullptr && Renderer->HasFlags(kRenderFlagSelectionChanged)) {
+        selectionChanged = true;
+        Renderer->SetFlags(kRenderFlagSelectionChanged, false);
+    }
+    EC_ns::TVAQTFTCtrlDragObject* drag = Owner != nullptr ? Owner->GetCurrentDragObject() : nullptr;
+    const bool clickOrder = Owner != nullptr && (Owner->GetEditMode() & 6) != 0;
+
+    std::set<uint32_t> drawn;
+    Bo_ns::IBOBaseVector* controls = view->GetControls();
+    const uint32_t count = controls != nullptr ? controls->Size() : 0;
+    for (uint32_t index = 0; index < count; ++index) {
+        Bo_ns::IBlockObject* element = controls->GetByIndex(index);
+        auto* Ctrl = element != nullptr ? dynamic_cast<ITFTControl*>(element) : nullptr;
+        if (Ctrl == nullptr)
+            continue;
+        const uint32_t baseID = GetBaseID(Ctrl);
+        IPXObject* object = Ctrl->AsPXObject();
+        Bo_ns::IVAQPropertyManager* props = object != nullptr ? object->AsPropertyManager() : nullptr;
+        // A control without a group filter is shown in every group.
+        const uint32_t group = props != nullptr && props->HasProperty(u"DisplayGroupFilter")
+                                   ? props->GetPropValue<uint32_t>(u"DisplayGroupFilter")
+                                   : 0;
+        if ((group & filter) != 0) {
+            ElemManager->DeleteElem(TFTElemID(baseID, subView, kTFTSubMain));
+            continue;
+        }
+        Platform::TRect DrawRect = Ctrl->GetRect(0);
+        uint32_t DM = 0;
+        if (!clickOrder && Owner != nullptr && Owner->IsSelected(Ctrl))
+            DM = selectionChanged ? kJustSelectedMode : kTFTModeSelected;
+        if (drag != nullptr && IsDragged(*drag, Ctrl)) {
+            if (drag->DragKind == EC_ns::tdkMove) {
+                DM |= kDragModeMarks;
+            } else if (drag->DragKind == EC_ns::tdkResize) {
+                DrawRect.right = Clamp32(int64_t{DrawRect.right} + drag->GetParameter<uint32_t>(u"DROPRECT_W"));
+                DrawRect.bottom = Clamp32(int64_t{DrawRect.bottom} + drag->GetParameter<uint32_t>(u"DROPRECT_H"));
+                DM |= kDragModeMarks;
+            }
+        }
+        if (topView)
+            drawn.insert(baseID);
+        Vaqinfo_ns::TVAQExceptionStruct("TFTControlGLDrawer", "TTFTControlGLDrawer::DrawItems", __LINE__,
+                                        "DrawControl(DrawRect, Ctrl->GetType(), Ctrl, DM)")
+            .Call([&] { DrawControl(DrawRect, Ctrl->GetElemType(), Ctrl, DM); });
+    }
+    if (!topView)
+        return;
+
+    // Controls drawn in the last frame and gone since leave nothing behind.
+    for (uint32_t baseID : DrawnIDs)
+        if (drawn.count(baseID) == 0)
+            DeleteControlElems(baseID);
+    DrawnIDs = std::move(drawn);
+
+    const uint32_t previewIDs = TFTElemID(kTFTInsertPreviewBase, 0, 0);
+    if (drag == nullptr) {
+        for (uint32_t sub = 0; sub <= 4; ++sub)
+            ElemManager->DeleteElem(previewIDs + sub);
+    } else {
+        uint32_t InsertType = 0;
+        if (drag->DragKind == EC_ns::tdkNewElement && drag->NewElementType != nullptr)
+            InsertType = drag->NewElementType->GetID();
+        if (InsertType != 0) {
+            const int64_t x = drag->GetParameter<uint32_t>(u"DROPRECT_X");
+            const int64_t y = drag->GetParameter<uint32_t>(u"DROPRECT_Y");
+            const Platform::TRect DropRect{Clamp32(x), Clamp32(y),
+                                           Clamp32(x + drag->GetParameter<uint32_t>(u"DROPRECT_W")),
+                                           Clamp32(y + drag->GetParameter<uint32_t>(u"DROPRECT_H"))};
+            const uint32_t DM = kDragModeMarks;
+            Vaqinfo_ns::TVAQExceptionStruct("TFTControlGLDrawer", "TTFTControlGLDrawer::DrawItems", __LINE__,
+                                            "DrawControl(DropRect, InsertType, NULL, DM)")
+                .Call([&] { DrawControl(DropRect, InsertType, nullptr, DM); });
+        } else {
+            for (uint32_t sub = 0; sub <= 4; ++sub)
+                ElemManager->DeleteElem(previewIDs + sub);
+        }
+    }
+
+    Platform::TRect band;
+    if (Owner != nullptr && Owner->GetRubberBand(band)) {
+        const Platform::TRect normal{std::min(band.left, band.right), std::min(band.top, band.bottom),
+                                     std::max(band.left, band.right), std::max(band.top, band.bottom)};
+        DrawSelectRect(normal);
+    } else {
+        for (uint32_t sub = 0; sub <= 4; ++sub)
+            ElemManager->DeleteElem(TFTElemID(kTFTSelectRectBase, 0, sub));
+    }
+}
+
+} // namespace Vaqpxgl

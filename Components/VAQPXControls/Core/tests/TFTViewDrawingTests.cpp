@@ -1,0 +1,373 @@
+// Tests of the drawing of a whole TFT page: the frame, the hints, the display groups, the selection and drag states,
+// the insert preview, the rubber band, the guard against drawing a page inside itself, failures, the ghosts of
+// deleted controls, and bad drag parameters.
+#include "Components/Controls/Core/BaseControl/VAQBaseControlIntf.h"
+#include "Components/VAQPXControls/Core/tests/TFTDrawerTestSupport.h"
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/PictureSamples.h"
+#include "VAQData/Core/BBaseContainer.h"
+#include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQPXData/Intf/ResFileIntf.h"
+#include "VAQPXLogic/TFT/TFTCtrlDragObject.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace tftviewdrawingtests {
+
+using namespace tftdrawertest;
+
+constexpr uint32_t kHint = 65584;
+constexpr uint32_t kPreview = 65632;
+
+// The render flags of the control's render object; nothing else is used.
+class TRender : public Basecontrol::IVAQBaseControlRender {
+public:
+    void Init() override {}
+    void Done() override {}
+    UnicodeString GetName() override { return u"render"; }
+    Platform::TWaitResult WaitForRenderEvent() override { return {}; }
+    void SetRenderEvent() override {}
+    void Show(const Basecontrol::TLayerCopy&, const Platform::TRect*) override {}
+    void DoRender() override {}
+    Vaqpaint_ns::IVAQCanvas* GetCanvas() override { return nullptr; }
+    Vaqpaint_ns::TPaintBufferInfo* GetPaintBuffer() override { return nullptr; }
+    int32_t GetDrawLayer() override { return 0; }
+    void StopPainter() override {}
+    void SetFlags(uint32_t mask, bool on) override { Flags = on ? Flags | mask : Flags & ~mask; }
+    void ClearFlags() override { Flags = 0; }
+    bool HasFlags(uint32_t mask) override { return (Flags & mask) != 0; }
+    std::unique_ptr<Platform::TBitmap> DoInitPaintBuffer(Vaqpaint_ns::TPaintBufferInfo&, int32_t, int32_t) override {
+        return nullptr;
+    }
+    void PreparePaint() override {}
+    bool BeforePaint() override { return true; }
+    void AfterPaint() override {}
+    uint32_t Flags = 0;
+};
+
+// A stored file with its bytes.
+class TStoredFile : public TObject, public Pxd_ns::IPXFileRessourceInfo {
+public:
+    explicit TStoredFile(const std::vector<uint8_t>& bytes) : TObject(900), Content(nullptr) {
+        if (!bytes.empty())
+            Content.GetStream()->Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    }
+    Pxd_ns::IPXObject* AsPXObject() override { return this; }
+    Bo_ns::IItemIDProviding* AsItemIDProviding() override { return nullptr; }
+    Pxd_ns::IPXFileManager* GetFileManager() override { return nullptr; }
+    UnicodeString GetExportFilePath() override { return {}; }
+    bool LoadContentFromFile(const UnicodeString&) override { return false; }
+    bool LoadContentFromStream(Platform::TStream*) override { return false; }
+    bool UpdateTypeAndHash() override { return false; }
+    bool LoadFromFile(const UnicodeString&) override { return false; }
+    bool LoadFromStream(Platform::TStream*) override { return false; }
+    bool ReloadFromExportFile() override { return false; }
+    bool ExportToFile(bool) override { return false; }
+    Bo_ns::TBlockStream* GetContentStream() override { return &Content; }
+    std::shared_ptr<Platform::TStream> GetStreamAdapter() override { return nullptr; }
+    UnicodeString GetFileLabel() override { return u"bg"; }
+    uint32_t GetFileType() override { return 0; }
+    uint32_t GetHash() override { return 0; }
+    Bo_ns::TBlockStream Content;
+};
+
+struct TViewTest : TDrawerTest {
+    TViewTest() {
+        Drawer = std::make_unique<TDrawer>(&Owner, &Render);
+        Drawer->GetElemManager()->SetTickSource([this] { return Now; });
+        Drawer->SetViewSize(900, 450);
+    }
+    // Records the rectangle, type and mode every control of the type is drawn with.
+    void Record(uint32_t type) {
+        Drawer->SetDispatchEntry(
+            type, {[this](TTFTControlGLDrawer& d, Pxd_ns::ITFTControl* c, const Platform::TRect& r, uint32_t& m) {
+                       Drawn.push_back({c, r, m});
+                       return d.DrawUnknownControl(c, r, m);
+                   },
+                   "record"});
+    }
+    struct TDrawn {
+        Pxd_ns::ITFTControl* Control;
+        Platform::TRect Rect;
+        uint32_t Mode;
+    };
+    TRender Render;
+    uint32_t Now = 1000;
+    std::vector<TDrawn> Drawn;
+};
+
+TEST_F(TViewTest, FrameScalesTheViewAndAnswersByTheTransitions) {
+    TControl control(5, 1);
+    TView view;
+    view.Add(control);
+    EXPECT_TRUE(Drawer->DrawView(&view));
+    EXPECT_EQ(Scene.GetViewScale(), (std::array<float, 2>{0.5f, 0.25f}));
+    EXPECT_EQ(Scene.GetViewRange(), (std::array<float, 4>{0, 500, 0, 500}));
+    // A selection starts a fade: frames are asked for until it ends.
+    Owner.Selected.insert(&control);
+    EXPECT_FALSE(Drawer->DrawView(&view));
+    Now += 75;
+    EXPECT_FALSE(Drawer->DrawView(&view));
+    Now += 5000;
+    EXPECT_FALSE(Drawer->DrawView(&view)); // the slow fade out of the changed mark
+    Now += 5000;
+    EXPECT_TRUE(Drawer->DrawView(&view));
+    // Render flag 1 rebuilds the scene.
+    const size_t count = Scene.GetElemCount();
+    Render.Flags = 1;
+    const uint64_t releases = Scene.GetReleaseCount();
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Render.Flags, 0u);
+    EXPECT_GT(Scene.GetReleaseCount(), releases);
+    EXPECT_EQ(Scene.GetElemCount(), count);
+    // Without a manager: true and nothing else.
+    Owner.GL = false;
+    TDrawer plain(&Owner, &Render);
+    Render.Flags = 1;
+    EXPECT_TRUE(plain.DrawView(&view));
+    EXPECT_EQ(Render.Flags, 1u);
+}
+
+TEST_F(TViewTest, HintsForNoPageAndAnEmptyPage) {
+    Drawer->DrawView(nullptr);
+    EXPECT_EQ(Drawer->GetElemManager()->GetElemCount(), 3u);
+    ASSERT_NE(Elem(kHint), nullptr);
+    EXPECT_EQ(Elem(kHint)->GetText().GetText(),
+              "No TFT View selected. Please add or select one using the list control on the left side.");
+    TControl control(5, 1);
+    TView view;
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Elem(kHint)->GetText().GetText(),
+              "This TFT View is empty. Drag elements from the List on the right side and place them here.");
+    view.Add(control);
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Elem(kHint), nullptr);
+    EXPECT_NE(Elem(80), nullptr);
+}
+
+TEST_F(TViewTest, BackgroundPictureOfAStoredFile) {
+    TStoredFile picture(picturesamples::EncodePng(2, 2));
+    TStoredFile text(std::vector<uint8_t>{'n', 'o', 't', 'e'});
+    TStoredFile empty(std::vector<uint8_t>{});
+    TStoredFile huge(picturesamples::PngClaiming(picturesamples::EncodePng(2, 2), 100000, 100000));
+    TView view;
+    view.Background = &picture;
+    Drawer->DrawView(&view);
+    TGLSceneElem* elem = Elem(65568);
+    ASSERT_NE(elem, nullptr);
+    EXPECT_EQ(elem->GetKind(), kGLElemPicture);
+    EXPECT_EQ(elem->GetParent(), Elem(kArea));
+    EXPECT_EQ(elem->GetLeft(), 0.0f);
+    EXPECT_EQ(elem->GetWidth(), 500.0f);
+    EXPECT_EQ(elem->GetHeight(), 500.0f);
+    ASSERT_NE(elem->GetPicture(), nullptr);
+    EXPECT_TRUE(elem->GetPicture()->HasPicture());
+    // No picture in the file, or no file: no background element.
+    for (TStoredFile* file : {&text, &empty, &huge, static_cast<TStoredFile*>(nullptr)}) {
+        view.Background = &picture;
+        Drawer->DrawView(&view);
+        ASSERT_NE(Elem(65568), nullptr);
+        view.Background = file;
+        Drawer->DrawView(&view);
+        EXPECT_EQ(Elem(65568), nullptr);
+    }
+}
+
+TEST_F(TViewTest, DisplayGroupsHideControls) {
+    TControl hidden(5, 1), shown(6, 1), unfiltered(7, 1);
+    TView view;
+    hidden.Add(u"DisplayGroupFilter", 0x8);
+    shown.Add(u"DisplayGroupFilter", 0x4);
+    for (TControl* c : {&hidden, &shown, &unfiltered})
+        view.Add(*c);
+    Drawer->DrawView(&view);
+    EXPECT_NE(Elem(80), nullptr);
+    Drawer->SetPreviewGroup(3);
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Elem(80), nullptr);
+    EXPECT_NE(Elem(96), nullptr);
+    EXPECT_NE(Elem(112), nullptr);
+}
+
+TEST_F(TViewTest, SelectionAndDragStates) {
+    Record(1);
+    TControl first(5, 1), second(6, 1);
+    TView view;
+    first.Rect = {10, 10, 50, 30};
+    second.Rect = {100, 100, 150, 120};
+    view.Add(first);
+    view.Add(second);
+    Owner.Selected = {&first};
+    Drawer->DrawView(&view);
+    ASSERT_EQ(Drawn.size(), 2u);
+    EXPECT_EQ(Drawn[0].Mode, 0x2u);
+    EXPECT_EQ(Drawn[1].Mode, 0u);
+    Drawn.clear();
+    Render.Flags = 8;
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Drawn[0].Mode, 0x282u);
+    EXPECT_EQ(Render.Flags, 0u);
+    Drawn.clear();
+    Owner.EditMode = 4;
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Drawn[0].Mode, 0u);
+    Owner.EditMode = 0;
+    // Moving: the dragged controls transparent and changed; resizing also grows them.
+    EC_ns::TVAQTFTCtrlDragObject drag(nullptr, nullptr);
+    drag.GetDragSrcObjs().push_back(Bo_ns::TListObject(static_cast<Bo_ns::IBlockObject*>(&first)));
+    drag.DragKind = EC_ns::tdkMove;
+    Owner.Drag = &drag;
+    Drawn.clear();
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Drawn[0].Mode, 0x282u);
+    EXPECT_EQ(Drawn[1].Mode, 0u);
+    drag.DragKind = EC_ns::tdkResize;
+    drag.SetParameter<uint32_t>(u"DROPRECT_W", 20);
+    drag.SetParameter<uint32_t>(u"DROPRECT_H", 10);
+    Drawn.clear();
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Drawn[0].Rect, (Platform::TRect{10, 10, 70, 40}));
+    EXPECT_EQ(Drawn[0].Mode, 0x282u);
+    EXPECT_EQ(Drawn[1].Rect, second.Rect);
+    // Parameters at the ends of their range hold the rectangle to 32 bits.
+    drag.SetParameter<uint32_t>(u"DROPRECT_W", 0xFFFFFFFFu);
+    Drawn.clear();
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Drawn[0].Rect.right, INT32_MAX);
+    Owner.Drag = nullptr;
+}
+
+TEST_F(TViewTest, InsertPreviewOfANewElement) {
+    std::vector<uint32_t> types;
+    for (uint32_t type : {1u, 14u})
+        Drawer->SetDispatchEntry(
+            type, {[&, type](TTFTControlGLDrawer& d, Pxd_ns::ITFTControl* c, const Platform::TRect& r, uint32_t& m) {
+                       Drawn.push_back({c, r, m});
+                       types.push_back(type);
+                       return d.DrawUnknownControl(c, r, m);
+                   },
+                   "record"});
+    TControl control(5, 1);
+    TView view;
+    view.Add(control);
+    TObject type(14);
+    EC_ns::TVAQTFTCtrlDragObject drag(nullptr, nullptr);
+    drag.DragKind = EC_ns::tdkNewElement;
+    drag.SetSizeLimits(&type);
+    drag.SetParameter<uint32_t>(u"DROPRECT_X", 100);
+    drag.SetParameter<uint32_t>(u"DROPRECT_Y", 50);
+    drag.SetParameter<uint32_t>(u"DROPRECT_W", 60);
+    drag.SetParameter<uint32_t>(u"DROPRECT_H", 30);
+    Owner.Drag = &drag;
+    Drawer->DrawView(&view);
+    ASSERT_EQ(Drawn.size(), 2u);
+    EXPECT_EQ(types[1], 14u);
+    EXPECT_EQ(Drawn[1].Control, nullptr);
+    EXPECT_EQ(Drawn[1].Rect, (Platform::TRect{100, 50, 160, 80}));
+    EXPECT_EQ(Drawn[1].Mode, 0x280u);
+    ASSERT_NE(Elem(kPreview), nullptr);
+    EXPECT_EQ(Elem(kPreview)->GetZ(), 999.0f);
+    // Far out parameters are held to 32 bits.
+    drag.SetParameter<uint32_t>(u"DROPRECT_X", 0x80000000u);
+    drag.SetParameter<uint32_t>(u"DROPRECT_W", 0xFFFFFFFFu);
+    Drawn.clear();
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Drawn[1].Rect.left, INT32_MAX);
+    EXPECT_EQ(Drawn[1].Rect.right, INT32_MAX);
+    Owner.Drag = nullptr;
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Elem(kPreview), nullptr);
+}
+
+TEST_F(TViewTest, RubberBandWhileActive) {
+    TView view;
+    Owner.Band = Platform::TRect{60, 40, 10, 10};
+    Drawer->DrawView(&view);
+    ASSERT_NE(Elem(65648), nullptr);
+    EXPECT_EQ(Elem(65648)->GetLeft(), 10.0f);
+    EXPECT_EQ(Elem(65648)->GetWidth(), 50.0f);
+    EXPECT_EQ(Elem(65648)->GetHeight(), 30.0f);
+    Owner.Band.reset();
+    Drawer->DrawView(&view);
+    for (uint32_t id = 65648; id <= 65652; ++id)
+        EXPECT_EQ(Elem(id), nullptr) << id;
+}
+
+TEST_F(TViewTest, APageInsideItselfIsNotDrawnAgain) {
+    TControl container(5, 28), inner(6, 1);
+    TView view;
+    view.Add(container);
+    view.Add(inner);
+    int calls = 0;
+    Drawer->SetDispatchEntry(
+        28, {[&](TTFTControlGLDrawer& d, Pxd_ns::ITFTControl* c, const Platform::TRect& r, uint32_t& m) {
+                 ++calls;
+                 d.DrawItems(&view); // the container shows its own page
+                 return d.DrawUnknownControl(c, r, m);
+             },
+             "container"});
+    Drawer->DrawView(&view);
+    EXPECT_EQ(calls, 1);
+    Drawer->DrawView(&view);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(TViewTest, AFailureEndsTheFrameAndIsLogged) {
+    vaqtest::TLogCapture log(0x406);
+    TControl control(5, 1);
+    TView view;
+    view.Add(control);
+    Drawer->SetDispatchEntry(1, {[](TTFTControlGLDrawer&, Pxd_ns::ITFTControl*, const Platform::TRect&,
+                                    uint32_t&) -> TGLElemInfo* { throw std::runtime_error("broken"); },
+                                 "broken"});
+    EXPECT_TRUE(Drawer->DrawView(&view));
+    EXPECT_EQ(log.With(u"Exception drawing view 'Page 1': broken").size(), 1u);
+    // Without a page the page is "(none)"; nothing throws then.
+    EXPECT_TRUE(Drawer->DrawView(nullptr));
+}
+
+TEST_F(TViewTest, DeletedControlsLeaveNoGhosts) {
+    TControl kept(6, 1), gone(5, 1);
+    TView view;
+    TObject allowed;
+    allowed.Add(u"ClickOrderAllowed", 1);
+    gone.Record = &allowed;
+    view.Add(kept);
+    view.Add(gone);
+    Owner.Selected = {&gone};
+    Drawer->DrawView(&view);
+    Owner.EditMode = 2;
+    Drawer->DrawView(&view);
+    Owner.EditMode = 0;
+    Drawer->DrawView(&view);
+    for (uint32_t id : {80u, 81u, 82u, 83u, 84u, 86u, 88u, 89u, 90u, 91u})
+        EXPECT_NE(Elem(id), nullptr) << id;
+    view.Take(gone);
+    Drawer->DrawView(&view);
+    for (uint32_t id : {80u, 81u, 82u, 83u, 84u, 85u, 86u, 88u, 89u, 90u, 91u})
+        EXPECT_EQ(Elem(id), nullptr) << id;
+    EXPECT_NE(Elem(96), nullptr);
+}
+
+TEST_F(TViewTest, AThousandOverlappingControls) {
+    std::vector<std::unique_ptr<TControl>> controls;
+    TView view;
+    for (uint32_t id = 1; id <= 1000; ++id) {
+        controls.push_back(std::make_unique<TControl>(id, static_cast<uint16_t>(id % 45)));
+        controls.back()->Rect = {static_cast<int32_t>(id % 50), 0, 400, 300};
+        view.Add(*controls.back());
+    }
+    Drawer->DrawView(&view);
+    Drawer->DrawView(&view);
+    EXPECT_NE(Elem(TFTElemID(1000, 0, 0)), nullptr);
+    while (view.Controls.Size() > 0)
+        view.Controls.Remove(0u);
+    controls.clear();
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Drawer->GetElemManager()->GetElemCount(), 3u); // background, area, the empty page's hint
+}
+
+} // namespace tftviewdrawingtests

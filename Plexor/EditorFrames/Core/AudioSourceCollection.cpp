@@ -115,14 +115,21 @@ uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object) {
     return ASAnyMixer;
 }
 
+uint8_t TASProviderEntry::MixerNumber() const {
+    if (!MixerKnown) {
+        Mixer = ASMixerNumberOf(Provider->GetProviderBlockObject());
+        MixerKnown = true;
+    }
+    return Mixer;
+}
+
 const std::vector<TASProviderEntry>& TASProviderIndex::Of(Pxd_ns::IBaseDevice& Device, uint32_t Type) {
     auto Found = FDevices.find(&Device);
     if (Found == FDevices.end()) {
         Found = FDevices.emplace(&Device, std::map<uint32_t, std::vector<TASProviderEntry>>()).first;
         for (Pxd_ns::IAudioIDProvider* Provider : DeviceProviders(Device))
             if (!Provider->IsHidden())
-                Found->second[Provider->GetType()].push_back(
-                    {Provider, ASMixerNumberOf(Provider->GetProviderBlockObject())});
+                Found->second[Provider->GetType()].push_back({Provider});
     }
     static const std::vector<TASProviderEntry> None;
     const auto Typed = Found->second.find(Type);
@@ -133,8 +140,11 @@ size_t CollectSources(TASProviderIndex& Index, Pxd_ns::IBaseDevice& Device, uint
                       std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources) {
     size_t Added = 0;
     for (const TASProviderEntry& Entry : Index.Of(Device, Type)) {
-        if (MixerFilter != ASAnyMixer && Entry.Mixer != ASAnyMixer && Entry.Mixer != MixerFilter)
-            continue;
+        if (MixerFilter != ASAnyMixer) {
+            const uint8_t Mixer = Entry.MixerNumber();
+            if (Mixer != ASAnyMixer && Mixer != MixerFilter)
+                continue;
+        }
         AppendIDs(*Entry.Provider, Sources, Added);
     }
     return Added;

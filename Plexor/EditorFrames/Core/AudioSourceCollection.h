@@ -51,10 +51,13 @@ private:
 uint32_t ASProviderIDCount(Pxd_ns::IAudioIDProvider& Provider);
 // The mixer number of the object or of the first of its parents that belongs to a mixer; ASAnyMixer for none.
 uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object);
-// A provider that is not hidden with the mixer number of its object (ASAnyMixer: none).
+// A provider that is not hidden with the mixer number of its object (ASAnyMixer: none), looked up when a mixer
+// filter first asks for it: walking up the objects is the costly part of reading the providers.
 struct TASProviderEntry {
     Pxd_ns::IAudioIDProvider* Provider;
-    uint8_t Mixer;
+    mutable uint8_t Mixer = ASAnyMixer;
+    mutable bool MixerKnown = false;
+    uint8_t MixerNumber() const;
 };
 
 // The devices' providers by type, read once per device and kept until cleared: whoever keeps an index clears it

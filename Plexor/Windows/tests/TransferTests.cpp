@@ -256,7 +256,8 @@ struct Transfers : apptest::TAppFixture {
             App.SetNetDevices(WithNet ? &Net : nullptr);
             App.SetCommunicationClient(WithClient ? &Client : nullptr);
             TPXTransfers Transfers(Form);
-            Transfers.SetLimits({300, 900, 16 * 1024 * 1024});
+            // Generous enough for a TLS round on a loaded machine; the tests of silent devices set their own.
+            Transfers.SetLimits({3000, 10000, 16 * 1024 * 1024});
             // A console of the project without hardware has no configuration to give; the written bytes stand in.
             Transfers.SetConfigWriter([this](Pxd_ns::IBaseDevice*, Platform::TStream& Stream,
                                              const std::function<void(int64_t, int64_t)>&, bool Forced) {

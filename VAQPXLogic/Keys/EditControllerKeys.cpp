@@ -135,7 +135,7 @@ void ECKeys_FilterKeys(TVAQEditControllerBase* Remote, TObjectsList& Keys) {
     const TObjectsList& Selected = Remote->GetSelectedList();
     for (const TListObject& Entry : Selected) {
         IBlockObject* Object = Remote->CastToBlockObject(&Entry, 0);
-        if (auto* Control = As<ITFTControl>(Object)) {
+        if (As<ITFTControl>(Object) != nullptr) {
             auto* Properties = As<Bo_ns::IVAQPropertyManager>(Object);
             if (RecordNumber(Properties, u"ElemType", 0) == ButtonElemType)
                 Keys.push_back(TListObject(Object->GetID(), UnicodeString(), 0));

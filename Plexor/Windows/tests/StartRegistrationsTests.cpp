@@ -75,8 +75,9 @@ TEST_F(StartRegistrations, AStartRegistersRowClassesAndEditorKindsAndAfterShutdo
                 // The row registration's parameter types: class pointers among them.
                 const EC_ns::TParamDesc4Type* ClassPointer = EC_ns::FindActionParamType(typeid(Bo_ns::IVAQClass*));
                 EXPECT_NE(ClassPointer, nullptr);
-                if (ClassPointer)
+                if (ClassPointer) {
                     EXPECT_EQ(std::u16string(ClassPointer->Name), u"VAQClassPtr");
+                }
                 // The product's editor kinds by their aliases in any letter case.
                 const struct {
                     const char16_t* Alias;

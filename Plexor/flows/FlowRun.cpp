@@ -4,7 +4,9 @@
 
 #include "FlowDriver.h"
 
+#include "Platform/Registry.h"
 #include "Plexor/PlexorMain.h"
+#include "Shared/Services/VAQAppBase.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -290,6 +292,27 @@ std::vector<std::string> TFlowSession::DevicesInFile(const std::filesystem::path
         if (Line.size() >= 2 && Line.front() == '[' && Line.back() == ']')
             Devices.push_back(Line.substr(1, Line.size() - 2));
     return Devices;
+}
+
+bool TFlowSession::UseFirstSpecialMode() {
+    const std::string Settings = (FDir / "settings").string();
+    const char* Before = std::getenv("VAQ_SETTINGS_DIR");
+    const std::string Kept = Before != nullptr ? Before : "";
+    ::setenv("VAQ_SETTINGS_DIR", Settings.c_str(), 1);
+    bool Written = true;
+    for (const Platform::TRegRoot Root : {Platform::TRegRoot::LocalMachine, Platform::TRegRoot::CurrentUser}) {
+        Platform::TRegistry Store(Platform::TRegAccess::Full);
+        Store.SetRootKey(Root);
+        if (!Store.OpenKey(Vaqapp::kVAQModeKey, true))
+            Written = false;
+        else
+            Store.WriteString(Root == Platform::TRegRoot::LocalMachine ? u"ModeCode1" : u"Flow", u"Flow");
+    }
+    if (Before != nullptr)
+        ::setenv("VAQ_SETTINGS_DIR", Kept.c_str(), 1);
+    else
+        ::unsetenv("VAQ_SETTINGS_DIR");
+    return Written;
 }
 
 } // namespace flows

@@ -51,6 +51,10 @@ public:
     TFlowResult RunBatch(const std::vector<std::string>& Args, int Seconds = 300);
     // The devices a project file holds, as the batch DSP report names them, in its order.
     std::vector<std::string> DevicesInFile(const std::filesystem::path& File);
+    // Writes the settings of this machine and user that start the program in its first special mode: the machine
+    // names the mode codes, the user's value of the first code's name holds the code of the mode. False when the
+    // settings could not be written.
+    bool UseFirstSpecialMode();
 
 private:
     std::string FName;

@@ -4,9 +4,6 @@
 #include "FlowDriver.h"
 #include "FlowRun.h"
 
-#include "Platform/Registry.h"
-#include "Shared/Services/VAQAppBase.h"
-
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -180,32 +177,11 @@ TEST(OptionsAndOpenFlows, BackupLevelsAndRecentFilesSetInTheOptionsTakeEffect) {
     EXPECT_EQ(Backups, 2) << "four saves with two backup levels";
 }
 
-// The settings of the session's machine and user that start the program in its first special mode: the machine
-// names the mode codes, the user's value of the first code's name holds the code of the mode.
-void SetSpecialMode(TFlowSession& Session) {
-    const std::string Settings = (Session.Dir() / "settings").string();
-    const char* Before = std::getenv("VAQ_SETTINGS_DIR");
-    const std::string Kept = Before != nullptr ? Before : "";
-    ::setenv("VAQ_SETTINGS_DIR", Settings.c_str(), 1);
-    for (const Platform::TRegRoot Root : {Platform::TRegRoot::LocalMachine, Platform::TRegRoot::CurrentUser}) {
-        Platform::TRegistry Store(Platform::TRegAccess::Full);
-        Store.SetRootKey(Root);
-        if (!Store.OpenKey(Vaqapp::kVAQModeKey, true))
-            ADD_FAILURE() << "the mode's settings could not be written";
-        else
-            Store.WriteString(Root == Platform::TRegRoot::LocalMachine ? u"ModeCode1" : u"Flow", u"Flow");
-    }
-    if (Before != nullptr)
-        ::setenv("VAQ_SETTINGS_DIR", Kept.c_str(), 1);
-    else
-        ::unsetenv("VAQ_SETTINGS_DIR");
-}
-
 // In the special mode the options dialog has the "Hardware Database" page; its list holds the database's data sets,
 // the active one marked.
 TEST(OptionsAndOpenFlows, TheSpecialModesOptionsListTheHardwareDataSets) {
     TFlowSession Session("options-hardware-database");
-    SetSpecialMode(Session);
+    ASSERT_TRUE(Session.UseFirstSpecialMode()) << "the mode's settings could not be written";
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
         Driver.Expect(TDialogAnswer::With(QStringLiteral("the options dialog"), [&Driver](QWidget& Dialog) {
             auto* Pages = Dialog.findChild<QTabWidget*>();

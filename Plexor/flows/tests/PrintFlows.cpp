@@ -3,8 +3,6 @@
 // installed.
 #include "FlowDriver.h"
 #include "FlowRun.h"
-#include "Platform/Registry.h"
-#include "Shared/Services/VAQAppBase.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -26,27 +24,6 @@ using flows::TFlowSession;
 
 namespace fs = std::filesystem;
 
-// The machine's and the user's mode codes agree: the program starts in the first special mode, which offers the
-// test page.
-void SetSpecialMode(TFlowSession& Session) {
-    const std::string Settings = (Session.Dir() / "settings").string();
-    const char* Before = std::getenv("VAQ_SETTINGS_DIR");
-    const std::string Kept = Before != nullptr ? Before : "";
-    ::setenv("VAQ_SETTINGS_DIR", Settings.c_str(), 1);
-    for (const Platform::TRegRoot Root : {Platform::TRegRoot::LocalMachine, Platform::TRegRoot::CurrentUser}) {
-        Platform::TRegistry Store(Platform::TRegAccess::Full);
-        Store.SetRootKey(Root);
-        if (!Store.OpenKey(Vaqapp::kVAQModeKey, true))
-            ADD_FAILURE() << "the mode's settings could not be written";
-        else
-            Store.WriteString(Root == Platform::TRegRoot::LocalMachine ? u"ModeCode1" : u"Flow", u"Flow");
-    }
-    if (Before != nullptr)
-        ::setenv("VAQ_SETTINGS_DIR", Kept.c_str(), 1);
-    else
-        ::unsetenv("VAQ_SETTINGS_DIR");
-}
-
 // The PDF files of the folder.
 std::vector<std::string> PdfFiles(const fs::path& Folder) {
     std::vector<std::string> Names;
@@ -59,7 +36,7 @@ std::vector<std::string> PdfFiles(const fs::path& Folder) {
 
 TEST(PrintFlows, FilePrintMakesTheTestPageAPdfFileBesideTheProject) {
     TFlowSession Session("print-test-page");
-    SetSpecialMode(Session);
+    ASSERT_TRUE(Session.UseFirstSpecialMode()) << "the mode's settings could not be written";
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
         const qsizetype Before = Driver.TreeRows().size();
         Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));

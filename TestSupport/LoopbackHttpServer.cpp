@@ -137,6 +137,11 @@ TLoopbackHttpServer::TLoopbackHttpServer(bool tls, const std::string& address, c
     ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&socketAddress), &size);
     port_ = ntohs(socketAddress.sin_port);
     thread_ = std::thread([this] { Serve(); });
+    // The constructor returns once the thread runs its loop, which allocates nothing while it waits: a test that forks
+    // the program right after starting its server must not copy a thread caught halfway through its start, holding
+    // the allocator's lock that nothing in the child would ever release.
+    std::unique_lock<std::mutex> g(lock_);
+    stopped_.wait(g, [this] { return serving_; });
 }
 
 TLoopbackHttpServer::~TLoopbackHttpServer() {
@@ -170,6 +175,11 @@ std::vector<THttpTestRequest> TLoopbackHttpServer::Requests() {
 }
 
 void TLoopbackHttpServer::Serve() {
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        serving_ = true;
+    }
+    stopped_.notify_all();
     int connections = 0;
     while (connections < MaxConnections) {
         {

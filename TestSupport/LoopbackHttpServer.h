@@ -83,6 +83,7 @@ private:
     std::mutex lock_;
     std::condition_variable stopped_;
     bool stop_ = false;
+    bool serving_ = false;
     std::map<std::string, THttpTestHandler> handlers_;
     std::vector<THttpTestRequest> requests_;
     std::thread thread_;

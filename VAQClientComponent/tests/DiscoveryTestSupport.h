@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -56,11 +57,13 @@ protected:
         std::error_code Error;
         std::filesystem::remove_all(Dir, Error);
     }
-    // A discovery object over the web service (and the threads service when given), with limits for tests.
+    // A discovery object over the web service (and the threads service when given), with limits for tests. The
+    // default leaves room for a TLS round of a sanitizer build on a loaded machine (a request that ends does not wait
+    // for it); a test of a device that never answers passes its own short total.
     std::unique_ptr<TVAQNet_DeviceInfos> MakeDiscovery(Vaqsvc_threads::IVAQServiceThreads* Threads = nullptr,
-                                                       uint32_t TotalMs = 1000) {
+                                                       uint32_t TotalMs = 10000) {
         auto Discovery = std::make_unique<TVAQNet_DeviceInfos>(nullptr, Threads, Web.get());
-        Discovery->SetRequestLimits({1000, TotalMs, DeviceMaxBodyBytes});
+        Discovery->SetRequestLimits({std::min<uint32_t>(3000, TotalMs), TotalMs, DeviceMaxBodyBytes});
         return Discovery;
     }
 

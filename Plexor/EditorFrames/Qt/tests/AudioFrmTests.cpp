@@ -273,6 +273,40 @@ TEST_F(AudioFrm, AssignGoesToTheLinkFieldTheDropControllerOrAnotherControlAndMov
     EXPECT_EQ(drops, 1);
 }
 
+// A leaf pressed, dragged past the threshold and released over an audio link field links the field to its source; a
+// category dragged the same way starts no drag.
+TEST_F(AudioFrm, ALeafDraggedOntoALinkFieldLinksItsSource) {
+    astest::AddOneMixerConsole(*Project, 1, u"Studio");
+    Host.resize(600, 434);
+    Vaqobjecteditor_ns::TVAQAudioLink field(&Host);
+    field.setGeometry(400, 20, 160, 24);
+    std::vector<uint32_t> seen;
+    field.OnIDChange = [&](Vaqobjecteditor_ns::TVAQAudioLink* Sender) {
+        seen.push_back(Sender->GetReceivedID()->GetValue());
+    };
+    Frame->SetLinkTarget(1, &field, false, nullptr);
+    Host.show();
+    Frame->GetTree()->expandAll();
+    QWidget* viewport = Frame->GetTree()->viewport();
+    const auto dragTo = [&](TVTNode* Node, QWidget& Target) {
+        Frame->GetTree()->ScrollIntoView(Node, false);
+        const QPoint from = Frame->GetTree()->CellRect(Node, 0).center();
+        const QPoint to = viewport->mapFrom(&Host, Target.geometry().center());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, from + QPoint(0, 8));
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    };
+    TVTNode* mixing = Find(*Frame, "Mixing Functions");
+    ASSERT_NE(mixing, nullptr);
+    dragTo(mixing, field);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(Basecontrol::TVAQDragManager::Instance().IsActive());
+    dragTo(Frame->GetTree()->Nodes().Child(mixing, 1), field);
+    EXPECT_EQ(seen, std::vector<uint32_t>{0x01000011});
+    EXPECT_FALSE(Basecontrol::TVAQDragManager::Instance().IsActive());
+}
+
 TEST_F(AudioFrm, ProjectMessagesResetTheDestinationMarkTheTreeStaleAndFollowNavigation) {
     astest::AddOneMixerConsole(*Project, 1, u"Studio");
     TDevice& second = astest::AddOneMixerConsole(*Project, 2, u"Second");

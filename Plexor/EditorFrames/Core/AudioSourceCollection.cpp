@@ -102,9 +102,9 @@ uint32_t ASProviderIDCount(Pxd_ns::IAudioIDProvider& Provider) {
     }
 }
 
-uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object) {
+uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object, Bo_ns::IBlockObject* Device) {
     for (int Step = 0; Object != nullptr && Step < MaxParentSteps; ++Step, Object = Object->GetParent()) {
-        if (dynamic_cast<Pxd_ns::IBaseDevice*>(Object) != nullptr)
+        if (Device != nullptr ? Object == Device : dynamic_cast<Pxd_ns::IBaseDevice*>(Object) != nullptr)
             break;
         if (auto* Child = dynamic_cast<Pxd_ns::IVirtualMixerVirtualChild*>(Object)) {
             const uint8_t Number = Child->GetMixerID();
@@ -117,7 +117,7 @@ uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object) {
 
 uint8_t TASProviderEntry::MixerNumber() const {
     if (!MixerKnown) {
-        Mixer = ASMixerNumberOf(Provider->GetProviderBlockObject());
+        Mixer = ASMixerNumberOf(Provider->GetProviderBlockObject(), Device);
         MixerKnown = true;
     }
     return Mixer;
@@ -127,9 +127,10 @@ const std::vector<TASProviderEntry>& TASProviderIndex::Of(Pxd_ns::IBaseDevice& D
     auto Found = FDevices.find(&Device);
     if (Found == FDevices.end()) {
         Found = FDevices.emplace(&Device, std::map<uint32_t, std::vector<TASProviderEntry>>()).first;
+        auto* DeviceObject = dynamic_cast<Bo_ns::IBlockObject*>(&Device);
         for (Pxd_ns::IAudioIDProvider* Provider : DeviceProviders(Device))
             if (!Provider->IsHidden())
-                Found->second[Provider->GetType()].push_back({Provider});
+                Found->second[Provider->GetType()].push_back({Provider, DeviceObject});
     }
     static const std::vector<TASProviderEntry> None;
     const auto Typed = Found->second.find(Type);

@@ -49,12 +49,16 @@ private:
 // The number of ids a provider hands out: 1 mono, 2 stereo, 6 surround 5.1, a range its own size (kept inside the
 // audio address space).
 uint32_t ASProviderIDCount(Pxd_ns::IAudioIDProvider& Provider);
-// The mixer number of the object or of the first of its parents that belongs to a mixer; ASAnyMixer for none.
-uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object);
+// The mixer number of the object or of the first of its parents that belongs to a mixer; ASAnyMixer for none. The
+// walk ends at a device; given the device the object is known to lie in, it ends there by address, without asking
+// each object on the way whether it is a device (nothing above a device belongs to a mixer).
+uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object, Bo_ns::IBlockObject* Device = nullptr);
 // A provider that is not hidden with the mixer number of its object (ASAnyMixer: none), looked up when a mixer
 // filter first asks for it: walking up the objects is the costly part of reading the providers.
 struct TASProviderEntry {
     Pxd_ns::IAudioIDProvider* Provider;
+    // The device whose register holds the provider.
+    Bo_ns::IBlockObject* Device = nullptr;
     mutable uint8_t Mixer = ASAnyMixer;
     mutable bool MixerKnown = false;
     uint8_t MixerNumber() const;

@@ -1,5 +1,5 @@
 // Tests of the unit drag object: cursors and images, reset and assign, the connection checks and the name tables.
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/PXTestDoubles.h"
 

@@ -2,7 +2,7 @@
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 
 #include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "VAQData/Identifiers/UID.h"
 #include "VAQPXData/IO/UnitItemIdent.h"

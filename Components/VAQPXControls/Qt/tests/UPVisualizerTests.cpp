@@ -5,7 +5,7 @@
 #include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPSelection.h"
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"

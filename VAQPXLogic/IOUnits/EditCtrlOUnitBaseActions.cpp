@@ -401,12 +401,14 @@ bool TVAQEditCtrlOUnitBase::DoLevels(int32_t ActionID, TVAQEditCtrlDragObject* D
         return false;
     // The headroom is a signed byte: a level beyond it is held at its end.
     const int32_t Level = std::clamp(DragObject->GetParameter<int32_t>(u"Level"), -128, 127);
-    TObjectsList* Types = ActionID == 115 ? GetDigitalSignalTypes() : GetAnalogSignalTypes();
-    if (Types == nullptr || Types->empty())
+    // The signal lists name their I/O types by the database's qualified names; the entries' ids are the types'
+    // values, which the channels' "IOType" holds.
+    TObjectsList* List = ActionID == 115 ? GetDigitalSignalTypes() : GetAnalogSignalTypes();
+    if (List == nullptr || List->empty())
         return false;
-    std::unordered_set<std::u16string> Names;
-    for (const TListObject& Type : *Types)
-        Names.insert(Type.name);
+    std::unordered_set<int32_t> Types;
+    for (const TListObject& Type : *List)
+        Types.insert(static_cast<int32_t>(Type.id));
     const Bo_ns::TVAQPropertyData Value(Level);
     bool Any = false;
     for (const TListObject& Entry : DragObject->GetDragSrcObjs()) {
@@ -414,13 +416,12 @@ bool TVAQEditCtrlOUnitBase::DoLevels(int32_t ActionID, TVAQEditCtrlDragObject* D
         auto* Unit = TIOUnit::AsIOUnit(Block != nullptr ? dynamic_cast<IIOUnit*>(Block) : nullptr);
         if (Unit == nullptr)
             continue;
-        TObjectsList Channels(nullptr, ActionID == 115 ? u"IOList_DIGLVL" : u"IOList_ANALVL");
         TPXObjectVec* Vector = Unit->GetChannels();
         for (uint32_t Index = 0, Count = Vector->Size(); Index < Count; ++Index) {
             auto* Channel = dynamic_cast<TIOChannel*>(Vector->GetByIndex(Index));
             if (Channel == nullptr)
                 continue;
-            if (Names.count(Channel->GetPropText(u"IOType", nullptr, u"")) == 0)
+            if (Types.count(Channel->GetIOType()) == 0)
                 continue;
             const int32_t Old = Channel->GetPropValue<int32_t>(u"Headroom");
             if (Old == Level)
@@ -437,8 +438,13 @@ bool TVAQEditCtrlOUnitBase::DoEncoderBusName(TVAQEditCtrlDragObject* DragObject)
     if (DragObject == nullptr || Device == nullptr || !DragObject->HasProperty(u"EncBusID") ||
         !DragObject->HasProperty(u"EncBusName"))
         return false;
-    return Device->SetEncoderBusName(DragObject->GetParameter<uint8_t>(u"EncBusID"),
-                                     DragObject->GetParameter<UnicodeString>(u"EncBusName"));
+    // Bus 0 stands for "no bus"; a name given to it could never be shown.
+    const auto Bus = DragObject->GetParameter<uint8_t>(u"EncBusID");
+    if (Bus == 0) {
+        VAQLog(kOUnitActionWarn, u"EC(%s): an encoder bus name for bus 0 is refused", GetName());
+        return false;
+    }
+    return Device->SetEncoderBusName(Bus, DragObject->GetParameter<UnicodeString>(u"EncBusName"));
 }
 
 bool TVAQEditCtrlOUnitBase::DoMuteLogic(TVAQEditCtrlDragObject* DragObject) {

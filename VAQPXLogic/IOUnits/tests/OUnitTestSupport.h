@@ -44,7 +44,7 @@ inline const char* const OUnitParts = R"(<HARDWARE>
       <FUNCTIONBLOCK ID="0" NAME="Ports">
         <INTERFACE PortID="1" Name="XLR 1" Type="CARDLINK"></INTERFACE>
         <SIGNAL SignalID="1" Type="$EAnalog" Output="$EInput">
-          <CHANNEL Name="In 1" Offset="0" Range="1" Type="$EAES" Format="$EMono" Assoc="1"/>
+          <CHANNEL Name="In 1" Offset="0" Range="1" Type="$EAES" Format="$EMono" Assoc="1" ChGroup="2"/>
           <CHANNEL Name="In 2" Offset="1" Range="1" Type="$EMic" Format="$EMono" Assoc="1"/>
         </SIGNAL>
       </FUNCTIONBLOCK>

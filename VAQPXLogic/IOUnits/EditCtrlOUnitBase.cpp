@@ -262,6 +262,9 @@ IPXProject* TVAQEditCtrlOUnitBase::ContextProject() {
 }
 
 IIOUnit* TVAQEditCtrlOUnitBase::ResolveUnit(const TBUnitItemIdent& Ident) {
+    // The address's port or item is a signed number: a negative one names nothing.
+    if (Ident.GetPortOrItem() < 0)
+        return nullptr;
     if (IVAQEditObject* Ref = Ident.GetRefObject())
         if (auto* Unit = dynamic_cast<IIOUnit*>(Ref); Unit != nullptr && UnitIDOf(Unit) == Ident.GetUnitID())
             return Unit;

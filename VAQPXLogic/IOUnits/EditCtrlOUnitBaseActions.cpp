@@ -538,8 +538,8 @@ void TVAQEditCtrlOUnitBase::DoAfterExecuteAction(int32_t ActionID, TVAQEditCtrlD
     switch (ActionID) {
     case 106:
         if (Succeeded && Drag != nullptr) {
+            // Selected after the rebuild, outside a GUI lock (its end would bring the old selection back).
             UpdateObjectsList();
-            LockGUI();
             ClearSelection(false);
             TUnitItemKey Key;
             Key.DeviceID = Drag->DstAddr.DeviceID;
@@ -552,7 +552,6 @@ void TVAQEditCtrlOUnitBase::DoAfterExecuteAction(int32_t ActionID, TVAQEditCtrlD
                     Row = IndexOfObject(dynamic_cast<IVAQEditObject*>(Unit));
             if (Row >= 0)
                 SelectIndex(Row);
-            UnlockGUI();
         }
         break;
     case 109:

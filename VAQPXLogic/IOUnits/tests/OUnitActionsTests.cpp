@@ -6,6 +6,7 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/Ids/LogicID.h"
+#include "TestSupport/LogCapture.h"
 #include "VAQPXLogic/Nodes/CtrlHWPartData.h"
 
 namespace ounitactionstests {
@@ -191,6 +192,190 @@ TEST_F(OUnitActions, TFTAssistantAsksFirstAndSkipsUnitsWithoutOne) {
         EXPECT_FALSE(Ctrl->ExecuteAction(Action, DragOf(Action, {Edit(U(DeviceA, 3))})));
         EXPECT_EQ(U(DeviceA, 3)->GetKeyCarrierKind(), 0);
     }
+}
+
+TEST_F(OUnitActions, UnitModeRebuildsAndReselectsAlsoWhenTheChangeThrows) {
+    Ctrl->AddIdent(64, 3, 0, 1, Edit(U(DeviceA, 3)));
+    Ctrl->AddIdent(64, 1, 0, 1);
+    ShowIdents(DeviceA);
+    Ctrl->ClearSelection();
+    Ctrl->SelectIndex(0);
+    TFakeEditControl& Control = Fake();
+    vaqtest::TLogCapture Log(0x20F);
+    EXPECT_TRUE(Ctrl->SetUnitMode(U(DeviceA, 3), 0x5, 0xF));
+    ASSERT_EQ(Control.ModeCalls.size(), 1u);
+    EXPECT_EQ(Control.ModeCalls[0], (std::pair<uint32_t, uint32_t>{0x5, 0xF}));
+    EXPECT_TRUE(Control.ModeHeld) << "the parts filter is held while the unit changes";
+    EXPECT_FALSE(Log.With(u"TVAQEditCtrlOUnitBase::Handle_OnDoSetUnitMode EC(UnitTest) - Edit-BO: 0x").empty());
+    EXPECT_EQ(Ctrl->GetObjectCount(), 2);
+    EXPECT_EQ(Ctrl->GetSelectedIndex(), 0);
+
+    Control.ModeAnswer = false;
+    EXPECT_FALSE(Ctrl->SetUnitMode(U(DeviceA, 3), 0x5, 0xF)) << "drop result 4";
+
+    // A throwing change: the lists and the selection come back, the action fails.
+    Control.ThrowOnMode = true;
+    EXPECT_FALSE(Ctrl->SetUnitMode(U(DeviceA, 3), 0x1, 0xF));
+    EXPECT_EQ(Ctrl->GetObjectCount(), 2);
+    EXPECT_EQ(Ctrl->GetSelectedIndex(), 0);
+}
+
+TEST_F(OUnitActions, UnitTypeTakesTheOnlyObjectAndRestoresTheLists) {
+    Ctrl->SetContext(DeviceA);
+    Ctrl->ClearSelection();
+    Ctrl->SelectIndex(0);
+    uint32_t Mode = 0;
+    EXPECT_TRUE(Ctrl->SetUnitTypeAndMode(HubType, &Mode));
+    EXPECT_EQ(U(DeviceA, 3)->GetTypeID(), HubType);
+    EXPECT_EQ(LastCaption(), u"Set IOUnit Type");
+    EXPECT_EQ(Ctrl->GetObjectCount(), 2);
+    EXPECT_EQ(Ctrl->GetSelectedIndex(), 0);
+    // A type of no part changes nothing; two objects are refused.
+    EXPECT_FALSE(Ctrl->SetUnitTypeAndMode(99999));
+    EXPECT_EQ(U(DeviceA, 3)->GetTypeID(), HubType);
+    Ctrl->SelectAll();
+    EXPECT_FALSE(Ctrl->SetUnitTypeAndMode(CardType));
+    EXPECT_FALSE(Ctrl->ExecuteAction(114, Ctrl->GetDragObject(114))) << "114 never changes anything";
+}
+
+TEST_F(OUnitActions, AddConnectUnitDropsThePartAndSelectsTheNewUnit) {
+    Ctrl->SetContext(DeviceA);
+    TFakeEditControl& Control = Fake();
+    TBUnitItemIdent Out;
+    EXPECT_FALSE(Ctrl->AddConnectUnit(99999, nullptr, nullptr, &Out)) << "no such part";
+    EXPECT_TRUE(Control.Drops.empty());
+
+    Control.NewAddr = TUnitItemAddr(64, 1, 0);
+    EXPECT_TRUE(Ctrl->AddConnectUnit(CardType, nullptr, nullptr, &Out));
+    ASSERT_EQ(Control.Drops, (std::vector<int32_t>{EC_ns::uet_AddConnectPart}));
+    EXPECT_TRUE(Control.DropHeld);
+    EXPECT_EQ(Out.GetUnitID(), 1);
+    EXPECT_EQ(Ctrl->GetSelectedIndex(), 1) << "the new unit's row";
+
+    uint32_t Mode = 0x3;
+    Control.DropResult = EC_ns::uer_Failed;
+    EXPECT_FALSE(Ctrl->AddConnectUnit(CardType, &Mode));
+    EXPECT_EQ(Control.DropModes.back(), 0x3u);
+    // The controller's drag object is empty again on every path.
+    auto* Drag = dynamic_cast<TVAQUnitDragCtrlObj*>(Ctrl->GetDragObject(0));
+    ASSERT_NE(Drag, nullptr);
+    EXPECT_EQ(Drag->Part, nullptr);
+}
+
+TEST_F(OUnitActions, ConnectActionsRenewTheRemoteAndRebuild) {
+    Ctrl->SetContext(DeviceA);
+    TFakeEditControl& Control = Fake();
+    int ContextEvents = 0;
+    Ctrl->OnContextChanged = [&](TVAQEditCtrlOUnitBase*) { ++ContextEvents; };
+    Control.PortSelected = true;
+    Control.Partner = TUnitItemAddr(64, 1, 2);
+    Ctrl->ClearSelection();
+    Ctrl->SelectIndex(1);
+    for (int32_t Action : {107, 108, 110}) {
+        Control.Partner.PortOrItem = static_cast<int16_t>(Action);
+        EXPECT_TRUE(Ctrl->ExecuteAction(Action, DragOf(Action, {}))) << Action;
+        EXPECT_EQ(Ctrl->GetContextRemoteIdent().GetPortOrItem(), Action);
+        EXPECT_EQ(Ctrl->GetSelectedIndex(), 1);
+    }
+    EXPECT_EQ(ContextEvents, 3);
+    // Unchanged far end: no event.
+    EXPECT_TRUE(Ctrl->ExecuteAction(110, DragOf(110, {})));
+    EXPECT_EQ(ContextEvents, 3);
+    Control.DropResult = EC_ns::uer_Failed;
+    EXPECT_FALSE(Ctrl->ExecuteAction(107, DragOf(107, {})));
+
+    // Another controller's success: this one rebuilds and reselects.
+    TTestOUnitController Other(nullptr, nullptr);
+    Other.Initialize();
+    Other.SetEditMode(EC_ns::cmEdit);
+    Other.SetContext(DeviceA);
+    Other.GetUnitEditCtrl(true);
+    ASSERT_TRUE(EC_ns::TVAQEditControllerBase::SetSlaveFlags(&Other, Ctrl.get(), true, 0, {107}));
+    ASSERT_NE(AddUnit(DeviceA, HubType, 7), nullptr);
+    Ctrl->ClearSelection();
+    Ctrl->SelectIndex(1);
+    ASSERT_EQ(Ctrl->GetObjectCount(), 2);
+    EXPECT_TRUE(Other.ExecuteAction(107, dynamic_cast<TVAQUnitDragCtrlObj*>(Other.GetDragObject(107))));
+    EXPECT_EQ(Ctrl->GetObjectCount(), 3);
+    EXPECT_EQ(Ctrl->GetSelectedIndex(), 1);
+    EC_ns::TVAQEditControllerBase::SetSlaveFlags(&Other, Ctrl.get(), false, 0);
+}
+
+TEST_F(OUnitActions, PartRowsAndDropChecks) {
+    Ctrl->SetContext(DeviceA);
+    TFakeEditControl& Control = Fake();
+    Px_ctrls::TCtrlHWPartData Part;
+    Part.PartID = 7101;
+    for (int32_t Action : {100, 101, 102})
+        EXPECT_TRUE(Ctrl->ExecuteAction(Action, DragOf(Action, {&Part}))) << Action;
+    EXPECT_EQ(Control.PartCalls, (std::vector<uint32_t>{8101, 9101, 10101}));
+    // A part row behind an identifier is not taken.
+    TBUnitItemIdent Ident(3, 0, 1, nullptr, 64, false);
+    EXPECT_FALSE(Ctrl->ExecuteAction(100, DragOf(100, {&Ident, &Part})));
+    EXPECT_EQ(Control.PartCalls.size(), 3u);
+
+    // 103: result 1 and accepted for a free-standing unit, else 2.
+    Control.TopLevel = {3};
+    for (uint16_t Unit : {uint16_t(3), uint16_t(1)}) {
+        TVAQUnitDragCtrlObj* Drag = DragOf(103, {&Ident});
+        Drag->DstAddr = TUnitItemAddr(64, Unit, 0);
+        EXPECT_TRUE(Ctrl->ExecuteAction(103, Drag));
+        EXPECT_EQ(Drag->EditResult, Unit == 3 ? EC_ns::uer_Accepted : EC_ns::uer_NotAccepted);
+        EXPECT_EQ(Drag->Accepted, Unit == 3);
+    }
+
+    // The drag check.
+    EXPECT_TRUE(Ctrl->CheckDrag(nullptr));
+    EXPECT_FALSE(Ctrl->CheckDrag(DragOf(103, {}))) << "an empty list";
+    EXPECT_FALSE(Ctrl->CheckDrag(DragOf(106, {&Ident})));
+    TVAQUnitDragCtrlObj* Drag = DragOf(103, {&Ident});
+    Drag->DstAddr = TUnitItemAddr(64, 3, 0);
+    EXPECT_TRUE(Ctrl->CheckDrag(Drag));
+    EXPECT_EQ(Drag->ActionID, 7);
+    EXPECT_EQ(Drag->EditType, 18);
+}
+
+TEST_F(OUnitActions, ADragObjectOfAnotherClassIsRefused) {
+    Ctrl->SetContext(DeviceA);
+    TFakeEditControl& Control = Fake();
+    EC_ns::TVAQEditCtrlDragObject Plain(nullptr, Ctrl.get());
+    vaqtest::TLogCapture Log(0x20F);
+    for (int32_t Action : {103, 106, 107, 108, 109, 110}) {
+        Plain.ActionID = Action;
+        EXPECT_FALSE(Ctrl->ExecuteAction(Action, &Plain)) << Action;
+    }
+    EXPECT_TRUE(Control.Drops.empty());
+    EXPECT_TRUE(Control.ModeCalls.empty());
+    EXPECT_FALSE(Plain.Accepted);
+    EXPECT_FALSE(Log.With(u"no unit drag object").empty());
+}
+
+TEST_F(OUnitActions, BadIdentifiersAndLongListsChangeNothing) {
+    Ctrl->AddIdent(64, 0xFFFF, 0, 1);
+    Ctrl->AddIdent(255, 3, 0, 1);
+    Ctrl->AddIdent(64, 3, 0xFFFF, 1);
+    ShowIdents(DeviceA);
+    Fake().TopLevel = {3, 0xFFFF};
+    for (int32_t Row = 0; Row < 3; ++Row) {
+        Ctrl->ClearSelection();
+        Ctrl->SelectIndex(Row);
+        if (Ctrl->IsActionEnabled(7))
+            Ctrl->ExecuteAction(7, Ctrl->GetDragObject(7));
+        EXPECT_FALSE(Ctrl->SetUnitTypeAndMode(HubType));
+    }
+    EXPECT_TRUE(Fake().Deleted.empty());
+    EXPECT_EQ(U(DeviceA, 3)->GetTypeID(), CardType);
+
+    // A thousand objects in one drag list.
+    std::vector<std::unique_ptr<TBUnitItemIdent>> Many;
+    TVAQEditCtrlDragObject* Drag = Ctrl->GetDragObject(121);
+    Drag->ClearDragSrcObjs();
+    for (int Index = 0; Index < 1000; ++Index) {
+        Many.push_back(std::make_unique<TBUnitItemIdent>(uint16_t(100 + Index), 1, 1, nullptr, 64, false));
+        Drag->AddDragSrcObj(Many.back().get());
+    }
+    Drag->SetParameter(u"NewLabel", UnicodeString(u"x"));
+    EXPECT_FALSE(Ctrl->ExecuteAction(121, Drag));
 }
 
 } // namespace

@@ -242,6 +242,23 @@ TEST_F(UPVisualizerTest, ThePainterIsAViewOfTheUnitEditControllerBothWays) {
     EXPECT_EQ(Painter->GetEditController(), nullptr);
 }
 
+// The I/O unit controllers reach the painter's settings through the visualizer, without knowing the painter.
+TEST_F(UPVisualizerTest, ThePaintersSettingsAreAViewInterfaceOfTheVisualizer) {
+    auto* View = static_cast<IVAQUnitPainterView*>(Visualizer()->GetViewInterface(IVAQUnitPainterView::InterfaceID));
+    ASSERT_NE(View, nullptr);
+    View->SetSelectableTypes(ipaLink);
+    EXPECT_EQ(Painter->GetSelectableTypes(), uint32_t(ipaLink));
+    View->SetActivePainterModes(upeZoom);
+    EXPECT_EQ(View->GetActivePainterModes(), Painter->GetActivePainterModes());
+    View->SetFitToView(true);
+    EXPECT_TRUE(Painter->GetFitToView());
+    View->SetCenterViewOn(true);
+    EXPECT_TRUE(Painter->GetCenterViewOn());
+    View->SetEditMode(2);
+    EXPECT_EQ(Painter->GetEditMode(), 2u);
+    EXPECT_EQ(Visualizer()->GetViewInterface(EC_ns::IVAQLogicTreeDest::InterfaceID), nullptr);
+}
+
 TEST_F(UPVisualizerTest, NodesAreLinkedOnceAndANodeWithoutLinkIsLogged) {
     Pass();
     TVaqUPDataNode& Node = Painter->CommandsClient().FLinkedNodes.at(0);

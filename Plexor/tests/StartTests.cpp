@@ -230,8 +230,8 @@ TEST_F(StartTest, TheIOUnitControllersGetThePaintersEditController) {
                   UnicodeString(),
                   [&painters](TPX5App&) {
                       Pxd_ns::TVAQEditCtrlOUnitBase Controller(nullptr, nullptr);
-                      painters = dynamic_cast<Pxd_ns::TVAQUnitEditController*>(Controller.GetUnitEditCtrl(true)) !=
-                                 nullptr;
+                      painters =
+                          dynamic_cast<Pxd_ns::TVAQUnitEditController*>(Controller.GetUnitEditCtrl(true)) != nullptr;
                       return 0;
                   },
                   false, hooks),

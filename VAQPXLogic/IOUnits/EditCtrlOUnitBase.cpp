@@ -58,7 +58,8 @@ public:
 };
 
 TVAQEditCtrlOUnitBase::TVAQEditCtrlOUnitBase(EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init)
-    : TEditControllerPXBOBase(Container, Init), FData(std::make_unique<TECCtrlOUnitBaseData>()),
+    : TEditControllerPXBOBase(Container, Init),
+      FData(std::make_unique<TECCtrlOUnitBaseData>()),
       FContextRemoteIdent(std::make_unique<TBUnitItemIdent>()) {
     static std::atomic<uint32_t> Serials{0};
     FSerial = ++Serials;

@@ -456,7 +456,8 @@ bool TVAQEditCtrlOUnitBase::DoMuteLogic(TVAQEditCtrlDragObject* DragObject) {
     if (Logic == nullptr || Unit == nullptr)
         return false;
     // The unit keeps no mute logics of its own yet: nothing is set.
-    VAQLog(kOUnitActionWarn, u"EC(%s): unit %u keeps no mute logic %u", GetName(), static_cast<uint32_t>(ActionUnitID(Unit)),
+    VAQLog(kOUnitActionWarn, u"EC(%s): unit %u keeps no mute logic %u", GetName(),
+           static_cast<uint32_t>(ActionUnitID(Unit)),
            static_cast<uint32_t>(DragObject->GetParameter<uint8_t>(u"LogicIndex")));
     return false;
 }
@@ -531,8 +532,7 @@ bool TVAQEditCtrlOUnitBase::DoTFTAssistant(int32_t ActionID, TVAQEditCtrlDragObj
 
 // ---- after an action
 
-void TVAQEditCtrlOUnitBase::DoAfterExecuteAction(int32_t ActionID, TVAQEditCtrlDragObject* Parameters,
-                                                 bool Succeeded) {
+void TVAQEditCtrlOUnitBase::DoAfterExecuteAction(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool Succeeded) {
     TEditControllerPXBOBase::DoAfterExecuteAction(ActionID, Parameters, Succeeded);
     auto* Drag = Parameters != nullptr ? dynamic_cast<TVAQUnitDragCtrlObj*>(Parameters) : nullptr;
     switch (ActionID) {

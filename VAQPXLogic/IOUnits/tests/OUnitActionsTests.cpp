@@ -3,10 +3,10 @@
 // refused input.
 #include "VAQPXLogic/IOUnits/tests/OUnitTestSupport.h"
 
+#include "TestSupport/LogCapture.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/Ids/LogicID.h"
-#include "TestSupport/LogCapture.h"
 #include "VAQPXLogic/Nodes/CtrlHWPartData.h"
 
 namespace ounitactionstests {

@@ -179,8 +179,9 @@ TEST_F(OUnitTest, ElementNames) {
         const char16_t* Type;
     };
     const TCase Cases[] = {
-        {3, 1, 1, u"IOUnit Port("}, {3, 0, 1, u"IOUnit("},           {3, 2, 4, u"IOUnit Display("},
-        {3, 2, 8, u"IOUnit Encoder("}, {3, 2, 6, u"IOUnit Item UNKNOWN("}, {0, 0, 0, u"Empty IOUnitIdent"},
+        {3, 1, 1, u"IOUnit Port("},         {3, 0, 1, u"IOUnit("},
+        {3, 2, 4, u"IOUnit Display("},      {3, 2, 8, u"IOUnit Encoder("},
+        {3, 2, 6, u"IOUnit Item UNKNOWN("}, {0, 0, 0, u"Empty IOUnitIdent"},
     };
     for (const TCase& Case : Cases)
         Ctrl->AddIdent(64, Case.Unit, Case.Item, Case.Kind);

@@ -24,7 +24,8 @@ using namespace Pxd_ns;
 
 // A card with one port and two channels (an AES and a microphone input), a hub with two ports; the signal lists name
 // the AES type digital and the microphone type analog.
-inline const char* const OUnitMaster = "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
+inline const char* const OUnitMaster =
+    "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
 inline const char* const OUnitParts = R"(<HARDWARE>
   <DEFINES>
     <DEFINE type="PartType" Name="P7101" Value="7101"/>
@@ -176,10 +177,10 @@ public:
 // A controller of the family that lists, below its unit rows, the identifier rows a test gives it.
 class TTestOUnitController : public TVAQEditCtrlOUnitBase {
 public:
-    using TVAQEditCtrlOUnitBase::TVAQEditCtrlOUnitBase;
-    using TVAQEditCtrlOUnitBase::GetElementName;
     using TVAQEditCtrlOUnitBase::GetContextFromMaster;
+    using TVAQEditCtrlOUnitBase::GetElementName;
     using TVAQEditCtrlOUnitBase::InitContext;
+    using TVAQEditCtrlOUnitBase::TVAQEditCtrlOUnitBase;
 
     std::vector<std::unique_ptr<TBUnitItemIdent>> Idents;
     bool UnitRows = true;

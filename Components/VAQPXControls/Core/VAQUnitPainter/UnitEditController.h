@@ -5,10 +5,10 @@
 #pragma once
 
 #include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
-#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitPartsFilter.h"
 #include "Platform/CustomAction.h"
 #include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "VAQPXLogic/IOUnits/UnitEditControl.h"
 
 #include <deque>

@@ -5,7 +5,6 @@
 #include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPSelection.h"
-#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
@@ -13,6 +12,7 @@
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "VAQPXLogic/PX/EditControllerPXIOUnit.h"
 
 #include <QApplication>

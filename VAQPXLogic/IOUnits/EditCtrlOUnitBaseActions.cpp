@@ -31,6 +31,16 @@ namespace {
 constexpr uint32_t kOUnitDebug = 0x205;
 constexpr uint32_t kOUnitActionWarn = 0x203;
 constexpr int32_t kDropSetUnitMode = 24;
+
+// The questions of the TFT assistant actions.
+const Vaqinfo_ns::TVAQMessageRow kAssistantQuestions[] = {
+    {0x6002006D, u"Do you want to start/restart the TFT Assistant for this module?\n\nYour key configuration for this "
+                 u"module will get lost!"},
+    {0x6002006E, u"Do you want to leave the assisted edit mode for this module?\n\nThis step is not reversible but "
+                 u"you may continue editing this module's keys and views on your own!"},
+    {0x6002006F, u"Do you want to stop the assisted edit mode for this module?\n\nThis step removes all assistant "
+                 u"controlled settings from the module!"},
+};
 constexpr int32_t kDropAddConnect = EC_ns::uet_AddConnectPart;
 
 TBUnitItemIdent* ActionIdentOf(const TListObject& Entry) {
@@ -499,6 +509,7 @@ bool TVAQEditCtrlOUnitBase::DoInterfaceLabels(TVAQEditCtrlDragObject* DragObject
 
 bool TVAQEditCtrlOUnitBase::DoTFTAssistant(int32_t ActionID, TVAQEditCtrlDragObject* DragObject) {
     const uint32_t Question = ActionID == 122 ? 0x6002006D : ActionID == 123 ? 0x6002006E : 0x6002006F;
+    Vaqinfo_ns::InfoFormatter().RegisterMessages(kAssistantQuestions, static_cast<int>(std::size(kAssistantQuestions)));
     if (Vaqinfo_ns::InfoFormatter().ShowMessageID(Question, u"OC") != 1 || FContextDevice == nullptr ||
         DragObject == nullptr)
         return false;

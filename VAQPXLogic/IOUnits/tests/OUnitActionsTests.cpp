@@ -188,6 +188,9 @@ TEST_F(OUnitActions, TFTAssistantAsksFirstAndSkipsUnitsWithoutOne) {
         const int Shown = Host.Shown;
         EXPECT_FALSE(Ctrl->ExecuteAction(Action, DragOf(Action, {Edit(U(DeviceA, 3))})));
         ASSERT_EQ(Host.Shown, Shown + 1);
+        const char16_t* Text = Vaqinfo_ns::InfoFormatter().FindMessage(0x6002006D + uint32_t(Action - 122));
+        ASSERT_NE(Text, nullptr);
+        EXPECT_NE(std::u16string_view(Text).find(u"for this module"), std::u16string_view::npos);
         Host.Answer = 1; // OK: the test units have no assistant; nothing changes
         EXPECT_FALSE(Ctrl->ExecuteAction(Action, DragOf(Action, {Edit(U(DeviceA, 3))})));
         EXPECT_EQ(U(DeviceA, 3)->GetKeyCarrierKind(), 0);

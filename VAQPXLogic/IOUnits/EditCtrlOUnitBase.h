@@ -108,6 +108,8 @@ public:
     UnicodeString GetActionTypeName(int32_t ActionID) override;
     UnicodeString GetCellText(Bo_ns::IVAQEditObject* Row, int32_t Column) override;
     void AcceptDrop(EC_ns::TVAQEditCtrlDragObject* DragObject) override;
+    // The family offers no sort or move of its rows: none.
+    Bo_ns::IBOBaseVector* GetSortableContainerOf(const Bo_ns::TListObject& Row) override { return nullptr; }
     UnicodeString GetElementName() override;
 
 protected:

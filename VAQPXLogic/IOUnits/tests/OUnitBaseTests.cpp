@@ -159,15 +159,16 @@ TEST_F(OUnitTest, SelectionGoesToThePainterAndPicksComeBack) {
 TEST_F(OUnitTest, OffOrSleepFreesTheEditControlAndTheNextRequestMakesAnother) {
     for (int8_t Mode : {EC_ns::cmOff, EC_ns::cmSleep}) {
         Ctrl->SetEditMode(EC_ns::cmEdit);
-        TFakeEditControl* First = &Fake();
+        Fake();
         const int Freed = TFakeEditControl::Freed;
+        const int Detached = TFakeEditControl::DetachedTotal;
         ASSERT_TRUE(Ctrl->SetEditMode(Mode));
         EXPECT_EQ(TFakeEditControl::Freed, Freed + 1);
+        EXPECT_EQ(TFakeEditControl::DetachedTotal, Detached + 1) << "detached before it goes";
         EXPECT_EQ(Ctrl->GetUnitEditCtrl(false), nullptr);
         const int Made = TFakeEditControl::Made;
         EXPECT_NE(Ctrl->GetUnitEditCtrl(true), nullptr);
         EXPECT_EQ(TFakeEditControl::Made, Made + 1);
-        (void)First;
     }
 }
 

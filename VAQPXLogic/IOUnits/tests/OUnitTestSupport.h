@@ -98,7 +98,10 @@ public:
     bool HasSelectedPort() override { return PortSelected; }
     TUnitItemAddr GetSelectedPortPartner() override { return Partner; }
     void SetItemFilter(uint32_t To) override { Filter = To; }
-    void Detach() override { ++Detached; }
+    void Detach() override {
+        ++Detached;
+        ++DetachedTotal;
+    }
     void SetPartsBrowseView(TVAQPartsBrowseViewInterf*) override {}
     bool DeleteUnit(IIOUnit* Unit) override {
         Deleted.push_back(Unit);
@@ -146,6 +149,7 @@ public:
     static inline TFakeEditControl* Last = nullptr;
     static inline int Made = 0;
     static inline int Freed = 0;
+    static inline int DetachedTotal = 0;
 
     void* PainterLink = nullptr;
     IBaseDevice* Device = nullptr;

@@ -4,6 +4,7 @@
 
 #include "PX5AppIntf.h"
 
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitEditController.h"
 #include "HWDB/Expr/HWExpressionNames.h"
 #include "HWDB/Expr/StringParser.h"
 #include "VAQData/Values/BVarString2.h"
@@ -25,6 +26,7 @@
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXData/TFT/TFTExportData.h"
 #include "VAQPXData/Wizard/WizardsConfigHelper.h"
+#include "VAQPXLogic/IOUnits/UnitEditControl.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <iterator>
@@ -146,6 +148,10 @@ TTFTTransferMaker ProcessTFTTransferMaker() noexcept {
     return &MakeTFTDeviceTransfer;
 }
 
+TUnitEditControlMaker ProcessUnitEditControlMaker() noexcept {
+    return &TVAQUnitEditController::MakeUnitEditControl;
+}
+
 // Every port of the project model, in the order the start sets them. A port whose owner a later
 // work builds is marked with that work's title; that work makes it a port of the run here.
 const TModelPort Ports[] = {
@@ -206,6 +212,9 @@ const TModelPort Ports[] = {
         "SetExtPotInfoCreator", "the external pot information (TExtPotInfo): where a pot control's pot sits"),
     RunPort<&GetTFTTransferMaker, &SetTFTTransferMaker, &ProcessTFTTransferMaker>(
         "SetTFTTransferMaker", "the TFT view export data (TTFTDeviceTransfer): TFT pages carried between devices"),
+    RunPort<&GetUnitEditControlMaker, &SetUnitEditControlMaker, &ProcessUnitEditControlMaker>(
+        "SetUnitEditControlMaker",
+        "the unit painter's edit controller (TVAQUnitEditController): the I/O unit controllers' unit edit control"),
     // ---- answered by built-in defaults; tools and tests set their own
     DefaultPort("SetPXModelClock", "the system clock"),
     DefaultPort("SetUserTokenSource", "the system's random generator: new user tokens"),

@@ -1,15 +1,27 @@
-// Controller rows: 100,000 rows refilled, all selected and each looked up by its object, against a hash map of the
-// same object pointers; a tree of 10,000 browse rows made new at every fill, refilled with 1,000 of them selected
-// (found again after the refill) against the same refill with nothing selected.
+// Controller rows and actions: 100,000 rows refilled, all selected and each looked up by its object, against a hash map
+// of the same object pointers; a tree of 10,000 browse rows made new at every fill, refilled with 1,000 of them
+// selected (found again after the refill) against the same refill with nothing selected.
 #include "Alternate.h"
+#include "BenchDefinitions.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/IO/IOChannel.h"
+#include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXHWDBPort.h"
+#include "VAQPXData/Project/PXProject.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
 #include "VAQPXLogic/Nodes/CtrlIOUnitBrowseData.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -156,6 +168,96 @@ void BM_RefillReselectBrowseRows(benchmark::State& State) {
     Bo_ns::DeinitPropertyInfo();
 }
 BENCHMARK(BM_RefillReselectBrowseRows)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// ---- The digital level of an I/O unit controller: action 115 on a device of 200 units of 64 digital channels each,
+// against writing "Headroom" on the same channels in a plain loop. Target: within 1.5x.
+namespace {
+
+constexpr uint32_t kLevelUnits = 200;
+constexpr uint32_t kLevelChannels = 64;
+constexpr uint32_t kLevelPart = 7301;
+
+struct TLevelDevice {
+    std::unique_ptr<Pxd_ns::TPXProject> Root;
+    Pxd_ns::TBaseDevice* Device = nullptr;
+    std::vector<Pxd_ns::TIOUnit*> Units;
+};
+
+TLevelDevice& LevelDevice() {
+    static TLevelDevice Made = [] {
+        namespace fs = std::filesystem;
+        static std::string Folder = (fs::temp_directory_path() / "bench_controllers_levels").string();
+        fs::create_directories(Folder + "/defs");
+        ::setenv("VAQ_DATA_DIR", Folder.c_str(), 1);
+        std::ofstream(Folder + "/defs/master.xml")
+            << "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
+        std::string Channels;
+        for (uint32_t C = 0; C < kLevelChannels; ++C)
+            Channels += "<CHANNEL Name=\"In " + std::to_string(C + 1) + "\" Offset=\"" + std::to_string(C) +
+                        "\" Range=\"1\" Type=\"5\" Format=\"0\" Assoc=\"1\"/>";
+        std::ofstream(Folder + "/defs/parts.xml")
+            << "<HARDWARE><DEFINES><DEFINE type=\"DigitalSignals\" Name=\"AES\" Value=\"5\"/></DEFINES><PARTLIST>"
+               "<PART typeid=\""
+            << kLevelPart
+            << "\" name=\"Card\"><PARTMODE ID=\"0\" NAME=\"M\" ACTIVEFCTBLOCKS=\"0\"/><FUNCTIONBLOCK ID=\"0\" "
+               "NAME=\"B\"><SIGNAL SignalID=\"1\" Type=\"1\" Output=\"0\">"
+            << Channels << "</SIGNAL></FUNCTIONBLOCK></PART></PARTLIST></HARDWARE>";
+        BenchDefinitions::Import(Folder);
+        Pxd_ns::SetHWDBPort(Pxd_ns::GetProcessHWDBPort());
+        Pxd_ns::RegisterProjectClasses();
+        TLevelDevice Device;
+        Device.Root = std::make_unique<Pxd_ns::TPXProject>(nullptr, 2, nullptr);
+        auto* List = Device.Root->GetNetDevices();
+        Device.Device = new Pxd_ns::TBaseDevice(List);
+        List->InsertElem(Bo_ns::InvalidIndex, Device.Device, false);
+        Device.Device->SetID(64, Bo_ns::sidNotify);
+        for (uint32_t U = 0; U < kLevelUnits; ++U)
+            Device.Units.push_back(Pxd_ns::TIOUnit::AsIOUnit(
+                Device.Device->InsertIOUnit(kLevelPart, U + 1, 0, 0, nullptr, nullptr, nullptr)));
+        if (Device.Units.back() == nullptr || Device.Units.back()->GetChannels()->Size() != kLevelChannels)
+            std::fprintf(stderr, "the units have not their channels: the figures measure less\n");
+        return Device;
+    }();
+    return Made;
+}
+
+class TLevelController : public Pxd_ns::TVAQEditCtrlOUnitBase {
+public:
+    TLevelController() : TVAQEditCtrlOUnitBase(nullptr, nullptr) {}
+};
+
+void BM_DigitalLevelAction(benchmark::State& State) {
+    TLevelDevice& Made = LevelDevice();
+    TLevelController Controller;
+    Controller.GetDigitalSignalTypes();
+    int32_t Level = 0;
+    for (auto _ : State) {
+        EC_ns::TVAQEditCtrlDragObject* Drag = Controller.GetDragObject(115);
+        for (Pxd_ns::TIOUnit* Unit : Made.Units)
+            Drag->AddDragSrcObj(static_cast<Bo_ns::IVAQEditObject*>(Unit));
+        Drag->SetParameter(u"Level", Level = (Level + 1) % 20);
+        benchmark::DoNotOptimize(Controller.ExecuteAction(115, Drag));
+    }
+}
+BENCHMARK(BM_DigitalLevelAction)->Unit(benchmark::kMillisecond);
+
+void BM_DigitalLevelPlainLoop(benchmark::State& State) {
+    TLevelDevice& Made = LevelDevice();
+    int32_t Level = 0;
+    for (auto _ : State) {
+        const Bo_ns::TVAQPropertyData Value((Level = (Level + 1) % 20));
+        for (Pxd_ns::TIOUnit* Unit : Made.Units) {
+            auto* Channels = Unit->GetChannels();
+            for (uint32_t C = 0, N = Channels->Size(); C < N; ++C)
+                if (auto* Channel = dynamic_cast<Pxd_ns::TIOChannel*>(Channels->GetByIndex(C)))
+                    Channel->SetPropData(u"Headroom", Value);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DigitalLevelPlainLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
 
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitEditController.h"
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "Shared/Services/tests/AppTestSupport.h"
@@ -9,6 +10,7 @@
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
@@ -215,6 +217,26 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
                   false, hooks),
               0);
     EXPECT_TRUE(made);
+}
+
+// While the program runs, a controller of the I/O unit family reaches the unit painter's edit controller as its unit
+// edit control: the start sets the maker.
+TEST_F(StartTest, TheIOUnitControllersGetThePaintersEditController) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    bool painters = false;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&painters](TPX5App&) {
+                      Pxd_ns::TVAQEditCtrlOUnitBase Controller(nullptr, nullptr);
+                      painters =
+                          dynamic_cast<Pxd_ns::TVAQUnitEditController*>(Controller.GetUnitEditCtrl(true)) != nullptr;
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_TRUE(painters);
 }
 
 // The project the start makes, and one made with New after it, hold the hardware database's value lists at once:

@@ -611,7 +611,7 @@ void TVAQEditControllerBase::OnActionExecuteNavigate(Platform::TCustomAction* Se
 TVAQEditCtrlDragObject* TVAQEditControllerBase::GetDragObject(int32_t ActionID, TVAQViewControl* Sender,
                                                               uint32_t Flags) {
     if (!FDragObject)
-        FDragObject = std::make_unique<TVAQEditCtrlDragObject>(Sender, this);
+        FDragObject.reset(CreateDragObject(Sender));
     FDragObject->Reset();
     FDragObject->Control = Sender;
     FDragObject->SourceController = this;

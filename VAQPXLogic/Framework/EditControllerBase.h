@@ -173,6 +173,8 @@ public:
     // ---- Rows and selection ----
     // Clears the rows, fills them (FillObjectList), updates the slaves and reports the change.
     void UpdateObjectsList();
+    // Empties the rows and the selection without telling anyone (a rebuild follows).
+    void ClearObjectLists() { ClearRows(); }
     int32_t GetObjectCount() const noexcept { return int32_t(FRows.size()); }
     Bo_ns::IVAQEditObject* GetObjectAt(int32_t Index) const;
     const TECRow* GetRow(int32_t Index) const;
@@ -268,6 +270,10 @@ public:
     // Moves the selected rows to the row index as one undo step ("Move "); the number moved.
     int32_t MoveSelection(int32_t Index);
     virtual void PrepareDragObjects(TVAQEditCtrlDragObject* DragObject) {}
+    // Makes the controller's own drag object (once; GetDragObject reuses it); a family may make its own class.
+    virtual TVAQEditCtrlDragObject* CreateDragObject(TVAQViewControl* Sender) {
+        return new TVAQEditCtrlDragObject(Sender, this);
+    }
 
     // ---- Auto selection ----
     // The helper that selects after a context change or an add while option 3 is set (owned; null: none).

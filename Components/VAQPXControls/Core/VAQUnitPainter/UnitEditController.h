@@ -5,10 +5,11 @@
 #pragma once
 
 #include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitPartsFilter.h"
 #include "Platform/CustomAction.h"
 #include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
+#include "VAQPXLogic/IOUnits/UnitEditControl.h"
 
 #include <deque>
 #include <functional>
@@ -113,7 +114,8 @@ struct TVAQUnitEditControllerData {
 
 class TVAQUnitEditController : public Platform::TActionList,
                                public TVAQUnitsEditViewCBInterf,
-                               public TVAQPartsBrowseViewCBInterf {
+                               public TVAQPartsBrowseViewCBInterf,
+                               public IVAQUnitEditControl {
 public:
     using TNotify = std::function<void(void* Sender)>;
     using TSelectionNotify = std::function<void(TVAQUnitEditController* Sender, const TUECSelectedIdent& Ident)>;
@@ -225,6 +227,30 @@ public:
     void ShutdownPartsBrowse();
     // ==== end of the parts browser
 
+    // ==== the unit edit control of the I/O unit controllers (UnitEditControlLink.cpp): each forwards to the
+    // members above
+    void AttachPainterLink(void* Link) override { FPainterLink = Link; }
+    void* GetPainterLink() const noexcept { return FPainterLink; }
+    void SetSelectedIdent(const TUnitItemAddr& Addr, uint16_t Kind) override;
+    TUnitItemAddr GetSelectedIdent(uint16_t& Kind) override;
+    bool HasSelectedPort() override;
+    TUnitItemAddr GetSelectedPortPartner() override { return GetSelectedPortPartner(true); }
+    void SetItemFilter(uint32_t Filter) override { SetItemStatusMask(Filter); }
+    void Detach() override { Shutdown(); }
+    bool PerformDrop(EC_ns::TVAQUnitDragCtrlObj* Command) override;
+    int32_t CheckDrop(EC_ns::TVAQUnitDragCtrlObj* Command) override { return EditQuery(Command); }
+    bool PartDragBegin(uint32_t PartID, uint32_t ModeID) override;
+    bool PartDragCancel(uint32_t PartID, uint32_t ModeID) override;
+    bool PartDragEnd(uint32_t PartID, uint32_t ModeID) override;
+    void ListCompatibleUnits(const TUnitItemAddr& Addr, std::vector<TUnitItemAddr>& Addresses) override {
+        ListCompatibleUnits(Addr, Addresses, false);
+    }
+    std::unique_ptr<IVAQUnitEditHold> Hold() override;
+    void SetItemPickedHandler(TItemPicked Handler) override;
+    void SetUndoTargetHandler(std::function<void*()> Handler) override { FUndoTarget = std::move(Handler); }
+    // The unit edit control the program makes for the I/O unit controllers.
+    static IVAQUnitEditControl* MakeUnitEditControl();
+
 protected:
     // A derived controller's own handling, before the built-in one.
     virtual void DoOnEditCB(EC_ns::TVAQUnitDragCtrlObj* Command, bool& UpdateViews, bool& Handled) {}
@@ -262,6 +288,12 @@ private:
     IUECPortPairHandler* FPortPairHandler = nullptr;
     int32_t FLastEditType = 0;
     int32_t FLastEditResult = 0;
+
+    // ---- the unit edit control's link
+    void* FPainterLink = nullptr;
+    TItemPicked FItemPicked;
+    std::function<void*()> FUndoTarget;
+    bool FSettingIdent = false;
 
     // ---- parts browser (declared last: the filter task ends its run before the rest goes)
     TVAQPartsBrowseViewInterf* FPartsBrowseView = nullptr;

@@ -1,7 +1,7 @@
 // Tests of the unit drag object: cursors and images, reset and assign, the connection checks and the name tables.
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/PXTestDoubles.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 
 #include <gtest/gtest.h>
 

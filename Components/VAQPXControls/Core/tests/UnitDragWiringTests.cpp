@@ -1,7 +1,7 @@
 // The connection checks of the unit drag object over a real device: units of the program's own class made from parts
 // imported from XML, wired through their ports.
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 
 #include <gtest/gtest.h>
 

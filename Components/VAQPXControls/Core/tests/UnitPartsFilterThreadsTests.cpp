@@ -1,10 +1,13 @@
 // Threaded tests of the compatible-parts filter on an asynchronous service: the result reaches the browser on the main
 // thread, a thousand restarts in a row end in the last one's result, and edits of the device's units (a deletion, a
-// placed part), a new device and the controller's end stop a run and wait for it first.
+// placed part), a new device and the controller's end stop a run and wait for it first; so does a unit deleted by an
+// I/O unit controller through its unit edit control.
 #include "Components/Controls/Core/VAQAsynch/VAQAsyncService.h"
 #include "Components/VAQPXControls/Core/tests/UnitPartsTestSupport.h"
 #include "Platform/Messages.h"
 #include "TestSupport/TestWatchdog.h"
+#include "VAQPXLogic/Framework/tests/ECTestSupport.h"
+#include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,59 @@ TEST_F(PartsFilterThreadsTest, UnitEditsANewDeviceAndTheEndStopTheRunFirst) {
     while (Platform::ProcessMessages()) {
     }
     EXPECT_EQ(Browser.Deliveries.load(), Before) << "nothing reaches the browser after the end";
+}
+
+// An I/O unit controller changes a unit's type and deletes a unit while the painter's edit controller's filter reads
+// the units on a worker: the controller holds the filter for each edit, and the run starts again after it.
+TEST_F(PartsFilterThreadsTest, AnIOUnitControllersEditsHoldTheFilter) {
+    // The controller's one row: the card as a unit identifier.
+    class TCardRow : public TVAQEditCtrlOUnitBase {
+    public:
+        using TVAQEditCtrlOUnitBase::TVAQEditCtrlOUnitBase;
+        TBUnitItemIdent Card{2, 0, TBUnitItemIdent::KindPort, nullptr, 0, false};
+
+    protected:
+        void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t) override {
+            if (Parent == nullptr)
+                List.push_back(Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(&Card)));
+        }
+    };
+    ectest::TAppDouble App;
+    const TUnitEditControlMaker Previous = GetUnitEditControlMaker();
+    SetUnitEditControlMaker(&TVAQUnitEditController::MakeUnitEditControl);
+    TRecordingBrowser Second;
+    Second.Parts = Browser.Parts;
+    {
+        TCardRow Ctrl(nullptr, nullptr);
+        Ctrl.Initialize();
+        Ctrl.SetEditMode(EC_ns::cmEdit);
+        Ctrl.SetContext(Device);
+        auto* Edit = dynamic_cast<TVAQUnitEditController*>(Ctrl.GetUnitEditCtrl(true));
+        ASSERT_NE(Edit, nullptr);
+        Edit->SetItemStatusMask(0xFFFFFFFF);
+        Edit->SetPartsBrowseView(&Second);
+        Edit->SetAsyncService(&Service);
+        Edit->SetSelectedIdent(TUnitItemAddr(Device->GetDeviceID(), 1, 0), 1);
+        Ctrl.ClearSelection();
+        Ctrl.SelectIndex(0);
+        // The card's type changes on this thread while the hub's run reads the units.
+        EXPECT_TRUE(Ctrl.SetUnitTypeAndMode(OddType));
+        EXPECT_EQ(U(2)->GetTypeID(), OddType);
+        ASSERT_TRUE(Ctrl.IsActionEnabled(EC_ns::ecaDelete));
+        EXPECT_TRUE(Ctrl.ExecuteAction(EC_ns::ecaDelete, Ctrl.GetDragObject(EC_ns::ecaDelete)));
+        EXPECT_EQ(Device->GetIOUnit(2), nullptr);
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> Guard(Second.Lock);
+                if (Second.Deliveries.load() > 0)
+                    break;
+            }
+            ASSERT_TRUE(Platform::WaitMessage(kWaitMs));
+            Platform::ProcessMessages();
+        }
+        Ctrl.SetEditMode(EC_ns::cmOff);
+    }
+    SetUnitEditControlMaker(Previous);
 }
 
 } // namespace unitpartsfilterthreadstests

@@ -2,11 +2,11 @@
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 
 #include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "VAQData/Identifiers/UID.h"
 #include "VAQPXData/IO/UnitItemIdent.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "VAQPXLogic/PX/EditControllerPXIOUnit.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 

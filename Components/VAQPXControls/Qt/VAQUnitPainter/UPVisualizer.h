@@ -5,6 +5,7 @@
 #pragma once
 
 #include "VAQPXLogic/Framework/Visualizer.h"
+#include "VAQPXLogic/IOUnits/UnitPainterView.h"
 
 #include <QPointer>
 
@@ -54,7 +55,7 @@ private:
     QPointer<TVAQUnitPainter> FPainter;
 };
 
-class TUPVisualizer : public EC_ns::TVisualizerBase {
+class TUPVisualizer : public EC_ns::TVisualizerBase, public IVAQUnitPainterView {
 public:
     // With a painter its events are taken over (each replaces what the painter had).
     TUPVisualizer(EC_ns::TVAQEditControllerBase* Controller, TVAQUnitPainter* Painter,
@@ -62,6 +63,22 @@ public:
     ~TUPVisualizer() override;
 
     TVAQUnitPainter* GetControl() const { return FPainter.data(); }
+    // The painter's settings (IVAQUnitPainterView) for the controllers; the base's answer for other interfaces.
+    void* GetViewInterface(const Bo_ns::TVAQClassID& InterfaceID) override;
+
+    // ---- IVAQUnitPainterView: each goes to the painter (nothing, or 0, without one)
+    void SetSelectableTypes(uint32_t Types) override;
+    uint32_t GetSelectableTypes() override;
+    void SetEnabledPainterModes(uint32_t Modes) override;
+    void SetActivePainterModes(uint32_t Modes) override;
+    uint32_t GetActivePainterModes() override;
+    void SetCmdFlagBrushColor(uint32_t Flag, uint32_t Color) override;
+    void SetCmdFlagPenColor(uint32_t Flag, uint32_t Color) override;
+    int32_t SetFormatter(uint32_t Pen, uint32_t Brush) override;
+    void SetEditMode(uint32_t Mode) override;
+    void SetFitToView(bool On) override;
+    void SetCenterViewOn(bool On) override;
+    bool FitAndCenterView() override;
     // The controller as an I/O unit controller (looked up once, its two notices then pointed here); null for
     // another kind of controller, and every handler does nothing.
     TEditControllerPXIOUnit* GetUnitController();

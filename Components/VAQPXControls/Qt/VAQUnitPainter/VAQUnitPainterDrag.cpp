@@ -3,9 +3,9 @@
 
 #include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPSelection.h"
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPPainterSteps.h"
 #include "HWDB/Core/HWInfoIntf.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QGuiApplication>

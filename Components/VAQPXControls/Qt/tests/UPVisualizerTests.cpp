@@ -5,7 +5,6 @@
 #include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPSelection.h"
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
@@ -13,6 +12,7 @@
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "VAQPXLogic/PX/EditControllerPXIOUnit.h"
 
 #include <QApplication>
@@ -240,6 +240,23 @@ TEST_F(UPVisualizerTest, ThePainterIsAViewOfTheUnitEditControllerBothWays) {
         Painter->SetEditController(&Brief);
     }
     EXPECT_EQ(Painter->GetEditController(), nullptr);
+}
+
+// The I/O unit controllers reach the painter's settings through the visualizer, without knowing the painter.
+TEST_F(UPVisualizerTest, ThePaintersSettingsAreAViewInterfaceOfTheVisualizer) {
+    auto* View = static_cast<IVAQUnitPainterView*>(Visualizer()->GetViewInterface(IVAQUnitPainterView::InterfaceID));
+    ASSERT_NE(View, nullptr);
+    View->SetSelectableTypes(ipaLink);
+    EXPECT_EQ(Painter->GetSelectableTypes(), uint32_t(ipaLink));
+    View->SetActivePainterModes(upeZoom);
+    EXPECT_EQ(View->GetActivePainterModes(), Painter->GetActivePainterModes());
+    View->SetFitToView(true);
+    EXPECT_TRUE(Painter->GetFitToView());
+    View->SetCenterViewOn(true);
+    EXPECT_TRUE(Painter->GetCenterViewOn());
+    View->SetEditMode(2);
+    EXPECT_EQ(Painter->GetEditMode(), 2u);
+    EXPECT_EQ(Visualizer()->GetViewInterface(EC_ns::IVAQLogicTreeDest::InterfaceID), nullptr);
 }
 
 TEST_F(UPVisualizerTest, NodesAreLinkedOnceAndANodeWithoutLinkIsLogged) {

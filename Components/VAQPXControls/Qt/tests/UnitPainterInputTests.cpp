@@ -4,11 +4,11 @@
 #include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPSelection.h"
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
 #include "Components/VAQPXControls/Core/tests/PainterTestSupport.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "Platform/Messages.h"
 #include "TestSupport/TestWatchdog.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,4 +1,5 @@
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitDragObject.h"
+// TVAQUnitDragCtrlObj: the names of the edit types and results, reset and copy, and the connection answers.
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Intf/DeviceIntf.h"

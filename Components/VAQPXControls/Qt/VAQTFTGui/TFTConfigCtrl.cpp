@@ -560,6 +560,7 @@ void TTFTConfigCtrl::PaintTo(int32_t X, int32_t Y, double, QPainter* Target) {
 }
 
 void TTFTConfigCtrl::focusInEvent(QFocusEvent* Event) {
+    FFocusByClick = Event->reason() == Qt::MouseFocusReason;
     SetColorSelect(kClHighlight);
     if (OnEnter)
         OnEnter(this);
@@ -567,6 +568,7 @@ void TTFTConfigCtrl::focusInEvent(QFocusEvent* Event) {
 }
 
 void TTFTConfigCtrl::focusOutEvent(QFocusEvent* Event) {
+    FFocusByClick = false;
     SetColorSelect(kClGrayText);
     TVAQBaseControl::focusOutEvent(Event);
 }

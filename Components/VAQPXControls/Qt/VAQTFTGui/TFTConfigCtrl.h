@@ -228,6 +228,8 @@ private:
     bool FFramePosted = false;
     bool FFrameTimer = false;
     bool FDragSource = false;
+    // The focus came with a click that has not been handled yet.
+    bool FFocusByClick = false;
 };
 
 } // namespace Pxd_ns

@@ -120,7 +120,10 @@ void TTFTConfigCtrl::DoHandleMouseDown(Basecontrol::TMouseButton Button, Basecon
                                        int32_t Y) {
     if (GetTFTView() == nullptr)
         return;
-    if (!hasFocus()) {
+    // Qt gives a control the focus of a click before the press arrives: that press only focuses.
+    const bool Focusing = !hasFocus() || FFocusByClick;
+    FFocusByClick = false;
+    if (Focusing) {
         setFocus(Qt::MouseFocusReason);
         return;
     }
@@ -316,6 +319,14 @@ void TTFTConfigCtrl::DoHandleDragCanceled() {
 }
 
 void TTFTConfigCtrl::DoHandleMouseUp(Basecontrol::TMouseButton, Basecontrol::TShiftState, int32_t X, int32_t Y) {
+    if (FDragSource && !Basecontrol::TVAQDragManager::Instance().IsActive()) {
+        // The press never became a drag: its object lets go of the controls it listed.
+        FDragSource = false;
+        SetCurrentDragObject(nullptr);
+        Vaqutil_ns::TBAutoLock Hold(&FViewLock, 1, "TTFTConfigCtrl::DoHandleMouseUp");
+        std::lock_guard<std::mutex> DragHold(FDragLock);
+        FDragObject.Reset();
+    }
     ITFTView* View = GetTFTView();
     if (View == nullptr)
         return;

@@ -3,8 +3,8 @@
 
 namespace Pxd_ns {
 
-// Installs the key face drawer and the TFT page drawer and registers the unit painter's visualizer. Main thread, before the window layer
-// starts; a second start does nothing.
+// Installs the key face drawer and the TFT page drawer and registers the unit painter's visualizer. Main thread, before
+// the window layer starts; a second start does nothing.
 void StartPXControls();
 // Puts the placeholder drawers back and withdraws the visualizer; nothing without a start.
 void StopPXControls();

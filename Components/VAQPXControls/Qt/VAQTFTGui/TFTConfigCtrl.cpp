@@ -40,8 +40,8 @@ constexpr uint8_t kNoPreviewGroup = 255;
 int32_t Rnd(double Value) {
     if (std::isnan(Value))
         return 0;
-    const double Held = std::clamp(Value, double(std::numeric_limits<int32_t>::min()),
-                                   double(std::numeric_limits<int32_t>::max()));
+    const double Held =
+        std::clamp(Value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max()));
     return static_cast<int32_t>(std::lround(Held));
 }
 
@@ -146,8 +146,8 @@ UnicodeString TTFTConfigCtrl::GetName() {
     const QString Name = objectName();
     if (Name.isEmpty())
         return u"TFTCONFIGCTRL";
-    return UnicodeString(u"TFTConfig_") + UnicodeString(reinterpret_cast<const char16_t*>(Name.utf16()),
-                                                         static_cast<size_t>(Name.size()));
+    return UnicodeString(u"TFTConfig_") +
+           UnicodeString(reinterpret_cast<const char16_t*>(Name.utf16()), static_cast<size_t>(Name.size()));
 }
 
 Basecontrol::IVAQBaseControlRender* TTFTConfigCtrl::CreateRenderer() {
@@ -281,8 +281,8 @@ void TTFTConfigCtrl::SetZoom(double Zoom) {
     if (std::isnan(Zoom))
         return;
     if (auto* Scroll = qobject_cast<QAbstractScrollArea*>(ScrollArea())) {
-        FSavedScroll = QPointF(Scroll->horizontalScrollBar()->value() / FZoom,
-                               Scroll->verticalScrollBar()->value() / FZoom);
+        FSavedScroll =
+            QPointF(Scroll->horizontalScrollBar()->value() / FZoom, Scroll->verticalScrollBar()->value() / FZoom);
         FScrollSaved = true;
     }
     FZoom = std::clamp(Zoom, kMinZoom, kMaxZoom);
@@ -492,7 +492,8 @@ bool TTFTConfigCtrl::DrawFrame(int32_t Width, int32_t Height, const char16_t* Ca
         Begun = true;
         if (FView != nullptr) {
             IPXProject* Project = ProjectOfView(FView);
-            Drawer->LoadPalette(Project != nullptr ? Project->AsPXO() : FView->GetObject(), PreviewPaletteIndex(Project));
+            Drawer->LoadPalette(Project != nullptr ? Project->AsPXO() : FView->GetObject(),
+                                PreviewPaletteIndex(Project));
             Drawer->SetPreviewGroup(PreviewGroup(Project));
         }
         Drawn = Drawer->DrawView(FView);

@@ -263,8 +263,7 @@ void TTFTConfigCtrl::CancelOwnDrag() {
     Basecontrol::TVAQDragManager::Instance().CancelDrag();
 }
 
-void TTFTConfigCtrl::DoHandleDragOver(void* Source, int32_t X, int32_t Y, Basecontrol::TDragState State,
-                                      bool& Accept) {
+void TTFTConfigCtrl::DoHandleDragOver(void* Source, int32_t X, int32_t Y, Basecontrol::TDragState State, bool& Accept) {
     Accept = false;
     if (!OnDragOver)
         return;
@@ -425,9 +424,8 @@ void TTFTConfigCtrl::ShowControlList(int32_t X, int32_t Y) {
         Bo_ns::IVAQPropertyManager* Props = Object != nullptr ? Object->AsPropertyManager() : nullptr;
         const uint32_t Level =
             Props != nullptr && Props->HasProperty(u"ZLevel") ? Props->GetPropValue<uint32_t>(u"ZLevel") : 0;
-        const UnicodeString Caption = Platform::Format(u"Z%u %s %s", Level,
-                                                       Object != nullptr ? Object->GetTypeTag() : UnicodeString(),
-                                                       Control->GetName());
+        const UnicodeString Caption = Platform::Format(
+            u"Z%u %s %s", Level, Object != nullptr ? Object->GetTypeTag() : UnicodeString(), Control->GetName());
         QAction* Item = Menu->addAction(QString::fromUtf16(Caption.c_str(), static_cast<qsizetype>(Caption.size())));
         // The item finds its control again in the list under the click; a list rebuilt since leaves it alone.
         QObject::connect(Item, &QAction::triggered, this, [this, Control] {

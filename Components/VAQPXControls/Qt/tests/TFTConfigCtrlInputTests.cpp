@@ -18,7 +18,7 @@ using namespace tftconfigtest;
 using Pxd_ns::TTFTConfigCtrl;
 
 // Three labels in a row and a meter, at zoom 1 (4 pixels a cell); the control shown with the focus.
-struct TFTInputTest : pxtest::PXTest {
+struct TFTInputTest : TFTPageTest {
     TFTInputTest() {
         for (TControl* control : {&A, &B, &C, &M})
             View.Add(*control);
@@ -35,7 +35,7 @@ struct TFTInputTest : pxtest::PXTest {
         Control->SetTFTView(nullptr);
         Control.reset();
         App.reset();
-        pxtest::PXTest::TearDown();
+        TFTPageTest::TearDown();
     }
     bool Focused() { return Control->hasFocus(); }
     // The pixel at the centre of a cell.
@@ -351,8 +351,8 @@ TEST_F(TFTInputTest, DragsComingIn) {
 }
 
 TEST_F(TFTInputTest, DragsOfUnknownOrBrokenDataChangeNothing) {
-    Control->OnDragOver = [](TTFTConfigCtrl*, EC_ns::TVAQEditCtrlDragObject*, Platform::TPoint,
-                             Basecontrol::TDragState, bool& accept) { accept = true; };
+    Control->OnDragOver = [](TTFTConfigCtrl*, EC_ns::TVAQEditCtrlDragObject*, Platform::TPoint, Basecontrol::TDragState,
+                             bool& accept) { accept = true; };
     // "IDSchemaType" 31 on an object that is no provider; sizes out of range in a type.
     TObject notProvider(91);
     EC_ns::TVAQTFTCtrlDragObject drag(nullptr, nullptr);

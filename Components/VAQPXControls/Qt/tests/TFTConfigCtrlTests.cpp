@@ -32,12 +32,12 @@ using Pxd_ns::TTFTConfigCtrl;
 constexpr QRgb kAreaColour = 0xFFD0D0D0;
 constexpr QRgb kControlColour = 0xFF2060C0;
 
-struct TFTConfigTest : pxtest::PXTest {
+struct TFTConfigTest : TFTPageTest {
     TFTConfigTest() { Control = std::make_unique<TTFTConfigCtrl>(); }
     void TearDown() override {
         Control.reset();
         App.reset();
-        pxtest::PXTest::TearDown();
+        TFTPageTest::TearDown();
     }
     void Show(QWidget* widget = nullptr) {
         QWidget* top = widget != nullptr ? widget : Control.get();
@@ -65,18 +65,17 @@ struct TFTConfigTest : pxtest::PXTest {
         drawer->EnterPaletteCodes({{1, kControlColour}, {16, kAreaColour}});
         // Labels filled with their colour through the steps every type shares, whichever type drawers exist.
         for (uint32_t type : {1u, 2u})
-            drawer->SetDispatchEntry(type, {[](Vaqpxgl::TTFTControlGLDrawer& d, Pxd_ns::ITFTControl* c,
-                                               const Platform::TRect& r, uint32_t& m) {
-                                                Vaqpxgl::TTFTCommonDraw common =
-                                                    d.BeginControl(c, r, m, Vaqpxgl::kGLElemLabel);
-                                                if (common.Elem != nullptr) {
-                                                    common.Elem->Colors()->Set(d.GetControlColor(c, u"Color", common),
-                                                                               Vaqpxgl::kGLColorMain);
-                                                    common.Elem->ColorEnabled()->Set(true);
-                                                }
-                                                return common.Info;
-                                            },
-                                            "label"});
+            drawer->SetDispatchEntry(
+                type,
+                {[](Vaqpxgl::TTFTControlGLDrawer& d, Pxd_ns::ITFTControl* c, const Platform::TRect& r, uint32_t& m) {
+                     Vaqpxgl::TTFTCommonDraw common = d.BeginControl(c, r, m, Vaqpxgl::kGLElemLabel);
+                     if (common.Elem != nullptr) {
+                         common.Elem->Colors()->Set(d.GetControlColor(c, u"Color", common), Vaqpxgl::kGLColorMain);
+                         common.Elem->ColorEnabled()->Set(true);
+                     }
+                     return common.Info;
+                 },
+                 "label"});
     }
 
     std::unique_ptr<TGLProcessApp> App = std::make_unique<TGLProcessApp>();
@@ -116,8 +115,8 @@ TEST_F(TFTConfigTest, ZoomStaysInRangeAndSetsTheWantedSize) {
     struct TCase {
         double Set, Read;
     };
-    for (const TCase& t : {TCase{5.0, 2.0}, TCase{0.05, 0.1}, TCase{0.5, 0.5},
-                           TCase{std::numeric_limits<double>::quiet_NaN(), 0.5}}) {
+    for (const TCase& t :
+         {TCase{5.0, 2.0}, TCase{0.05, 0.1}, TCase{0.5, 0.5}, TCase{std::numeric_limits<double>::quiet_NaN(), 0.5}}) {
         Control->SetZoom(t.Set);
         EXPECT_EQ(Control->GetZoom(), t.Read) << t.Set;
     }
@@ -190,9 +189,17 @@ TEST_F(TFTConfigTest, AFrameRunsTheDrawersStepsInOrderAndEndsEvenAfterAThrow) {
     drawer.Calls.clear();
     Control->DoRepaint();
     Settle();
-    const std::vector<std::string> frame = {"SetDrawSettings", "SetViewSize 1000x1000", "SetCellSize 4,4,16",
-                                            "SetZoom 0.500000", "SetShowZ 0", "SetBackground", "BeginDraw",
-                                            "LoadPalette 0", "SetPreviewGroup 255", "DrawView", "EndDraw"};
+    const std::vector<std::string> frame = {"SetDrawSettings",
+                                            "SetViewSize 1000x1000",
+                                            "SetCellSize 4,4,16",
+                                            "SetZoom 0.500000",
+                                            "SetShowZ 0",
+                                            "SetBackground",
+                                            "BeginDraw",
+                                            "LoadPalette 0",
+                                            "SetPreviewGroup 255",
+                                            "DrawView",
+                                            "EndDraw"};
     std::erase(drawer.Calls, "OnRendererEvent 1,0"); // each show of a frame initialises the renderer again
     EXPECT_EQ(drawer.Calls, frame);
     EXPECT_EQ(drawer.GetBackground(), 0xFF808080u);
@@ -404,8 +411,8 @@ TEST_F(TFTConfigTest, ReviewPicture) {
     drag.SetParameter<int32_t>(u"DROPRECT_Y", 300);
     drag.SetParameter<uint32_t>(u"DROPRECT_W", 120);
     drag.SetParameter<uint32_t>(u"DROPRECT_H", 60);
-    Control->OnDragOver = [](TTFTConfigCtrl*, EC_ns::TVAQEditCtrlDragObject*, Platform::TPoint,
-                             Basecontrol::TDragState, bool& accept) { accept = true; };
+    Control->OnDragOver = [](TTFTConfigCtrl*, EC_ns::TVAQEditCtrlDragObject*, Platform::TPoint, Basecontrol::TDragState,
+                             bool& accept) { accept = true; };
     Basecontrol::TVAQDragData data{Basecontrol::dkEditCtrlDragObject, &drag};
     bool accept = false;
     Control->ManagerDragOver(&data, 700, 700, Basecontrol::TDragState::dsDragEnter, accept);

@@ -11,6 +11,7 @@
 #include "Shared/Services/VAQServiceOpenGL.h"
 #include "TestSupport/PXTestDoubles.h"
 #include "VAQData/Containers/ContainerInstances.h"
+#include "VAQData/Edit/ObjectTags.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/TFTIntf.h"
@@ -77,8 +78,7 @@ public:
     bool IsResizable() override { return Resizable; }
     Bo_ns::IBlockObject* GetElemTypeRecord() override { return Record; }
     bool IsInsideRect(const Platform::TRect& band) override {
-        return Rect.left >= band.left && Rect.top >= band.top && Rect.right <= band.right &&
-               Rect.bottom <= band.bottom;
+        return Rect.left >= band.left && Rect.top >= band.top && Rect.right <= band.right && Rect.bottom <= band.bottom;
     }
     bool IntersectsRect(const Platform::TRect& band) override {
         return Rect.left < band.right && band.left < Rect.right && Rect.top < band.bottom && band.top < Rect.bottom;
@@ -213,6 +213,30 @@ struct TTestClock {
     }
     ~TTestClock() { Platform::SetMessageClock({}); }
     std::atomic<int64_t> Now{1000};
+};
+
+// The property parts and model ports of the pages' objects; the object-tag and string classes the setting registered
+// go again, as other tests register them themselves.
+class TFTPageTest : public pxtest::PXTest {
+protected:
+    void SetUp() override {
+        TagsBefore = Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TObjectTag);
+        StringBefore = Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TBVarString2);
+        pxtest::PXTest::SetUp();
+    }
+    void TearDown() override {
+        pxtest::PXTest::TearDown();
+        if (!TagsBefore) {
+            Bo_ns::GetClassBroker()->Unregister(&Bo_ns::ClassID_TObjectTag);
+            Bo_ns::GetClassBroker()->Unregister(&Bo_ns::ClassID_TObjectGroup);
+        }
+        if (!StringBefore && Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TBVarString2))
+            Bo_ns::GetClassBroker()->Unregister(&Bo_ns::ClassID_TBVarString2);
+    }
+
+private:
+    bool TagsBefore = false;
+    bool StringBefore = false;
 };
 
 // Handles what is pending for the GUI thread (Qt's events and the dispatcher's messages).

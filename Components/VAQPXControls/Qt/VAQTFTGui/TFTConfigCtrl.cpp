@@ -114,6 +114,14 @@ TTFTConfigCtrl::TTFTConfigCtrl(QWidget* Owner, uint32_t RendererOption, Vaqapp::
 }
 
 TTFTConfigCtrl::~TTFTConfigCtrl() {
+    // Nobody is told any more: a drag ended here calls no owner.
+    OnDragOver = nullptr;
+    OnDragDrop = nullptr;
+    OnEndDrag = nullptr;
+    OnKeyDown = nullptr;
+    OnDragAllowed = nullptr;
+    OnChange = nullptr;
+    OnEnter = nullptr;
     CancelOwnDrag();
     Basecontrol::TVAQDragManager::Instance().RemoveHooks(this);
     if (Window() != 0 && FFrameTimer)
@@ -173,6 +181,10 @@ void TTFTConfigCtrl::ReplaceDrawer(std::unique_ptr<Vaqpxgl::ITFTControlDrawer> D
 // ---- views
 
 void TTFTConfigCtrl::SetTFTView(ITFTView* View) {
+    // A drag of the old page's controls ends first, while they still exist, with no lock held: its end runs the
+    // owner's handlers.
+    if (View != GetTFTView())
+        CancelOwnDrag();
     {
         Vaqutil_ns::TBAutoLock Hold(&FViewLock, 1, "TTFTConfigCtrl::SetTFTView");
         FViewWidth = kPageCells;
@@ -183,8 +195,6 @@ void TTFTConfigCtrl::SetTFTView(ITFTView* View) {
                                                               PaletteAt(Project, PreviewPaletteIndex(Project)));
         }
         if (View != FView) {
-            // A drag of the old page's controls ends here, while they still exist.
-            CancelOwnDrag();
             SetCurrentDragObject(nullptr);
             FDragObject.Reset();
             FBandActive = false;

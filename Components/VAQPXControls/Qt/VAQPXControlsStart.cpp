@@ -2,6 +2,7 @@
 #include "Components/VAQPXControls/Qt/VAQPXControlsStart.h"
 
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
+#include "Components/VAQPXControls/Qt/VAQTFTGui/TFTViewControl.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQKeyFaceDrawer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 
@@ -12,6 +13,7 @@ namespace Pxd_ns {
 namespace {
 
 std::unique_ptr<TVAQKeyFaceDrawer> StartedDrawer; // main thread only
+std::unique_ptr<TVAQTFTPageDrawer> StartedPageDrawer;
 const Vaqsvc_ogl::TTFTRendererProvider* PreviousTFTProvider = nullptr;
 
 } // namespace
@@ -21,6 +23,9 @@ void StartPXControls() {
         return;
     StartedDrawer = std::make_unique<TVAQKeyFaceDrawer>();
     SetKeyFaceDrawer(StartedDrawer.get());
+    // TFT pages off screen (pictures of the unit painter) are painted by hidden configuration controls.
+    StartedPageDrawer = std::make_unique<TVAQTFTPageDrawer>();
+    SetTFTViewDrawer(StartedPageDrawer.get());
     RegisterUnitPainterVisualizer(true);
     // TFT pages render through the scene surface; the window layer keeps a provider found set.
     PreviousTFTProvider = Vaqsvc_ogl::SetTFTRendererProvider(&Vaqpxgl::SceneTFTRendererProvider());
@@ -39,6 +44,10 @@ void StopPXControls() {
     if (Current != StartedDrawer.get())
         SetKeyFaceDrawer(Current);
     StartedDrawer.reset();
+    IVAQTFTViewDrawer* CurrentPage = SetTFTViewDrawer(nullptr);
+    if (CurrentPage != StartedPageDrawer.get())
+        SetTFTViewDrawer(CurrentPage);
+    StartedPageDrawer.reset();
 }
 
 bool PXControlsStarted() {

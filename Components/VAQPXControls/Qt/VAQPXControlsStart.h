@@ -3,10 +3,10 @@
 
 namespace Pxd_ns {
 
-// Installs the key face drawer and registers the unit painter's visualizer. Main thread, before the window layer
-// starts; a second start does nothing.
+// Installs the key face drawer and the TFT page drawer and registers the unit painter's visualizer. Main thread, before
+// the window layer starts; a second start does nothing.
 void StartPXControls();
-// Puts the placeholder drawer back and withdraws the visualizer; nothing without a start.
+// Puts the placeholder drawers back and withdraws the visualizer; nothing without a start.
 void StopPXControls();
 // Whether the library is started.
 bool PXControlsStarted();

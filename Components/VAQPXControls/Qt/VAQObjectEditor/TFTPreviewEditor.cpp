@@ -21,8 +21,10 @@ TVAQEdit_TFTPreview::~TVAQEdit_TFTPreview() {
 void TVAQEdit_TFTPreview::DoBeginUpdate() {
     if (FPreview)
         return;
+    // The whole page, 300 pixels wide.
     FPreview = new Pxd_ns::TTFTConfigCtrl;
-    FPreview->setGeometry(0, 0, 300, 200);
+    FPreview->SetZoom(300.0 / FPreview->GetOriginalWidth());
+    FPreview->setGeometry(0, 0, 300, 300);
     FPreview->setParent(GetPanel());
     FPreview->show();
 }

@@ -1,4 +1,4 @@
-// The TFT view and key face preview controls.
+// The key face preview control.
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQPreviewControls.h"
 
 #include "Components/Controls/Qt/Forms/VAQQtScreens.h"
@@ -28,23 +28,6 @@ constexpr int PreviewDefaultSide = 95;
 constexpr int PreviewDefaultDpi = 96;
 
 } // namespace
-
-TTFTConfigCtrl::TTFTConfigCtrl(QWidget* Parent) : QWidget(Parent) {
-    resize(300, 200);
-}
-
-void TTFTConfigCtrl::SetTFTView(ITFTView* View) {
-    FView = View;
-    update();
-}
-
-void TTFTConfigCtrl::paintEvent(QPaintEvent*) {
-    if (FView == nullptr)
-        return;
-    QPainter Painter(this);
-    // The drawer scales the view's picture into the rectangle: the control's size, whatever the view's size.
-    TFTViewDrawer().DrawView(Painter, FView, rect());
-}
 
 TVAQKeyDrawCtrl::TVAQKeyDrawCtrl(QWidget* Parent) : QWidget(Parent) {
     // No size of its own yet: the preferred size, half the default key (95 x 95).

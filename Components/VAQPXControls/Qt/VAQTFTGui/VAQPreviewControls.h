@@ -1,8 +1,9 @@
-// The preview controls: TTFTConfigCtrl shows one TFT view, TVAQKeyDrawCtrl one key face with its label. Both draw
-// through the installed drawers (the placeholders until real ones are installed).
+// The preview controls: TTFTConfigCtrl (TFTConfigCtrl.h) shows one TFT view, TVAQKeyDrawCtrl one key face with its
+// label through the installed key face drawer (the placeholder until a real one is installed).
 #pragma once
 
 #include "Components/VAQPXControls/Core/VAQTFTGui/KeyDrawInfo.h"
+#include "Components/VAQPXControls/Qt/VAQTFTGui/TFTConfigCtrl.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQDrawers.h"
 #include "Platform/UnicodeString.h"
 
@@ -23,23 +24,6 @@ namespace Pxd_ns {
 class ITFTView;
 class IKey;
 class IKeyCarrier;
-
-// A TFT view drawn into the control's client area (300 x 200 when made). The view is not owned: its user sets it
-// again, or none, before the view goes.
-class TTFTConfigCtrl : public QWidget {
-public:
-    explicit TTFTConfigCtrl(QWidget* Parent = nullptr);
-
-    // Shows the view (none clears the control) and repaints.
-    void SetTFTView(ITFTView* View);
-    ITFTView* GetTFTView() const { return FView; }
-
-protected:
-    void paintEvent(QPaintEvent* Event) override;
-
-private:
-    ITFTView* FView = nullptr;
-};
 
 // One key as it looks on the panel, fitted to the control's width (the height follows the key's aspect). Two
 // sources, setting one drops the other: a hardware part with the key index naming its key record (the face of that

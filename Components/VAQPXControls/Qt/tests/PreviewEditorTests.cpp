@@ -5,12 +5,14 @@
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/TFTPreviewEditor.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQPreviewControls.h"
 #include "Components/VAQPXControls/Qt/tests/NestedEditorTestSupport.h"
+#include "Components/VAQPXControls/Qt/tests/TFTConfigTestSupport.h"
 #include "Platform/Graphics.h"
 #include "TestSupport/HWDBFixture.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace previeweditortests {
@@ -42,12 +44,17 @@ public:
 
 class TFTPreviewTest : public NestedEditorTest {
 protected:
-    QRgb Centre(TVAQEdit_TFTPreview& Editor) { return Editor.GetPreview()->grab().toImage().pixel(150, 100); }
+    // A point of the page's area above its hint.
+    QRgb Area(TVAQEdit_TFTPreview& Editor) {
+        tftconfigtest::Settle();
+        return Editor.GetPreview()->grab().toImage().pixel(150, 60);
+    }
 };
 
 } // namespace
 
 TEST_F(TFTPreviewTest, TheHeldViewIsDrawnAndEverythingElseLeavesThePreviewEmpty) {
+    tftconfigtest::TGLProcessApp app; // the OpenGL service of the page control
     TTestView red(0xFFFF0000);
     TTestView plain(0);
     Vaq_ctrls::TControlOptions noView;
@@ -59,13 +66,15 @@ TEST_F(TFTPreviewTest, TheHeldViewIsDrawnAndEverythingElseLeavesThePreviewEmpty)
     TVAQEdit_TFTPreview editor(Frame.get(), Host.get(), Source.get(), u"View");
     Show(&editor);
     ASSERT_NE(editor.GetPreview(), nullptr);
-    EXPECT_EQ(editor.GetPreview()->geometry(), QRect(0, 0, 300, 200));
+    // The whole page, 300 pixels wide, drawn by the page control: its area in the drawer's own colour 16 (no
+    // project palette here), whatever picture the view keeps.
+    EXPECT_EQ(Area(editor), qRgb(0x80, 0x80, 0x80));
+    EXPECT_EQ(editor.GetPreview()->geometry(), QRect(0, 0, 300, 300));
     EXPECT_EQ(editor.GetPreview()->GetTFTView(), static_cast<Pxd_ns::ITFTView*>(&red));
-    EXPECT_EQ(Centre(editor), qRgb(255, 0, 0));
     editor.CalcSize();
     EXPECT_EQ(editor.GetWidth(), 304);
-    EXPECT_EQ(editor.GetHeight(), 200);
-    // A view without picture: the grey placeholder; no view, no property: nothing.
+    EXPECT_EQ(editor.GetHeight(), 300);
+    // Another view, no view, no property.
     struct TCase {
         int32_t Row;
         Pxd_ns::ITFTView* View;
@@ -79,7 +88,7 @@ TEST_F(TFTPreviewTest, TheHeldViewIsDrawnAndEverythingElseLeavesThePreviewEmpty)
     Source->ClearSelection(false);
     Source->SetSelectionIndices({1}, {}, false);
     editor.Update();
-    EXPECT_EQ(Centre(editor), qRgb(0x80, 0x80, 0x80));
+    EXPECT_EQ(Area(editor), qRgb(0x80, 0x80, 0x80));
     // Deactivated: empty.
     editor.SetActive(false);
     EXPECT_EQ(editor.GetPreview()->GetTFTView(), nullptr);
@@ -89,19 +98,22 @@ TEST_F(TFTPreviewTest, TheHeldViewIsDrawnAndEverythingElseLeavesThePreviewEmpty)
     EXPECT_EQ(alone.GetPreview()->GetTFTView(), nullptr);
 }
 
-TEST(TFTPreviewControl, AReplacedPictureStaysAliveWhileDrawnAndHugeViewsAreScaledDown) {
+TEST(TFTPlaceholderDrawer, APictureIsScaledIntoTheRectangleAndAnEmptyOneGivesGrey) {
     TTestView view(0xFF00FF00);
-    Pxd_ns::TTFTConfigCtrl control;
-    control.SetTFTView(&view);
-    // The view lets its picture go: the drawer holds what it took.
-    auto held = view.Picture;
-    view.Picture.reset();
+    QImage drawn(300, 200, QImage::Format_ARGB32);
+    Pxd_ns::TVAQPlaceholderTFTViewDrawer drawer;
+    {
+        QPainter painter(&drawn);
+        drawer.DrawView(painter, &view, drawn.rect());
+    }
+    EXPECT_EQ(drawn.pixel(299, 199), qRgb(0, 255, 0));
+    // The view lets its picture go for an empty one: the placeholder's grey.
     view.Picture = std::make_shared<Platform::TBitmap>();
-    const QImage drawn = control.grab().toImage();
-    EXPECT_EQ(drawn.size(), QSize(300, 200));
-    // An empty picture: the placeholder's grey.
+    {
+        QPainter painter(&drawn);
+        drawer.DrawView(painter, &view, drawn.rect());
+    }
     EXPECT_EQ(drawn.pixel(10, 10), qRgb(0x80, 0x80, 0x80));
-    control.SetTFTView(nullptr);
 }
 
 namespace {

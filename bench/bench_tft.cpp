@@ -314,7 +314,7 @@ void BM_PaintPage(benchmark::State& State) {
         Surface.RenderScene();
     };
     auto Baseline = [&] { PaintBare(Bare, Page, Bitmaps); };
-    BenchAlternate::Run(State, "page of 300 painted / bare QPainter", Measured, Baseline);
+    BenchAlternate::Run(State, "page of 360 painted / bare QPainter", Measured, Baseline);
 }
 BENCHMARK(BM_PaintPage)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 

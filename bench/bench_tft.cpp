@@ -1,8 +1,9 @@
 // The TFT scene. Its element manager: looking up 20,000 existing elements by id (in id order and shuffled) against
 // std::map::find of the same ids, and making 20,000 elements under one background and clearing them against
 // inserting and erasing the same ids in a std::map of heap nodes with child vectors; targets 1.5x and 3x. Its
-// painting in software (with the Qt side): a page of 300 elements (200 rectangles, 80 texts, 20 pictures) into
-// 2000 x 2000 against the same rectangles, texts and images drawn with a bare QPainter on a QImage, target 1.3x; an
+// painting in software (with the Qt side): a page of 360 elements (200 rectangles, 80 texts, 20 pictures, 15 labels,
+// 15 buttons and 30 level meters of the four kinds) into 2000 x 2000 against the same rectangles, texts, images,
+// faces and bars drawn with a bare QPainter on a QImage, target 1.3x; an
 // unchanged scene's RenderScene and ReadPixels against a memcpy of the surface, target 1.5x. The ratios are printed.
 #include "Alternate.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
@@ -127,7 +128,7 @@ BENCHMARK(BM_CreateAndClear)->UseManualTime()->Iterations(30)->Unit(benchmark::k
 
 // One element of the page as both sides draw it.
 struct TPageItem {
-    int Kind; // 0 rectangle, 1 text, 2 picture
+    int Kind; // 0 rectangle, 1 text, 2 picture, 3 label, 4 button, 5 to 8 PPM, 5.1, loudness and VU meter
     float X, Y, W, H;
     uint32_t Colour;
     int32_t Points;
@@ -162,6 +163,22 @@ TPage MakePage() {
                        I % 4};
         Page.Items.push_back(Item);
     }
+    for (int I = 0; I < 60; ++I) {
+        TPageItem Item{I < 15   ? 3
+                       : I < 30 ? 4
+                                : 5 + I % 4,
+                       Place(Random),
+                       Place(Random),
+                       40 + Size(Random) / 3,
+                       20 + Size(Random) / 2,
+                       0xFF000000u | Colour(Random),
+                       9,
+                       "Item " + std::to_string(I),
+                       0};
+        if (Item.Kind >= 5)
+            Item.H += 60;
+        Page.Items.push_back(Item);
+    }
     return Page;
 }
 
@@ -174,7 +191,13 @@ void FillScene(TTFTSceneSurface& Surface, const TPage& Page) {
     for (const TPageItem& Item : Page.Items) {
         IGLElem* Elem = Item.Kind == 0   ? Surface.CreateRectangle(Background)
                         : Item.Kind == 1 ? Surface.CreateText(Background)
-                                         : Surface.CreatePicture(Background);
+                        : Item.Kind == 2 ? Surface.CreatePicture(Background)
+                        : Item.Kind == 3 ? Surface.CreateLabel(Background)
+                        : Item.Kind == 4 ? Surface.CreateButton(Background)
+                        : Item.Kind == 5 ? Surface.CreatePPM(Background)
+                        : Item.Kind == 6 ? Surface.CreatePPM51(Background)
+                        : Item.Kind == 7 ? Surface.CreatePPMLU(Background)
+                                         : Surface.CreateVUMeter(Background);
         Elem->SetPosition(Item.X, Item.Y);
         Elem->SetSize(Item.W, Item.H);
         if (Item.Kind == 0) {
@@ -183,10 +206,53 @@ void FillScene(TTFTSceneSurface& Surface, const TPage& Page) {
             Elem->SetFontSize(Item.Points);
             Elem->Colors()->Set(0xFF000000, kGLColorSecond);
             Elem->Text()->SetText(Item.Text);
-        } else {
+        } else if (Item.Kind == 2) {
             Elem->Picture()->SetImage(Page.Pictures[size_t(Item.Picture)]);
+        } else if (Item.Kind <= 4) {
+            // As the label and button drawers set them.
+            Elem->SetFontSize(Item.Points);
+            Elem->Colors()->Set(Item.Colour, kGLColorMain);
+            Elem->Colors()->Set(0xFF000000, kGLColorSecond);
+            Elem->Text()->SetText(Item.Text);
+            Elem->Shape()->Set(1.2f);
+            Elem->ColorTarget()->Set(Item.Kind == 4);
+            Elem->ColorEnabled()->Set(true);
+        } else {
+            // As the meter drawers set them.
+            Elem->Text()->SetText(Item.Text);
+            Elem->Colors()->Set(0xFFFFFFFF, Item.Kind == 6 ? kGLColorMain : kGLColorSecond);
+            Elem->Colors()->Set(0xFF00C000, kGLColorMeterLow);
+            Elem->Colors()->Set(0xFFFF0000, kGLColorMeterHigh);
+            if (IGLPPMMeter* Meter = Elem->PPMMeter()) {
+                Meter->SetDisplayFlags(0x1F);
+                Meter->SetLevels(500, -1000);
+            } else if (IGLPPM51Meter* Meter51 = Elem->PPM51Meter()) {
+                for (int Channel = 0; Channel < 6; ++Channel)
+                    Meter51->SetChannelLevel(Channel, -900 + 300 * Channel);
+            } else if (IGLLoudnessMeter* Loudness = Elem->LoudnessMeter()) {
+                Loudness->SetLevel(666);
+                Loudness->SetMark(888);
+            }
         }
     }
+}
+
+// The baseline of a meter: a scale of seven lines, its bars in two colours and the caption.
+void PaintBareMeter(QPainter& Painter, const QRectF& Box, int Bars, const QString& Caption) {
+    const QRectF Area = Box.adjusted(0, 0, 0, -20);
+    for (int Tick = 0; Tick < 7; ++Tick)
+        Painter.fillRect(QRectF(Area.left(), Area.top() + Tick * Area.height() / 7, Area.width() * 0.2, 1),
+                         QColor::fromRgba(0xFFFFFFFF));
+    const double Width = Area.width() * 0.7 / Bars;
+    for (int Bar = 0; Bar < Bars; ++Bar) {
+        const double X = Area.left() + Area.width() * 0.25 + Bar * Width;
+        Painter.fillRect(QRectF(X, Area.top() + Area.height() * 0.3, Width * 0.8, Area.height() * 0.7),
+                         QColor::fromRgba(0xFF00C000));
+        Painter.fillRect(QRectF(X, Area.top() + Area.height() * 0.1, Width * 0.8, Area.height() * 0.2),
+                         QColor::fromRgba(0xFFFF0000));
+    }
+    Painter.setPen(QColor::fromRgba(0xFFFFFFFF));
+    Painter.drawText(QRectF(Box.left(), Box.bottom() - 20, Box.width(), 20), Qt::AlignCenter, Caption);
 }
 
 // The baseline: the same rectangles, texts and images in pixels, drawn with a bare QPainter.
@@ -207,11 +273,30 @@ void PaintBare(QImage& Image, const TPage& Page, const std::vector<std::shared_p
             Painter.setClipRect(Box, Qt::IntersectClip);
             Painter.drawText(Box, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(Item.Text));
             Painter.restore();
-        } else {
+        } else if (Item.Kind == 2) {
             const Platform::TBitmap& Bitmap = *Bitmaps[size_t(Item.Picture)];
             const QImage Picture(reinterpret_cast<const uchar*>(Bitmap.ScanLine(0)), Bitmap.Width(), Bitmap.Height(),
                                  Bitmap.Width() * 4, QImage::Format_ARGB32);
             Painter.drawImage(Box, Picture);
+        } else if (Item.Kind <= 4) {
+            Painter.setPen(Qt::NoPen);
+            Painter.setBrush(QColor::fromRgba(Item.Colour));
+            Painter.drawRoundedRect(Box, 4.8, 4.8);
+            Painter.setBrush(Qt::NoBrush);
+            QFont Font(QStringLiteral("Sans Serif"));
+            Font.setPixelSize(int(std::lround(Item.Points * 4.0 / 3.0 * 4)));
+            Painter.setFont(Font);
+            Painter.setPen(QColor::fromRgba(0xFF000000));
+            Painter.save();
+            Painter.setClipRect(Box, Qt::IntersectClip);
+            Painter.drawText(Box, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(Item.Text));
+            Painter.restore();
+        } else {
+            PaintBareMeter(Painter, Box,
+                           Item.Kind == 6   ? 6
+                           : Item.Kind == 5 ? 2
+                                            : 1,
+                           QString::fromStdString(Item.Text));
         }
     }
 }
@@ -229,7 +314,7 @@ void BM_PaintPage(benchmark::State& State) {
         Surface.RenderScene();
     };
     auto Baseline = [&] { PaintBare(Bare, Page, Bitmaps); };
-    BenchAlternate::Run(State, "page of 300 painted / bare QPainter", Measured, Baseline);
+    BenchAlternate::Run(State, "page of 360 painted / bare QPainter", Measured, Baseline);
 }
 BENCHMARK(BM_PaintPage)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 

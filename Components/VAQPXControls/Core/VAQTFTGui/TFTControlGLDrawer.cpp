@@ -4,6 +4,8 @@
 
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLIntf.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTLabelDrawers.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTMeterDrawers.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
@@ -224,6 +226,9 @@ const std::array<TTFTDispatchEntry, TTFTControlGLDrawer::kDispatchRows>& TTFTCon
             if (type != 6)
                 rows[type].Drawer = &Unknown;
         }
+        // The per-type drawers built so far.
+        AddLabelDrawers(rows);
+        AddMeterDrawers(rows);
         return rows;
     }();
     return table;

@@ -44,10 +44,12 @@ enum : int32_t {
     kGLElemAuxOldStyle = 2001,
 };
 
-// Colour roles of the colours part.
+// Colour roles of the colours part; a meter's two range or needle colours are its low and high colours.
 enum : uint32_t {
     kGLColorMain = 2,
     kGLColorSecond = 4,
+    kGLColorMeterLow = 0x65,
+    kGLColorMeterHigh = 0x66,
     kGLColorAll = 0xFFFF,
 };
 
@@ -105,6 +107,50 @@ protected:
     ~IGLPicture() = default;
 };
 
+// The meter part of PPM and VU elements. Levels are hundredths of a dB; the operations are numbered 0 to 6 in
+// this order.
+class IGLPPMMeter {
+public:
+    virtual void SetStyle(int32_t style) = 0;
+    // 0x1 always, 0x2 two channels, 0x4 the correlation, 0x8 the scale, 0x10 always.
+    virtual void SetDisplayFlags(uint32_t flags) = 0;
+    virtual void SetLevels(int32_t first, int32_t second) = 0;
+    virtual void SetHold(int32_t level) = 0;
+    virtual void SetTopRange(int32_t range) = 0;
+    virtual void SetZeroOffset(int32_t offset) = 0;
+    virtual void SetScale(int32_t scale) = 0;
+
+protected:
+    ~IGLPPMMeter() = default;
+};
+
+// The meter part of 5.1 PPM elements, operations 0 to 4; channels 0 to 5.
+class IGLPPM51Meter {
+public:
+    virtual void SetStyle(int32_t style) = 0;
+    virtual void SetChannelLevel(int32_t channel, int32_t level) = 0;
+    virtual void SetTopRange(int32_t range) = 0;
+    virtual void SetZeroOffset(int32_t offset) = 0;
+    virtual void SetScale(int32_t scale) = 0;
+
+protected:
+    ~IGLPPM51Meter() = default;
+};
+
+// The meter part of loudness elements, operations 0 to 5; the bar and the mark in thousandths of the scale.
+class IGLLoudnessMeter {
+public:
+    virtual void SetLevel(int32_t level) = 0;
+    virtual void SetFloor(int32_t level) = 0;
+    virtual void SetScale(int32_t scale) = 0;
+    virtual void SetMark(int32_t level) = 0;
+    virtual void SetMainFunction(int32_t function) = 0;
+    virtual void SetMarkFunction(int32_t function) = 0;
+
+protected:
+    ~IGLLoudnessMeter() = default;
+};
+
 // A node of the element tree. A child is placed relative to its parent and is destroyed with it. Parts an
 // element's type lacks answer null.
 class IGLElem {
@@ -135,6 +181,9 @@ public:
     virtual IGLFlag* ColorEnabled() = 0;
     virtual IGLFlag* BackgroundFlag() = 0;
     virtual IGLPicture* Picture() = 0;
+    virtual IGLPPMMeter* PPMMeter() = 0;
+    virtual IGLPPM51Meter* PPM51Meter() = 0;
+    virtual IGLLoudnessMeter* LoudnessMeter() = 0;
 
 protected:
     ~IGLElem() = default;

@@ -75,6 +75,24 @@ void TGLScenePicture::SetImagePosition(uint16_t code) {
     Record({kGLOpPictureSetImagePosition, {double(code)}, {}});
 }
 
+std::optional<std::array<double, 2>> TGLSceneMeterPart::Get(uint32_t op) const {
+    const auto at = last_.find(op);
+    if (at == last_.end())
+        return std::nullopt;
+    return at->second;
+}
+
+void TGLSceneMeterPart::Put(uint32_t op, double first, double second) {
+    last_[op] = {first, second};
+    Record({op, {first, second}, {}});
+}
+
+void TGLScenePPM51Meter::SetChannelLevel(int32_t channel, int32_t level) {
+    if (channel >= 0 && channel < kChannels)
+        channels_[size_t(channel)] = level;
+    Put(1, channel, level);
+}
+
 // ---- elements ----
 
 TGLSceneElem::TGLSceneElem(TGLScene& scene, TGLSceneElem* parent, int32_t kind, uint64_t serial)
@@ -108,6 +126,24 @@ IGLPicture* TGLSceneElem::Picture() {
     if (!picture_ && kind_ == kGLElemPicture)
         picture_ = std::make_unique<TGLScenePicture>(scene_);
     return picture_.get();
+}
+
+IGLPPMMeter* TGLSceneElem::PPMMeter() {
+    if (!ppmMeter_ && (kind_ == kGLElemPPM || kind_ == kGLElemVUMeter))
+        ppmMeter_ = std::make_unique<TGLScenePPMMeter>(scene_);
+    return ppmMeter_.get();
+}
+
+IGLPPM51Meter* TGLSceneElem::PPM51Meter() {
+    if (!ppm51Meter_ && kind_ == kGLElemPPM51)
+        ppm51Meter_ = std::make_unique<TGLScenePPM51Meter>(scene_);
+    return ppm51Meter_.get();
+}
+
+IGLLoudnessMeter* TGLSceneElem::LoudnessMeter() {
+    if (!loudnessMeter_ && kind_ == kGLElemPPMLU)
+        loudnessMeter_ = std::make_unique<TGLSceneLoudnessMeter>(scene_);
+    return loudnessMeter_.get();
 }
 
 void TGLSceneElem::SetPosition(float x, float y) {

@@ -119,6 +119,62 @@ private:
     uint16_t position_ = 0;
 };
 
+// What the meter parts share: every call recorded with its operation number and values, and the latest values of
+// each operation kept for the painter.
+class TGLSceneMeterPart : public TGLCallRecord {
+public:
+    // The latest values of the operation; none while it was never called.
+    std::optional<std::array<double, 2>> Get(uint32_t op) const;
+
+protected:
+    explicit TGLSceneMeterPart(TGLScene& scene) : TGLCallRecord(scene) {}
+    void Put(uint32_t op, double first, double second = 0);
+
+private:
+    std::map<uint32_t, std::array<double, 2>> last_;
+};
+
+class TGLScenePPMMeter final : public IGLPPMMeter, public TGLSceneMeterPart {
+public:
+    explicit TGLScenePPMMeter(TGLScene& scene) : TGLSceneMeterPart(scene) {}
+    void SetStyle(int32_t style) override { Put(0, style); }
+    void SetDisplayFlags(uint32_t flags) override { Put(1, flags); }
+    void SetLevels(int32_t first, int32_t second) override { Put(2, first, second); }
+    void SetHold(int32_t level) override { Put(3, level); }
+    void SetTopRange(int32_t range) override { Put(4, range); }
+    void SetZeroOffset(int32_t offset) override { Put(5, offset); }
+    void SetScale(int32_t scale) override { Put(6, scale); }
+};
+
+class TGLScenePPM51Meter final : public IGLPPM51Meter, public TGLSceneMeterPart {
+public:
+    static constexpr int32_t kChannels = 6;
+
+    explicit TGLScenePPM51Meter(TGLScene& scene) : TGLSceneMeterPart(scene) {}
+    void SetStyle(int32_t style) override { Put(0, style); }
+    // A channel outside 0 to 5 is recorded, not kept.
+    void SetChannelLevel(int32_t channel, int32_t level) override;
+    void SetTopRange(int32_t range) override { Put(2, range); }
+    void SetZeroOffset(int32_t offset) override { Put(3, offset); }
+    void SetScale(int32_t scale) override { Put(4, scale); }
+    // The level of each channel; none while it was never set.
+    const std::array<std::optional<int32_t>, kChannels>& GetChannelLevels() const { return channels_; }
+
+private:
+    std::array<std::optional<int32_t>, kChannels> channels_{};
+};
+
+class TGLSceneLoudnessMeter final : public IGLLoudnessMeter, public TGLSceneMeterPart {
+public:
+    explicit TGLSceneLoudnessMeter(TGLScene& scene) : TGLSceneMeterPart(scene) {}
+    void SetLevel(int32_t level) override { Put(0, level); }
+    void SetFloor(int32_t level) override { Put(1, level); }
+    void SetScale(int32_t scale) override { Put(2, scale); }
+    void SetMark(int32_t level) override { Put(3, level); }
+    void SetMainFunction(int32_t function) override { Put(4, function); }
+    void SetMarkFunction(int32_t function) override { Put(5, function); }
+};
+
 // An element of the scene. Values are recorded as given (also NaN, infinite or negative ones); whoever
 // paints the scene decides what to skip.
 class TGLSceneElem final : public IGLElem {
@@ -150,6 +206,10 @@ public:
     IGLFlag* ColorEnabled() override;
     IGLFlag* BackgroundFlag() override;
     IGLPicture* Picture() override;
+    // The PPM part of PPM and VU elements, the 5.1 part of 5.1 PPM elements, the loudness part of loudness elements.
+    IGLPPMMeter* PPMMeter() override;
+    IGLPPM51Meter* PPM51Meter() override;
+    IGLLoudnessMeter* LoudnessMeter() override;
 
     // What was set, for the painter and the tests.
     int32_t GetKind() const { return kind_; }
@@ -171,6 +231,9 @@ public:
     const TGLSceneFlag* GetColorEnabled() const { return colorEnabled_.get(); }
     const TGLSceneFlag* GetBackgroundFlag() const { return backgroundFlag_.get(); }
     const TGLScenePicture* GetPicture() const { return picture_.get(); }
+    const TGLScenePPMMeter* GetPPMMeter() const { return ppmMeter_.get(); }
+    const TGLScenePPM51Meter* GetPPM51Meter() const { return ppm51Meter_.get(); }
+    const TGLSceneLoudnessMeter* GetLoudnessMeter() const { return loudnessMeter_.get(); }
 
 private:
     friend class TGLScene;
@@ -195,6 +258,9 @@ private:
     std::unique_ptr<TGLSceneFlag> colorEnabled_;
     std::unique_ptr<TGLSceneFlag> backgroundFlag_;
     std::unique_ptr<TGLScenePicture> picture_;
+    std::unique_ptr<TGLScenePPMMeter> ppmMeter_;
+    std::unique_ptr<TGLScenePPM51Meter> ppm51Meter_;
+    std::unique_ptr<TGLSceneLoudnessMeter> loudnessMeter_;
     Vaq::Signalslot::TSignal destroySignal_;
 };
 

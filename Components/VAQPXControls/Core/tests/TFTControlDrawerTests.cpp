@@ -592,13 +592,13 @@ TEST_F(TDrawerTest, SelectionAndHighlightFramesFollowTheirBits) {
 TEST_F(TDrawerTest, ClickOrderBadgeShowsTheNumberOrADash) {
     TObject allowed;
     allowed.Add(u"ClickOrderAllowed", 1);
-    TControl control(5, 1);
+    TControl control(5, 40); // drawn as the unknown control
     control.Record = &allowed;
     control.Stack = 2;
     Owner.EditMode = 2;
     Drawer->DrawView(nullptr);
     EXPECT_TRUE(Drawer->GetClickOrderView());
-    Drawer->DrawControl({10, 10, 110, 50}, 1, &control, 0);
+    Drawer->DrawControl({10, 10, 110, 50}, 40, &control, 0);
     TGLSceneElem* badge = Elem(90);
     TGLSceneElem* number = Elem(91);
     ASSERT_NE(badge, nullptr);
@@ -623,17 +623,17 @@ TEST_F(TDrawerTest, ClickOrderBadgeShowsTheNumberOrADash) {
     // The control is not greyed: its mode has 0x400.
     EXPECT_EQ(Main(Elem(80)), 0xFFFFFFFFu);
     control.Add(u"ClickOrderID", 7);
-    Drawer->DrawControl({10, 10, 110, 50}, 1, &control, 0);
+    Drawer->DrawControl({10, 10, 110, 50}, 40, &control, 0);
     EXPECT_EQ(number->GetText().GetText(), "7");
     // A tiny element still gets a badge of 4.
-    TControl tiny(6, 1);
+    TControl tiny(6, 40);
     tiny.Record = &allowed;
-    Drawer->DrawControl({0, 0, 2, 3}, 1, &tiny, 0);
+    Drawer->DrawControl({0, 0, 2, 3}, 40, &tiny, 0);
     EXPECT_EQ(Elem(106)->GetWidth(), 4.0f);
     EXPECT_EQ(Elem(106)->GetLeft(), -2.0f);
     // A control without "ClickOrderAllowed" is grey at half alpha and has no badge.
-    TControl plain(7, 1);
-    Drawer->DrawControl({0, 0, 20, 20}, 1, &plain, 0);
+    TControl plain(7, 40);
+    Drawer->DrawControl({0, 0, 20, 20}, 40, &plain, 0);
     EXPECT_EQ(Main(Elem(112)), 0x7FFFFFFFu);
     EXPECT_EQ(Second(Elem(112)), 0x7F000000u);
     EXPECT_EQ(Elem(122), nullptr);

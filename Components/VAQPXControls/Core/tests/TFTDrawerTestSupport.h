@@ -146,7 +146,7 @@ public:
     std::optional<std::vector<uint8_t>> FontFile;
 };
 
-std::vector<TTFTPaletteCode> Codes(uint32_t count, uint32_t base) {
+inline std::vector<TTFTPaletteCode> Codes(uint32_t count, uint32_t base) {
     std::vector<TTFTPaletteCode> codes;
     for (uint32_t n = 0; n < count; ++n)
         codes.push_back({n, base + n});

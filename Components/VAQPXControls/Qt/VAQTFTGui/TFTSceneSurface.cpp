@@ -2,6 +2,8 @@
 // the painting of the element tree with the looks of rectangles, texts, labels, buttons and pictures.
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
 
+#include "Components/VAQPXControls/Qt/VAQTFTGui/TFTMeterLooks.h"
+
 #include "Platform/Graphics.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -137,6 +139,10 @@ private:
             }
             return;
         default:
+            if (IsMeterKind(elem.GetKind())) {
+                PaintMeterLook(painter_, elem, box, map_.Sx, map_.Sy, family_);
+                return;
+            }
             PaintLabel(elem, x, y, box);
             return;
         }

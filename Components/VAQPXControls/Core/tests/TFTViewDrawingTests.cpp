@@ -204,6 +204,9 @@ TEST_F(TViewTest, BackgroundPictureOfAStoredFile) {
     TStoredFile text(std::vector<uint8_t>{'n', 'o', 't', 'e'});
     TStoredFile empty(std::vector<uint8_t>{});
     TStoredFile huge(picturesamples::PngClaiming(picturesamples::EncodePng(2, 2), 100000, 100000));
+    std::vector<uint8_t> cut = picturesamples::EncodePng(2, 2);
+    cut.resize(cut.size() / 2);
+    TStoredFile corrupt(cut);
     TView view;
     view.Background = &picture;
     Drawer->DrawView(&view);
@@ -217,7 +220,7 @@ TEST_F(TViewTest, BackgroundPictureOfAStoredFile) {
     ASSERT_NE(elem->GetPicture(), nullptr);
     EXPECT_TRUE(elem->GetPicture()->HasPicture());
     // No picture in the file, or no file: no background element.
-    for (TStoredFile* file : {&text, &empty, &huge, static_cast<TStoredFile*>(nullptr)}) {
+    for (TStoredFile* file : {&text, &empty, &huge, &corrupt, static_cast<TStoredFile*>(nullptr)}) {
         view.Background = &picture;
         Drawer->DrawView(&view);
         ASSERT_NE(Elem(65568), nullptr);
@@ -241,6 +244,18 @@ TEST_F(TViewTest, DisplayGroupsHideControls) {
     EXPECT_EQ(Elem(80), nullptr);
     EXPECT_NE(Elem(96), nullptr);
     EXPECT_NE(Elem(112), nullptr);
+    // Inside a container, under the element id that carries the sub-view number.
+    TControl container(9, 28);
+    const uint32_t inSubView = TFTElemID(5, 2, 0);
+    Drawer->SetSubViewContext({&container, Drawer->GetViewArea(nullptr), 0, 2});
+    Drawer->SetPreviewGroup(255);
+    Drawer->DrawItems(&view);
+    EXPECT_NE(Elem(inSubView), nullptr);
+    Drawer->SetPreviewGroup(3);
+    Drawer->DrawItems(&view);
+    EXPECT_EQ(Elem(inSubView), nullptr);
+    EXPECT_NE(Elem(TFTElemID(6, 2, 0)), nullptr);
+    Drawer->SetSubViewContext({});
 }
 
 TEST_F(TViewTest, SelectionAndDragStates) {
@@ -282,6 +297,15 @@ TEST_F(TViewTest, SelectionAndDragStates) {
     Drawer->DrawView(&view);
     EXPECT_EQ(Drawn[0].Rect, (Platform::TRect{10, 10, 70, 40}));
     EXPECT_EQ(Drawn[0].Mode, 0x282u);
+    EXPECT_EQ(Drawn[1].Rect, second.Rect);
+    // The dragged control found behind 10,000 other entries.
+    drag.GetDragSrcObjs().Clear();
+    for (uint32_t n = 0; n < 10000; ++n)
+        drag.GetDragSrcObjs().push_back(Bo_ns::TListObject(n, u"entry", 0));
+    drag.GetDragSrcObjs().push_back(Bo_ns::TListObject(static_cast<Bo_ns::IBlockObject*>(&first)));
+    Drawn.clear();
+    Drawer->DrawView(&view);
+    EXPECT_EQ(Drawn[0].Rect, (Platform::TRect{10, 10, 70, 40}));
     EXPECT_EQ(Drawn[1].Rect, second.Rect);
     // Parameters at the ends of their range hold the rectangle to 32 bits.
     drag.SetParameter<uint32_t>(u"DROPRECT_W", 0xFFFFFFFFu);

@@ -3,11 +3,19 @@
 // inserting and erasing the same ids in a std::map of heap nodes with child vectors; targets 1.5x and 3x. Its
 // painting in software (with the Qt side): a page of 360 elements (200 rectangles, 80 texts, 20 pictures, 15 labels,
 // 15 buttons and 30 level meters of the four kinds) into 2000 x 2000 against the same rectangles, texts, images,
-// faces and bars drawn with a bare QPainter on a QImage, target 1.3x; an
-// unchanged scene's RenderScene and ReadPixels against a memcpy of the surface, target 1.5x. The ratios are printed.
+// faces and bars drawn with a bare QPainter on a QImage, target 1.3x; an unchanged scene's RenderScene and ReadPixels
+// against a memcpy of the surface, target 1.5x. The drawing of a page: a warm frame (DrawView after the first) of 200
+// labels and buttons with 10 selected, against setting the same geometry, colours and texts on the same elements by
+// id, target 2x; the cold first frame is printed. The ratios are printed.
 #include "Alternate.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
+#include "VAQData/Containers/ContainerInstances.h"
+#include "VAQData/Properties/VAQPropertyInfo.h"
+#include "VAQData/VAQDataInit.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,9 +35,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,6 +135,159 @@ void BM_CreateAndClear(benchmark::State& State) {
     benchmark::DoNotOptimize(Made);
 }
 BENCHMARK(BM_CreateAndClear)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// ---- a page drawn frame by frame
+
+const Bo_ns::TVAQClassID kPageClassID{0x7F7D0B01, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 9}};
+
+// A control of the page: block id, type, rectangle and name.
+class TPageControl : public Pxd_ns::TPXObject, public Pxd_ns::ITFTControl {
+public:
+    TPageControl(uint32_t Id, uint16_t Type, const Platform::TRect& Rect, const UnicodeString& Name)
+        : TPXObject(nullptr, Id, false, 0), Type(Type), Rect(Rect), Name(Name) {
+        SetClassInfo(&kPageClassID);
+    }
+    uint16_t GetElemType() override { return Type; }
+    Pxd_ns::IPXObject* AsPXObject() override { return this; }
+    UnicodeString GetName() override { return Name; }
+    Platform::TRect GetRect(int32_t) override { return Rect; }
+    uint16_t Type;
+    Platform::TRect Rect;
+    UnicodeString Name;
+};
+
+class TPageView : public Pxd_ns::TPXObject, public Pxd_ns::ITFTView {
+public:
+    TPageView() : TPXObject(nullptr, 3, false, 0), Controls(&kPageClassID, nullptr, 7, u"Controls") {
+        SetClassInfo(&kPageClassID);
+    }
+    ~TPageView() override {
+        while (Controls.Size() > 0)
+            Controls.Remove(0u);
+    }
+    Bo_ns::IBOBaseVector* GetControls() override { return &Controls; }
+    Pxd_ns::IPXObject* GetObject() override { return this; }
+    int32_t GetWidth() override { return 500; }
+    int32_t GetHeight() override { return 500; }
+    Bo_ns::TBaseObjectVector<Bo_ns::IBlockObject> Controls;
+};
+
+class TPageOwner : public ITFTDrawOwner {
+public:
+    explicit TPageOwner(IGLRenderer* Renderer) : Renderer(Renderer) {}
+    uint32_t GetEditMode() override { return 1; }
+    bool IsSelected(Pxd_ns::ITFTControl* Control) override { return Selected.count(Control) != 0; }
+    bool GetRubberBand(Platform::TRect&) override { return false; }
+    EC_ns::TVAQEditCtrlDragObject* GetCurrentDragObject() override { return nullptr; }
+    bool HasGLRender() override { return true; }
+    IGLRenderer* GetTFTRenderer() override { return Renderer; }
+    IGLRenderer* Renderer;
+    std::set<Pxd_ns::ITFTControl*> Selected;
+};
+
+// 200 labels and buttons at random places, every 20th selected.
+struct TDrawnPage {
+    TDrawnPage() {
+        static const bool Ready = [] {
+            Bo_ns::InitVAQData();
+            Bo_ns::InitPropertyInfo();
+            return true;
+        }();
+        (void)Ready;
+        std::mt19937 Random(5);
+        std::uniform_int_distribution<int32_t> Place(0, 440), Size(10, 60);
+        for (uint32_t Id = 1; Id <= 200; ++Id) {
+            const int32_t X = Place(Random), Y = Place(Random);
+            const uint16_t Type = Id % 2 != 0 ? 1 : 2;
+            Controls.push_back(std::make_unique<TPageControl>(
+                Id, Type, Platform::TRect{X, Y, X + Size(Random), Y + Size(Random) / 2},
+                UnicodeString(Type == 1 ? u"Label " : u"Button ") + UnicodeString::FromUtf8(std::to_string(Id))));
+            View.Controls.InsertElem(Bo_ns::InvalidIndex, Controls.back().get(), false);
+            if (Id % 20 == 0)
+                Selected.insert(Controls.back().get());
+        }
+    }
+    std::vector<std::unique_ptr<TPageControl>> Controls;
+    std::set<Pxd_ns::ITFTControl*> Selected;
+    TPageView View;
+};
+
+// What a frame leaves on one element, to be set again by id.
+struct TElemValues {
+    uint32_t Id;
+    float Left, Top, Width, Height, Z;
+    std::optional<uint32_t> Main, Second;
+    std::string Text;
+    bool IsText;
+    int32_t FontSize, Alignment;
+    bool Visible;
+};
+
+double ColdFrameMs = 0;
+
+void BM_WarmFrame(benchmark::State& State) {
+    TDrawnPage Page;
+    // The cold first frame: a new scene and drawer each time, every element made.
+    std::vector<double> Cold;
+    for (int I = 0; I < 9; ++I) {
+        TGLScene Scene;
+        TPageOwner Owner(&Scene);
+        Owner.Selected = Page.Selected;
+        TTFTControlGLDrawer Drawer(&Owner, nullptr);
+        Drawer.SetViewSize(1800, 1800);
+        Cold.push_back(BenchAlternate::Seconds([&] { Drawer.DrawView(&Page.View); }));
+    }
+    ColdFrameMs = BenchAlternate::Median(Cold) * 1e3;
+
+    TGLScene Scene;
+    TPageOwner Owner(&Scene);
+    Owner.Selected = Page.Selected;
+    TTFTControlGLDrawer Drawer(&Owner, nullptr);
+    Drawer.SetViewSize(1800, 1800);
+    Drawer.DrawView(&Page.View);
+    Drawer.DrawView(&Page.View);
+    // The elements the warm frame sets: each control's main element, its four cross-hair lines, cover and read-out,
+    // and the selection frame of the selected ones.
+    TVAQPXGLElemManager& Manager = *Drawer.GetElemManager();
+    std::vector<TElemValues> Values;
+    for (uint32_t Id = 1; Id <= 200; ++Id)
+        for (uint32_t Sub : {0u, 1u, 2u, 3u, 4u, 6u, 8u, 9u}) {
+            TGLElemInfo* Info = Manager.FindElem(TFTElemID(Id, 0, Sub));
+            const TGLSceneElem* Elem = Info != nullptr ? Scene.AsSceneElem(Info->GetElem()) : nullptr;
+            if (Elem == nullptr)
+                continue;
+            Values.push_back({TFTElemID(Id, 0, Sub), Elem->GetLeft(), Elem->GetTop(), Elem->GetWidth(),
+                              Elem->GetHeight(), Elem->GetZ(), Elem->GetColors().Get(kGLColorMain),
+                              Elem->GetColors().Get(kGLColorSecond), Elem->GetText().GetText(),
+                              Elem->GetKind() == kGLElemText, Elem->GetFontSize(), Elem->GetAlignment(),
+                              Elem->IsVisible()});
+        }
+    bool Pending = false;
+    auto Measured = [&] { Pending = !Drawer.DrawView(&Page.View); };
+    auto Baseline = [&] {
+        for (const TElemValues& V : Values) {
+            IGLElem* Elem = Manager.FindElem(V.Id)->GetElem();
+            Elem->SetPosition(V.Left, V.Top);
+            Elem->SetSize(V.Width, V.Height);
+            Elem->SetZ(V.Z);
+            if (V.Main)
+                Elem->Colors()->Set(*V.Main, kGLColorMain);
+            if (V.Second)
+                Elem->Colors()->Set(*V.Second, kGLColorSecond);
+            if (!V.Text.empty())
+                Elem->Text()->SetText(V.Text);
+            if (V.IsText) {
+                Elem->SetFontSize(V.FontSize);
+                Elem->SetAlignment(V.Alignment);
+                Elem->SetVisible(V.Visible);
+            }
+        }
+    };
+    BenchAlternate::Run(State, "warm frame of 200 / the same values by id", Measured, Baseline);
+    benchmark::DoNotOptimize(Pending);
+    State.counters["elements"] = static_cast<double>(Values.size());
+}
+BENCHMARK(BM_WarmFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 #ifdef BENCH_TFT_PAINT
 
@@ -349,7 +514,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios(
         "TFT scene: element manager / std::map, targets 1.5x (lookups) and 3x (make and clear); painting / QPainter, "
-        "target 1.3x; unchanged read / memcpy, target 1.5x");
+        "target 1.3x; unchanged read / memcpy, target 1.5x; warm frame / values by id, target 2x");
+    if (ColdFrameMs > 0)
+        std::printf("  cold first frame of the page of 200 (median of 9): %.4f ms\n", ColdFrameMs);
     benchmark::Shutdown();
     return 0;
 }

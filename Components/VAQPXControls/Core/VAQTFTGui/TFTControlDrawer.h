@@ -19,8 +19,9 @@ class IVAQBaseControlRender;
 }
 
 namespace EC_ns {
+class TVAQEditCtrlDragObject;
 class TVAQTFTCtrlDragObject;
-}
+} // namespace EC_ns
 
 namespace Pxd_ns {
 class IPXObject;
@@ -55,8 +56,9 @@ public:
     virtual bool IsSelected(Pxd_ns::ITFTControl* control) = 0;
     // The rubber band being dragged, in cells; false when there is none.
     virtual bool GetRubberBand(Platform::TRect& rect) = 0;
-    // The drag in progress, read under the owner's drag lock; null when there is none.
-    virtual EC_ns::TVAQTFTCtrlDragObject* GetCurrentDragObject() = 0;
+    // The drag in progress, read under the owner's drag lock; null when there is none. A drag from another view
+    // (a logic id, a key function) comes as the plain edit-controller drag object.
+    virtual EC_ns::TVAQEditCtrlDragObject* GetCurrentDragObject() = 0;
     // Whether the control renders through the OpenGL renderer.
     virtual bool HasGLRender() = 0;
     // The TFT renderer of that OpenGL renderer; null while it is missing or without an OpenGL renderer.

@@ -9,10 +9,14 @@
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQMemoryStream.h"
+#include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/LogicIntf.h"
 #include "VAQPXData/Intf/ResFileIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
+#include "VAQPXData/Keys/KFCatalogue.h"
 #include "VAQPXLogic/TFT/TFTCtrlDragObject.h"
 #include "VAQUtil/VAQDbgHelp.h"
 #include "VAQUtil/VAQFunctionProf.h"
@@ -36,6 +40,8 @@ constexpr uint32_t kRenderFlagSelectionChanged = 8;
 constexpr float kViewScaleUnit = 1800.0f;
 constexpr uint32_t kDragModeMarks = 0x280;
 constexpr uint32_t kJustSelectedMode = 0x282;
+constexpr uint32_t kLabelType = 1;
+constexpr uint32_t kButtonType = 2;
 
 // Block ids of the view's own elements that DrawItems leaves to others.
 uint32_t BlockID(IPXObject* object) {
@@ -63,6 +69,38 @@ bool IsDragged(EC_ns::TVAQTFTCtrlDragObject& drag, ITFTControl* Ctrl) {
             return true;
     }
     return false;
+}
+
+// The control type a drop previews, and whether the drop lands on a control: the element type of a new element
+// dragged in; else, for a single object from another view, a Button for a key function and a Label for a logic id.
+struct TInsert {
+    uint32_t Type = 0;
+    bool OntoControl = false;
+};
+
+TInsert InsertOf(EC_ns::TVAQEditCtrlDragObject& dragged, EC_ns::TVAQTFTCtrlDragObject* drag) {
+    TInsert insert;
+    if (drag != nullptr && drag->DragKind == EC_ns::tdkNewElement) {
+        if (drag->NewElementType != nullptr)
+            insert.Type = drag->NewElementType->GetID();
+        return insert;
+    }
+    const Bo_ns::TObjectsList& sources = dragged.GetDragSrcObjs();
+    if (sources.size() != 1)
+        return insert;
+    const Bo_ns::TListObject& entry = sources[0];
+    if (entry.IsType(typeid(Bo_ns::IItemIDProvider))) {
+        auto* provider = entry.GetObject<Bo_ns::IItemIDProvider>();
+        const Bo_ns::TObjectIDSchema* schema = provider != nullptr ? provider->GetSchema() : nullptr;
+        insert.Type =
+            schema != nullptr && schema->SchemaID == Keyfunctions_ns::KeyFunctionProviderType ? kButtonType : 0;
+        insert.OntoControl = true;
+    } else if (Bo_ns::IVAQEditObject* edit = entry.GetEditObject();
+               edit != nullptr && dynamic_cast<Pxd_ns::ILogicID*>(edit) != nullptr) {
+        insert.Type = kLabelType;
+        insert.OntoControl = true;
+    }
+    return insert;
 }
 
 } // namespace
@@ -159,7 +197,8 @@ void TTFTControlGLDrawer::DrawItems(ITFTView* view) {
         selectionChanged = true;
         Renderer->SetFlags(kRenderFlagSelectionChanged, false);
     }
-    EC_ns::TVAQTFTCtrlDragObject* drag = Owner != nullptr ? Owner->GetCurrentDragObject() : nullptr;
+    EC_ns::TVAQEditCtrlDragObject* dragged = Owner != nullptr ? Owner->GetCurrentDragObject() : nullptr;
+    auto* drag = dragged != nullptr ? dynamic_cast<EC_ns::TVAQTFTCtrlDragObject*>(dragged) : nullptr;
     const bool clickOrder = Owner != nullptr && (Owner->GetEditMode() & 6) != 0;
 
     std::set<uint32_t> drawn;
@@ -210,27 +249,27 @@ void TTFTControlGLDrawer::DrawItems(ITFTView* view) {
     DrawnIDs = std::move(drawn);
 
     const uint32_t previewIDs = TFTElemID(kTFTInsertPreviewBase, 0, 0);
-    if (drag == nullptr) {
+    TInsert insert = dragged != nullptr ? InsertOf(*dragged, drag) : TInsert{};
+    if (insert.Type != 0 && insert.OntoControl) {
+        // Dropped onto a control of the type itself: the drop fills that control, no new one appears.
+        ITFTControl* under = view->GetControlAt(Platform::TPoint{dragged->DropX, dragged->DropY});
+        if (under != nullptr && (under->GetElemType() & 0xFFFFu) == insert.Type)
+            insert.Type = 0;
+    }
+    if (insert.Type != 0) {
+        const uint32_t InsertType = insert.Type;
+        const int64_t x = dragged->GetParameter<uint32_t>(u"DROPRECT_X");
+        const int64_t y = dragged->GetParameter<uint32_t>(u"DROPRECT_Y");
+        const Platform::TRect DropRect{Clamp32(x), Clamp32(y),
+                                       Clamp32(x + dragged->GetParameter<uint32_t>(u"DROPRECT_W")),
+                                       Clamp32(y + dragged->GetParameter<uint32_t>(u"DROPRECT_H"))};
+        const uint32_t DM = kDragModeMarks;
+        Vaqinfo_ns::TVAQExceptionStruct("TFTControlGLDrawer", "TTFTControlGLDrawer::DrawItems", __LINE__,
+                                        "DrawControl(DropRect, InsertType, NULL, DM)")
+            .Call([&] { DrawControl(DropRect, InsertType, nullptr, DM); });
+    } else {
         for (uint32_t sub = 0; sub <= 4; ++sub)
             ElemManager->DeleteElem(previewIDs + sub);
-    } else {
-        uint32_t InsertType = 0;
-        if (drag->DragKind == EC_ns::tdkNewElement && drag->NewElementType != nullptr)
-            InsertType = drag->NewElementType->GetID();
-        if (InsertType != 0) {
-            const int64_t x = drag->GetParameter<uint32_t>(u"DROPRECT_X");
-            const int64_t y = drag->GetParameter<uint32_t>(u"DROPRECT_Y");
-            const Platform::TRect DropRect{Clamp32(x), Clamp32(y),
-                                           Clamp32(x + drag->GetParameter<uint32_t>(u"DROPRECT_W")),
-                                           Clamp32(y + drag->GetParameter<uint32_t>(u"DROPRECT_H"))};
-            const uint32_t DM = kDragModeMarks;
-            Vaqinfo_ns::TVAQExceptionStruct("TFTControlGLDrawer", "TTFTControlGLDrawer::DrawItems", __LINE__,
-                                            "DrawControl(DropRect, InsertType, NULL, DM)")
-                .Call([&] { DrawControl(DropRect, InsertType, nullptr, DM); });
-        } else {
-            for (uint32_t sub = 0; sub <= 4; ++sub)
-                ElemManager->DeleteElem(previewIDs + sub);
-        }
     }
 
     Platform::TRect band;

@@ -42,7 +42,7 @@ public:
             rect = *Band;
         return Band.has_value();
     }
-    EC_ns::TVAQTFTCtrlDragObject* GetCurrentDragObject() override { return Drag; }
+    EC_ns::TVAQEditCtrlDragObject* GetCurrentDragObject() override { return Drag; }
     bool HasGLRender() override { return GL; }
     IGLRenderer* GetTFTRenderer() override { return GL ? Renderer : nullptr; }
 
@@ -51,7 +51,7 @@ public:
     bool GL = true;
     std::set<Pxd_ns::ITFTControl*> Selected;
     std::optional<Platform::TRect> Band;
-    EC_ns::TVAQTFTCtrlDragObject* Drag = nullptr;
+    EC_ns::TVAQEditCtrlDragObject* Drag = nullptr;
 };
 
 // The scene with the palette and font calls counted; it refuses fonts on request.

@@ -226,6 +226,8 @@ private:
     bool MoveLogicValues(uint32_t From, uint32_t To);
     // Deletes the entry of the group's order; false when there is none.
     bool DeleteGroupEntry(uint16_t Group, uint32_t Entry);
+    // Registers the key with the open undo step before its colours or labels are added or deleted.
+    void SaveEntriesForUndo(const char16_t* Action);
     void RegisterAfterLoad();
     void UnregisterAfterLoad();
 

@@ -2,6 +2,7 @@
 // logic entries of the colours first, then those of the labels.
 #include "VAQPXData/Keys/Key.h"
 
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQPXData/Ids/LogicID.h"
@@ -250,10 +251,18 @@ bool TKey::RemoveLastLogicEntry() {
     return DeleteGroupEntry(LogicGroup, GetColorCount() + GetLabelCount());
 }
 
+void TKey::SaveEntriesForUndo(const char16_t* Action) {
+    // Adding and deleting entries changes the key's groups, which no single property write records: the key's
+    // image is taken before, so that undo takes the added entries away again and brings deleted ones back.
+    if (IUndoManager* Undo = GetUndoManager())
+        Undo->SaveObject(this, Action, UnicodeString(), UnicodeString());
+}
+
 bool TKey::AddColor() {
     const uint32_t Colors = GetColorCount();
     if (Colors >= MaxColors)
         return true;
+    SaveEntriesForUndo(u"Add color");
     const bool ColorAdded = AddVectorGroupItem(ColorGroup, UnicodeString()).IsValid();
     const bool LogicAdded = ColorAdded && AddLogicEntry();
     bool Result = ColorAdded && LogicAdded;
@@ -266,6 +275,7 @@ bool TKey::AddColor() {
 bool TKey::AddLabel() {
     if (GetLabelCount() >= MaxLabels)
         return true;
+    SaveEntriesForUndo(u"Add label");
     const bool LabelAdded = AddVectorGroupItem(LabelGroup, UnicodeString()).IsValid();
     return LabelAdded && AddLogicEntry();
 }
@@ -274,6 +284,7 @@ bool TKey::DeleteColor(uint32_t Entry) {
     const uint32_t Colors = GetColorCount();
     if (Entry >= Colors)
         return false;
+    SaveEntriesForUndo(u"Delete color");
     bool Result = ShiftColorEntries(Entry, 0xFF);
     Result = ShiftLogicEntries(Entry, 0xFF) || Result;
     Result = DeleteGroupEntry(ColorGroup, Colors - 1) || Result;
@@ -284,6 +295,7 @@ bool TKey::DeleteLabel(uint32_t Entry) {
     const uint32_t Labels = GetLabelCount();
     if (Entry >= Labels)
         return false;
+    SaveEntriesForUndo(u"Delete label");
     bool Result = ShiftLabelEntries(Entry, 0xFF);
     Result = ShiftLogicEntries(GetColorCount() + Entry, 0xFF) || Result;
     Result = DeleteGroupEntry(LabelGroup, Labels - 1) || Result;

@@ -106,6 +106,12 @@ public:
     // ---- configuration controls
     // Links the control with the configuration action of the active data set that its name names; false without one.
     virtual bool LinkConfigControl(IVAQConfigurableControl* Control, Bo_ns::IVAQClass* Context) { return false; }
+    // Fills the list from the data source of the named action's first behaviour of the event whose condition holds
+    // for the context; 1 when the active data set has an action of that name, else 0.
+    virtual int32_t ListConfigActionDataSource(const UnicodeString& LinkName, uint8_t EventType, TObjectsList* List,
+                                               Bo_ns::IVAQClass* Context) {
+        return 0;
+    }
 
     // ---- the XML classes of the active data set
     Bo_ns::TGlobalDefBuffer* GetClassDefBuffer() override { return nullptr; }

@@ -146,7 +146,7 @@ public:
     int32_t HasConfigControlAction(IVAQConfigurableControl* Control);
     bool LinkConfigControl(IVAQConfigurableControl* Control, IVAQClass* Context) override;
     int32_t ListConfigActionDataSource(const UnicodeString& LinkName, uint8_t EventType, TObjectsList* List,
-                                       IVAQClass* Context);
+                                       IVAQClass* Context) override;
 
 private:
     // The part record, or null for none or another record.

@@ -1,6 +1,7 @@
 // The keys controller: rows from a remote controller's selected keys, the key actions and the key-edit notices.
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 
+#include "HWDB/Core/HWConfigControlActionIntf.h"
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
 #include "Platform/DebugOutput.h"
@@ -78,6 +79,22 @@ Bo_ns::IVAQPropertyManager* HardwareKeyRecord(IIOUnit* Unit, uint32_t Number) {
     Hwinfo_ns::IHWInfo* Record =
         Part != nullptr ? Queries.GetKey(Part, static_cast<int32_t>(Number), Unit->GetPartMode()) : nullptr;
     return Record != nullptr ? Record->GetPropertyManagerIntf() : nullptr;
+}
+
+// The functions of the device's key-function list of the name: the hardware definitions' configuration action of
+// that name, asked for its list entries with the device as context. Whether the list exists.
+bool FillKeyFunctionList(IBaseDevice* Device, const UnicodeString& Name, TObjectsList& Functions) {
+    auto* Context = Device != nullptr ? dynamic_cast<Bo_ns::IVAQClass*>(Device) : nullptr;
+    if (Context == nullptr || Name.empty())
+        return false;
+    return GetHWDBQueries().ListConfigActionDataSource(Name, ccaEventInit, &Functions, Context) != 0;
+}
+
+bool HoldsFunction(const TObjectsList& Functions, uint16_t Function) {
+    for (const TListObject& Entry : Functions)
+        if (Entry.id == Function)
+            return true;
+    return false;
 }
 
 // The carrier's project object: the one it names, else the carrier itself when it is one.
@@ -372,6 +389,8 @@ bool TEditControllerKeys::DoSetKeyFunction(TVAQEditCtrlDragObject* DragObject, b
             IKeyCarrier* Carrier = nullptr;
             int32_t CarrierType = 0;
             bool InList = true;
+            TObjectsList Filter;
+            Filter.SetName(u"FctFilter_HWKey");
             if (Item.DeviceID == 0) {
                 Carrier = ContextCarrier();
             } else {
@@ -395,6 +414,14 @@ bool TEditControllerKeys::DoSetKeyFunction(TVAQEditCtrlDragObject* DragObject, b
                     default:
                         break;
                     }
+                    // The hardware key's function list, when it names one: a list the device lacks holds nothing.
+                    const UnicodeString ListName = Record != nullptr && Record->HasProperty(u"KeyFctListLink", true)
+                                                       ? Record->ReadPropValue(u"KeyFctListLink", false).AsString()
+                                                       : UnicodeString();
+                    if (!ListName.empty()) {
+                        FillKeyFunctionList(Device, ListName, Filter);
+                        InList = HoldsFunction(Filter, Function);
+                    }
                 }
             }
             if (Carrier == nullptr)
@@ -403,6 +430,10 @@ bool TEditControllerKeys::DoSetKeyFunction(TVAQEditCtrlDragObject* DragObject, b
                 Answer = InList &&
                          Keyfunctions_ns::IsKeyFunctionAllowedFor(Catalogue, Function, Carrier, nullptr, CarrierType);
                 Tested = true;
+            } else if (!InList) {
+                // Refused by the hardware key's list, the key is neither made nor given the function.
+                Last = false;
+                continue;
             } else {
                 Key = Carrier->GetOrInsertKey(Item.PortOrItem, 0);
             }

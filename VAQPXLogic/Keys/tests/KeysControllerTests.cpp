@@ -26,22 +26,32 @@ using Pxd_ns::TEditControllerKeys;
 
 constexpr uint16_t Plain = 17;
 constexpr uint16_t Modes = 19;
+constexpr uint16_t Other = 23;
 
 std::string Define(const char* Type, const std::string& Name, int Value) {
     return std::string("<DEFINE type=\"") + Type + "\" Name=\"" + Name + "\" Value=\"" + std::to_string(Value) + "\"/>";
 }
 
-// The keys' definitions with three functions in one group, the function classes with colour, label and logic lists.
+// The keys' definitions with four functions in one group, the function classes with colour, label and logic lists;
+// key 1 of the fader keys is linked with a function list of two functions, key 3 with a list the definitions lack.
 std::string FunctionXML() {
     std::string XML = KeyClasses;
     XML.replace(XML.find("0x0A000000"), 10, "0x0A000400");
     XML.erase(XML.rfind("</HARDWARE>"));
+    const std::pair<std::string, std::string> Links[] = {
+        {"<KEY ID=\"1\" type=\"5\" name=\"Sel 1\"/>",
+         "<KEY ID=\"1\" type=\"5\" name=\"Sel 1\" FctListLink=\"$KeyList\"/>"},
+        {"<KEY ID=\"3\" type=\"9\" name=\"Aux\"/>", "<KEY ID=\"3\" type=\"9\" name=\"Aux\" FctListLink=\"Nowhere\"/>"}};
+    for (const auto& [From, To] : Links)
+        XML.replace(XML.find(From), From.size(), To);
     std::string Defines = "<DEFINES>";
-    for (const auto& [Name, Value] : {std::pair<const char*, int>{"NoFct", 0}, {"Plain", Plain}, {"Modes", Modes}})
+    for (const auto& [Name, Value] :
+         {std::pair<const char*, int>{"NoFct", 0}, {"Plain", Plain}, {"Modes", Modes}, {"Other", Other}})
         Defines += Define("KEYFUNCTION", Name, Value) + Define("KeyFctsAll", std::string("KF_") + Name, Value);
-    Defines += Define("KEYFUNCTIONGROUP", "Main", 1) + Define("KeyFunctionGroupsAll", "KG_Main", 1) + "</DEFINES>";
+    Defines += Define("KEYFUNCTIONGROUP", "Main", 1) + Define("KeyFunctionGroupsAll", "KG_Main", 1) +
+               Define("ConfigActionEvent", "Init", 4) + "</DEFINES>";
     std::string Classes;
-    for (const char* Name : {"Plain", "Modes"})
+    for (const char* Name : {"Plain", "Modes", "Other"})
         Classes += std::string("<XMLCLASS classname=\"KeyFunction.") + Name +
                    "\"><SUBBLOCK ID=\"1\" name=\"Values\">"
                    "<PROPERTY name=\"FunctionID\" type=\"UINT\" Value=\"0\"/>"
@@ -51,9 +61,12 @@ std::string FunctionXML() {
                    "<SUBBLOCK ID=\"7\" name=\"logic\" ElemClass=\"PX5_LOGICID\" elemname=\"Logic\"/>"
                    "</XMLCLASS>";
     return XML + Defines +
-           "<RELATIONS><RELATION key=\"KFTreeRoot\" terms=\"KEYFUNCTIONGROUP.Main\"/></RELATIONS>"
+           "<RELATIONS><RELATION key=\"KFTreeRoot\" terms=\"KEYFUNCTIONGROUP.Main\"/>"
+           "<RELATION key=\"KeyListFunctions\" terms=\"KEYFUNCTION.Plain, KEYFUNCTION.Modes\"/></RELATIONS>"
+           "<CONFIGACTION link=\"$KeyList\" event=\"Init\" condition=\"1\" datasource=\"KeyListFunctions\" "
+           "action=\"1\"/>"
            "<XMLCLASS classname=\"KG_Main\"><SUBBLOCK ID=\"0\" name=\"Entry\"><PROPERTY name=\"Functions\" "
-           "type=\"VARSTRING255\" Value=\"NoFct, Plain, Modes\"/></SUBBLOCK></XMLCLASS>" +
+           "type=\"VARSTRING255\" Value=\"NoFct, Plain, Modes, Other\"/></SUBBLOCK></XMLCLASS>" +
            Classes + "</HARDWARE>";
 }
 
@@ -392,6 +405,31 @@ TEST_F(KeysController, ADropAssignsTheFunctionToEveryHitKey) {
     }
 }
 
+TEST_F(KeysController, TheHardwareKeysFunctionListDecidesADropOnAUnitKey) {
+    Unit->PartType = FaderKeysPart;
+    Select({KeyIdent(1)}, {0});
+    Ctl->SetRmtEC(Master.get());
+    const auto DeviceNumber = static_cast<uint8_t>(Device->GetID());
+    struct TCase {
+        uint16_t Number;
+        uint16_t Function;
+        bool Takes;
+    };
+    // Key 1's list holds Plain and Modes; key 3 names a list the definitions lack; key 2 and key 9 (no hardware
+    // record) name none, and the catalogue alone decides.
+    for (const TCase& Case : {TCase{1, Other, false}, TCase{3, Plain, false}, TCase{1, Plain, true},
+                              TCase{2, Other, true}, TCase{9, Modes, true}}) {
+        auto Check = Drop(FunctionItem(Case.Function), {KeyIdent(Case.Number, DeviceNumber, 5)});
+        Ctl->AcceptDrop(Check.get());
+        EXPECT_EQ(Check->Accepted, Case.Takes) << Case.Number << " " << Case.Function;
+        auto Assign = Drop(FunctionItem(Case.Function), {KeyIdent(Case.Number, DeviceNumber, 5)});
+        EXPECT_EQ(Ctl->ExecuteAction(Pxd_ns::ecaKeySetFunction, Assign.get()), Case.Takes) << Case.Number;
+        IKey* Key = Keys->GetKeyByID(Case.Number);
+        EXPECT_EQ(Key != nullptr ? Key->GetFunctionID() : 0, Case.Takes ? Case.Function : 0) << Case.Number;
+    }
+    EXPECT_EQ(Keys->GetKeyByID(3), nullptr) << "a refused key is not made";
+}
+
 TEST_F(KeysController, ADropThatOnlySomeKeysTakeSucceedsAndIsKept) {
     Keys->AddKey(1);
     Keys->AddKey(2);
@@ -494,6 +532,66 @@ TEST_F(KeysController, ColourAndLabelActionsWorkOnEachKeyAndSkipOtherEntries) {
                                                             {108, u"Make selected key independent"}};
     for (const auto& [ID, Caption] : Captions)
         EXPECT_EQ(Ctl->GetActionTypeName(ID), UnicodeString(Caption)) << ID;
+}
+
+// What the colour and label actions change on a key: the counts, the label texts and the logic values in order.
+std::u16string EntriesOf(TKey& Key) {
+    std::u16string Text = u"colours " + std::u16string(1, static_cast<char16_t>(u'0' + Key.GetColorCount())) + u":";
+    for (uint32_t Entry = 0; Entry < Key.GetLabelCount(); ++Entry) {
+        UnicodeString Label;
+        Key.GetLabelEntryText(Entry, Label);
+        Text += u" '" + std::u16string(Label) + u"'";
+    }
+    for (uint32_t Entry = 0; Entry < Key.GetLogicEntryCount(); ++Entry) {
+        uint32_t Value = 0;
+        Key.GetLogicEntry(Entry, Value);
+        Text += u" " + std::u16string(UnicodeString::FromUtf8(std::to_string(Value)));
+    }
+    return Text;
+}
+
+TEST_F(KeysController, EachColourAndLabelActionIsOneUndoStepThatUndoRestores) {
+    Keys->AddKey(1);
+    Select({KeyIdent(1)}, {0});
+    Ctl->SetRmtEC(Master.get());
+    auto* Key = dynamic_cast<TKey*>(RowKey(0));
+    ASSERT_NE(Key, nullptr);
+    ASSERT_TRUE(Key->SetFunction(Plain));
+    for (int Each = 0; Each < 2; ++Each) {
+        ASSERT_TRUE(Key->AddColor());
+        ASSERT_TRUE(Key->AddLabel());
+    }
+    for (uint32_t Entry = 0; Entry < 2; ++Entry) {
+        UnicodeString Text(Entry == 0 ? u"A" : u"B");
+        ASSERT_TRUE(Key->SwapLabelEntry(Entry, Text));
+    }
+    for (uint32_t Entry = 0; Entry < Key->GetLogicEntryCount(); ++Entry) {
+        uint32_t Value = 0x01000020u + Entry;
+        ASSERT_TRUE(Key->SwapLogicEntry(Entry, Value));
+    }
+    Pxd_ns::TLogicID Logic(0x01000030u, 0u);
+    struct TCase {
+        int32_t Action;
+        int32_t Index;
+        int32_t Offset;
+    };
+    for (const TCase& Case : {TCase{Pxd_ns::ecaKeyAddColor, 0, 0}, TCase{Pxd_ns::ecaKeyDeleteColor, 0, 0},
+                              TCase{Pxd_ns::ecaKeyAddLabel, 0, 0}, TCase{Pxd_ns::ecaKeyDeleteLabel, 0, 0},
+                              TCase{Pxd_ns::ecaKeyColorPrio, 1, -1}, TCase{Pxd_ns::ecaKeyLabelPrio, 0, 1},
+                              TCase{Pxd_ns::ecaKeyColorLogic, 3, 0}}) {
+        const std::u16string Before = EntriesOf(*Key);
+        const size_t StepsBefore = Steps();
+        auto Run = OnRows({0});
+        Run->SetParameter(u"Index", static_cast<uint8_t>(Case.Index));
+        Run->SetParameter(u"NewPrioOffset", static_cast<int8_t>(Case.Offset));
+        Run->SetParameter(u"NewLogicIDRef", static_cast<Bo_ns::IVAQClass*>(&Logic));
+        EXPECT_TRUE(Ctl->ExecuteAction(Case.Action, Run.get())) << Case.Action;
+        EXPECT_NE(EntriesOf(*Key), Before) << Case.Action;
+        EXPECT_EQ(Steps(), StepsBefore + 1) << Case.Action;
+        ASSERT_TRUE(Undo->Undo()) << Case.Action;
+        EXPECT_EQ(EntriesOf(*Key), Before) << Case.Action;
+        EXPECT_EQ(RowKey(0), static_cast<IKey*>(Key)) << "the row keeps its key";
+    }
 }
 
 // A key whose colour move fails inside.

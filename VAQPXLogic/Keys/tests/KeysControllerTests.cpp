@@ -5,6 +5,7 @@
 
 #include "Platform/DebugOutput.h"
 #include "Shared/Services/PX5AppMessages.h"
+#include "TestSupport/ItemRegisterFakes.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQPXData/IO/UnitItemIdent.h"
@@ -742,6 +743,39 @@ TEST_F(KeysController, ManySelectedKeysAndKeysTheCarrierCannotMake) {
     EXPECT_EQ(Keys->GetKeyCount(), 11u) << "990 to 1,000";
     EXPECT_EQ(Ctl->GetObjectCount(), 5500);
     EXPECT_EQ(Ctl->GetSelectedCount(), 5500);
+}
+
+TEST_F(KeysController, AFunctionIdNoCatalogueKnowsAndKeysWithoutHardwareRecords) {
+    Unit->PartType = FaderKeysPart;
+    Keys->AddKey(1);
+    Keys->AddKey(9);
+    Select({KeyIdent(1)}, {0});
+    Ctl->SetRmtEC(Master.get());
+    const auto DeviceNumber = static_cast<uint8_t>(Device->GetID());
+    // A key-function entry of id 0xFFFF (no function has it) on a key row and on a unit key: refused, no step.
+    idregtest::TFakeProvider Unknown(FunctionItem(Plain)->GetSchema(), 0xFFFF);
+    const size_t StepsBefore = Steps();
+    for (bool OnRow : {true, false}) {
+        auto Check = Drop(&Unknown, {OnRow ? Bo_ns::TListObject(Row(0)) : KeyIdent(9, DeviceNumber, 5)});
+        Ctl->AcceptDrop(Check.get());
+        EXPECT_FALSE(Check->Accepted) << OnRow;
+        auto Assign = Drop(&Unknown, {OnRow ? Bo_ns::TListObject(Row(0)) : KeyIdent(9, DeviceNumber, 5)});
+        EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaKeySetFunction, Assign.get())) << OnRow;
+    }
+    EXPECT_EQ(Keys->GetKeyByID(1)->GetFunctionID(), 0);
+    EXPECT_EQ(Keys->GetKeyByID(9)->GetFunctionID(), 0);
+    EXPECT_EQ(Steps(), StepsBefore);
+    // Key 9 has no hardware record, on a unit of class 14 too (its carrier type then reads no "Flags"): the
+    // catalogue alone decides.
+    for (uint32_t Class : {1u, 14u}) {
+        Unit->CarrierType = Class;
+        auto Check = Drop(FunctionItem(Modes), {KeyIdent(9, DeviceNumber, 5)});
+        Ctl->AcceptDrop(Check.get());
+        EXPECT_TRUE(Check->Accepted) << Class;
+        auto Assign = Drop(FunctionItem(Class == 1 ? Modes : Plain), {KeyIdent(9, DeviceNumber, 5)});
+        EXPECT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaKeySetFunction, Assign.get())) << Class;
+        EXPECT_EQ(Keys->GetKeyByID(9)->GetFunctionID(), Class == 1 ? Modes : Plain);
+    }
 }
 
 } // namespace

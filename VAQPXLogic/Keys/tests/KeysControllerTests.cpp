@@ -731,10 +731,14 @@ namespace {
 
 TEST_F(KeysController, ManySelectedKeysAndKeysTheCarrierCannotMake) {
     // 10,000 selected identifiers; the carrier makes keys up to number 1,000 and skips the others.
+    // The rows share twenty identifiers (making one costs more than the controller spends on a row).
+    std::vector<Bo_ns::TListObject> Twenty;
+    for (uint16_t Number = 990; Number < 1010; ++Number)
+        Twenty.push_back(KeyIdent(Number));
     std::vector<Bo_ns::TListObject> Rows;
     std::vector<int32_t> Order;
     for (int32_t Index = 0; Index < 10000; ++Index) {
-        Rows.push_back(KeyIdent(static_cast<uint16_t>(Index % 20 + 990)));
+        Rows.push_back(Twenty[static_cast<size_t>(Index % 20)]);
         Order.push_back(Index);
     }
     Select(std::move(Rows), Order);

@@ -249,7 +249,6 @@ void BM_KeysTakeOneFunctionInOneDrop(benchmark::State& State) {
 BENCHMARK(BM_KeysTakeOneFunctionInOneDrop)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
-} // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

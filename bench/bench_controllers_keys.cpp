@@ -10,6 +10,7 @@
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
+#include "VAQPXData/Base/XMLDefined.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Intf/ModelPorts.h"
@@ -34,8 +35,8 @@ namespace {
 
 constexpr uint32_t kKeys = 1000;
 constexpr uint32_t kDropKeys = 500;
-// A part of the compiled-in sample set ("Sample Mic In 8").
-constexpr uint32_t kSamplePart = 401;
+// A part of the compiled-in sample set whose keys the sample functions may take.
+constexpr uint32_t kSamplePart = 201;
 
 // The running application the controllers of the project model ask for (they take a context only while it runs);
 // it keeps the messages sent to it.
@@ -108,15 +109,20 @@ TKeysWorld& KeysWorld() {
         ::setenv("VAQ_DATA_DIR", Folder.c_str(), 1);
         Bo_ns::InitVAQData();
         Bo_ns::InitPropertyInfo();
+        // The named data types the definitions' classes name, before the definitions are read.
+        Pxd_ns::RegisterProjectClasses();
         if (Hwinfo_ns::IHWInfoDB* Db = Hwinfo_ns::CreateHWDB(u"HWInfo.vhi"))
             Db->Init({Hwinfo_ns::hisCompiledIn});
         Pxd_ns::SetHWDBPort(Pxd_ns::GetProcessHWDBPort());
-        Pxd_ns::RegisterProjectClasses();
+        // The records of the database's value lists (the key-function groups among them) with their classes'
+        // properties, as the program makes them.
+        Pxd_ns::SetXMLDefinedFactory(&Pxd_ns::MakeVAQXMLDefined);
         TKeysWorld World;
         World.Root = new Pxd_ns::TPXProject(nullptr, 2, nullptr);
         World.Root->UpdateGlobalIDProviders();
         EC_ns::SetECApplication(new TBenchApp);
         auto* Catalogue = new Keyfunctions_ns::TKFCatalogue(nullptr, World.Root->AsIR());
+        Catalogue->LoadKeyFunctionsConfig(false);
         Pxd_ns::SetKeyFunctionCatalogue(Catalogue);
         Pxd_ns::TPXDeviceVec* Consoles = World.Root->GetNetDevices();
         auto* Device = new Pxd_ns::TBaseDevice(Consoles);
@@ -134,9 +140,11 @@ TKeysWorld& KeysWorld() {
         World.Carrier = World.Unit->GetKeyCarrier();
         if (World.Carrier == nullptr)
             return World;
-        for (uint32_t Number = 1; Number <= kKeys; ++Number)
+        // 1,000 keys; a number the part's definitions map elsewhere is passed over.
+        for (uint32_t Number = 1; Number <= 2 * kKeys && World.Keys.size() < kKeys; ++Number)
             if (Pxd_ns::IKey* Key = World.Carrier->GetOrInsertKey(Number, 1))
-                World.Keys.push_back(Key);
+                if (Key->GetKeyNumber() == static_cast<int32_t>(Number))
+                    World.Keys.push_back(Key);
         // The first two functions the first key takes.
         size_t Found = 0;
         for (unsigned Function = 2; Function < 0x400 && Found < 2 && !World.Keys.empty(); ++Function) {
@@ -202,6 +210,8 @@ void BM_KeysFollowAMastersThousandKeys(benchmark::State& State) {
                      Keys.GetObjectCount());
         State.SkipWithError("the keys controller did not select the 1,000 keys");
     }
+    // Outside the edit mode the keys no longer shown are only forgotten, not deleted.
+    Keys.SetEditMode(EC_ns::cmOff);
     Keys.SetRmtEC(nullptr);
 }
 BENCHMARK(BM_KeysFollowAMastersThousandKeys)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -210,7 +220,7 @@ BENCHMARK(BM_KeysFollowAMastersThousandKeys)->UseManualTime()->Iterations(20)->U
 // loop inside one undo step; each side gives the keys the function they do not have.
 void BM_KeysTakeOneFunctionInOneDrop(benchmark::State& State) {
     TKeysWorld& World = KeysWorld();
-    if (World.Keys.size() != kKeys || World.Providers[1] == nullptr) {
+    if (World.Keys.size() != kKeys || World.Carrier->GetKeyCount() < kKeys || World.Providers[1] == nullptr) {
         // The compiled-in catalogue gives the sample unit's keys no function so far.
         State.SkipWithError("no keys or no two functions the keys take");
         return;

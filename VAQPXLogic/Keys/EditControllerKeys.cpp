@@ -22,6 +22,7 @@
 #include "VAQPXLogic/Framework/ECAppLink.h"
 
 #include <exception>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -313,15 +314,21 @@ void TEditControllerKeys::DoAfterContextChanged() {
     } else if (GetEditMode() != cmEdit) {
         FPrevKeyList.Clear();
     } else {
-        while (!FPrevKeyList.empty()) {
-            const uint32_t ID = FPrevKeyList[0].id;
-            FPrevKeyList.Erase(FPrevKeyList.begin());
+        // The entries are all taken at once (erasing them one by one from the front costs a move of the rest each).
+        std::vector<uint32_t> IDs;
+        IDs.reserve(FPrevKeyList.size());
+        for (const TListObject& Entry : FPrevKeyList)
+            IDs.push_back(Entry.id);
+        FPrevKeyList.Clear();
+        for (const uint32_t ID : IDs) {
             IKey* Key = FPrevKeyCarrier->GetKeyByID(ID);
             if (Key == nullptr)
                 continue;
-            IKey* Now = FKeyCarrier != nullptr ? FKeyCarrier->GetKeyByID(ID) : nullptr;
+            // The key of the same id at the new carrier counts only when the carrier changed.
+            const bool Same =
+                FKeyCarrier == FPrevKeyCarrier || (FKeyCarrier != nullptr && FKeyCarrier->GetKeyByID(ID) == Key);
             IVAQEditObject* Object = EditObjectOf(Key);
-            if ((FKeyCarrier == FPrevKeyCarrier || Now == Key) && Object != nullptr && IndexOfObject(Object) >= 0)
+            if (Same && Object != nullptr && IndexOfObject(Object) >= 0)
                 continue;
             if (Object == nullptr || !FPrevKeyCarrier->CanDeleteKey(Key))
                 continue;

@@ -5,6 +5,7 @@
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLIntf.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTLabelDrawers.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTListFaderDrawers.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTMeterDrawers.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
@@ -229,6 +230,12 @@ const std::array<TTFTDispatchEntry, TTFTControlGLDrawer::kDispatchRows>& TTFTCon
         // The per-type drawers built so far.
         AddLabelDrawers(rows);
         AddMeterDrawers(rows);
+        rows[20].Drawer = &DrawCtrlBtnListBtn;
+        rows[21].Drawer = &DrawCtrlDisplayBtn;
+        rows[24].Drawer = &DrawCtrlBtnList2;
+        rows[25].Drawer = &DrawCtrlFader;
+        rows[26].Drawer = &DrawCtrlSlider;
+        rows[27].Drawer = &DrawCtrlPicture;
         return rows;
     }();
     return table;

@@ -151,6 +151,46 @@ protected:
     ~IGLLoudnessMeter() = default;
 };
 
+// The encoder part of encoder and aux elements: the function, value and unit lines and the value's position.
+class IGLEncoder {
+public:
+    virtual IGLText* FunctionLine() = 0;
+    virtual IGLText* ValueLine() = 0;
+    virtual IGLText* UnitLine() = 0;
+    virtual void SetValuePosition(float a, float b, float c) = 0;
+
+protected:
+    ~IGLEncoder() = default;
+};
+
+// The display of a display button: two settings of two integers each, whose meaning is the library's.
+class IGLDisplay {
+public:
+    virtual void SetFirst(int32_t a, int32_t b) = 0;
+    virtual void SetSecond(int32_t a, int32_t b) = 0;
+
+protected:
+    ~IGLDisplay() = default;
+};
+
+// The buttons of a button list: the grid, the size and spacing of its buttons, the page numbers, and per button
+// (numbered from 1) text, colour, background flag, enabled state and font size.
+class IGLButtonList {
+public:
+    virtual void SetGrid(int32_t columns, int32_t rows) = 0;
+    virtual void SetButtonSize(float width, float height) = 0;
+    virtual void SetSpacing(float x, float y) = 0;
+    virtual void SetPageNumbers(int32_t a, int32_t b) = 0;
+    virtual void SetButtonText(int32_t button, std::string_view utf8) = 0;
+    virtual void SetButtonColor(int32_t button, uint32_t argb) = 0;
+    virtual void SetButtonBackground(int32_t button, bool value) = 0;
+    virtual void SetButtonEnabled(int32_t button, bool value) = 0;
+    virtual void SetButtonFontSize(int32_t button, int32_t points) = 0;
+
+protected:
+    ~IGLButtonList() = default;
+};
+
 // A node of the element tree. A child is placed relative to its parent and is destroyed with it. Parts an
 // element's type lacks answer null.
 class IGLElem {
@@ -184,6 +224,9 @@ public:
     virtual IGLPPMMeter* PPMMeter() = 0;
     virtual IGLPPM51Meter* PPM51Meter() = 0;
     virtual IGLLoudnessMeter* LoudnessMeter() = 0;
+    virtual IGLEncoder* Encoder() = 0;
+    virtual IGLDisplay* Display() = 0;
+    virtual IGLButtonList* ButtonList() = 0;
 
 protected:
     ~IGLElem() = default;

@@ -2,6 +2,9 @@
 // picture cache.
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
 
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLControlParts.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLListParts.h"
+
 #include "HWDB/Views/HWPictureDecoder.h"
 #include "Platform/Graphics.h"
 #include "VAQUtil/VAQChecksum.h"
@@ -16,10 +19,30 @@ namespace Vaqpxgl {
 // ---- parts ----
 
 void TGLCallRecord::Record(TGLCall call) {
-    if (calls_.size() >= kMaxCalls)
-        calls_.erase(calls_.begin());
-    calls_.push_back(std::move(call));
+    if (ring_.size() < kMaxCalls) {
+        ring_.push_back(std::move(call));
+    } else {
+        ring_[head_] = std::move(call);
+        head_ = (head_ + 1) % kMaxCalls;
+    }
+    ordered_ = false;
     scene_.Changed();
+}
+
+const std::vector<TGLCall>& TGLCallRecord::Calls() const {
+    if (!ordered_) {
+        calls_.assign(ring_.begin() + static_cast<std::ptrdiff_t>(head_), ring_.end());
+        calls_.insert(calls_.end(), ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(head_));
+        ordered_ = true;
+    }
+    return calls_;
+}
+
+void TGLCallRecord::ClearCalls() {
+    ring_.clear();
+    head_ = 0;
+    calls_.clear();
+    ordered_ = true;
 }
 
 void TGLSceneColors::Set(uint32_t argb, uint32_t role) {
@@ -144,6 +167,24 @@ IGLLoudnessMeter* TGLSceneElem::LoudnessMeter() {
     if (!loudnessMeter_ && kind_ == kGLElemPPMLU)
         loudnessMeter_ = std::make_unique<TGLSceneLoudnessMeter>(scene_);
     return loudnessMeter_.get();
+}
+
+IGLEncoder* TGLSceneElem::Encoder() {
+    if (!encoder_ && (kind_ == kGLElemAuxNewStyle || kind_ == kGLElemAuxOldStyle))
+        encoder_ = std::make_unique<TGLSceneEncoder>(scene_);
+    return encoder_.get();
+}
+
+IGLDisplay* TGLSceneElem::Display() {
+    if (!display_ && kind_ == kGLElemDisplayButton)
+        display_ = std::make_unique<TGLSceneDisplay>(scene_);
+    return display_.get();
+}
+
+IGLButtonList* TGLSceneElem::ButtonList() {
+    if (!buttonList_ && kind_ == kGLElemButtonList)
+        buttonList_ = std::make_unique<TGLSceneButtonList>(scene_);
+    return buttonList_.get();
 }
 
 void TGLSceneElem::SetPosition(float x, float y) {

@@ -16,6 +16,9 @@ namespace Vaqpxgl {
 
 class TGLScene;
 class TGLSceneElem;
+class TGLSceneEncoder;
+class TGLSceneDisplay;
+class TGLSceneButtonList;
 
 // One call made on a part: the operation's number within its part, its numeric values and its text.
 struct TGLCall {
@@ -41,8 +44,8 @@ class TGLCallRecord {
 public:
     static constexpr size_t kMaxCalls = 64;
 
-    const std::vector<TGLCall>& Calls() const { return calls_; }
-    void ClearCalls() { calls_.clear(); }
+    const std::vector<TGLCall>& Calls() const;
+    void ClearCalls();
 
 protected:
     explicit TGLCallRecord(TGLScene& scene) : scene_(scene) {}
@@ -52,7 +55,12 @@ protected:
 
 private:
     TGLScene& scene_;
-    std::vector<TGLCall> calls_;
+    // The latest calls in a ring (a part may get many thousand calls a frame); the list in order is made when
+    // asked for.
+    std::vector<TGLCall> ring_;
+    size_t head_ = 0;
+    mutable std::vector<TGLCall> calls_;
+    mutable bool ordered_ = true;
 };
 
 class TGLSceneColors final : public IGLColors, public TGLCallRecord {
@@ -210,6 +218,9 @@ public:
     IGLPPMMeter* PPMMeter() override;
     IGLPPM51Meter* PPM51Meter() override;
     IGLLoudnessMeter* LoudnessMeter() override;
+    IGLEncoder* Encoder() override;
+    IGLDisplay* Display() override;
+    IGLButtonList* ButtonList() override;
 
     // What was set, for the painter and the tests.
     int32_t GetKind() const { return kind_; }
@@ -234,6 +245,9 @@ public:
     const TGLScenePPMMeter* GetPPMMeter() const { return ppmMeter_.get(); }
     const TGLScenePPM51Meter* GetPPM51Meter() const { return ppm51Meter_.get(); }
     const TGLSceneLoudnessMeter* GetLoudnessMeter() const { return loudnessMeter_.get(); }
+    const TGLSceneEncoder* GetEncoder() const { return encoder_.get(); }
+    const TGLSceneDisplay* GetDisplay() const { return display_.get(); }
+    const TGLSceneButtonList* GetButtonList() const { return buttonList_.get(); }
 
 private:
     friend class TGLScene;
@@ -261,6 +275,9 @@ private:
     std::unique_ptr<TGLScenePPMMeter> ppmMeter_;
     std::unique_ptr<TGLScenePPM51Meter> ppm51Meter_;
     std::unique_ptr<TGLSceneLoudnessMeter> loudnessMeter_;
+    std::unique_ptr<TGLSceneEncoder> encoder_;
+    std::unique_ptr<TGLSceneDisplay> display_;
+    std::unique_ptr<TGLSceneButtonList> buttonList_;
     Vaq::Signalslot::TSignal destroySignal_;
 };
 

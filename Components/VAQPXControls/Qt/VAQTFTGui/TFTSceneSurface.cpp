@@ -3,6 +3,7 @@
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
 
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTMeterLooks.h"
+#include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneListLooks.h"
 
 #include "Platform/Graphics.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -143,6 +144,8 @@ private:
                 PaintMeterLook(painter_, elem, box, map_.Sx, map_.Sy, family_);
                 return;
             }
+            if (PaintListLook(painter_, elem, box, map_.Sx, map_.Sy, family_))
+                return;
             PaintLabel(elem, x, y, box);
             return;
         }

@@ -5,11 +5,14 @@
 // 15 buttons and 30 level meters of the four kinds) into 2000 x 2000 against the same rectangles, texts, images,
 // faces and bars drawn with a bare QPainter on a QImage, target 1.3x; an unchanged scene's RenderScene and ReadPixels
 // against a memcpy of the surface, target 1.5x. The drawing of a page: a warm frame (DrawView after the first) of 200
-// labels and buttons with 10 selected, against setting the same geometry, colours and texts on the same elements by
-// id, target 2x; the cold first frame is printed. The ratios are printed.
+// labels, buttons, list buttons, display buttons, button lists, faders, sliders and pictures with 10 selected, against
+// setting the same geometry, colours, texts and type parts' values on the same elements by id, target 2x; the cold
+// first frame is printed. The ratios are printed.
 #include "Alternate.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLControlParts.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLListParts.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
 #include "VAQData/Containers/ContainerInstances.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -185,7 +188,8 @@ public:
     std::set<Pxd_ns::ITFTControl*> Selected;
 };
 
-// 200 labels and buttons at random places, every 20th selected.
+// 200 controls at random places, every 20th selected: labels and buttons, and one in five of the list, display and
+// fader kinds.
 struct TDrawnPage {
     TDrawnPage() {
         static const bool Ready = [] {
@@ -198,10 +202,11 @@ struct TDrawnPage {
         std::uniform_int_distribution<int32_t> Place(0, 440), Size(10, 60);
         for (uint32_t Id = 1; Id <= 200; ++Id) {
             const int32_t X = Place(Random), Y = Place(Random);
-            const uint16_t Type = Id % 2 != 0 ? 1 : 2;
+            static const uint16_t Types[] = {1, 2, 1, 2, 1, 2, 1, 2, 20, 21, 24, 25, 26, 27, 1, 2, 1, 2, 1, 2};
+            const uint16_t Type = Types[Id % 20];
             Controls.push_back(std::make_unique<TPageControl>(
                 Id, Type, Platform::TRect{X, Y, X + Size(Random), Y + Size(Random) / 2},
-                UnicodeString(Type == 1 ? u"Label " : u"Button ") + UnicodeString::FromUtf8(std::to_string(Id))));
+                UnicodeString(Type == 1 ? u"Label " : u"Control ") + UnicodeString::FromUtf8(std::to_string(Id))));
             View.Controls.InsertElem(Bo_ns::InvalidIndex, Controls.back().get(), false);
             if (Id % 20 == 0)
                 Selected.insert(Controls.back().get());
@@ -221,7 +226,52 @@ struct TElemValues {
     bool IsText;
     int32_t FontSize, Alignment;
     bool Visible;
+    // The values of the type parts this element has.
+    const TGLSceneElem* Parts;
 };
+
+// Sets the type parts' values of an element again as its drawer left them.
+void SetPartsAgain(IGLElem& Elem, const TGLSceneElem& Parts) {
+    if (const TGLSceneFlag* Flag = Parts.GetBackgroundFlag())
+        Elem.BackgroundFlag()->Set(Flag->Get());
+    if (const TGLSceneShape& Shape = Parts.GetShape(); !Shape.Calls().empty())
+        Elem.Shape()->Set(Shape.Get());
+    if (const TGLSceneEncoder* Encoder = Parts.GetEncoder()) {
+        IGLEncoder* Part = Elem.Encoder();
+        Part->FunctionLine()->SetText(Encoder->GetFunctionLine().GetText());
+        Part->ValueLine()->SetText(Encoder->GetValueLine().GetText());
+        Part->UnitLine()->SetText(Encoder->GetUnitLine().GetText());
+        const auto& At = Encoder->GetValuePosition();
+        Part->SetValuePosition(At[0], At[1], At[2]);
+    }
+    if (const TGLSceneDisplay* Display = Parts.GetDisplay()) {
+        for (int32_t Bar = 0; Bar < 3; ++Bar)
+            Elem.Display()->SetFirst(Bar, Display->GetFirst(Bar).value_or(0));
+        const auto Second = Display->GetSecond().value_or(std::array<int32_t, 2>{});
+        Elem.Display()->SetSecond(Second[0], Second[1]);
+    }
+    if (const TGLScenePicture* Picture = Parts.GetPicture()) {
+        Elem.Picture()->SetImagePosition(Picture->GetImagePosition());
+        Elem.Picture()->SetImage(Picture->GetImage());
+    }
+    if (const TGLSceneButtonList* List = Parts.GetButtonList()) {
+        IGLButtonList* Part = Elem.ButtonList();
+        Part->SetButtonSize(List->GetButtonSize()[0], List->GetButtonSize()[1]);
+        Part->SetSpacing(List->GetSpacing()[0], List->GetSpacing()[1]);
+        Part->SetGrid(List->GetColumns(), List->GetRows());
+        for (int32_t N = 1; N <= List->GetColumns() * List->GetRows(); ++N) {
+            const TGLSceneButtonList::TButton Button = List->GetButton(N);
+            Part->SetButtonBackground(N, Button.Background);
+            Part->SetButtonFontSize(N, Button.FontSize);
+            Part->SetButtonEnabled(N, true);
+            if (N > 6)
+                continue;
+            Part->SetButtonColor(N, Button.Color.value_or(0));
+            Part->SetButtonEnabled(N, Button.Enabled);
+            Part->SetButtonText(N, Button.Text);
+        }
+    }
+}
 
 double ColdFrameMs = 0;
 
@@ -247,11 +297,11 @@ void BM_WarmFrame(benchmark::State& State) {
     Drawer.DrawView(&Page.View);
     Drawer.DrawView(&Page.View);
     // The elements the warm frame sets: each control's main element, its four cross-hair lines, cover and read-out,
-    // and the selection frame of the selected ones.
+    // the selection frame of the selected ones and a picture's placeholder.
     TVAQPXGLElemManager& Manager = *Drawer.GetElemManager();
     std::vector<TElemValues> Values;
     for (uint32_t Id = 1; Id <= 200; ++Id)
-        for (uint32_t Sub : {0u, 1u, 2u, 3u, 4u, 6u, 8u, 9u}) {
+        for (uint32_t Sub : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u}) {
             TGLElemInfo* Info = Manager.FindElem(TFTElemID(Id, 0, Sub));
             const TGLSceneElem* Elem = Info != nullptr ? Scene.AsSceneElem(Info->GetElem()) : nullptr;
             if (Elem == nullptr)
@@ -260,7 +310,7 @@ void BM_WarmFrame(benchmark::State& State) {
                               Elem->GetHeight(), Elem->GetZ(), Elem->GetColors().Get(kGLColorMain),
                               Elem->GetColors().Get(kGLColorSecond), Elem->GetText().GetText(),
                               Elem->GetKind() == kGLElemText, Elem->GetFontSize(), Elem->GetAlignment(),
-                              Elem->IsVisible()});
+                              Elem->IsVisible(), Sub == 0 ? Elem : nullptr});
         }
     bool Pending = false;
     auto Measured = [&] { Pending = !Drawer.DrawView(&Page.View); };
@@ -281,6 +331,8 @@ void BM_WarmFrame(benchmark::State& State) {
                 Elem->SetAlignment(V.Alignment);
                 Elem->SetVisible(V.Visible);
             }
+            if (V.Parts != nullptr)
+                SetPartsAgain(*Elem, *V.Parts);
         }
     };
     BenchAlternate::Run(State, "warm frame of 200 / the same values by id", Measured, Baseline);

@@ -6,6 +6,7 @@
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLIntf.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTLabelDrawers.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTMeterDrawers.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTParamDrawers.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
@@ -229,6 +230,7 @@ const std::array<TTFTDispatchEntry, TTFTControlGLDrawer::kDispatchRows>& TTFTCon
         // The per-type drawers built so far.
         AddLabelDrawers(rows);
         AddMeterDrawers(rows);
+        AddParamDrawers(rows);
         return rows;
     }();
     return table;

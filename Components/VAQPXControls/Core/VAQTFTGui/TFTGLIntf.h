@@ -47,6 +47,7 @@ enum : int32_t {
 // Colour roles of the colours part; a meter's two range or needle colours are its low and high colours.
 enum : uint32_t {
     kGLColorMain = 2,
+    kGLColorTopRange = 3, // the compressor's top band
     kGLColorSecond = 4,
     kGLColorMeterLow = 0x65,
     kGLColorMeterHigh = 0x66,
@@ -151,6 +152,48 @@ protected:
     ~IGLLoudnessMeter() = default;
 };
 
+// The parameter part of parameter displays: whether the display is the touch variant, and the function it shows
+// (function number, index, text).
+class IGLParamDisplay {
+public:
+    virtual void SetTouch(bool touch) = 0;
+    virtual void SetFunction(uint32_t function, uint32_t index, std::string_view utf8) = 0;
+
+protected:
+    ~IGLParamDisplay() = default;
+};
+
+// The encoder part of encoder and aux elements: the function, value and unit lines and the value's position.
+class IGLEncoder {
+public:
+    virtual IGLText* FunctionLine() = 0;
+    virtual IGLText* ValueLine() = 0;
+    virtual IGLText* UnitLine() = 0;
+    virtual void SetValuePosition(float a, float b, float c) = 0;
+
+protected:
+    ~IGLEncoder() = default;
+};
+
+// The aux part of aux elements: four integer settings, numbered 1 to 4.
+class IGLAux {
+public:
+    virtual void SetSetting(uint32_t number, int64_t value) = 0;
+
+protected:
+    ~IGLAux() = default;
+};
+
+// The compressor part: its value and its option flag.
+class IGLCompressor {
+public:
+    virtual void SetValue(int32_t value) = 0;
+    virtual void SetOptionFlag(bool on) = 0;
+
+protected:
+    ~IGLCompressor() = default;
+};
+
 // A node of the element tree. A child is placed relative to its parent and is destroyed with it. Parts an
 // element's type lacks answer null.
 class IGLElem {
@@ -184,6 +227,10 @@ public:
     virtual IGLPPMMeter* PPMMeter() = 0;
     virtual IGLPPM51Meter* PPM51Meter() = 0;
     virtual IGLLoudnessMeter* LoudnessMeter() = 0;
+    virtual IGLParamDisplay* ParamDisplay() = 0;
+    virtual IGLEncoder* Encoder() = 0;
+    virtual IGLAux* Aux() = 0;
+    virtual IGLCompressor* Compressor() = 0;
 
 protected:
     ~IGLElem() = default;

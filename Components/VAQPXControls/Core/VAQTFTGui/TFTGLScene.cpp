@@ -2,6 +2,8 @@
 // picture cache.
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
 
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLControlParts.h"
+
 #include "HWDB/Views/HWPictureDecoder.h"
 #include "Platform/Graphics.h"
 #include "VAQUtil/VAQChecksum.h"
@@ -144,6 +146,30 @@ IGLLoudnessMeter* TGLSceneElem::LoudnessMeter() {
     if (!loudnessMeter_ && kind_ == kGLElemPPMLU)
         loudnessMeter_ = std::make_unique<TGLSceneLoudnessMeter>(scene_);
     return loudnessMeter_.get();
+}
+
+IGLParamDisplay* TGLSceneElem::ParamDisplay() {
+    if (!paramDisplay_ && kind_ == kGLElemParamDisplay)
+        paramDisplay_ = std::make_unique<TGLSceneParamDisplay>(scene_);
+    return paramDisplay_.get();
+}
+
+IGLEncoder* TGLSceneElem::Encoder() {
+    if (!encoder_ && (kind_ == kGLElemAuxNewStyle || kind_ == kGLElemAuxOldStyle))
+        encoder_ = std::make_unique<TGLSceneEncoder>(scene_);
+    return encoder_.get();
+}
+
+IGLAux* TGLSceneElem::Aux() {
+    if (!aux_ && (kind_ == kGLElemAuxNewStyle || kind_ == kGLElemAuxOldStyle))
+        aux_ = std::make_unique<TGLSceneAux>(scene_);
+    return aux_.get();
+}
+
+IGLCompressor* TGLSceneElem::Compressor() {
+    if (!compressor_ && kind_ == kGLElemCompressor)
+        compressor_ = std::make_unique<TGLSceneCompressor>(scene_);
+    return compressor_.get();
 }
 
 void TGLSceneElem::SetPosition(float x, float y) {

@@ -16,6 +16,10 @@ namespace Vaqpxgl {
 
 class TGLScene;
 class TGLSceneElem;
+class TGLSceneParamDisplay;
+class TGLSceneEncoder;
+class TGLSceneAux;
+class TGLSceneCompressor;
 
 // One call made on a part: the operation's number within its part, its numeric values and its text.
 struct TGLCall {
@@ -210,6 +214,11 @@ public:
     IGLPPMMeter* PPMMeter() override;
     IGLPPM51Meter* PPM51Meter() override;
     IGLLoudnessMeter* LoudnessMeter() override;
+    // Parameter displays (kind 10); encoders and aux elements (kinds 2000 and 2001); compressors (kind 13).
+    IGLParamDisplay* ParamDisplay() override;
+    IGLEncoder* Encoder() override;
+    IGLAux* Aux() override;
+    IGLCompressor* Compressor() override;
 
     // What was set, for the painter and the tests.
     int32_t GetKind() const { return kind_; }
@@ -234,6 +243,10 @@ public:
     const TGLScenePPMMeter* GetPPMMeter() const { return ppmMeter_.get(); }
     const TGLScenePPM51Meter* GetPPM51Meter() const { return ppm51Meter_.get(); }
     const TGLSceneLoudnessMeter* GetLoudnessMeter() const { return loudnessMeter_.get(); }
+    const TGLSceneParamDisplay* GetParamDisplay() const { return paramDisplay_.get(); }
+    const TGLSceneEncoder* GetEncoder() const { return encoder_.get(); }
+    const TGLSceneAux* GetAux() const { return aux_.get(); }
+    const TGLSceneCompressor* GetCompressor() const { return compressor_.get(); }
 
 private:
     friend class TGLScene;
@@ -261,6 +274,10 @@ private:
     std::unique_ptr<TGLScenePPMMeter> ppmMeter_;
     std::unique_ptr<TGLScenePPM51Meter> ppm51Meter_;
     std::unique_ptr<TGLSceneLoudnessMeter> loudnessMeter_;
+    std::unique_ptr<TGLSceneParamDisplay> paramDisplay_;
+    std::unique_ptr<TGLSceneEncoder> encoder_;
+    std::unique_ptr<TGLSceneAux> aux_;
+    std::unique_ptr<TGLSceneCompressor> compressor_;
     Vaq::Signalslot::TSignal destroySignal_;
 };
 

@@ -5,11 +5,13 @@
 // 15 buttons and 30 level meters of the four kinds) into 2000 x 2000 against the same rectangles, texts, images,
 // faces and bars drawn with a bare QPainter on a QImage, target 1.3x; an unchanged scene's RenderScene and ReadPixels
 // against a memcpy of the surface, target 1.5x. The drawing of a page: a warm frame (DrawView after the first) of 200
-// labels and buttons with 10 selected, against setting the same geometry, colours and texts on the same elements by
-// id, target 2x; the cold first frame is printed. The ratios are printed.
+// labels, buttons, parameter displays, encoders, aux sends, compressors and up/down controls with 10 selected, against
+// setting the same geometry, colours, texts and part values on the same elements by id, target 2x; the cold first frame
+// is printed. The ratios are printed.
 #include "Alternate.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLControlParts.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
 #include "VAQData/Containers/ContainerInstances.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
@@ -34,6 +36,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -198,7 +201,9 @@ struct TDrawnPage {
         std::uniform_int_distribution<int32_t> Place(0, 440), Size(10, 60);
         for (uint32_t Id = 1; Id <= 200; ++Id) {
             const int32_t X = Place(Random), Y = Place(Random);
-            const uint16_t Type = Id % 2 != 0 ? 1 : 2;
+            // Labels and buttons, parameter displays, encoders, aux sends, compressors and up/down controls in turn.
+            static constexpr uint16_t kTypes[] = {1, 2, 10, 11, 12, 13, 14};
+            const uint16_t Type = kTypes[Id % 7];
             Controls.push_back(std::make_unique<TPageControl>(
                 Id, Type, Platform::TRect{X, Y, X + Size(Random), Y + Size(Random) / 2},
                 UnicodeString(Type == 1 ? u"Label " : u"Button ") + UnicodeString::FromUtf8(std::to_string(Id))));
@@ -216,14 +221,40 @@ struct TDrawnPage {
 struct TElemValues {
     uint32_t Id;
     float Left, Top, Width, Height, Z;
-    std::optional<uint32_t> Main, Second;
+    std::optional<uint32_t> Main, Second, TopRange;
     std::string Text;
+    // The element itself, whose type-specific parts are set again from what they hold.
+    const TGLSceneElem* Scene;
     bool IsText;
     int32_t FontSize, Alignment;
     bool Visible;
 };
 
 double ColdFrameMs = 0;
+
+// The values of an element's type-specific parts set again, as their drawers set them.
+void SetPartsAgain(const TGLSceneElem& From, IGLElem& To) {
+    if (const TGLSceneParamDisplay* Param = From.GetParamDisplay()) {
+        To.ParamDisplay()->SetTouch(Param->GetTouch());
+        To.ParamDisplay()->SetFunction(Param->GetFunction(), Param->GetIndex(), Param->GetFunctionText());
+    }
+    if (const TGLSceneAux* Aux = From.GetAux())
+        for (uint32_t Number : {1u, 4u, 2u, 3u})
+            To.Aux()->SetSetting(Number, Aux->GetSetting(Number));
+    if (const TGLSceneEncoder* Encoder = From.GetEncoder()) {
+        To.Encoder()->FunctionLine()->SetText(Encoder->GetFunctionLine().GetText());
+        To.Encoder()->ValueLine()->SetText(Encoder->GetValueLine().GetText());
+        To.Encoder()->UnitLine()->SetText(Encoder->GetUnitLine().GetText());
+        const std::array<float, 3>& At = Encoder->GetValuePosition();
+        To.Encoder()->SetValuePosition(At[0], At[1], At[2]);
+    }
+    if (const TGLSceneCompressor* Compressor = From.GetCompressor()) {
+        To.Compressor()->SetValue(Compressor->GetValue());
+        To.Compressor()->SetOptionFlag(Compressor->GetOptionFlag());
+    }
+    if (From.GetKind() == kGLElemUpDown && From.GetBackgroundFlag() != nullptr)
+        To.BackgroundFlag()->Set(From.GetBackgroundFlag()->Get());
+}
 
 void BM_WarmFrame(benchmark::State& State) {
     TDrawnPage Page;
@@ -258,9 +289,9 @@ void BM_WarmFrame(benchmark::State& State) {
                 continue;
             Values.push_back({TFTElemID(Id, 0, Sub), Elem->GetLeft(), Elem->GetTop(), Elem->GetWidth(),
                               Elem->GetHeight(), Elem->GetZ(), Elem->GetColors().Get(kGLColorMain),
-                              Elem->GetColors().Get(kGLColorSecond), Elem->GetText().GetText(),
-                              Elem->GetKind() == kGLElemText, Elem->GetFontSize(), Elem->GetAlignment(),
-                              Elem->IsVisible()});
+                              Elem->GetColors().Get(kGLColorSecond), Elem->GetColors().Get(kGLColorTopRange),
+                              Elem->GetText().GetText(), Elem, Elem->GetKind() == kGLElemText, Elem->GetFontSize(),
+                              Elem->GetAlignment(), Elem->IsVisible()});
         }
     bool Pending = false;
     auto Measured = [&] { Pending = !Drawer.DrawView(&Page.View); };
@@ -276,11 +307,15 @@ void BM_WarmFrame(benchmark::State& State) {
                 Elem->Colors()->Set(*V.Second, kGLColorSecond);
             if (!V.Text.empty())
                 Elem->Text()->SetText(V.Text);
-            if (V.IsText) {
+            if (V.FontSize != 0)
                 Elem->SetFontSize(V.FontSize);
+            if (V.IsText) {
                 Elem->SetAlignment(V.Alignment);
                 Elem->SetVisible(V.Visible);
             }
+            if (V.TopRange)
+                Elem->Colors()->Set(*V.TopRange, kGLColorTopRange);
+            SetPartsAgain(*V.Scene, *Elem);
         }
     };
     BenchAlternate::Run(State, "warm frame of 200 / the same values by id", Measured, Baseline);

@@ -5,9 +5,10 @@
 // 15 buttons and 30 level meters of the four kinds) into 2000 x 2000 against the same rectangles, texts, images,
 // faces and bars drawn with a bare QPainter on a QImage, target 1.3x; an unchanged scene's RenderScene and ReadPixels
 // against a memcpy of the surface, target 1.5x. The drawing of a page: a warm frame (DrawView after the first) of 200
-// labels, buttons, list buttons, display buttons, button lists, faders, sliders and pictures with 10 selected, against
-// setting the same geometry, colours, texts and type parts' values on the same elements by id, target 2x; the cold
-// first frame is printed. The ratios are printed.
+// labels, buttons, list buttons, display buttons, button lists, faders, sliders, pictures, parameter displays,
+// encoders, aux sends, compressors and up/down controls with 10 selected, against setting the same geometry, colours,
+// texts and type parts' values on the same elements by id, target 2x; the cold first frame is printed. The ratios are
+// printed.
 #include "Alternate.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
@@ -37,6 +38,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -202,7 +204,7 @@ struct TDrawnPage {
         std::uniform_int_distribution<int32_t> Place(0, 440), Size(10, 60);
         for (uint32_t Id = 1; Id <= 200; ++Id) {
             const int32_t X = Place(Random), Y = Place(Random);
-            static const uint16_t Types[] = {1, 2, 1, 2, 1, 2, 1, 2, 20, 21, 24, 25, 26, 27, 1, 2, 1, 2, 1, 2};
+            static const uint16_t Types[] = {1, 2, 10, 11, 12, 13, 14, 2, 20, 21, 24, 25, 26, 27, 1, 2, 10, 11, 12, 13};
             const uint16_t Type = Types[Id % 20];
             Controls.push_back(std::make_unique<TPageControl>(
                 Id, Type, Platform::TRect{X, Y, X + Size(Random), Y + Size(Random) / 2},
@@ -221,7 +223,7 @@ struct TDrawnPage {
 struct TElemValues {
     uint32_t Id;
     float Left, Top, Width, Height, Z;
-    std::optional<uint32_t> Main, Second;
+    std::optional<uint32_t> Main, Second, TopRange;
     std::string Text;
     bool IsText;
     int32_t FontSize, Alignment;
@@ -243,6 +245,17 @@ void SetPartsAgain(IGLElem& Elem, const TGLSceneElem& Parts) {
         Part->UnitLine()->SetText(Encoder->GetUnitLine().GetText());
         const auto& At = Encoder->GetValuePosition();
         Part->SetValuePosition(At[0], At[1], At[2]);
+    }
+    if (const TGLSceneParamDisplay* Param = Parts.GetParamDisplay()) {
+        Elem.ParamDisplay()->SetTouch(Param->GetTouch());
+        Elem.ParamDisplay()->SetFunction(Param->GetFunction(), Param->GetIndex(), Param->GetFunctionText());
+    }
+    if (const TGLSceneAux* Aux = Parts.GetAux())
+        for (uint32_t Number : {1u, 4u, 2u, 3u})
+            Elem.Aux()->SetSetting(Number, Aux->GetSetting(Number));
+    if (const TGLSceneCompressor* Compressor = Parts.GetCompressor()) {
+        Elem.Compressor()->SetValue(Compressor->GetValue());
+        Elem.Compressor()->SetOptionFlag(Compressor->GetOptionFlag());
     }
     if (const TGLSceneDisplay* Display = Parts.GetDisplay()) {
         for (int32_t Bar = 0; Bar < 3; ++Bar)
@@ -308,9 +321,9 @@ void BM_WarmFrame(benchmark::State& State) {
                 continue;
             Values.push_back({TFTElemID(Id, 0, Sub), Elem->GetLeft(), Elem->GetTop(), Elem->GetWidth(),
                               Elem->GetHeight(), Elem->GetZ(), Elem->GetColors().Get(kGLColorMain),
-                              Elem->GetColors().Get(kGLColorSecond), Elem->GetText().GetText(),
-                              Elem->GetKind() == kGLElemText, Elem->GetFontSize(), Elem->GetAlignment(),
-                              Elem->IsVisible(), Sub == 0 ? Elem : nullptr});
+                              Elem->GetColors().Get(kGLColorSecond), Elem->GetColors().Get(kGLColorTopRange),
+                              Elem->GetText().GetText(), Elem->GetKind() == kGLElemText, Elem->GetFontSize(),
+                              Elem->GetAlignment(), Elem->IsVisible(), Sub == 0 ? Elem : nullptr});
         }
     bool Pending = false;
     auto Measured = [&] { Pending = !Drawer.DrawView(&Page.View); };
@@ -326,11 +339,14 @@ void BM_WarmFrame(benchmark::State& State) {
                 Elem->Colors()->Set(*V.Second, kGLColorSecond);
             if (!V.Text.empty())
                 Elem->Text()->SetText(V.Text);
-            if (V.IsText) {
+            if (V.FontSize != 0)
                 Elem->SetFontSize(V.FontSize);
+            if (V.IsText) {
                 Elem->SetAlignment(V.Alignment);
                 Elem->SetVisible(V.Visible);
             }
+            if (V.TopRange)
+                Elem->Colors()->Set(*V.TopRange, kGLColorTopRange);
             if (V.Parts != nullptr)
                 SetPartsAgain(*Elem, *V.Parts);
         }

@@ -7,6 +7,7 @@
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTLabelDrawers.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTListFaderDrawers.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTMeterDrawers.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTParamDrawers.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
@@ -236,6 +237,7 @@ const std::array<TTFTDispatchEntry, TTFTControlGLDrawer::kDispatchRows>& TTFTCon
         rows[25].Drawer = &DrawCtrlFader;
         rows[26].Drawer = &DrawCtrlSlider;
         rows[27].Drawer = &DrawCtrlPicture;
+        AddParamDrawers(rows);
         return rows;
     }();
     return table;

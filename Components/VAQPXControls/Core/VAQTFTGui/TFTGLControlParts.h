@@ -1,5 +1,5 @@
-// The recording encoder part of the TFT scene (encoder and aux elements): what the drawers set, kept for the
-// painter and the tests.
+// The recording type-specific parts of the TFT scene for parameter displays, encoders, aux elements and
+// compressors: what the drawers set, kept for the painter and the tests.
 #pragma once
 
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
@@ -10,13 +10,35 @@
 
 namespace Vaqpxgl {
 
-// Operation numbers of the part as they are recorded.
+// Operation numbers of these parts as they are recorded.
 enum : uint32_t {
-    kGLOpEncoderFunction = 0, // the lines' SetText, text: the line
+    kGLOpParamSetTouch = 1,
+    kGLOpParamSetFunction = 2, // values: function, index; text: the text
+    kGLOpEncoderFunction = 0,  // the lines' SetText, text: the line
     kGLOpEncoderValue = 1,
     kGLOpEncoderUnit = 7,
     kGLOpEncoderValuePosition = 8, // values: a, b, c
     kGLOpEncoderLineLayout = 9,    // values: the line's operation number, the code
+    kGLOpCompressorSetValue = 1,
+    kGLOpCompressorSetOption = 2,
+    // the aux part records each setting under its number 1 to 4
+};
+
+class TGLSceneParamDisplay final : public IGLParamDisplay, public TGLCallRecord {
+public:
+    explicit TGLSceneParamDisplay(TGLScene& scene) : TGLCallRecord(scene) {}
+    void SetTouch(bool touch) override;
+    void SetFunction(uint32_t function, uint32_t index, std::string_view utf8) override;
+    bool GetTouch() const { return touch_; }
+    uint32_t GetFunction() const { return function_; }
+    uint32_t GetIndex() const { return index_; }
+    const std::string& GetFunctionText() const { return text_; }
+
+private:
+    bool touch_ = false;
+    uint32_t function_ = 0;
+    uint32_t index_ = 0;
+    std::string text_;
 };
 
 // The three lines record into the encoder's own list, under their operation numbers.
@@ -56,6 +78,31 @@ private:
     TLine value_;
     TLine unit_;
     std::array<float, 3> position_{};
+};
+
+class TGLSceneAux final : public IGLAux, public TGLCallRecord {
+public:
+    explicit TGLSceneAux(TGLScene& scene) : TGLCallRecord(scene) {}
+    // A number outside 1 to 4 does nothing.
+    void SetSetting(uint32_t number, int64_t value) override;
+    // The setting of the number 1 to 4 (0 while unset or out of range).
+    int64_t GetSetting(uint32_t number) const { return number >= 1 && number <= 4 ? settings_[number - 1] : 0; }
+
+private:
+    std::array<int64_t, 4> settings_{};
+};
+
+class TGLSceneCompressor final : public IGLCompressor, public TGLCallRecord {
+public:
+    explicit TGLSceneCompressor(TGLScene& scene) : TGLCallRecord(scene) {}
+    void SetValue(int32_t value) override;
+    void SetOptionFlag(bool on) override;
+    int32_t GetValue() const { return value_; }
+    bool GetOptionFlag() const { return option_; }
+
+private:
+    int32_t value_ = 0;
+    bool option_ = false;
 };
 
 } // namespace Vaqpxgl

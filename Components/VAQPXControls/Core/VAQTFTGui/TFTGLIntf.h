@@ -47,6 +47,7 @@ enum : int32_t {
 // Colour roles of the colours part; a meter's two range or needle colours are its low and high colours.
 enum : uint32_t {
     kGLColorMain = 2,
+    kGLColorTopRange = 3, // the compressor's top band
     kGLColorSecond = 4,
     kGLColorMeterLow = 0x65,
     kGLColorMeterHigh = 0x66,
@@ -151,6 +152,17 @@ protected:
     ~IGLLoudnessMeter() = default;
 };
 
+// The parameter part of parameter displays: whether the display is the touch variant, and the function it shows
+// (function number, index, text).
+class IGLParamDisplay {
+public:
+    virtual void SetTouch(bool touch) = 0;
+    virtual void SetFunction(uint32_t function, uint32_t index, std::string_view utf8) = 0;
+
+protected:
+    ~IGLParamDisplay() = default;
+};
+
 // The encoder part of encoder and aux elements: the function, value and unit lines and the value's position.
 class IGLEncoder {
 public:
@@ -191,6 +203,25 @@ protected:
     ~IGLButtonList() = default;
 };
 
+// The aux part of aux elements: four integer settings, numbered 1 to 4.
+class IGLAux {
+public:
+    virtual void SetSetting(uint32_t number, int64_t value) = 0;
+
+protected:
+    ~IGLAux() = default;
+};
+
+// The compressor part: its value and its option flag.
+class IGLCompressor {
+public:
+    virtual void SetValue(int32_t value) = 0;
+    virtual void SetOptionFlag(bool on) = 0;
+
+protected:
+    ~IGLCompressor() = default;
+};
+
 // A node of the element tree. A child is placed relative to its parent and is destroyed with it. Parts an
 // element's type lacks answer null.
 class IGLElem {
@@ -227,6 +258,9 @@ public:
     virtual IGLEncoder* Encoder() = 0;
     virtual IGLDisplay* Display() = 0;
     virtual IGLButtonList* ButtonList() = 0;
+    virtual IGLParamDisplay* ParamDisplay() = 0;
+    virtual IGLAux* Aux() = 0;
+    virtual IGLCompressor* Compressor() = 0;
 
 protected:
     ~IGLElem() = default;

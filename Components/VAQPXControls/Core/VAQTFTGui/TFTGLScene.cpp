@@ -169,6 +169,12 @@ IGLLoudnessMeter* TGLSceneElem::LoudnessMeter() {
     return loudnessMeter_.get();
 }
 
+IGLParamDisplay* TGLSceneElem::ParamDisplay() {
+    if (!paramDisplay_ && kind_ == kGLElemParamDisplay)
+        paramDisplay_ = std::make_unique<TGLSceneParamDisplay>(scene_);
+    return paramDisplay_.get();
+}
+
 IGLEncoder* TGLSceneElem::Encoder() {
     if (!encoder_ && (kind_ == kGLElemAuxNewStyle || kind_ == kGLElemAuxOldStyle))
         encoder_ = std::make_unique<TGLSceneEncoder>(scene_);
@@ -185,6 +191,18 @@ IGLButtonList* TGLSceneElem::ButtonList() {
     if (!buttonList_ && kind_ == kGLElemButtonList)
         buttonList_ = std::make_unique<TGLSceneButtonList>(scene_);
     return buttonList_.get();
+}
+
+IGLAux* TGLSceneElem::Aux() {
+    if (!aux_ && (kind_ == kGLElemAuxNewStyle || kind_ == kGLElemAuxOldStyle))
+        aux_ = std::make_unique<TGLSceneAux>(scene_);
+    return aux_.get();
+}
+
+IGLCompressor* TGLSceneElem::Compressor() {
+    if (!compressor_ && kind_ == kGLElemCompressor)
+        compressor_ = std::make_unique<TGLSceneCompressor>(scene_);
+    return compressor_.get();
 }
 
 void TGLSceneElem::SetPosition(float x, float y) {

@@ -19,6 +19,9 @@ class TGLSceneElem;
 class TGLSceneEncoder;
 class TGLSceneDisplay;
 class TGLSceneButtonList;
+class TGLSceneParamDisplay;
+class TGLSceneAux;
+class TGLSceneCompressor;
 
 // One call made on a part: the operation's number within its part, its numeric values and its text.
 struct TGLCall {
@@ -221,6 +224,10 @@ public:
     IGLEncoder* Encoder() override;
     IGLDisplay* Display() override;
     IGLButtonList* ButtonList() override;
+    // Parameter displays (kind 10); encoders and aux elements (kinds 2000 and 2001); compressors (kind 13).
+    IGLParamDisplay* ParamDisplay() override;
+    IGLAux* Aux() override;
+    IGLCompressor* Compressor() override;
 
     // What was set, for the painter and the tests.
     int32_t GetKind() const { return kind_; }
@@ -248,6 +255,9 @@ public:
     const TGLSceneEncoder* GetEncoder() const { return encoder_.get(); }
     const TGLSceneDisplay* GetDisplay() const { return display_.get(); }
     const TGLSceneButtonList* GetButtonList() const { return buttonList_.get(); }
+    const TGLSceneParamDisplay* GetParamDisplay() const { return paramDisplay_.get(); }
+    const TGLSceneAux* GetAux() const { return aux_.get(); }
+    const TGLSceneCompressor* GetCompressor() const { return compressor_.get(); }
 
 private:
     friend class TGLScene;
@@ -278,6 +288,9 @@ private:
     std::unique_ptr<TGLSceneEncoder> encoder_;
     std::unique_ptr<TGLSceneDisplay> display_;
     std::unique_ptr<TGLSceneButtonList> buttonList_;
+    std::unique_ptr<TGLSceneParamDisplay> paramDisplay_;
+    std::unique_ptr<TGLSceneAux> aux_;
+    std::unique_ptr<TGLSceneCompressor> compressor_;
     Vaq::Signalslot::TSignal destroySignal_;
 };
 

@@ -2,6 +2,7 @@
 // the painting of the element tree with the looks of rectangles, texts, labels, buttons and pictures.
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
 
+#include "Components/VAQPXControls/Qt/VAQTFTGui/TFTControlLooks.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTMeterLooks.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneListLooks.h"
 
@@ -145,6 +146,8 @@ private:
                 return;
             }
             if (PaintListLook(painter_, elem, box, map_.Sx, map_.Sy, family_))
+                return;
+            if (PaintControlLook(painter_, elem, box, {map_.Sx, map_.Sy, family_}))
                 return;
             PaintLabel(elem, x, y, box);
             return;

@@ -45,20 +45,29 @@ IVAQClass* CreateUnderBlockObject(IBlockObject* Parent, TVAQClassInfo*& ClassInf
     return Create(MemoCast<TBlockObject>(Parent) != nullptr ? Parent : nullptr, ClassInfo);
 }
 
+// A class someone registered before the data layer started (a test's own registration, say) keeps that registration:
+// registering it again would throw and leave the layer half started.
+template <VAQRegistrableClass T, TVAQClassCreateFunc Create>
+void RegisterCoreClass(TVAQClassBroker& Broker, TVAQClassTypeHook TypeHook = nullptr) {
+    if (!Broker.IsRegistered(&T::ClassID))
+        Broker.RegisterClass<T, Create>(TypeHook);
+}
+
 // The core's classes in the order of registration.
 void RegisterCoreClasses(TVAQClassBroker& Broker) {
-    Broker.RegisterClass<TObjectTag, &CreateUnderBlockObject<&TObjectTag::Create>>();
-    Broker.RegisterClass<TObjectGroup, &CreateUnderBlockObject<&TObjectGroup::Create>>();
-    Broker.RegisterClass<TBVarString2, &CreateUnderBlockObject<&TBVarString2::Create>>(&TBVarString2::TypeHook);
-    RegisterItemIDProviderClass(Broker);
-    Broker.RegisterClass<TBlockMsg, &CreateUnderBlockObject<&TBlockMsg::Create>>();
-    Broker.RegisterClass<TUID, &CreateUnderBlockObject<&TUID::Create>>();
-    Broker.RegisterClass<TVAQEditObjectDummy, &CreateUnderBlockObject<&TVAQEditObjectDummy::Create>>();
-    Broker.RegisterClass<TUIDAuto, &CreateUnderBlockObject<&TUIDAuto::Create>>();
-    Broker.RegisterClass<TBlockStream, &CreateUnderBlockObject<&TBlockStream::Create>>();
-    Broker.RegisterClass<TPassword, &CreateUnderBlockObject<&TPassword::Create>>();
-    Broker.RegisterClass<TVAQResultInfo, &CreateUnderBlockObject<&TVAQResultInfo::Create>>();
-    Broker.RegisterClass<THexUintIDs, &CreateUnderBlockObject<&THexUintIDs::Create>>();
+    RegisterCoreClass<TObjectTag, &CreateUnderBlockObject<&TObjectTag::Create>>(Broker);
+    RegisterCoreClass<TObjectGroup, &CreateUnderBlockObject<&TObjectGroup::Create>>(Broker);
+    RegisterCoreClass<TBVarString2, &CreateUnderBlockObject<&TBVarString2::Create>>(Broker, &TBVarString2::TypeHook);
+    if (!Broker.IsRegistered(&TItemIDProvider::ClassID))
+        RegisterItemIDProviderClass(Broker);
+    RegisterCoreClass<TBlockMsg, &CreateUnderBlockObject<&TBlockMsg::Create>>(Broker);
+    RegisterCoreClass<TUID, &CreateUnderBlockObject<&TUID::Create>>(Broker);
+    RegisterCoreClass<TVAQEditObjectDummy, &CreateUnderBlockObject<&TVAQEditObjectDummy::Create>>(Broker);
+    RegisterCoreClass<TUIDAuto, &CreateUnderBlockObject<&TUIDAuto::Create>>(Broker);
+    RegisterCoreClass<TBlockStream, &CreateUnderBlockObject<&TBlockStream::Create>>(Broker);
+    RegisterCoreClass<TPassword, &CreateUnderBlockObject<&TPassword::Create>>(Broker);
+    RegisterCoreClass<TVAQResultInfo, &CreateUnderBlockObject<&TVAQResultInfo::Create>>(Broker);
+    RegisterCoreClass<THexUintIDs, &CreateUnderBlockObject<&THexUintIDs::Create>>(Broker);
 }
 
 } // namespace

@@ -161,6 +161,8 @@ public:
     virtual void LeaveProjectKey(Bo_ns::IBlockObject* Key) {}
     // ---- whether the project is being loaded (brought up to date after its stream was read)
     virtual bool IsProjectLoading() { return false; }
+    // ---- whether the project is being destroyed (its objects go with it, and with them every reference to them)
+    virtual bool IsProjectTearingDown() { return false; }
     // ---- the project's 16-bit load-state word (1 while loaded data are brought up to date, 2 while data stream out)
     virtual uint16_t GetLoadStateWord() { return 0; }
     virtual void SetLoadStateWord(uint16_t State) {}

@@ -69,7 +69,12 @@ void TLocationName::AfterAdd() {
 }
 
 void TLocationName::Clear() {
-    FProvider.Release(nullptr); // the item ids naming the object fall back to their default
+    // The item ids naming the object fall back to their default; when the whole project goes, they go
+    // with it, and the provider leaves the register in the destructor.
+    IPXProject* Project = GetProject();
+    if (Project != nullptr && Project->IsProjectTearingDown())
+        return;
+    FProvider.Release(nullptr);
 }
 
 IItemIDProvider* TLocationName::GetItemIDProvider() {

@@ -37,7 +37,8 @@ public:
     UnicodeString GetTypeTag() override { return u"LOC"; }
     // The new-element hook: a new id.
     void AfterAdd() override;
-    // Before deletion: the references to the location are cleared; the values stay.
+    // Before deletion: the references to the location are cleared; the values stay. Not while the whole project
+    // is destroyed: its references go with it.
     void Clear() override;
 
     IPXObject* AsPXObject() override { return this; }

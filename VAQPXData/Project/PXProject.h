@@ -271,6 +271,7 @@ public:
     uint32_t IsHWInfoUpdateRunning() const noexcept { return FHWInfoUpdateRunning; }
     uint16_t& GetLoadState() noexcept { return FLoadState; }
     bool IsProjectLoading() override { return FLoadState == 1; }
+    bool IsProjectTearingDown() override { return FTearingDown; }
     uint16_t GetLoadStateWord() override { return FLoadState; }
     void SetLoadStateWord(uint16_t State) override { FLoadState = State; }
     IPXProjectManager* GetProjectManager() override { return FOwner; }

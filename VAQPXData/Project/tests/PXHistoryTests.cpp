@@ -3,7 +3,9 @@
 #include "PXRootTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
+#include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
+#include "VAQData/Identifiers/ItemID.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/ItemRegister.h"
 #include "VAQPXData/Project/LocationName.h"
@@ -296,6 +298,32 @@ TEST_F(PXDiary, ALocationsIDChangeReachesTheRegisterAtOnce) {
         EXPECT_EQ(Found(ID), Location->GetItemIDProvider()) << ID;
         EXPECT_EQ(Found(ID - 1), nullptr) << ID;
     }
+}
+
+// A location deleted while its project lives takes the item ids naming it back to their default.
+TEST_F(PXDiary, ADeletedLocationResetsTheIDsNamingIt) {
+    auto* Def = dynamic_cast<IVAQItemIDDef*>(
+        const_cast<TBaseVAQDataTypeDef*>(GetClassBroker()->FindClassByName(UnicodeString(u"PX5_LOCATION"))));
+    ASSERT_NE(Def, nullptr);
+    TPXProject Root(nullptr, 2, nullptr);
+    TPXObjectVec& Locations = *Root.GetLocationNames();
+    IItemRegister& Register = *Root.AsIR();
+    if (Register.IsNoIDCheck())
+        Register.SetNoIDCheck(false);
+    for (int Index = 0; Index < 2; ++Index)
+        ASSERT_NE(Locations.Add(InvalidIndex), nullptr);
+    TItemID Deleted(nullptr, &Register, nullptr, Def);
+    TItemID Kept(nullptr, &Register, nullptr, Def);
+    auto* First = dynamic_cast<TLocationName*>(Locations.GetByIDFast(1));
+    auto* Second = dynamic_cast<TLocationName*>(Locations.GetByIDFast(2));
+    ASSERT_TRUE(First != nullptr && Second != nullptr);
+    ASSERT_TRUE(Deleted.Assign(First->GetItemIDProvider()->AsClass()));
+    ASSERT_TRUE(Kept.Assign(Second->GetItemIDProvider()->AsClass()));
+    ASSERT_EQ(Deleted.GetProvider(), First->GetItemIDProvider());
+
+    Locations.Delete(static_cast<uint32_t>(Locations.GetIndexByID(1)));
+    EXPECT_EQ(Deleted.GetValue(), Def->GetSchema()->DefaultID);
+    EXPECT_EQ(Kept.GetValue(), 2u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the fixture with the property parts in place.
 #pragma once
 
+#include "Components/Controls/Core/BaseControl/VAQBaseControlIntf.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
@@ -30,6 +31,32 @@ using Bo_ns::TVAQPropertyInfoTypesEx;
 
 constexpr uint32_t kBackground = 65536;
 constexpr uint32_t kArea = 65552;
+
+// The render flags of the control's render object; nothing else is used.
+class TRender : public Basecontrol::IVAQBaseControlRender {
+public:
+    void Init() override {}
+    void Done() override {}
+    UnicodeString GetName() override { return u"render"; }
+    Platform::TWaitResult WaitForRenderEvent() override { return {}; }
+    void SetRenderEvent() override {}
+    void Show(const Basecontrol::TLayerCopy&, const Platform::TRect*) override {}
+    void DoRender() override {}
+    Vaqpaint_ns::IVAQCanvas* GetCanvas() override { return nullptr; }
+    Vaqpaint_ns::TPaintBufferInfo* GetPaintBuffer() override { return nullptr; }
+    int32_t GetDrawLayer() override { return 0; }
+    void StopPainter() override {}
+    void SetFlags(uint32_t mask, bool on) override { Flags = on ? Flags | mask : Flags & ~mask; }
+    void ClearFlags() override { Flags = 0; }
+    bool HasFlags(uint32_t mask) override { return (Flags & mask) != 0; }
+    std::unique_ptr<Platform::TBitmap> DoInitPaintBuffer(Vaqpaint_ns::TPaintBufferInfo&, int32_t, int32_t) override {
+        return nullptr;
+    }
+    void PreparePaint() override {}
+    bool BeforePaint() override { return true; }
+    void AfterPaint() override {}
+    uint32_t Flags = 0;
+};
 
 // The owner as the drawer reads it.
 class TOwner : public ITFTDrawOwner {

@@ -24,22 +24,6 @@ constexpr uint32_t kStateGrey = 0xFF808080;
 
 } // namespace buttonlist_detail
 
-Bo_ns::IVAQPropertyManager* GetControlProps(ITFTControl* Ctrl) {
-    Pxd_ns::IPXObject* object = Ctrl != nullptr ? Ctrl->AsPXObject() : nullptr;
-    return object != nullptr ? object->AsPropertyManager() : nullptr;
-}
-
-bool ControlHasProp(Bo_ns::IVAQPropertyManager* props, std::u16string_view name) {
-    return props != nullptr && props->HasProperty(name);
-}
-
-uint32_t GetNamedColor(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, const UnicodeString& name, int32_t defaultIndex,
-                       const TTFTCommonDraw& common) {
-    const int32_t index = Ctrl != nullptr ? Ctrl->GetColorIndex(name) : defaultIndex;
-    const uint32_t colour = drawer.GetPaletteColor(index, common.Alpha);
-    return common.Grey ? ToGrey(colour) : colour;
-}
-
 TGLElemInfo* DrawCtrlBtnListBtn(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, const Platform::TRect& aRect,
                                 uint32_t& aMode) {
     Bo_ns::IVAQPropertyManager* props = GetControlProps(Ctrl);

@@ -672,4 +672,20 @@ TGLElemInfo* TTFTControlGLDrawer::DrawUnknownControl(ITFTControl* Ctrl, const Pl
     return info;
 }
 
+Bo_ns::IVAQPropertyManager* GetControlProps(ITFTControl* Ctrl) {
+    Pxd_ns::IPXObject* object = Ctrl != nullptr ? Ctrl->AsPXObject() : nullptr;
+    return object != nullptr ? object->AsPropertyManager() : nullptr;
+}
+
+bool ControlHasProp(Bo_ns::IVAQPropertyManager* props, std::u16string_view name) {
+    return props != nullptr && props->HasProperty(name);
+}
+
+uint32_t GetNamedColor(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, const UnicodeString& name, int32_t defaultIndex,
+                       const TTFTCommonDraw& common) {
+    const int32_t index = Ctrl != nullptr ? Ctrl->GetColorIndex(name) : defaultIndex;
+    const uint32_t colour = drawer.GetPaletteColor(index, common.Alpha);
+    return common.Grey ? ToGrey(colour) : colour;
+}
+
 } // namespace Vaqpxgl

@@ -15,6 +15,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace Bo_ns {
 class IItemIDRefBase;
@@ -220,5 +221,15 @@ private:
     std::set<uint32_t> ReservedIDsLogged;
     std::array<TTFTDispatchEntry, kDispatchRows> Dispatch;
 };
+
+// Reading a control's properties and colours, shared by the per-type drawers.
+// The control's property manager (null without one), and whether it has the named property.
+Bo_ns::IVAQPropertyManager* GetControlProps(Pxd_ns::ITFTControl* Ctrl);
+bool ControlHasProp(Bo_ns::IVAQPropertyManager* props, std::u16string_view name);
+
+// The palette colour of the control's named colour (the index without a control: the default), with the level
+// alpha and greyed when the common steps ask for it.
+uint32_t GetNamedColor(TTFTControlGLDrawer& drawer, Pxd_ns::ITFTControl* Ctrl, const UnicodeString& name,
+                       int32_t defaultIndex, const TTFTCommonDraw& common);
 
 } // namespace Vaqpxgl

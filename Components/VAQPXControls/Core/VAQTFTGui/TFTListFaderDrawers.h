@@ -17,15 +17,6 @@ inline constexpr uint32_t kTFTSubPicturePlaceholder = 7;
 inline constexpr std::array<const char*, 6> kButtonListStateTexts = {
     "ON", "OFF", "IN USE", "   ON   disabled", "  OFF   disabled", " IN USE disabled"};
 
-// The control's property manager (null without one), and whether it has the named property.
-Bo_ns::IVAQPropertyManager* GetControlProps(Pxd_ns::ITFTControl* Ctrl);
-bool ControlHasProp(Bo_ns::IVAQPropertyManager* props, std::u16string_view name);
-
-// The palette colour of the control's named colour (the index without a control: the default), with the level
-// alpha and greyed when the common steps ask for it.
-uint32_t GetNamedColor(TTFTControlGLDrawer& drawer, Pxd_ns::ITFTControl* Ctrl, const UnicodeString& name,
-                       int32_t defaultIndex, const TTFTCommonDraw& common);
-
 TGLElemInfo* DrawCtrlBtnListBtn(TTFTControlGLDrawer& drawer, Pxd_ns::ITFTControl* Ctrl, const Platform::TRect& aRect,
                                 uint32_t& aMode);
 TGLElemInfo* DrawCtrlDisplayBtn(TTFTControlGLDrawer& drawer, Pxd_ns::ITFTControl* Ctrl, const Platform::TRect& aRect,

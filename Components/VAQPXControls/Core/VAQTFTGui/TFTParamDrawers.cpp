@@ -23,23 +23,6 @@ constexpr int32_t kCompressorTopRange = 27;
 constexpr int32_t kCompressorScale = 17;
 constexpr int32_t kUpDownColor = 7;
 
-Bo_ns::IVAQPropertyManager* PropsOf(ITFTControl* Ctrl) {
-    Pxd_ns::IPXObject* object = Ctrl != nullptr ? Ctrl->AsPXObject() : nullptr;
-    return object != nullptr ? object->AsPropertyManager() : nullptr;
-}
-
-bool Has(Bo_ns::IVAQPropertyManager* props, std::u16string_view name) {
-    return props != nullptr && props->HasProperty(name);
-}
-
-// A named colour of the control (the index without one) with the level alpha, greyed as the common steps say.
-uint32_t Colour(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, const char16_t* name, int32_t preview,
-                const TTFTCommonDraw& common) {
-    const int32_t index = Ctrl != nullptr ? Ctrl->GetColorIndex(name) : preview;
-    const uint32_t argb = drawer.GetPaletteColor(index, common.Alpha);
-    return common.Grey ? ToGrey(argb) : argb;
-}
-
 void SetMainColour(IGLElem* elem, uint32_t argb) {
     if (IGLColors* colors = elem->Colors())
         colors->Set(argb, kGLColorMain);
@@ -53,13 +36,13 @@ void SetText(IGLText* text, std::string_view utf8) {
 // Both parameter displays: they differ only by the touch flag.
 TGLElemInfo* DrawParamDisplay(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, const Platform::TRect& aRect,
                               uint32_t& aMode, bool touch) {
-    Bo_ns::IVAQPropertyManager* props = PropsOf(Ctrl);
-    const uint8_t function = Has(props, u"function") ? props->GetPropValue<uint8_t>(u"function") : 0;
+    Bo_ns::IVAQPropertyManager* props = GetControlProps(Ctrl);
+    const uint8_t function = ControlHasProp(props, u"function") ? props->GetPropValue<uint8_t>(u"function") : 0;
     const TTFTCommonDraw common = drawer.BeginControl(Ctrl, aRect, aMode, kGLElemParamDisplay);
     if (common.Info == nullptr)
         return nullptr;
     common.Elem->SetFontSize(common.FontSize);
-    SetMainColour(common.Elem, Colour(drawer, Ctrl, u"__color", kEncoderColor, common));
+    SetMainColour(common.Elem, GetNamedColor(drawer, Ctrl, u"__color", kEncoderColor, common));
     if (IGLParamDisplay* part = common.Elem->ParamDisplay()) {
         part->SetTouch(touch);
         part->SetFunction(function, 0, "");
@@ -72,9 +55,9 @@ TGLElemInfo* DrawParamDisplay(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, co
 // Helpers are named in full: in a unity build other files' helpers share this namespace.
 
 int32_t EncoderElemKind(ITFTControl* Ctrl) {
-    Bo_ns::IVAQPropertyManager* props = pdraw::PropsOf(Ctrl);
-    return pdraw::Has(props, u"newstyle") && props->GetPropValue<int32_t>(u"newstyle") == 0 ? kGLElemAuxOldStyle
-                                                                                            : kGLElemAuxNewStyle;
+    Bo_ns::IVAQPropertyManager* props = GetControlProps(Ctrl);
+    return ControlHasProp(props, u"newstyle") && props->GetPropValue<int32_t>(u"newstyle") == 0 ? kGLElemAuxOldStyle
+                                                                                                : kGLElemAuxNewStyle;
 }
 
 std::string EncoderFunctionText(const UnicodeString& text) {
@@ -98,9 +81,9 @@ TGLElemInfo* DrawCtrlEncoder(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, con
     if (common.Info == nullptr)
         return nullptr;
     common.Elem->SetFontSize(common.FontSize);
-    pdraw::SetMainColour(common.Elem, pdraw::Colour(drawer, Ctrl, u"__color", pdraw::kEncoderColor, common));
+    pdraw::SetMainColour(common.Elem, GetNamedColor(drawer, Ctrl, u"__color", pdraw::kEncoderColor, common));
     if (IGLEncoder* part = common.Elem->Encoder()) {
-        Bo_ns::IVAQPropertyManager* props = pdraw::PropsOf(Ctrl);
+        Bo_ns::IVAQPropertyManager* props = GetControlProps(Ctrl);
         std::string function = "None";
         if (Ctrl != nullptr)
             function =
@@ -121,15 +104,15 @@ TGLElemInfo* DrawCtrlEncoderTouch(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl
 TGLElemInfo* DrawCtrlAux(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, const Platform::TRect& aRect,
                          uint32_t& aMode) {
     // Buses count from 0; a control without a bus shows the first, as the preview does. The sum wraps in 32 bits.
-    Bo_ns::IVAQPropertyManager* props = pdraw::PropsOf(Ctrl);
-    const uint32_t bus = (pdraw::Has(props, u"AuxBusNr") ? props->GetPropValue<uint32_t>(u"AuxBusNr") : 0u) + 1u;
+    Bo_ns::IVAQPropertyManager* props = GetControlProps(Ctrl);
+    const uint32_t bus = (ControlHasProp(props, u"AuxBusNr") ? props->GetPropValue<uint32_t>(u"AuxBusNr") : 0u) + 1u;
     const std::string label = Platform::Format(u"Aux %u", bus).ToUtf8();
     const TTFTCommonDraw common = drawer.BeginControl(Ctrl, aRect, aMode, EncoderElemKind(Ctrl));
     if (common.Info == nullptr)
         return nullptr;
     common.Elem->SetFontSize(common.FontSize);
     pdraw::SetText(common.Elem->Text(), label);
-    pdraw::SetMainColour(common.Elem, pdraw::Colour(drawer, Ctrl, u"__color", pdraw::kEncoderColor, common));
+    pdraw::SetMainColour(common.Elem, GetNamedColor(drawer, Ctrl, u"__color", pdraw::kEncoderColor, common));
     if (IGLAux* part = common.Elem->Aux()) {
         part->SetSetting(1, 1);
         part->SetSetting(4, bus);
@@ -158,15 +141,15 @@ TGLElemInfo* DrawCtrlBtnList(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, con
 TGLElemInfo* DrawCtrlCompressor(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, const Platform::TRect& aRect,
                                 uint32_t& aMode) {
     // A control without "opt7" has the option off, as the preview does.
-    Bo_ns::IVAQPropertyManager* props = pdraw::PropsOf(Ctrl);
-    const uint32_t option = pdraw::Has(props, u"opt7") ? props->GetPropValue<uint32_t>(u"opt7") : 0u;
+    Bo_ns::IVAQPropertyManager* props = GetControlProps(Ctrl);
+    const uint32_t option = ControlHasProp(props, u"opt7") ? props->GetPropValue<uint32_t>(u"opt7") : 0u;
     const TTFTCommonDraw common = drawer.BeginControl(Ctrl, aRect, aMode, kGLElemCompressor);
     if (common.Info == nullptr)
         return nullptr;
     if (IGLColors* colors = common.Elem->Colors()) {
-        colors->Set(pdraw::Colour(drawer, Ctrl, u"__color", pdraw::kCompressorColor, common), kGLColorMain);
-        colors->Set(pdraw::Colour(drawer, Ctrl, u"scalecolor", pdraw::kCompressorScale, common), kGLColorSecond);
-        colors->Set(pdraw::Colour(drawer, Ctrl, u"toprangecolor", pdraw::kCompressorTopRange, common),
+        colors->Set(GetNamedColor(drawer, Ctrl, u"__color", pdraw::kCompressorColor, common), kGLColorMain);
+        colors->Set(GetNamedColor(drawer, Ctrl, u"scalecolor", pdraw::kCompressorScale, common), kGLColorSecond);
+        colors->Set(GetNamedColor(drawer, Ctrl, u"toprangecolor", pdraw::kCompressorTopRange, common),
                     kGLColorTopRange);
     }
     if (IGLCompressor* part = common.Elem->Compressor()) {
@@ -179,15 +162,15 @@ TGLElemInfo* DrawCtrlCompressor(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, 
 TGLElemInfo* DrawCtrlUpDown(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, const Platform::TRect& aRect,
                             uint32_t& aMode) {
     const UnicodeString label = Ctrl != nullptr ? Ctrl->GetName() : UnicodeString(u"(Updown)");
-    Bo_ns::IVAQPropertyManager* props = pdraw::PropsOf(Ctrl);
+    Bo_ns::IVAQPropertyManager* props = GetControlProps(Ctrl);
     const bool background =
-        pdraw::Has(props, u"colorforbackground") && props->GetPropValue<uint8_t>(u"colorforbackground") != 0;
+        ControlHasProp(props, u"colorforbackground") && props->GetPropValue<uint8_t>(u"colorforbackground") != 0;
     const TTFTCommonDraw common = drawer.BeginControl(Ctrl, aRect, aMode, kGLElemUpDown);
     if (common.Info == nullptr)
         return nullptr;
     common.Elem->SetFontSize(common.FontSize);
     pdraw::SetText(common.Elem->Text(), TTFTControlGLDrawer::ToUtf8(label));
-    pdraw::SetMainColour(common.Elem, pdraw::Colour(drawer, Ctrl, u"__color", pdraw::kUpDownColor, common));
+    pdraw::SetMainColour(common.Elem, GetNamedColor(drawer, Ctrl, u"__color", pdraw::kUpDownColor, common));
     if (IGLFlag* flag = common.Elem->BackgroundFlag())
         flag->Set(background);
     return common.Info;

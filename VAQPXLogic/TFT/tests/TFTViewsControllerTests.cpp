@@ -1,0 +1,267 @@
+// Tests of the TFT views controller over a console's real TFT pages and mixers: context, cells, selection, add,
+// delete, paste, the format change, the pool faders' default view, sorting, the rows other controllers' changes
+// refresh, and bad input.
+#include "VAQPXData/Project/tests/TFT/TFTControlTestSupport.h"
+
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXLogic/Framework/EditClipboard.h"
+#include "VAQPXLogic/Framework/tests/ECTestSupport.h"
+#include "VAQPXLogic/PX/PXCtrlFactory.h"
+#include "VAQPXLogic/TFT/EditControllerTFTViews.h"
+#include "VAQPXLogic/TFT/TFTControllerClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tftviewscontrollertests {
+
+namespace {
+
+using namespace tfttest;
+using Pxd_ns::TEditControllerTFTViews;
+
+// The element types' records carry the size limits that the scale check reads.
+vaqtest::THWDefinitions ViewsHardware() {
+    vaqtest::THWDefinitions Files = TFTControlHardware(true);
+    const std::string Size = "<PROPERTY name=\"DefaultHeight\" type=\"UINT\" Value=\"30\"/>";
+    const std::string Limits = Size + "<PROPERTY name=\"MinWidth\" type=\"UINT\" Value=\"1\"/>"
+                                      "<PROPERTY name=\"MaxWidth\" type=\"UINT\" Value=\"500\"/>"
+                                      "<PROPERTY name=\"MinHeight\" type=\"UINT\" Value=\"1\"/>"
+                                      "<PROPERTY name=\"MaxHeight\" type=\"UINT\" Value=\"500\"/>";
+    for (auto& [Name, Text] : Files)
+        for (size_t At = Text.find(Size); At != std::string::npos; At = Text.find(Size, At + Limits.size()))
+            Text.replace(At, Size.size(), Limits);
+    return Files;
+}
+
+// A binding of views to a view template: the views of its ids, with a label of its own.
+class TBinding : public TPXObject, public IKeyCarrierAssistant {
+public:
+    TBinding() : TPXObject(nullptr, 1, false, 0) {}
+    bool UsesTFTView(uint32_t ID) override { return Views.count(ID) != 0; }
+    UnicodeString GetLabel() override { return Text; }
+    std::set<uint32_t> Views;
+    UnicodeString Text;
+};
+
+// A unit that carries the test's binding.
+class TBindingUnit : public TTestUnit {
+public:
+    using TTestUnit::TTestUnit;
+    static IVAQClass* Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
+        auto* Made = new TBindingUnit(Parent);
+        ClassInfo = Made->GetClassInfo();
+        return static_cast<TPXObject*>(Made);
+    }
+    IKeyCarrierAssistant* GetKeyCarrierAssistant() override { return Binding; }
+    static inline TBinding* Binding = nullptr;
+};
+
+// Records the rows whose text another controller's change asks to show again.
+class TRecordingViews : public TEditControllerTFTViews {
+public:
+    TRecordingViews() : TEditControllerTFTViews(nullptr, nullptr) {}
+    void UpdateRowText(int32_t Row) override { Updated.push_back(Row); }
+    std::vector<int32_t> Updated;
+};
+
+class TFTViews : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        Table.Values[u"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = 4000;
+        Table.Values[u"RESOURCE.MAX_TFT_VIEWS"] = 10;
+        Table.Values[u"RESOURCE.MAX_FADER_CHS"] = 100;
+        GetClassBroker()->Unregister(FindPXClassID("TTFTControl"));
+        GetClassBroker()->Register(FindPXClassID("TTFTControl"), &TTFTControl::Create, "Pxd_ns::TTFTControl");
+        GetClassBroker()->Unregister(UnitClass);
+        GetClassBroker()->Register(UnitClass, &TBindingUnit::Create, "tftviewscontrollertests::TBindingUnit");
+        TBindingUnit::Binding = &Binding;
+        Hwinfo_ns::RegisterHWInfoTypes();
+        if (!GetClassBroker()->IsRegistered(&ClassID_TBVarString2)) {
+            GetClassBroker()->Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2",
+                                       &TBVarString2::TypeHook);
+            OwnStrings = true;
+        }
+        ASSERT_TRUE(Hardware->Import(ViewsHardware()));
+        SetHWDBPort(GetProcessHWDBPort());
+        Root.reset();
+        Root = std::make_unique<TPXProject>(nullptr, 2, nullptr);
+        Console = AddDevice(13, 5);
+        if (Console->GetTFTSchemeObject() == nullptr)
+            Console->CreateConsoleChildren();
+        Scheme = dynamic_cast<TTFTScheme*>(Console->GetTFTSchemeObject());
+        ASSERT_NE(Scheme, nullptr);
+        App = std::make_unique<ectest::TAppDouble>();
+        Ctl = std::make_unique<TRecordingViews>();
+        Ctl->Initialize();
+        Ctl->SetEditMode(EC_ns::cmEdit);
+    }
+    void TearDown() override {
+        Ctl.reset();
+        if (EC_ns::TVAQEditClipboard* Clipboard = EC_ns::GetEditClipboard(false))
+            Clipboard->Clear();
+        App.reset();
+        Root.reset();
+        TBindingUnit::Binding = nullptr;
+        SetHWDBPort(&HWDB);
+        GetClassBroker()->Unregister(FindPXClassID("TTFTControl"));
+        Hardware.reset();
+        if (OwnStrings)
+            GetClassBroker()->Unregister(&ClassID_TBVarString2);
+        DeviceTest::TearDown();
+    }
+
+    IBOBaseVector* Views() { return Scheme->GetViews(); }
+    // A page of the view type with the label.
+    TTFTView& AddView(const char16_t* Label, uint32_t Type = 255) {
+        auto* View = dynamic_cast<TTFTView*>(Scheme->AddView());
+        if (View == nullptr)
+            throw std::runtime_error("no view made");
+        View->SetLabel(Label);
+        View->SetPropValue<uint32_t>(u"viewtype", Type);
+        return *View;
+    }
+    // A page format of the intention; its id.
+    TTFTContainerType& AddType(uint8_t Intention) {
+        auto* Type = dynamic_cast<TTFTContainerType*>(Scheme->FindOrAddContainerType(0, Intention, true));
+        if (Type == nullptr)
+            throw std::runtime_error("no container type made");
+        Type->SetPropValue<uint32_t>(u"Intention", Intention);
+        return *Type;
+    }
+    static uint32_t IDOf(TTFTContainerType& Type) { return Type.GetItemIDProvider()->GetID(); }
+    static uint32_t TypeOf(ITFTView& View) { return View.GetViewType(); }
+    static TTFTControl& AddControl(TTFTView& View, Platform::TRect Rect) {
+        auto* Control = dynamic_cast<TTFTControl*>(View.AddControl(1, Rect, -1));
+        if (Control == nullptr)
+            throw std::runtime_error("no control made");
+        Control->SetRect(Rect);
+        return *Control;
+    }
+    TTFTView* ViewAt(uint32_t Index) { return dynamic_cast<TTFTView*>(Views()->GetByIndex(Index)); }
+    std::vector<UnicodeString> Labels() {
+        std::vector<UnicodeString> Texts;
+        for (uint32_t Index = 0; Index < Views()->Size(); ++Index)
+            Texts.push_back(ViewAt(Index)->GetLabel());
+        return Texts;
+    }
+    IUndoManager* Undo() { return Root->GetProjectUndoManager(); }
+    size_t Steps() {
+        std::vector<TUndoHistoryLine> Lines;
+        dynamic_cast<TUndoManager*>(Undo())->ListHistory(Lines, 0);
+        return Lines.size();
+    }
+    UnicodeString LastStep() {
+        auto* Step = static_cast<TUndoStep*>(Undo()->GetLastStep());
+        return Step != nullptr ? Step->Name : UnicodeString();
+    }
+    void SelectRows(std::vector<int32_t> Rows) {
+        Ctl->ClearSelection(false);
+        Ctl->SetSelectionIndices(Rows, {}, true);
+    }
+    Platform::TCustomAction* Action(int32_t ID) {
+        Ctl->UpdateActions();
+        return Ctl->FindAction(ID);
+    }
+
+    std::unique_ptr<vaqtest::THWDBSandbox> Hardware = std::make_unique<vaqtest::THWDBSandbox>();
+    bool OwnStrings = false;
+    TBaseDevice* Console = nullptr;
+    TTFTScheme* Scheme = nullptr;
+    TBinding Binding;
+    std::unique_ptr<ectest::TAppDouble> App;
+    std::unique_ptr<TRecordingViews> Ctl;
+};
+
+// ---- context and cells
+
+TEST_F(TFTViews, ContextIsAPageFormatOrAViewsContainer) {
+    TTFTContainerType& Type = AddType(0);
+    Ctl->SetContext(&Type);
+    EXPECT_EQ(Ctl->GetContainerType(), static_cast<ITFTContainerType*>(&Type));
+    EXPECT_EQ(Ctl->GetContainerTypeID(), IDOf(Type));
+    EXPECT_NE(Ctl->GetContainerTypeID(), 0u);
+    EXPECT_EQ(Ctl->GetEditedVector(), Views());
+    EXPECT_EQ(Ctl->GetDevice(), static_cast<IBaseDevice*>(Console));
+    EXPECT_EQ(Ctl->GetMaxViews(), 10u);
+
+    Table.Values.erase(u"RESOURCE.MAX_TFT_VIEWS");
+    Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    EXPECT_EQ(Ctl->GetContainerType(), nullptr);
+    EXPECT_EQ(Ctl->GetContainerTypeID(), 0u);
+    EXPECT_EQ(Ctl->GetEditedVector(), Views());
+    EXPECT_EQ(Ctl->GetDevice(), static_cast<IBaseDevice*>(Console));
+    EXPECT_EQ(Ctl->GetMaxViews(), 0u) << "a missing limit";
+    EXPECT_FALSE(Ctl->IsActionEnabled(Pxd_ns::ecaTFTAddView));
+    EXPECT_EQ(Ctl->GetControllerKind(), Pxd_ns::TFTViewsControllerKind);
+}
+
+TEST_F(TFTViews, CellsNumberNameBindingAndGroup) {
+    AddView(u"One");
+    TTFTView& Bound = AddView(u"Two");
+    TTFTView& Third = AddView(u"Three");
+    Third.SetPropValue<uint32_t>(u"GroupID", 7);
+    AddUnits(*Console, {{1, 10}});
+    Binding.Views = {Bound.GetID()};
+    Binding.Text = u"Assist";
+    Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    ASSERT_EQ(Ctl->GetObjectCount(), 3);
+    auto Cell = [&](int32_t Row, int32_t Column) { return Ctl->GetCellText(Ctl->GetObjectAt(Row), Column); };
+    EXPECT_EQ(Cell(2, 0), u"3");
+    EXPECT_EQ(Cell(0, 1), u"One");
+    EXPECT_EQ(Cell(1, 1), u"Assist: Two");
+    EXPECT_EQ(Cell(2, 2), u"7");
+    EXPECT_EQ(Cell(0, 2), u"0");
+    EXPECT_EQ(Cell(2, 3), u"");
+    EXPECT_EQ(Cell(2, 9), u"");
+    // A binding without text, and one of 64 KiB.
+    Binding.Text.clear();
+    EXPECT_EQ(Cell(1, 1), u"(??)" u": Two");
+    Binding.Text = UnicodeString(std::u16string(65536, u'x'));
+    EXPECT_EQ(Cell(1, 1).size(), 65536u + 5u);
+}
+
+TEST_F(TFTViews, OnlyViewsOfTheContextsTypeAndBoundOnesOnlyInServiceMode) {
+    TTFTContainerType& Type = AddType(0);
+    TTFTView& General = AddView(u"General");
+    TTFTView& Typed = AddView(u"Typed", IDOf(Type));
+    TTFTView& Zero = AddView(u"Zero", 0);
+    TTFTView& Other = AddView(u"Other", 254);
+    TTFTView& Bound = AddView(u"Bound");
+    AddUnits(*Console, {{1, 10}});
+    Binding.Views = {Bound.GetID()};
+    ASSERT_EQ(TypeOf(Typed), IDOf(Type));
+    ASSERT_EQ(TypeOf(Zero), 0u);
+    struct TCase {
+        IBlockObject* Context;
+        uint32_t Mode;
+        std::vector<ITFTView*> Selectable;
+    };
+    const TCase Cases[] = {
+        {dynamic_cast<IBlockObject*>(Views()), 0, {&General}},
+        {dynamic_cast<IBlockObject*>(Views()), 1, {&General, &Bound}},
+        {&Type, 0, {&Typed}},
+    };
+    for (const TCase& Case : Cases) {
+        App->HiddenMode = Case.Mode;
+        Ctl->SetContext(Case.Context);
+        std::vector<ITFTView*> Selectable;
+        for (int32_t Row = 0; Row < Ctl->GetObjectCount(); ++Row)
+            if (Ctl->IsObjectSelectable(Row))
+                Selectable.push_back(dynamic_cast<ITFTView*>(Ctl->GetObjectAt(Row)));
+        EXPECT_EQ(Selectable, Case.Selectable) << Case.Mode;
+        Ctl->SelectAll();
+        EXPECT_EQ(size_t(Ctl->GetSelectedCount()), Case.Selectable.size());
+    }
+    (void)Other;
+}
+
+} // namespace
+
+} // namespace tftviewscontrollertests

@@ -262,6 +262,73 @@ TEST_F(TFTViews, OnlyViewsOfTheContextsTypeAndBoundOnesOnlyInServiceMode) {
     (void)Other;
 }
 
+// ---- add and delete
+
+TEST_F(TFTViews, AddViewTakesTheContextsTypeAndOneUndoRemovesIt) {
+    TTFTContainerType& Type = AddType(1);
+    TTFTContainerType& General = AddType(1);
+    General.GetItemIDProvider()->ForceID(255);
+    Ctl->SetContext(&Type);
+    const size_t Before = Steps();
+    ASSERT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaTFTAddView, nullptr));
+    ASSERT_EQ(Views()->Size(), 1u);
+    EXPECT_EQ(TypeOf(*ViewAt(0)), IDOf(Type));
+    EXPECT_EQ(Ctl->GetFirstSelected(), static_cast<IVAQEditObject*>(ViewAt(0)));
+    EXPECT_EQ(Steps(), Before + 1);
+    ASSERT_TRUE(Undo()->Undo());
+    EXPECT_EQ(Views()->Size(), 0u);
+
+    // Without a page format the new view is of the general type.
+    Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    ASSERT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaTFTAddView, nullptr));
+    EXPECT_EQ(TypeOf(*ViewAt(0)), 255u);
+    // A fader view names no type: it keeps the one a new view has.
+    const uint32_t Fresh = TypeOf(*dynamic_cast<ITFTView*>(Scheme->AddView()));
+    EXPECT_NE(Fresh, 255u);
+    ASSERT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaTFTAddFaderView, nullptr));
+    ASSERT_EQ(Views()->Size(), 3u);
+    EXPECT_EQ(TypeOf(*ViewAt(2)), Fresh);
+}
+
+TEST_F(TFTViews, AtTheLimitNoAddAndNoPaste) {
+    Table.Values[u"RESOURCE.MAX_TFT_VIEWS"] = 2;
+    AddView(u"A");
+    Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    SelectRows({0});
+    ASSERT_TRUE(Ctl->ExecuteAction(EC_ns::ecaCopy, Ctl->GetDragObject(EC_ns::ecaCopy)));
+    EXPECT_TRUE(Ctl->IsActionEnabled(EC_ns::ecaPaste));
+    ASSERT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaTFTAddView, nullptr));
+    ASSERT_EQ(Views()->Size(), 2u);
+    for (int32_t ID : std::vector<int32_t>{Pxd_ns::ecaTFTAddView, Pxd_ns::ecaTFTAddFaderView, EC_ns::ecaPaste})
+        EXPECT_FALSE(Ctl->IsActionEnabled(ID)) << ID;
+    const size_t Before = Steps();
+    for (int32_t ID : std::vector<int32_t>{Pxd_ns::ecaTFTAddView, Pxd_ns::ecaTFTAddFaderView, EC_ns::ecaAdd,
+                       EC_ns::ecaPaste})
+        EXPECT_FALSE(Ctl->ExecuteAction(ID, nullptr)) << ID;
+    EXPECT_EQ(Views()->Size(), 2u);
+    EXPECT_EQ(Steps(), Before);
+}
+
+TEST_F(TFTViews, DeleteOnlyUnboundViewsAlsoByTheActionsId) {
+    AddView(u"Free");
+    TTFTView& Bound = AddView(u"Bound");
+    AddUnits(*Console, {{1, 10}});
+    Binding.Views = {Bound.GetID()};
+    App->HiddenMode = 1;
+    Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    SelectRows({0, 1});
+    EXPECT_FALSE(Ctl->IsActionEnabled(EC_ns::ecaDelete));
+    const size_t Before = Steps();
+    EXPECT_FALSE(Ctl->ExecuteAction(EC_ns::ecaDelete, nullptr));
+    EXPECT_EQ(Views()->Size(), 2u);
+    EXPECT_EQ(Steps(), Before);
+    SelectRows({0});
+    EXPECT_TRUE(Ctl->IsActionEnabled(EC_ns::ecaDelete));
+    EXPECT_TRUE(Ctl->ExecuteAction(EC_ns::ecaDelete, nullptr));
+    ASSERT_EQ(Views()->Size(), 1u);
+    EXPECT_EQ(ViewAt(0), &Bound);
+}
+
 } // namespace
 
 } // namespace tftviewscontrollertests

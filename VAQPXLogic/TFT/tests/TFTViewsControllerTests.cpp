@@ -144,6 +144,12 @@ protected:
         Control->SetRect(Rect);
         return *Control;
     }
+    static uint32_t Number(IVAQPropertyManager* Object, const char16_t* Name) {
+        TVAQPropertyData Data;
+        if (Object == nullptr || !Object->GetPropData(Name, Data))
+            return 0xFFFFFFFF;
+        return PropertyNumberOf(Data);
+    }
     TTFTView* ViewAt(uint32_t Index) { return dynamic_cast<TTFTView*>(Views()->GetByIndex(Index)); }
     std::vector<UnicodeString> Labels() {
         std::vector<UnicodeString> Texts;
@@ -327,6 +333,65 @@ TEST_F(TFTViews, DeleteOnlyUnboundViewsAlsoByTheActionsId) {
     EXPECT_TRUE(Ctl->ExecuteAction(EC_ns::ecaDelete, nullptr));
     ASSERT_EQ(Views()->Size(), 1u);
     EXPECT_EQ(ViewAt(0), &Bound);
+}
+
+// ---- paste
+
+TEST_F(TFTViews, PasteTakesViewsOfTheTargetsIntentionOrGeneralIntoGeneral) {
+    TTFTContainerType& Target = AddType(0);
+    TTFTContainerType& Same = AddType(0);
+    TTFTContainerType& Other = AddType(1);
+    TTFTContainerType& General = AddType(0);
+    General.SetID(255, sidQuiet);
+    General.GetItemIDProvider()->ForceID(255);
+    TTFTView& Fits = AddView(u"Fits", IDOf(Same));
+    TTFTView& Misfit = AddView(u"Misfit", IDOf(Other));
+    TTFTView& Plain = AddView(u"Plain");
+    ASSERT_EQ(Number(&Fits, u"ViewTypeIntention"), 0u);
+    ASSERT_EQ(Number(&Misfit, u"ViewTypeIntention"), 1u);
+    ASSERT_EQ(Number(&Plain, u"ViewTypeIntention"), 0u) << "the general type's intention";
+    TEditControllerTFTViews Source(nullptr, nullptr);
+    Source.Initialize();
+    Source.SetEditMode(EC_ns::cmEdit);
+    Source.SetContext(dynamic_cast<IBlockObject*>(Views()));
+    EC_ns::TVAQEditClipboard* Clipboard = EC_ns::GetEditClipboard(true);
+    auto Hold = [&](std::vector<IVAQEditObject*> Objects) {
+        Clipboard->Clear();
+        for (IVAQEditObject* Object : Objects)
+            Clipboard->Add(&Source, Object, EC_ns::ecmCopy);
+    };
+    struct TCase {
+        const char* Name;
+        IBlockObject* Context;
+        std::vector<IVAQEditObject*> Held;
+        bool Pastes;
+    };
+    TTFTControl& Control = AddControl(Fits, {0, 0, 20, 20});
+    const TCase Cases[] = {
+        {"same intention", &Target, {&Fits}, true},
+        {"other intention", &Target, {&Misfit}, false},
+        {"one misfit among them", &Target, {&Fits, &Misfit}, false},
+        {"general into general", dynamic_cast<IBlockObject*>(Views()), {&Plain}, true},
+        {"typed into general, intention 0 against 1", dynamic_cast<IBlockObject*>(Views()), {&Fits}, false},
+        {"no view", &Target, {&Control}, false},
+    };
+    int32_t Selected = 0;
+    for (const TCase& Case : Cases) {
+        Ctl->SetContext(Case.Context);
+        Hold(Case.Held);
+        const uint32_t Before = Views()->Size();
+        EXPECT_EQ(Ctl->IsActionEnabled(EC_ns::ecaPaste), Case.Pastes) << Case.Name;
+        EXPECT_EQ(Ctl->ExecuteAction(EC_ns::ecaPaste, nullptr), Case.Pastes) << Case.Name;
+        EXPECT_EQ(Views()->Size(), Before + (Case.Pastes ? Case.Held.size() : 0)) << Case.Name;
+        if (Case.Pastes) {
+            // The pasted view is the selection where it may be selected (it keeps its own page format).
+            const int32_t Last = Ctl->IndexOfObject(ViewAt(Views()->Size() - 1));
+            EXPECT_EQ(Ctl->IsSelected(Last), Ctl->IsObjectSelectable(Last)) << Case.Name;
+            EXPECT_EQ(Ctl->GetSelectedCount(), Ctl->IsObjectSelectable(Last) ? 1 : 0) << Case.Name;
+            Selected += Ctl->GetSelectedCount();
+        }
+    }
+    EXPECT_EQ(Selected, 1) << "the general view pasted among the general views";
 }
 
 } // namespace

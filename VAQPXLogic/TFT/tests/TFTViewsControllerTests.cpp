@@ -394,6 +394,48 @@ TEST_F(TFTViews, PasteTakesViewsOfTheTargetsIntentionOrGeneralIntoGeneral) {
     EXPECT_EQ(Selected, 1) << "the general view pasted among the general views";
 }
 
+// ---- page formats
+
+TEST_F(TFTViews, FourThreeThenSixteenTenPutsEveryElementBack) {
+    TTFTView& Page = AddView(u"Page");
+    const Platform::TRect Rects[] = {{0, 0, 40, 40}, {100, 200, 160, 240}, {300, 388, 420, 396}};
+    for (const Platform::TRect& Rect : Rects)
+        AddControl(Page, Rect);
+    AddView(u"Second");
+    Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    // Enabled for one selected view only.
+    SelectRows({0, 1});
+    EXPECT_FALSE(Ctl->IsActionEnabled(Pxd_ns::ecaTFTScaleUp));
+    SelectRows({0});
+    ASSERT_TRUE(Ctl->IsActionEnabled(Pxd_ns::ecaTFTScaleUp));
+    const size_t Before = Steps();
+    ASSERT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaTFTScaleUp, nullptr));
+    EXPECT_EQ(Steps(), Before + 1);
+    EXPECT_EQ(LastStep(), u"Change View scale");
+    auto* Second = dynamic_cast<TTFTControl*>(Page.GetControls()->GetByIndex(1));
+    EXPECT_EQ(Second->GetRect(2), (Platform::TRect{100, 250, 160, 300})) << "vertical by 5/4";
+    ASSERT_TRUE(Ctl->IsActionEnabled(Pxd_ns::ecaTFTScaleDown));
+    ASSERT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaTFTScaleDown, nullptr));
+    EXPECT_EQ(LastStep(), u"Change View scale");
+    for (uint32_t Index = 0; Index < 3; ++Index)
+        EXPECT_EQ(dynamic_cast<TTFTControl*>(Page.GetControls()->GetByIndex(Index))->GetRect(2), Rects[Index]) << Index;
+    ASSERT_TRUE(Undo()->Undo());
+    EXPECT_EQ(Second->GetRect(2), (Platform::TRect{100, 250, 160, 300})) << "one step each";
+}
+
+TEST_F(TFTViews, AFormatAViewRefusesChangesNothing) {
+    // An element near the bottom does not fit the taller format.
+    TTFTView& Page = AddView(u"Page");
+    TTFTControl& Low = AddControl(Page, {10, 420, 50, 460});
+    Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    SelectRows({0});
+    EXPECT_FALSE(Ctl->IsActionEnabled(Pxd_ns::ecaTFTScaleUp));
+    const size_t Before = Steps();
+    EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaTFTScaleUp, nullptr));
+    EXPECT_EQ(Steps(), Before);
+    EXPECT_EQ(Low.GetRect(2), (Platform::TRect{10, 420, 50, 460}));
+}
+
 } // namespace
 
 } // namespace tftviewscontrollertests

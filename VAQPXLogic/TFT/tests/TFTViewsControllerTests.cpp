@@ -5,6 +5,7 @@
 
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Mixer/VirtualMixer.h"
 #include "VAQPXLogic/Framework/EditClipboard.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
@@ -434,6 +435,75 @@ TEST_F(TFTViews, AFormatAViewRefusesChangesNothing) {
     EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaTFTScaleUp, nullptr));
     EXPECT_EQ(Steps(), Before);
     EXPECT_EQ(Low.GetRect(2), (Platform::TRect{10, 420, 50, 460}));
+}
+
+// ---- pool faders
+
+TEST_F(TFTViews, PoolFaderActionsFollowTheDevicesMixers) {
+    IVirtualMixer* Main = Console->AddVirtualMixer();
+    IVirtualMixer* Second = Console->AddVirtualMixer();
+    ASSERT_NE(Main, nullptr);
+    ASSERT_NE(Second, nullptr);
+    Main->GetPXObject()->AsEditObject()->SetLabel(u"Main");
+    Second->GetPXObject()->AsEditObject()->SetLabel(u"");
+    TTFTContainerType& Faders = AddType(0);
+    TTFTContainerType& Masters = AddType(1);
+    AddView(u"Fader", IDOf(Faders));
+    AddView(u"Master", IDOf(Masters));
+    Ctl->SetContext(&Faders);
+    SelectRows({0});
+    Platform::TCustomAction* First = Action(Pxd_ns::ecaTFTSetToPool1);
+    EXPECT_TRUE(First->Visible);
+    EXPECT_EQ(First->Caption, u"Main");
+    EXPECT_TRUE(First->Enabled);
+    EXPECT_TRUE(Action(107)->Visible);
+    EXPECT_EQ(Action(107)->Caption, Platform::Format(u"Mixer %d", int32_t(Second->GetMixerNumber())));
+    for (int32_t ID = 108; ID <= Pxd_ns::ecaTFTSetToPool15; ++ID) {
+        EXPECT_FALSE(Action(ID)->Visible) << ID;
+        EXPECT_FALSE(Action(ID)->Enabled) << ID;
+        EXPECT_FALSE(Ctl->ExecuteAction(ID, nullptr)) << "no mixer " << ID;
+    }
+    // A view of intention 1 is no fader view.
+    Ctl->SetContext(&Masters);
+    SelectRows({1});
+    EXPECT_FALSE(Ctl->IsActionEnabled(Pxd_ns::ecaTFTSetToPool1));
+    EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaTFTSetToPool1, nullptr));
+}
+
+TEST_F(TFTViews, AssigningAPoolFaderViewIsOneStepThatUndoRestores) {
+    TVirtualMixer* Mixer = dynamic_cast<TVirtualMixer*>(Console->AddVirtualMixer());
+    ASSERT_NE(Mixer, nullptr);
+    std::vector<IPXObject*> Channels;
+    for (uint32_t ID = 1; ID <= 3; ++ID) {
+        IFaderCh* Channel = Mixer->AddFaderChannel(ID);
+        ASSERT_NE(Channel, nullptr);
+        Channels.push_back(Channel->GetFaderChPXObject());
+    }
+    TTFTContainerType& Faders = AddType(0);
+    TTFTContainerType& Older = AddType(0);
+    TTFTView& Old = AddView(u"Old", IDOf(Older));
+    TTFTView& Page = AddView(u"Page", IDOf(Faders));
+    const uint32_t OldID = Old.GetItemIDProvider()->GetID();
+    const uint32_t PageID = Page.GetItemIDProvider()->GetID();
+    Mixer->SetPropValue<uint32_t>(u"DefaultFaderViewType", IDOf(Older));
+    for (IPXObject* Channel : Channels)
+        Channel->AsPropertyManager()->SetPropValue<uint32_t>(u"DefaultView", OldID);
+    Ctl->SetContext(&Faders);
+    SelectRows({1});
+    const size_t Before = Steps();
+    ASSERT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaTFTSetToPool1, nullptr));
+    EXPECT_EQ(Steps(), Before + 1);
+    EXPECT_EQ(LastStep(), u"Assign Default View to Pool Fader");
+    EXPECT_EQ(Number(Mixer, u"DefaultFaderViewType"), IDOf(Faders));
+    for (IPXObject* Channel : Channels)
+        EXPECT_EQ(Number(Channel->AsPropertyManager(), u"DefaultView"), PageID);
+    ASSERT_TRUE(Undo()->Undo());
+    EXPECT_EQ(Number(Mixer, u"DefaultFaderViewType"), IDOf(Older));
+    for (uint32_t Index = 0; Index < 3; ++Index) {
+        IFaderCh* Channel = Mixer->GetFaderChAt(Index);
+        ASSERT_NE(Channel, nullptr);
+        EXPECT_EQ(Number(Channel->GetFaderChPXObject()->AsPropertyManager(), u"DefaultView"), OldID) << Index;
+    }
 }
 
 } // namespace

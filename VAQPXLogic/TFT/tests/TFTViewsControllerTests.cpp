@@ -4,6 +4,7 @@
 #include "VAQPXData/Project/tests/TFT/TFTControlTestSupport.h"
 
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Base/XMLDefined.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Mixer/VirtualMixer.h"
 #include "VAQPXLogic/Framework/EditClipboard.h"
@@ -63,6 +64,18 @@ public:
     static inline TBinding* Binding = nullptr;
 };
 
+// A key on a TFT control.
+class TControlKey : public TPXObject, public IKey {
+public:
+    explicit TControlKey(IPXObject* Control) : TPXObject(nullptr, 1, false, 0), Control(Control) {}
+    uint16_t GetFunctionID() override { return 0; }
+    uint32_t GetKeyType() override { return 8; }
+    UnicodeString GetPanelKeyTypeName() override { return {}; }
+    int32_t GetUnitType() override { return 0; }
+    IPXObject* GetCarrierTFTControl() override { return Control; }
+    IPXObject* Control;
+};
+
 // Records the rows whose text another controller's change asks to show again.
 class TRecordingViews : public TEditControllerTFTViews {
 public:
@@ -74,6 +87,8 @@ public:
 class TFTViews : public DeviceTest {
 protected:
     void SetUp() override {
+        // The element-type records are the project's items of the database's list, made with their classes.
+        PreviousFactory = SetXMLDefinedFactory(&MakeVAQXMLDefined);
         DeviceTest::SetUp();
         Table.Values[u"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = 4000;
         Table.Values[u"RESOURCE.MAX_TFT_VIEWS"] = 10;
@@ -116,6 +131,7 @@ protected:
         if (OwnStrings)
             GetClassBroker()->Unregister(&ClassID_TBVarString2);
         DeviceTest::TearDown();
+        SetXMLDefinedFactory(PreviousFactory);
     }
 
     IBOBaseVector* Views() { return Scheme->GetViews(); }
@@ -179,6 +195,7 @@ protected:
 
     std::unique_ptr<vaqtest::THWDBSandbox> Hardware = std::make_unique<vaqtest::THWDBSandbox>();
     bool OwnStrings = false;
+    TPXXMLDefinedFactory PreviousFactory = nullptr;
     TBaseDevice* Console = nullptr;
     TTFTScheme* Scheme = nullptr;
     TBinding Binding;
@@ -504,6 +521,68 @@ TEST_F(TFTViews, AssigningAPoolFaderViewIsOneStepThatUndoRestores) {
         ASSERT_NE(Channel, nullptr);
         EXPECT_EQ(Number(Channel->GetFaderChPXObject()->AsPropertyManager(), u"DefaultView"), OldID) << Index;
     }
+}
+
+// ---- sorting and the rows other controllers' changes refresh
+
+TEST_F(TFTViews, SortByNameBothWaysInOneStep) {
+    for (const char16_t* Label : {u"b", u"A", u"a"})
+        AddView(Label);
+    Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    EXPECT_TRUE(Ctl->IsActionEnabled(EC_ns::ecaSortAscending));
+    EXPECT_TRUE(Ctl->IsActionEnabled(EC_ns::ecaSortDescending));
+    const size_t Before = Steps();
+    ASSERT_TRUE(Ctl->ExecuteAction(EC_ns::ecaSortAscending, nullptr));
+    EXPECT_EQ(Labels(), (std::vector<UnicodeString>{u"A", u"a", u"b"}));
+    EXPECT_EQ(Steps(), Before + 1);
+    ASSERT_TRUE(Ctl->ExecuteAction(EC_ns::ecaSortDescending, nullptr));
+    EXPECT_EQ(Labels(), (std::vector<UnicodeString>{u"b", u"A", u"a"}));
+    ASSERT_TRUE(Undo()->Undo());
+    EXPECT_EQ(Labels(), (std::vector<UnicodeString>{u"A", u"a", u"b"}));
+
+    // Without views there is nothing to sort.
+    for (uint32_t Count = Views()->Size(); Count > 0; --Count)
+        Views()->Delete(Views()->GetByIndex(0));
+    Ctl->UpdateObjectsList();
+    EXPECT_FALSE(Ctl->IsActionEnabled(EC_ns::ecaSortAscending));
+}
+
+TEST_F(TFTViews, AChangeOfAnElementOrItsKeyRefreshesTheRowOfItsPageOnly) {
+    AddView(u"One");
+    TTFTView& Two = AddView(u"Two");
+    AddView(u"Three");
+    TTFTControl& Control = AddControl(Two, {0, 0, 20, 20});
+    TControlKey Key(&Control);
+    Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    TEditControllerTFTViews Other(nullptr, nullptr);
+    for (IVAQEditObject* Changed : {static_cast<IVAQEditObject*>(&Control), static_cast<IVAQEditObject*>(&Key)}) {
+        Ctl->Updated.clear();
+        EC_ns::TVAQEditCtrlDragObject Done(nullptr, &Other);
+        Done.AddDragSrcObj(Changed);
+        ::SendMessage(App->GetHandle(), EC_ns::VAQ_WM_EC_ACTION_DONE,
+                      WPARAM(static_cast<EC_ns::IVAQEditController*>(&Other)), LPARAM(&Done));
+        EXPECT_EQ(Ctl->Updated, std::vector<int32_t>{1});
+    }
+    // An object of no page refreshes nothing.
+    Ctl->Updated.clear();
+    TPXObject Loose(nullptr, 3, false, 0);
+    EC_ns::TVAQEditCtrlDragObject Done(nullptr, &Other);
+    Done.AddDragSrcObj(&Loose);
+    ::SendMessage(App->GetHandle(), EC_ns::VAQ_WM_EC_ACTION_DONE, WPARAM(static_cast<EC_ns::IVAQEditController*>(&Other)),
+                  LPARAM(&Done));
+    EXPECT_TRUE(Ctl->Updated.empty());
+}
+
+// ---- the factory
+
+TEST_F(TFTViews, TheFactoryMakesTheControllerByItsKind) {
+    Pxd_ns::RegisterTFTControllerClasses();
+    std::unique_ptr<EC_ns::IVAQEditController> Made(
+        Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, Pxd_ns::TFTViewsControllerKind, nullptr));
+    auto* Views = dynamic_cast<TEditControllerTFTViews*>(Made.get());
+    ASSERT_NE(Views, nullptr);
+    EXPECT_EQ(Views->GetControllerKind(), 0x01120024u);
+    EXPECT_EQ(Views->GetElementName(), u"TFT View");
 }
 
 } // namespace

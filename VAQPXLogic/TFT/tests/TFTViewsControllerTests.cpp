@@ -585,6 +585,67 @@ TEST_F(TFTViews, TheFactoryMakesTheControllerByItsKind) {
     EXPECT_EQ(Views->GetElementName(), u"TFT View");
 }
 
+// ---- bad input
+
+TEST_F(TFTViews, ManyViewsAndManyOrNoMixers) {
+    Table.Values[u"RESOURCE.MAX_TFT_VIEWS"] = 2000;
+    for (int Index = 0; Index < 1000; ++Index)
+        AddView(Index % 2 == 0 ? u"b" : u"a");
+    Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    EXPECT_EQ(Ctl->GetObjectCount(), 1000);
+    EXPECT_EQ(Ctl->GetCellText(Ctl->GetObjectAt(999), 0), u"1000");
+    SelectRows({0});
+    // No mixer: no pool action.
+    for (int32_t ID = Pxd_ns::ecaTFTSetToPool1; ID <= Pxd_ns::ecaTFTSetToPool15; ++ID) {
+        EXPECT_FALSE(Action(ID)->Visible) << ID;
+        EXPECT_FALSE(Ctl->ExecuteAction(ID, nullptr)) << ID;
+    }
+    ASSERT_TRUE(Ctl->ExecuteAction(EC_ns::ecaSortAscending, nullptr));
+    EXPECT_EQ(ViewAt(499)->GetLabel(), u"a");
+    EXPECT_EQ(ViewAt(500)->GetLabel(), u"b");
+    // Twenty mixers: the fifteen actions show the first fifteen.
+    for (int Index = 0; Index < 20; ++Index)
+        Console->AddVirtualMixer();
+    const uint32_t Mixers = Console->GetVirtualMixerCount();
+    ASSERT_GE(Mixers, 15u);
+    for (int32_t ID = Pxd_ns::ecaTFTSetToPool1; ID <= Pxd_ns::ecaTFTSetToPool15; ++ID)
+        EXPECT_TRUE(Action(ID)->Visible) << ID;
+}
+
+TEST_F(TFTViews, AViewOfAnotherProjectPastesAsACopy) {
+    // The other project: its own console and page.
+    auto OtherRoot = std::make_unique<TPXProject>(nullptr, 2, nullptr);
+    auto* OtherConsole = new TBaseDevice(OtherRoot->GetNetDevices());
+    OtherRoot->GetNetDevices()->InsertElem(InvalidIndex, OtherConsole, false);
+    OtherConsole->SetID(9, sidNotify);
+    OtherRoot->GetAllDevices()->InsertElem(InvalidIndex, OtherConsole, false);
+    if (OtherConsole->GetTFTSchemeObject() == nullptr)
+        OtherConsole->CreateConsoleChildren();
+    auto* OtherScheme = dynamic_cast<TTFTScheme*>(OtherConsole->GetTFTSchemeObject());
+    ASSERT_NE(OtherScheme, nullptr);
+    auto* Foreign = dynamic_cast<TTFTView*>(OtherScheme->AddView());
+    ASSERT_NE(Foreign, nullptr);
+    Foreign->SetLabel(u"Foreign");
+    Foreign->SetPropValue<uint32_t>(u"viewtype", 255);
+    AddControl(*Foreign, {0, 0, 20, 20});
+    TEditControllerTFTViews Source(nullptr, nullptr);
+    Source.Initialize();
+    Source.SetEditMode(EC_ns::cmEdit);
+    Source.SetContext(dynamic_cast<IBlockObject*>(OtherScheme->GetViews()));
+    Source.SelectAll();
+    ASSERT_EQ(Source.GetSelectedCount(), 1);
+    ASSERT_TRUE(Source.ExecuteAction(EC_ns::ecaCut, Source.GetDragObject(EC_ns::ecaCut)));
+    Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    ASSERT_TRUE(Ctl->ExecuteAction(EC_ns::ecaPaste, nullptr));
+    ASSERT_EQ(Views()->Size(), 1u);
+    EXPECT_EQ(ViewAt(0)->GetLabel(), u"Foreign");
+    EXPECT_EQ(ViewAt(0)->GetControls()->Size(), 1u);
+    EXPECT_EQ(OtherScheme->GetViews()->Size(), 1u) << "a cut from another project leaves its original";
+    Source.SetContext(nullptr);
+    if (EC_ns::TVAQEditClipboard* Clipboard = EC_ns::GetEditClipboard(false))
+        Clipboard->Clear();
+}
+
 } // namespace
 
 } // namespace tftviewscontrollertests

@@ -246,7 +246,8 @@ TEST_F(TFTViews, CellsNumberNameBindingAndGroup) {
     EXPECT_EQ(Cell(2, 9), u"");
     // A binding without text, and one of 64 KiB.
     Binding.Text.clear();
-    EXPECT_EQ(Cell(1, 1), u"(??)" u": Two");
+    EXPECT_EQ(Cell(1, 1), u"(??)"
+                          u": Two");
     Binding.Text = UnicodeString(std::u16string(65536, u'x'));
     EXPECT_EQ(Cell(1, 1).size(), 65536u + 5u);
 }
@@ -326,8 +327,8 @@ TEST_F(TFTViews, AtTheLimitNoAddAndNoPaste) {
     for (int32_t ID : std::vector<int32_t>{Pxd_ns::ecaTFTAddView, Pxd_ns::ecaTFTAddFaderView, EC_ns::ecaPaste})
         EXPECT_FALSE(Ctl->IsActionEnabled(ID)) << ID;
     const size_t Before = Steps();
-    for (int32_t ID : std::vector<int32_t>{Pxd_ns::ecaTFTAddView, Pxd_ns::ecaTFTAddFaderView, EC_ns::ecaAdd,
-                       EC_ns::ecaPaste})
+    for (int32_t ID :
+         std::vector<int32_t>{Pxd_ns::ecaTFTAddView, Pxd_ns::ecaTFTAddFaderView, EC_ns::ecaAdd, EC_ns::ecaPaste})
         EXPECT_FALSE(Ctl->ExecuteAction(ID, nullptr)) << ID;
     EXPECT_EQ(Views()->Size(), 2u);
     EXPECT_EQ(Steps(), Before);
@@ -568,8 +569,8 @@ TEST_F(TFTViews, AChangeOfAnElementOrItsKeyRefreshesTheRowOfItsPageOnly) {
     TPXObject Loose(nullptr, 3, false, 0);
     EC_ns::TVAQEditCtrlDragObject Done(nullptr, &Other);
     Done.AddDragSrcObj(&Loose);
-    ::SendMessage(App->GetHandle(), EC_ns::VAQ_WM_EC_ACTION_DONE, WPARAM(static_cast<EC_ns::IVAQEditController*>(&Other)),
-                  LPARAM(&Done));
+    ::SendMessage(App->GetHandle(), EC_ns::VAQ_WM_EC_ACTION_DONE,
+                  WPARAM(static_cast<EC_ns::IVAQEditController*>(&Other)), LPARAM(&Done));
     EXPECT_TRUE(Ctl->Updated.empty());
 }
 

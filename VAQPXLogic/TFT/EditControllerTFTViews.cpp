@@ -490,8 +490,6 @@ bool TEditControllerTFTViews::ChangeViewScale(int32_t ActionID) {
             bool CanResize = true;
             View->CanRescaleControls(Scale.XFrom, Scale.XTo, Scale.YFrom, Scale.YTo, CanMove, CanResize);
             Changed |= View->RescaleControls(Scale.XFrom, Scale.XTo, Scale.YFrom, Scale.YTo, CanMove, CanResize);
-            View->RebuildHitMap();
-            View->InvalidatePreview();
         }
     } catch (...) {
         CloseEditStep(Undo, Caption, false);

@@ -169,7 +169,18 @@ UnicodeString TEditControllerTFTViews::GetActionTypeName(int32_t ActionID) {
 // ---- context
 
 IBOBaseVector* TEditControllerTFTViews::GetEditedVector() {
+    DropStaleContext();
     return FViews;
+}
+
+void TEditControllerTFTViews::DropStaleContext() {
+    if (GetContext() != nullptr)
+        return;
+    FDevice = nullptr;
+    FViews = nullptr;
+    FContainerType = nullptr;
+    FContainerTypeID = 0;
+    FMaxViews = 0;
 }
 
 bool TEditControllerTFTViews::InitContext(TVAQEditControllerBase*) {
@@ -200,6 +211,7 @@ bool TEditControllerTFTViews::InitContext(TVAQEditControllerBase*) {
 // ---- rows
 
 UnicodeString TEditControllerTFTViews::GetCellText(IVAQEditObject* Row, int32_t Column) {
+    DropStaleContext();
     ITFTView* View = ViewOf(Row);
     switch (Column) {
     case 0:
@@ -229,6 +241,7 @@ UnicodeString TEditControllerTFTViews::GetCellText(IVAQEditObject* Row, int32_t 
 }
 
 bool TEditControllerTFTViews::CanSelectObject(IVAQEditObject* Object) {
+    DropStaleContext();
     ITFTView* View = ViewOf(Object);
     if (View == nullptr)
         return false;
@@ -303,6 +316,7 @@ bool TEditControllerTFTViews::CanAssignPool(int32_t ActionID) {
 }
 
 bool TEditControllerTFTViews::IsActionEnabled(int32_t ActionID, TVAQEditCtrlDragObject* Parameters) {
+    DropStaleContext();
     bool Enabled;
     switch (ActionID) {
     case ecaCopy:
@@ -350,6 +364,7 @@ bool TEditControllerTFTViews::IsActionEnabled(int32_t ActionID, TVAQEditCtrlDrag
 }
 
 void TEditControllerTFTViews::UpdateAction(Platform::TCustomAction* Action) {
+    DropStaleContext();
     if (Action == nullptr)
         return;
     const int32_t ID = int32_t(Action->Tag);
@@ -375,6 +390,7 @@ int32_t TEditControllerTFTViews::ViewTypeOfAction(int32_t ActionID) const {
 
 bool TEditControllerTFTViews::DoOnAction(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled,
                                          bool& UpdateView) {
+    DropStaleContext();
     switch (ActionID) {
     case ecaTFTAddFaderView:
     case ecaTFTAddView: {
@@ -409,6 +425,7 @@ bool TEditControllerTFTViews::DoOnAction(int32_t ActionID, TVAQEditCtrlDragObjec
 }
 
 bool TEditControllerTFTViews::CreateNewElement(IBlockObject*& Element, TVAQEditCtrlDragObject* Parameters) {
+    DropStaleContext();
     Vaqinfo_ns::TVAQFI Trace(u"TEditControllerTFTViews::DoAddElement");
     Element = nullptr;
     // The limit holds for an add by the framework's own id as well.
@@ -443,6 +460,7 @@ bool TEditControllerTFTViews::CreateNewElement(IBlockObject*& Element, TVAQEditC
 }
 
 bool TEditControllerTFTViews::CanPaste() {
+    DropStaleContext();
     TVAQEditClipboard* Clipboard = GetEditClipboard(false);
     if (Clipboard == nullptr || Clipboard->IsEmpty())
         return false;

@@ -50,10 +50,22 @@ public:
     bool IsOwnObject(Bo_ns::IVAQEditObject* Object, Bo_ns::IVAQEditObject*& Own) override;
     using TEditControllerPXBOBase::IsOwnObject;
 
-    IBaseDevice* GetDevice() const noexcept { return FDevice; }
-    ITFTContainerType* GetContainerType() const noexcept { return FContainerType; }
-    uint32_t GetContainerTypeID() const noexcept { return FContainerTypeID; }
-    uint32_t GetMaxViews() const noexcept { return FMaxViews; }
+    IBaseDevice* GetDevice() {
+        DropStaleContext();
+        return FDevice;
+    }
+    ITFTContainerType* GetContainerType() {
+        DropStaleContext();
+        return FContainerType;
+    }
+    uint32_t GetContainerTypeID() {
+        DropStaleContext();
+        return FContainerTypeID;
+    }
+    uint32_t GetMaxViews() {
+        DropStaleContext();
+        return FMaxViews;
+    }
 
 protected:
     uint32_t GetOwnKind() override { return TFTViewsControllerKind; }
@@ -73,6 +85,8 @@ protected:
     virtual bool ChangeViewScale(int32_t ActionID);
 
 private:
+    // The context went away under the controller (the framework dropped it): what was taken from it goes too.
+    void DropStaleContext();
     // The view type an add action gives the new view: 103 the context's type (255 without one), 100 -1.
     int32_t ViewTypeOfAction(int32_t ActionID) const;
     // Whether the views container exists and holds fewer views than the limit.

@@ -586,6 +586,26 @@ TEST_F(TFTViews, TheFactoryMakesTheControllerByItsKind) {
     EXPECT_EQ(Views->GetElementName(), u"TFT View");
 }
 
+TEST_F(TFTViews, APageFormatThatGoesLeavesNothingBehind) {
+    TTFTContainerType& Type = AddType(0);
+    AddView(u"Typed", IDOf(Type));
+    Ctl->SetContext(&Type);
+    SelectRows({0});
+    ASSERT_TRUE(Ctl->ExecuteAction(EC_ns::ecaCopy, Ctl->GetDragObject(EC_ns::ecaCopy)));
+    // The going object's notice reaches the controller first, then the format goes.
+    Ctl->DropReferencesBelow(&Type);
+    Scheme->GetContainerTypes()->Delete(&Type);
+    EXPECT_EQ(Ctl->GetContainerType(), nullptr);
+    EXPECT_EQ(Ctl->GetEditedVector(), nullptr);
+    EXPECT_EQ(Ctl->GetDevice(), nullptr);
+    Ctl->UpdateActions();
+    for (int32_t ID = 0; ID < 256; ++ID)
+        if (ID != EC_ns::ecaAdd && ID != 50 && ID != 52 && ID != 54)
+            EXPECT_FALSE(Ctl->IsActionEnabled(ID)) << ID;
+    for (int32_t ID : std::vector<int32_t>{EC_ns::ecaAdd, EC_ns::ecaPaste, Pxd_ns::ecaTFTAddView})
+        EXPECT_FALSE(Ctl->ExecuteAction(ID, nullptr)) << ID;
+}
+
 // ---- bad input
 
 TEST_F(TFTViews, ManyViewsAndManyOrNoMixers) {

@@ -610,9 +610,20 @@ TEST_F(TFTViews, APageFormatThatGoesLeavesNothingBehind) {
 
 TEST_F(TFTViews, ManyViewsAndManyOrNoMixers) {
     Table.Values[u"RESOURCE.MAX_TFT_VIEWS"] = 2000;
-    for (int Index = 0; Index < 1000; ++Index)
-        AddView(Index % 2 == 0 ? u"b" : u"a");
+    // A scheme without page formats: a new view is of the general type all the same.
     Ctl->SetContext(dynamic_cast<IBlockObject*>(Views()));
+    ASSERT_EQ(Scheme->GetContainerTypes()->Size(), 0u);
+    ASSERT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaTFTAddView, nullptr));
+    EXPECT_EQ(TypeOf(*ViewAt(0)), 255u);
+    Views()->Delete(ViewAt(0));
+    // Made straight in the vector: the scheme's own add records an undo step of the whole vector each time.
+    for (int Index = 0; Index < 1000; ++Index) {
+        auto* View = dynamic_cast<TTFTView*>(Views()->Add(InvalidIndex));
+        ASSERT_NE(View, nullptr);
+        View->SetLabel(Index % 2 == 0 ? u"b" : u"a");
+        View->SetPropValue<uint32_t>(u"viewtype", 255);
+    }
+    Ctl->UpdateObjectsList();
     EXPECT_EQ(Ctl->GetObjectCount(), 1000);
     EXPECT_EQ(Ctl->GetCellText(Ctl->GetObjectAt(999), 0), u"1000");
     SelectRows({0});

@@ -30,7 +30,7 @@ using namespace EC_ns;
 namespace {
 
 // Debug output of the controller: level DEBUG.
-constexpr uint32_t kViewsDebugLog = 0x10000006;
+constexpr uint32_t kViewsDebugLog = 0x10000005;
 
 // The Ctrl bit of a shortcut code (the key's upper-case letter in the low byte).
 constexpr uint32_t CtrlShortCut = 0x4000;

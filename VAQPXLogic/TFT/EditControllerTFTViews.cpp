@@ -33,90 +33,91 @@ namespace {
 constexpr uint32_t kViewsDebugLog = 0x10000005;
 
 // The Ctrl bit of a shortcut code (the key's upper-case letter in the low byte).
-constexpr uint32_t CtrlShortCut = 0x4000;
+constexpr uint32_t kCtrlShortCut = 0x4000;
 
 // The four numbers of a format change: x-from, x-to, y-from, y-to.
-struct TScale {
+struct TViewScale {
     int32_t XFrom, XTo, YFrom, YTo;
 };
-constexpr TScale ScaleTo4x3{5, 5, 4, 5};
-constexpr TScale ScaleTo16x10{5, 5, 5, 4};
+constexpr TViewScale kScaleTo4x3{5, 5, 4, 5};
+constexpr TViewScale kScaleTo16x10{5, 5, 5, 4};
 
-TScale ScaleOf(int32_t ActionID) {
-    return ActionID == ecaTFTScaleUp ? ScaleTo4x3 : ScaleTo16x10;
+TViewScale ViewScaleOf(int32_t ActionID) {
+    return ActionID == ecaTFTScaleUp ? kScaleTo4x3 : kScaleTo16x10;
 }
 
 template <class T, class S>
-T* As(S* Object) {
+T* ViewsCast(S* Object) {
     return Object != nullptr ? dynamic_cast<T*>(Object) : nullptr;
 }
 
-ITFTView* ViewOf(IVAQEditObject* Object) {
+ITFTView* RowView(IVAQEditObject* Object) {
     return Object != nullptr ? dynamic_cast<ITFTView*>(Object) : nullptr;
 }
 
-IVAQPropertyManager* PropsOf(ITFTView* View) {
+IVAQPropertyManager* ViewProps(ITFTView* View) {
     IPXObject* Object = View != nullptr ? View->GetObject() : nullptr;
     return Object != nullptr ? Object->AsPropertyManager() : nullptr;
 }
 
-IBlockObject* BlockOf(ITFTView* View) {
+IBlockObject* ViewBlock(ITFTView* View) {
     IPXObject* Object = View != nullptr ? View->GetObject() : nullptr;
     return Object != nullptr ? Object->AsBlockObject() : nullptr;
 }
 
 // The number a property holds (the id of an item reference); the default without the property.
-uint32_t NumberOf(IVAQPropertyManager* Props, std::u16string_view Name, uint32_t Default) {
+uint32_t PropNumber(IVAQPropertyManager* Props, std::u16string_view Name, uint32_t Default) {
     TVAQPropertyData Value;
     if (Props == nullptr || !Props->HasProperty(Name) || !Props->GetPropData(Name, Value))
         return Default;
-    if (auto* Reference = As<IItemIDRefBase>(Value.AsObject()))
+    if (auto* Reference = ViewsCast<IItemIDRefBase>(Value.AsObject()))
         return Reference->GetValue();
     return PropertyNumberOf(Value);
 }
 
 // The item id of an object that provides one, else its block id.
-uint32_t ItemIDOf(IItemIDProviding* Providing, IBlockObject* Block) {
+uint32_t ItemIDOrBlockID(IItemIDProviding* Providing, IBlockObject* Block) {
     IItemIDProvider* Provider = Providing != nullptr ? Providing->GetItemIDProvider() : nullptr;
     if (Provider != nullptr)
         return Provider->GetID();
     return Block != nullptr ? Block->GetID() : 0;
 }
 
-uint32_t TypeIDOf(ITFTContainerType* Type) {
+uint32_t FormatID(ITFTContainerType* Type) {
     IPXObject* Object = Type != nullptr ? Type->GetObject() : nullptr;
-    return Type != nullptr ? ItemIDOf(Type->GetItemIDProviding(), Object != nullptr ? Object->AsBlockObject() : nullptr)
-                           : 0;
+    return Type != nullptr
+               ? ItemIDOrBlockID(Type->GetItemIDProviding(), Object != nullptr ? Object->AsBlockObject() : nullptr)
+               : 0;
 }
 
 // The container type of the scheme with the id, or null.
-ITFTContainerType* FindContainerType(ITFTScheme* Scheme, uint32_t ID) {
+ITFTContainerType* FindFormat(ITFTScheme* Scheme, uint32_t ID) {
     IBOBaseVector* Types = Scheme != nullptr ? Scheme->GetContainerTypes() : nullptr;
     for (uint32_t Index = 0, Count = Types != nullptr ? Types->Size() : 0; Index < Count; ++Index)
-        if (auto* Type = As<ITFTContainerType>(Types->GetByIndex(Index)))
-            if (TypeIDOf(Type) == ID)
+        if (auto* Type = ViewsCast<ITFTContainerType>(Types->GetByIndex(Index)))
+            if (FormatID(Type) == ID)
                 return Type;
     return nullptr;
 }
 
 // The object that binds the view to a view template of the hardware database, or null; Bound also tells a binding
 // that only the device knows.
-IKeyCarrierAssistant* BindingOf(ITFTView* View, IBaseDevice* Device, bool& Bound) {
+IKeyCarrierAssistant* ViewBinding(ITFTView* View, IBaseDevice* Device, bool& Bound) {
     IKeyCarrierAssistant* Assistant = View != nullptr ? View->GetAssistant(nullptr, nullptr) : nullptr;
-    IBlockObject* Block = BlockOf(View);
+    IBlockObject* Block = ViewBlock(View);
     Bound = Assistant != nullptr ||
             (Device != nullptr && Block != nullptr && Device->IsTFTViewUsedByAssistant(Block->GetID()));
     return Assistant;
 }
 
-bool IsBound(ITFTView* View, IBaseDevice* Device) {
+bool IsViewBound(ITFTView* View, IBaseDevice* Device) {
     bool Bound = false;
-    BindingOf(View, Device, Bound);
+    ViewBinding(View, Device, Bound);
     return Bound;
 }
 
 // The label text the object holds itself, without the default label.
-UnicodeString OwnLabelOf(IPXObject* Object) {
+UnicodeString OwnLabelText(IPXObject* Object) {
     const TBBaseStringIntf* Label = Object != nullptr ? Object->GetLabelObjectConst() : nullptr;
     return Label != nullptr ? const_cast<TBBaseStringIntf*>(Label)->GetText() : UnicodeString();
 }
@@ -151,9 +152,9 @@ void TEditControllerTFTViews::RegisterActions() {
     AddAction(ecaTFTScaleDown, u"ECA_TFTSCALEDOWN", u"16:10 Format");
     AddAction(ecaDelete, u"ECA_DEL", u"Remove",
               [this](Platform::TCustomAction* Sender) { OnActionExecuteNavigate(Sender); });
-    AddAction(ecaCut, u"ECA_CUT", u"Cut", {}, CtrlShortCut | 'X');
-    AddAction(ecaCopy, u"ECA_COPY", u"Copy", {}, CtrlShortCut | 'C');
-    AddAction(ecaPaste, u"ECA_PASTE", u"Paste", {}, CtrlShortCut | 'V');
+    AddAction(ecaCut, u"ECA_CUT", u"Cut", {}, kCtrlShortCut | 'X');
+    AddAction(ecaCopy, u"ECA_COPY", u"Copy", {}, kCtrlShortCut | 'C');
+    AddAction(ecaPaste, u"ECA_PASTE", u"Paste", {}, kCtrlShortCut | 'V');
     AddAction(ecaSortAscending, u"ECA_SortASC", u"Sort by Name (Asc)");
     AddAction(ecaSortDescending, u"ECA_SortDESC", u"Sort by Name (Desc)");
 }
@@ -189,19 +190,19 @@ bool TEditControllerTFTViews::InitContext(TVAQEditControllerBase*) {
     ITFTContainerType* const OldType = FContainerType;
     const uint32_t OldMax = FMaxViews;
     IBlockObject* Context = GetContext();
-    FContainerType = As<ITFTContainerType>(Context);
-    FContainerTypeID = TypeIDOf(FContainerType);
+    FContainerType = ViewsCast<ITFTContainerType>(Context);
+    FContainerTypeID = FormatID(FContainerType);
     if (FContainerType != nullptr) {
         ITFTScheme* Scheme = FContainerType->GetScheme();
         FViews = Scheme != nullptr ? Scheme->GetViews() : nullptr;
     } else {
-        FViews = As<IBOBaseVector>(Context);
+        FViews = ViewsCast<IBOBaseVector>(Context);
     }
-    auto* ViewsBlock = As<IBlockObject>(FViews);
+    auto* ViewsBlock = ViewsCast<IBlockObject>(FViews);
     IBlockObject* Scheme = ViewsBlock != nullptr ? ViewsBlock->GetParent() : nullptr;
     IBlockObject* DeviceBlock = Scheme != nullptr ? Scheme->GetParent() : nullptr;
-    FDevice = As<IBaseDevice>(DeviceBlock);
-    auto* DeviceObject = FDevice != nullptr ? As<IPXObject>(DeviceBlock) : nullptr;
+    FDevice = ViewsCast<IBaseDevice>(DeviceBlock);
+    auto* DeviceObject = FDevice != nullptr ? ViewsCast<IPXObject>(DeviceBlock) : nullptr;
     const int32_t Limit =
         DeviceObject != nullptr ? DeviceObject->GetConst(u"RESOURCE.MAX_TFT_VIEWS", nullptr, 0, 0) : 0;
     FMaxViews = Limit > 0 ? uint32_t(Limit) : 0;
@@ -212,17 +213,17 @@ bool TEditControllerTFTViews::InitContext(TVAQEditControllerBase*) {
 
 UnicodeString TEditControllerTFTViews::GetCellText(IVAQEditObject* Row, int32_t Column) {
     DropStaleContext();
-    ITFTView* View = ViewOf(Row);
+    ITFTView* View = RowView(Row);
     switch (Column) {
     case 0:
         return Platform::Format(u"%d", IndexOfObject(Row) + 1);
     case 1: {
         const UnicodeString Name = Row != nullptr ? Row->GetLabel() : UnicodeString();
         bool Bound = false;
-        IKeyCarrierAssistant* Binding = BindingOf(View, FDevice, Bound);
+        IKeyCarrierAssistant* Binding = ViewBinding(View, FDevice, Bound);
         if (!Bound)
             return Name;
-        IPXObject* BindingObject = As<IPXObject>(dynamic_cast<IVAQClass*>(Binding));
+        IPXObject* BindingObject = ViewsCast<IPXObject>(dynamic_cast<IVAQClass*>(Binding));
         IVAQEditObject* BindingEdit = BindingObject != nullptr ? BindingObject->AsEditObject() : nullptr;
         UnicodeString Text = BindingEdit != nullptr ? BindingEdit->GetLabel() : UnicodeString();
         if (Text.empty())
@@ -230,10 +231,10 @@ UnicodeString TEditControllerTFTViews::GetCellText(IVAQEditObject* Row, int32_t 
         return Text + u": " + Name;
     }
     case 2: {
-        IVAQPropertyManager* Props = PropsOf(View);
+        IVAQPropertyManager* Props = ViewProps(View);
         if (Props == nullptr || !Props->HasProperty(u"GroupID"))
             return {};
-        return Platform::Format(u"%u", NumberOf(Props, u"GroupID", 0));
+        return Platform::Format(u"%u", PropNumber(Props, u"GroupID", 0));
     }
     default:
         return {};
@@ -242,25 +243,25 @@ UnicodeString TEditControllerTFTViews::GetCellText(IVAQEditObject* Row, int32_t 
 
 bool TEditControllerTFTViews::CanSelectObject(IVAQEditObject* Object) {
     DropStaleContext();
-    ITFTView* View = ViewOf(Object);
+    ITFTView* View = RowView(Object);
     if (View == nullptr)
         return false;
     const uint32_t Wanted = FContainerTypeID == 0 ? TFTGeneralViewType : FContainerTypeID;
     if (View->GetViewType() != Wanted)
         return false;
-    return !IsBound(View, FDevice) || GetECAppHiddenMode() >= 1;
+    return !IsViewBound(View, FDevice) || GetECAppHiddenMode() >= 1;
 }
 
 bool TEditControllerTFTViews::IsOwnObject(IVAQEditObject* Object, IVAQEditObject*& Own) {
     Own = nullptr;
     if (Object == nullptr)
         return false;
-    ITFTView* View = ViewOf(Object);
+    ITFTView* View = RowView(Object);
     if (View == nullptr) {
         ITFTControl* Control = dynamic_cast<ITFTControl*>(Object);
         if (Control == nullptr)
             if (auto* Key = dynamic_cast<IKey*>(Object))
-                Control = As<ITFTControl>(dynamic_cast<IVAQClass*>(Key->GetCarrierTFTControl()));
+                Control = ViewsCast<ITFTControl>(dynamic_cast<IVAQClass*>(Key->GetCarrierTFTControl()));
         View = Control != nullptr ? Control->GetView() : nullptr;
     }
     IPXObject* ViewObject = View != nullptr ? View->GetObject() : nullptr;
@@ -279,7 +280,7 @@ bool TEditControllerTFTViews::BelowLimit() {
 bool TEditControllerTFTViews::SelectedViews(std::vector<ITFTView*>& Views) {
     for (const Bo_ns::TListObject& Entry : GetSelectedList()) {
         IVAQEditObject* Edit = Entry.GetEditObject();
-        ITFTView* View = ViewOf(Edit != nullptr ? Edit : dynamic_cast<IVAQEditObject*>(ToBlockObject(&Entry)));
+        ITFTView* View = RowView(Edit != nullptr ? Edit : dynamic_cast<IVAQEditObject*>(ToBlockObject(&Entry)));
         if (View == nullptr)
             return false;
         Views.push_back(View);
@@ -288,7 +289,7 @@ bool TEditControllerTFTViews::SelectedViews(std::vector<ITFTView*>& Views) {
 }
 
 bool TEditControllerTFTViews::CanScaleViews(const std::vector<ITFTView*>& Views, int32_t ActionID) {
-    const TScale Scale = ScaleOf(ActionID);
+    const TViewScale Scale = ViewScaleOf(ActionID);
     for (ITFTView* View : Views) {
         bool CanMove = true;
         bool CanResize = true;
@@ -302,14 +303,14 @@ bool TEditControllerTFTViews::CanDeleteSelection() {
     std::vector<ITFTView*> Views;
     if (!SelectedViews(Views) || Views.empty())
         return false;
-    return std::none_of(Views.begin(), Views.end(), [this](ITFTView* View) { return IsBound(View, FDevice); });
+    return std::none_of(Views.begin(), Views.end(), [this](ITFTView* View) { return IsViewBound(View, FDevice); });
 }
 
 bool TEditControllerTFTViews::CanAssignPool(int32_t ActionID) {
     std::vector<ITFTView*> Views;
     if (GetSelectedCount() != 1 || !SelectedViews(Views) || Views.size() != 1)
         return false;
-    if (NumberOf(PropsOf(Views[0]), u"ViewTypeIntention", 0xFFFFFFFF) != 0)
+    if (PropNumber(ViewProps(Views[0]), u"ViewTypeIntention", 0xFFFFFFFF) != 0)
         return false;
     const uint32_t Mixer = uint32_t(ActionID - ecaTFTSetToPool1);
     return FDevice != nullptr && FDevice->GetVirtualMixerCount() > Mixer;
@@ -376,7 +377,7 @@ void TEditControllerTFTViews::UpdateAction(Platform::TCustomAction* Action) {
     Action->Visible = Mixer != nullptr;
     if (Mixer == nullptr)
         return;
-    const UnicodeString Label = OwnLabelOf(Mixer->GetPXObject());
+    const UnicodeString Label = OwnLabelText(Mixer->GetPXObject());
     Action->Caption = Label.empty() ? Platform::Format(u"Mixer %d", int32_t(Mixer->GetMixerNumber())) : Label;
 }
 
@@ -436,7 +437,7 @@ bool TEditControllerTFTViews::CreateNewElement(IBlockObject*& Element, TVAQEditC
     if (!TEditControllerPXBOBase::CreateNewElement(Element, Parameters) || Element == nullptr)
         return Element != nullptr;
     ITFTView* View = dynamic_cast<ITFTView*>(Element);
-    IVAQPropertyManager* Props = PropsOf(View);
+    IVAQPropertyManager* Props = ViewProps(View);
     if (View == nullptr || Props == nullptr || Parameters == nullptr)
         return true;
     const int32_t Type = Parameters->GetParameter<int32_t>(u"ViewType");
@@ -444,8 +445,8 @@ bool TEditControllerTFTViews::CreateNewElement(IBlockObject*& Element, TVAQEditC
         VAQLog(kViewsDebugLog, u"TFT view added with view type %d: it keeps its own", Type);
         return true;
     }
-    if (ITFTContainerType* Found = FindContainerType(View->GetScheme(), uint32_t(Type))) {
-        Props->SetPropValue<uint32_t>(u"viewtype", TypeIDOf(Found));
+    if (ITFTContainerType* Found = FindFormat(View->GetScheme(), uint32_t(Type))) {
+        Props->SetPropValue<uint32_t>(u"viewtype", FormatID(Found));
     } else if (Type == TFTGeneralViewType) {
         IPXObject* ViewObject = View->GetObject();
         IPXProject* Project = ViewObject != nullptr ? ViewObject->GetProject() : nullptr;
@@ -471,7 +472,7 @@ bool TEditControllerTFTViews::CanPaste() {
     const int32_t TargetType = ViewTypeOfAction(ecaTFTAddView);
     IPXObject* TypeObject = FContainerType != nullptr ? FContainerType->GetObject() : nullptr;
     const uint32_t TargetIntention =
-        TypeObject != nullptr ? NumberOf(TypeObject->AsPropertyManager(), u"Intention", 1) : 1;
+        TypeObject != nullptr ? PropNumber(TypeObject->AsPropertyManager(), u"Intention", 1) : 1;
     for (const TListObject& Entry : Objects) {
         IBlockObject* Block = ToBlockObject(&Entry);
         auto* Class = dynamic_cast<IVAQClass*>(Block);
@@ -484,7 +485,7 @@ bool TEditControllerTFTViews::CanPaste() {
             return false;
         if (View->GetViewType() == TFTGeneralViewType && TargetType == TFTGeneralViewType)
             continue;
-        if (NumberOf(PropsOf(View), u"ViewTypeIntention", 0xFFFFFFFF) != TargetIntention)
+        if (PropNumber(ViewProps(View), u"ViewTypeIntention", 0xFFFFFFFF) != TargetIntention)
             return false;
     }
     return true;
@@ -494,7 +495,7 @@ bool TEditControllerTFTViews::ChangeViewScale(int32_t ActionID) {
     std::vector<ITFTView*> Views;
     if (!SelectedViews(Views) || Views.empty() || !CanScaleViews(Views, ActionID))
         return false;
-    const TScale Scale = ScaleOf(ActionID);
+    const TViewScale Scale = ViewScaleOf(ActionID);
     const UnicodeString Caption = GetActionTypeName(ActionID);
     IUndoManager* Undo = GetUndoManager();
     if (Undo)
@@ -503,7 +504,7 @@ bool TEditControllerTFTViews::ChangeViewScale(int32_t ActionID) {
     try {
         for (ITFTView* View : Views) {
             if (Undo)
-                Undo->SaveObject(BlockOf(View), Caption, {}, {});
+                Undo->SaveObject(ViewBlock(View), Caption, {}, {});
             bool CanMove = true;
             bool CanResize = true;
             View->CanRescaleControls(Scale.XFrom, Scale.XTo, Scale.YFrom, Scale.YTo, CanMove, CanResize);
@@ -524,13 +525,13 @@ bool TEditControllerTFTViews::AssignDefaultViewToPoolFader(int32_t ActionID) {
     std::vector<ITFTView*> Views;
     SelectedViews(Views);
     ITFTView* View = Views.front();
-    IBlockObject* ViewBlock = BlockOf(View);
+    IBlockObject* Page = ViewBlock(View);
     IVirtualMixer* Mixer = FDevice->GetVirtualMixerAt(uint32_t(ActionID - ecaTFTSetToPool1));
     IPXObject* MixerObject = Mixer != nullptr ? Mixer->GetPXObject() : nullptr;
-    if (ViewBlock == nullptr || MixerObject == nullptr)
+    if (Page == nullptr || MixerObject == nullptr)
         return false;
-    auto* Providing = dynamic_cast<IItemIDProviding*>(ViewBlock);
-    const uint32_t ViewID = ItemIDOf(Providing, ViewBlock);
+    auto* Providing = dynamic_cast<IItemIDProviding*>(Page);
+    const uint32_t ViewID = ItemIDOrBlockID(Providing, Page);
     const uint32_t TypeID = View->GetViewType();
     const UnicodeString Caption = GetActionTypeName(ActionID);
     IUndoManager* Undo = GetUndoManager();
@@ -552,7 +553,7 @@ bool TEditControllerTFTViews::AssignDefaultViewToPoolFader(int32_t ActionID) {
         }
         IVAQPropertyManager* MixerProps = MixerObject->AsPropertyManager();
         if (MixerProps != nullptr && MixerProps->HasProperty(u"DefaultFaderViewType") &&
-            NumberOf(MixerProps, u"DefaultFaderViewType", 0) != TypeID) {
+            PropNumber(MixerProps, u"DefaultFaderViewType", 0) != TypeID) {
             if (Undo)
                 Undo->SaveObject(MixerObject->AsBlockObject(), Caption, u"DefaultFaderViewType", {});
             Changed |= MixerProps->SetPropValue<uint32_t>(u"DefaultFaderViewType", TypeID) > 0;

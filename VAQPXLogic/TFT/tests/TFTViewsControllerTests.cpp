@@ -257,7 +257,7 @@ TEST_F(TFTViews, OnlyViewsOfTheContextsTypeAndBoundOnesOnlyInServiceMode) {
     TTFTView& General = AddView(u"General");
     TTFTView& Typed = AddView(u"Typed", IDOf(Type));
     TTFTView& Zero = AddView(u"Zero", 0);
-    TTFTView& Other = AddView(u"Other", 254);
+    AddView(u"Other", 254);
     TTFTView& Bound = AddView(u"Bound");
     AddUnits(*Console, {{1, 10}});
     Binding.Views = {Bound.GetID()};
@@ -284,7 +284,6 @@ TEST_F(TFTViews, OnlyViewsOfTheContextsTypeAndBoundOnesOnlyInServiceMode) {
         Ctl->SelectAll();
         EXPECT_EQ(size_t(Ctl->GetSelectedCount()), Case.Selectable.size());
     }
-    (void)Other;
 }
 
 // ---- add and delete

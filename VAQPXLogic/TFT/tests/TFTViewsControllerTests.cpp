@@ -246,7 +246,7 @@ TEST_F(TFTViews, CellsNumberNameBindingAndGroup) {
     EXPECT_EQ(Cell(2, 9), u"");
     // A binding without text, and one of 64 KiB.
     Binding.Text.clear();
-    EXPECT_EQ(Cell(1, 1), u"(??)"
+    EXPECT_EQ(Cell(1, 1), u"(?\?)"
                           u": Two");
     Binding.Text = UnicodeString(std::u16string(65536, u'x'));
     EXPECT_EQ(Cell(1, 1).size(), 65536u + 5u);
@@ -438,6 +438,9 @@ TEST_F(TFTViews, FourThreeThenSixteenTenPutsEveryElementBack) {
     for (uint32_t Index = 0; Index < 3; ++Index)
         EXPECT_EQ(dynamic_cast<TTFTControl*>(Page.GetControls()->GetByIndex(Index))->GetRect(2), Rects[Index]) << Index;
     ASSERT_TRUE(Undo()->Undo());
+    // The undo reads the page back: its elements are made anew.
+    Second = dynamic_cast<TTFTControl*>(Page.GetControls()->GetByIndex(1));
+    ASSERT_NE(Second, nullptr);
     EXPECT_EQ(Second->GetRect(2), (Platform::TRect{100, 250, 160, 300})) << "one step each";
 }
 
@@ -598,9 +601,11 @@ TEST_F(TFTViews, APageFormatThatGoesLeavesNothingBehind) {
     EXPECT_EQ(Ctl->GetEditedVector(), nullptr);
     EXPECT_EQ(Ctl->GetDevice(), nullptr);
     Ctl->UpdateActions();
-    for (int32_t ID = 0; ID < 256; ++ID)
-        if (ID != EC_ns::ecaAdd && ID != 50 && ID != 52 && ID != 54)
+    for (int32_t ID = 0; ID < 256; ++ID) {
+        if (ID != EC_ns::ecaAdd && ID != 50 && ID != 52 && ID != 54) {
             EXPECT_FALSE(Ctl->IsActionEnabled(ID)) << ID;
+        }
+    }
     for (int32_t ID : std::vector<int32_t>{EC_ns::ecaAdd, EC_ns::ecaPaste, Pxd_ns::ecaTFTAddView})
         EXPECT_FALSE(Ctl->ExecuteAction(ID, nullptr)) << ID;
 }

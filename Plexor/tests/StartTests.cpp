@@ -13,6 +13,7 @@
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
+#include "VAQPXLogic/TFT/EditControllerTFTViews.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,25 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
                       std::unique_ptr<EC_ns::IVAQEditController> controller(
                           Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, Pxd_ns::KeysControllerKind, nullptr));
                       made = dynamic_cast<Pxd_ns::TEditControllerKeys*>(controller.get()) != nullptr;
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_TRUE(made);
+}
+
+// The program's start registers the TFT views controller under its kind, which the TFT frames ask for.
+TEST_F(StartTest, TheStartRegistersTheTFTViewsController) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    bool made = false;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&made](TPX5App&) {
+                      std::unique_ptr<EC_ns::IVAQEditController> controller(
+                          Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, Pxd_ns::TFTViewsControllerKind, nullptr));
+                      made = dynamic_cast<Pxd_ns::TEditControllerTFTViews*>(controller.get()) != nullptr;
                       return 0;
                   },
                   false, hooks),

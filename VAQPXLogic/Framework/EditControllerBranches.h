@@ -16,8 +16,9 @@ public:
     TVAQEditControllerBlockObject(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init)
         : TVAQEditControllerBase(Container, Init) {}
 
-    // The edited vector: the context as a block-object vector, or null.
-    Bo_ns::IBOBaseVector* GetEditedVector();
+    // The edited vector: the context as a block-object vector, or null. A controller whose context only leads to
+    // its vector (a type whose elements live elsewhere) answers that vector.
+    virtual Bo_ns::IBOBaseVector* GetEditedVector();
     // The id a new element gets: the element count (one less with option 1).
     virtual uint32_t GetNewElementID();
     // Puts the one selected object's label, or "<Object MultiRename>", into the "LabelText" parameter.

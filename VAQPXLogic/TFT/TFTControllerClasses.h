@@ -1,0 +1,9 @@
+// The registration of the TFT controller classes with the program's controller factory.
+#pragma once
+
+namespace Pxd_ns {
+
+// Registers this folder's controller classes with TPXCtrlFactory under their kinds; registering again replaces.
+void RegisterTFTControllerClasses();
+
+} // namespace Pxd_ns

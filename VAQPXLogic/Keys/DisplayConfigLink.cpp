@@ -55,7 +55,8 @@ const Platform::TPublishedClass& TDisplayConfigLink::GetPublishedClass() const {
     static const Platform::TPublishedClass Class = [] {
         Platform::TPublishedClass Made(u"TDisplayConfigLink");
         Made.AddInteger(
-            u"Value", [](const Platform::TComponent& Self) { return static_cast<const TDisplayConfigLink&>(Self).FValue; },
+            u"Value",
+            [](const Platform::TComponent& Self) { return static_cast<const TDisplayConfigLink&>(Self).FValue; },
             [](Platform::TComponent& Self, int32_t Value) { static_cast<TDisplayConfigLink&>(Self).FValue = Value; });
         Made.AddOther(u"ActionLinkName");
         return Made;

@@ -127,8 +127,8 @@ bool TEditControllerDisplay::DoSwitchIndependent(TVAQEditCtrlDragObject* Paramet
     IPXObject* Display = Unit->GetDisplay(static_cast<uint32_t>(ID));
     if (Display == nullptr)
         return false;
-    const bool Result = Value ? Unit->MakeDisplayIndependent(Display, static_cast<uint32_t>(ID))
-                              : Unit->MakeDisplayDefault(Display);
+    const bool Result =
+        Value ? Unit->MakeDisplayIndependent(Display, static_cast<uint32_t>(ID)) : Unit->MakeDisplayDefault(Display);
     if (Result)
         UpdateObjectsList();
     return Result;

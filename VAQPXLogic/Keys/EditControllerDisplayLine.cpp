@@ -4,8 +4,8 @@
 #include "Platform/Format.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
-#include "VAQPXLogic/Keys/DisplayConfigLink.h"
 #include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXLogic/Keys/DisplayConfigLink.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <string_view>

@@ -13,14 +13,14 @@ void RegisterKeysControllerClasses() {
                                             [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                                                 return new TEditControllerKeys(Container, Init);
                                             });
-    TPXCtrlFactory::Instance().RegisterKind(
-        DisplayControllerKind, [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
-            return new TEditControllerDisplay(Container, Init);
-        });
-    TPXCtrlFactory::Instance().RegisterKind(
-        DisplayLineControllerKind, [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
-            return new TEditControllerDisplayLine(Container, Init);
-        });
+    TPXCtrlFactory::Instance().RegisterKind(DisplayControllerKind,
+                                            [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                                                return new TEditControllerDisplay(Container, Init);
+                                            });
+    TPXCtrlFactory::Instance().RegisterKind(DisplayLineControllerKind,
+                                            [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                                                return new TEditControllerDisplayLine(Container, Init);
+                                            });
 }
 
 } // namespace Pxd_ns

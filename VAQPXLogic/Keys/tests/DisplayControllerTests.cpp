@@ -456,6 +456,20 @@ TEST_F(DisplayLines, CellsShowTheNumberTheContentTheEncoderParameterAndTheLayer)
     EXPECT_TRUE(Lines->UsesEncoder(Lines->GetObjectAt(1)));
     EXPECT_FALSE(Lines->UsesEncoder(Lines->GetObjectAt(2)));
     EXPECT_FALSE(Lines->UsesEncoder(nullptr));
+
+    // A display of 200 lines and one of none.
+    auto* Vector = dynamic_cast<Bo_ns::IBOBaseVector*>(Lines->GetContext());
+    ASSERT_NE(Vector, nullptr);
+    Vector->Resize(200);
+    Lines->UpdateObjectsList();
+    ASSERT_EQ(Lines->GetObjectCount(), 200);
+    EXPECT_EQ(Cells(199), (TRow{u"200", u"Channel name", u"", u"Fixed", u""}));
+    Vector->Resize(0);
+    Lines->UpdateObjectsList();
+    EXPECT_EQ(Lines->GetObjectCount(), 0);
+    EXPECT_FALSE(Lines->DoEditing(0, 2));
+    EXPECT_EQ(Lines->DoCreateEditor(0, 1).Kind, EC_ns::TECInplaceEditor::iekNone);
+    Lines->DoEditChanged(0, 1, {u"", 1, 0});
 }
 
 TEST_F(DisplayLines, WhichCellsAreEditable) {

@@ -11,6 +11,7 @@
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
+#include "VAQPXLogic/Keys/DisplayControllerKinds.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViews.h"
@@ -201,7 +202,8 @@ TEST_F(StartTest, TheShutdownHookRunsAfterTheStepWhileTheApplicationRuns) {
     EXPECT_EQ(steps, (std::vector<std::string>{"step", "hook, running"}));
 }
 
-// The program's start registers the keys controller with the controller factory, which the key editors ask for it.
+// The program's start registers the keys controller with the controller factory, which the key editors ask for it,
+// and the display and display-line controllers beside it.
 TEST_F(StartTest, TheStartRegistersTheKeysController) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
@@ -213,6 +215,12 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
                       std::unique_ptr<EC_ns::IVAQEditController> controller(
                           Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, Pxd_ns::KeysControllerKind, nullptr));
                       made = dynamic_cast<Pxd_ns::TEditControllerKeys*>(controller.get()) != nullptr;
+                      // The display and display-line controllers of the same folder.
+                      for (uint32_t kind : {Pxd_ns::DisplayControllerKind, Pxd_ns::DisplayLineControllerKind}) {
+                          std::unique_ptr<EC_ns::IVAQEditController> display(
+                              Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, kind, nullptr));
+                          made = made && display != nullptr && display->GetKind() == kind;
+                      }
                       return 0;
                   },
                   false, hooks),

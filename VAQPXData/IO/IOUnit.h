@@ -395,10 +395,10 @@ public:
     void DeleteMixerFaders();
     void ReleaseDefaultUnit();
     void InsertMixerFaders();
-    IPXObject* GetDisplay(uint32_t ID);
+    IPXObject* GetDisplay(uint32_t ID) override;
     bool IsOwnDisplay(IPXObject* Display);
-    bool MakeDisplayIndependent(IPXObject*& Display, uint32_t ID);
-    bool MakeDisplayDefault(IPXObject*& Display);
+    bool MakeDisplayIndependent(IPXObject*& Display, uint32_t ID) override;
+    bool MakeDisplayDefault(IPXObject*& Display) override;
     IPXObject* GetFaderEncoder(uint32_t Number);
     bool HasFaderEncoder(uint32_t ID);
     bool InsertFaderEncoder(uint32_t ID);

@@ -227,6 +227,12 @@ public:
     virtual IIOUnit* GetUnitDefaultUnit() { return nullptr; }
     // Whether the unit holds its keys, displays and encoders on its default unit (a strip unit with meta controls).
     virtual bool HasIndependentDefaults() { return false; }
+    // The unit's display with the id: its own, else its default unit's; null when it has none.
+    virtual IPXObject* GetDisplay(uint32_t ID) { return nullptr; }
+    // Gives the unit its own copy of the display with the id (Display becomes the copy), or drops its own copy for
+    // the default unit's (Display becomes that one); each records its undo step on the unit. False when refused.
+    virtual bool MakeDisplayIndependent(IPXObject*& Display, uint32_t ID) { return false; }
+    virtual bool MakeDisplayDefault(IPXObject*& Display) { return false; }
     // The unit's hardware part record, or null.
     virtual Hwinfo_ns::IHWInfo* GetUnitPartInfo() { return nullptr; }
     // The unit's name with its meta unit in front (the long form) or without.

@@ -55,6 +55,7 @@ enum : uint32_t {
     ecsUpdatingLists = 0x20,
     ecsModeChange = 0x2000,
     ecsDataChanged = 0x4000, // state 14: changes were reported to the application
+    ecsUpdatingGUI = 0x8000, // the last GUI unlock reselects and refreshes the view
 };
 
 // Options with a meaning in the base.

@@ -377,6 +377,18 @@ void TVAQEditControllerBase::UnlockGUI(int32_t) {
         return;
     if (--FGUILock > 0)
         return;
+    // While the view is brought up to date its controls may report changes they did not get from the user; the
+    // state bit lets handlers tell those apart. An unlock nested inside the refresh keeps it for the outer one.
+    const bool WasUpdating = (FStates & ecsUpdatingGUI) != 0;
+    FStates |= ecsUpdatingGUI;
+    struct TRestore {
+        uint32_t& States;
+        bool Keep;
+        ~TRestore() {
+            if (!Keep)
+                States &= ~ecsUpdatingGUI;
+        }
+    } Restore{FStates, WasUpdating};
     // Reselect the rows of the reselection list that are still listed.
     std::vector<int32_t> New;
     if (!FIndexValid)

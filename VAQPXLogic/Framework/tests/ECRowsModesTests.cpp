@@ -152,11 +152,23 @@ TEST_F(ControllerTest, TheLastUnlockReselectsOnlyRowsStillListedAndRefreshesOnce
     C->UpdateObjectsList();
     C->UnlockGUI();
     EXPECT_EQ(C->GetRefreshCount(), Refreshes);
+    // The refresh of the last unlock runs with the GUI-update state bit; an unlock nested in it keeps the bit.
     int GUIUpdated = 0;
-    C->OnGUIUpdated = [&](TVAQEditControllerBase*) { ++GUIUpdated; };
+    std::vector<uint32_t> Seen;
+    C->OnGUIUpdated = [&](TVAQEditControllerBase*) {
+        Seen.push_back(C->GetStatesIntern() & ecsUpdatingGUI);
+        if (++GUIUpdated == 1) {
+            C->LockGUI();
+            C->UnlockGUI();
+            Seen.push_back(C->GetStatesIntern() & ecsUpdatingGUI);
+        }
+    };
+    EXPECT_EQ(C->GetStatesIntern() & ecsUpdatingGUI, 0u);
     C->UnlockGUI();
-    EXPECT_EQ(C->GetRefreshCount(), Refreshes + 1);
-    EXPECT_EQ(GUIUpdated, 1);
+    EXPECT_EQ(C->GetRefreshCount(), Refreshes + 2);
+    EXPECT_EQ(GUIUpdated, 2);
+    EXPECT_EQ(Seen, (std::vector<uint32_t>{ecsUpdatingGUI, ecsUpdatingGUI, ecsUpdatingGUI}));
+    EXPECT_EQ(C->GetStatesIntern() & ecsUpdatingGUI, 0u);
     ASSERT_EQ(C->GetSelectedList().size(), 1u);
     EXPECT_EQ(C->GetFirstSelected(), static_cast<IVAQEditObject*>(Root.At(0))) << "the old second row";
     C->UnlockGUI(); // unbalanced: nothing

@@ -86,8 +86,8 @@ TGLElemInfo* DrawCtrlContainer(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, c
         Ctrl != nullptr ? containerdraw::LabelOf(Ctrl->AsPXObject()) : UnicodeString(u"TFT View Container");
     ITFTView* subView = GetContainerSubView(Ctrl);
     if (subView != nullptr && drawer.IsViewBeingDrawn(containerdraw::BlockID(subView->GetObject()))) {
-        caption = Platform::Format(u"!!! Can NOT RECURSIVE render SubView/%s",
-                                   containerdraw::LabelOf(subView->GetObject()));
+        caption =
+            Platform::Format(u"!!! Can NOT RECURSIVE render SubView/%s", containerdraw::LabelOf(subView->GetObject()));
         subView = nullptr;
     }
 
@@ -95,9 +95,8 @@ TGLElemInfo* DrawCtrlContainer(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, c
     if (common.Elem == nullptr)
         return nullptr;
     // The frame is always 30 of 255 opaque, whatever the level.
-    const uint32_t colour =
-        Vaqpaint_ns::SetAlpha(drawer.GetPaletteColor(containerdraw::kFrameColorIndex, common.Alpha),
-                              containerdraw::kFrameAlpha);
+    const uint32_t colour = Vaqpaint_ns::SetAlpha(drawer.GetPaletteColor(containerdraw::kFrameColorIndex, common.Alpha),
+                                                  containerdraw::kFrameAlpha);
     if (IGLColors* colors = common.Elem->Colors()) {
         colors->Set(common.Grey ? ToGrey(colour) : colour, kGLColorMain);
         colors->Set(common.Grey ? ToGrey(containerdraw::kSecondColor) : containerdraw::kSecondColor, kGLColorSecond);

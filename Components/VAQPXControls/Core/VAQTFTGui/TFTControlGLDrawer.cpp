@@ -3,8 +3,8 @@
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
 
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
-#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLIntf.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTContainerDrawer.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLIntf.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGraphDrawers.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTLabelDrawers.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTListFaderDrawers.h"

@@ -36,9 +36,7 @@ public:
     void SetDisplayOnly(bool on) override;
     // The band's value and colour; none while never set.
     std::optional<uint32_t> GetBand(uint32_t band) const { return band < kBands ? values_[band] : std::nullopt; }
-    std::optional<uint32_t> GetBandColor(uint32_t band) const {
-        return band < kBands ? colors_[band] : std::nullopt;
-    }
+    std::optional<uint32_t> GetBandColor(uint32_t band) const { return band < kBands ? colors_[band] : std::nullopt; }
     bool GetDisplayOnly() const { return displayOnly_; }
 
 private:

@@ -127,13 +127,13 @@ TEST_F(TGraphTest, GraphsWithoutControlTakeColour17AndTheFilterItsPreviewBands) 
 
 TEST_F(TGraphTest, FilterBandsTakeTheirOwnColoursNeverGreyed) {
     TControl filter(5, 8);
-    filter.Colors = {{u"__color", 20}, {u"EQ1color", 21}, {u"EQ2color", 0}, {u"EQ4color", 23},
+    filter.Colors = {{u"__color", 20},       {u"EQ1color", 21},      {u"EQ2color", 0},  {u"EQ4color", 23},
                      {u"VarFilt1color", 24}, {u"VarFilt2color", 25}, {u"Subscolor", 26}};
     TGLSceneElem* elem = Draw(filter);
     ASSERT_NE(elem, nullptr);
     EXPECT_EQ(Main(elem), kPalette + 20);
-    const uint32_t bandColours[7] = {kPalette + 21, 0, kPalette + 1, kPalette + 23,
-                                     kPalette + 24, kPalette + 25, kPalette + 26};
+    const uint32_t bandColours[7] = {kPalette + 21, 0, kPalette + 1, kPalette + 23, kPalette + 24, kPalette + 25,
+                                     kPalette + 26};
     for (uint32_t band = 0; band < 7; ++band) {
         EXPECT_EQ(elem->GetFilterGraph()->GetBandColor(band), bandColours[band]) << band;
         EXPECT_EQ(elem->GetFilterGraph()->GetBand(band), kFilterBandValues[band]) << band;
@@ -187,10 +187,18 @@ TEST_F(TGraphTest, ClockTakesTheSchemesNamesAndFormatsInOrder) {
     EXPECT_EQ(elem->GetColors().Get(4), kPalette + 40);
     EXPECT_EQ(elem->GetColors().Get(1), kPalette + 41);
     EXPECT_EQ(elem->GetColors().Get(2), kPalette + 1); // "coldot" is missing: index 1
-    const std::vector<TOp> expected{
-        {1, {2027, 12, 31, 5}, {}}, {2, {23, 59, 59}, {}}, {0, {1}, "Mo"}, {0, {2}, "Di"}, {0, {3}, "Mi"},
-        {0, {4}, "Do"},             {0, {5}, "Fr"},        {0, {6}, "Sa"}, {0, {0}, "So"}, {5, {0x41}, {}},
-        {3, {2}, {}},               {4, {5}, {}}};
+    const std::vector<TOp> expected{{1, {2027, 12, 31, 5}, {}},
+                                    {2, {23, 59, 59}, {}},
+                                    {0, {1}, "Mo"},
+                                    {0, {2}, "Di"},
+                                    {0, {3}, "Mi"},
+                                    {0, {4}, "Do"},
+                                    {0, {5}, "Fr"},
+                                    {0, {6}, "Sa"},
+                                    {0, {0}, "So"},
+                                    {5, {0x41}, {}},
+                                    {3, {2}, {}},
+                                    {4, {5}, {}}};
     EXPECT_EQ(Calls(elem->GetAnalogClock(), ClockValues), expected);
     EXPECT_EQ(elem->GetAnalogClock()->GetWeekdayName(0), "So");
 
@@ -201,10 +209,18 @@ TEST_F(TGraphTest, ClockTakesTheSchemesNamesAndFormatsInOrder) {
     Now = {2028, 2, 29, 2, 0, 0, 0};
     Drawer->GetElemManager()->Clear();
     elem = Draw(clock);
-    const std::vector<TOp> missing{
-        {1, {2028, 2, 29, 2}, {}}, {2, {0, 0, 0}, {}}, {0, {1}, ""}, {0, {2}, ""},         {0, {3}, ""},
-        {0, {4}, ""},              {0, {5}, ""},       {0, {6}, ""}, {0, {0}, ""},         {5, {0x41}, {}},
-        {3, {0x7FFFFFFF}, {}},     {4, {0x7FFFFFFF}, {}}};
+    const std::vector<TOp> missing{{1, {2028, 2, 29, 2}, {}},
+                                   {2, {0, 0, 0}, {}},
+                                   {0, {1}, ""},
+                                   {0, {2}, ""},
+                                   {0, {3}, ""},
+                                   {0, {4}, ""},
+                                   {0, {5}, ""},
+                                   {0, {6}, ""},
+                                   {0, {0}, ""},
+                                   {5, {0x41}, {}},
+                                   {3, {0x7FFFFFFF}, {}},
+                                   {4, {0x7FFFFFFF}, {}}};
     EXPECT_EQ(Calls(elem->GetAnalogClock(), ClockValues), missing);
     clock.Scheme = nullptr;
     Drawer->GetElemManager()->Clear();

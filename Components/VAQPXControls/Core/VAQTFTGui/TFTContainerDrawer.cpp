@@ -9,6 +9,7 @@
 #include "VAQData/Core/BBaseContainer.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/BlockValue.h"
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -35,10 +36,21 @@ uint32_t BlockID(IPXObject* object) {
     return block != nullptr ? block->GetID() : 0;
 }
 
-// The object's label: its own, else its default label.
+// A page's label.
 UnicodeString LabelOf(IPXObject* object) {
     Bo_ns::IVAQEditObject* edit = object != nullptr ? object->AsEditObject() : nullptr;
     return edit != nullptr ? edit->GetLabel() : UnicodeString();
+}
+
+// A control's label text: its own label (the label object it answers), else its default label.
+UnicodeString LabelText(ITFTControl* Ctrl) {
+    IPXObject* object = Ctrl->AsPXObject();
+    Bo_ns::IVAQEditObject* edit = object != nullptr ? object->AsEditObject() : nullptr;
+    if (edit == nullptr)
+        return Ctrl->GetName();
+    Bo_ns::TBBaseStringIntf* label = edit->GetLabelObject();
+    UnicodeString text = label != nullptr ? label->GetText() : UnicodeString();
+    return text.empty() ? edit->GetDefaultLabel() : text;
 }
 
 // Puts the context back when the sub-view is done, also when drawing it failed.
@@ -82,8 +94,7 @@ ITFTView* GetContainerSubView(ITFTControl* Ctrl) {
 
 TGLElemInfo* DrawCtrlContainer(TTFTControlGLDrawer& drawer, ITFTControl* Ctrl, const Platform::TRect& aRect,
                                uint32_t& aMode) {
-    UnicodeString caption =
-        Ctrl != nullptr ? containerdraw::LabelOf(Ctrl->AsPXObject()) : UnicodeString(u"TFT View Container");
+    UnicodeString caption = Ctrl != nullptr ? containerdraw::LabelText(Ctrl) : UnicodeString(u"TFT View Container");
     ITFTView* subView = GetContainerSubView(Ctrl);
     if (subView != nullptr && drawer.IsViewBeingDrawn(containerdraw::BlockID(subView->GetObject()))) {
         caption =

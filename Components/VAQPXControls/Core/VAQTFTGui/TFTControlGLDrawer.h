@@ -144,8 +144,9 @@ public:
     // One frame of the page: view scale and range, a rebuild on render flag 1, the view area, background and
     // controls. False while a transition asks for another frame. An exception is logged and ends the frame.
     bool DrawView(Pxd_ns::ITFTView* view) override;
-    // The page's controls in their selection and drag states; for the top view also the ghosts of controls gone
-    // since the last frame, the insert preview and the rubber band. A page being drawn is not drawn again inside.
+    // The page's controls in their drag states, and in their selection in the top view only; the elements of
+    // controls gone since the page was last drawn there go; for the top view also the insert preview and the
+    // rubber band. A page being drawn is not drawn again inside.
     void DrawItems(Pxd_ns::ITFTView* view);
     // The hint of a missing or empty page and the background picture of "BGImage".
     void DrawBackground(Pxd_ns::ITFTView* view);

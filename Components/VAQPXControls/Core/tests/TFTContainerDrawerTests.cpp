@@ -117,6 +117,11 @@ TEST_F(TContainerTest, TheTypesIntentionChoosesBetweenItsPageAndTheViewID) {
     EXPECT_EQ(GetContainerSubView(nullptr), nullptr);
     Drawer->DrawControl(bare.Rect, 28, &bare, 0);
     EXPECT_EQ(In(5, 0)->GetText().GetText(), "Empty box");
+    // Without a label of its own, its default label.
+    TContainer unnamed(6);
+    Drawer->DrawControl(unnamed.Rect, 28, &unnamed, 0);
+    EXPECT_FALSE(unnamed.GetDefaultLabel().empty());
+    EXPECT_EQ(In(6, 0)->GetText().GetText(), unnamed.GetDefaultLabel().ToUtf8());
 }
 
 TEST_F(TContainerTest, ThePageHangsUnderTheContainerNeverSelectedOrMarked) {

@@ -6,16 +6,19 @@
 // faces and bars drawn with a bare QPainter on a QImage, target 1.3x; an unchanged scene's RenderScene and ReadPixels
 // against a memcpy of the surface, target 1.5x. The drawing of a page: a warm frame (DrawView after the first) of 200
 // labels, buttons, list buttons, display buttons, button lists, faders, sliders, pictures, parameter displays,
-// encoders, aux sends, compressors and up/down controls with 10 selected, against setting the same geometry, colours,
-// texts and type parts' values on the same elements by id, target 2x; the cold first frame is printed. The ratios are
-// printed.
+// encoders, aux sends, compressors and up/down controls with 10 selected, 24 clocks, timers, filter and dynamics
+// graphs, and a container showing a page of ten labels and buttons, against setting the same geometry, colours,
+// texts and type parts' values on the same elements by id, target 2x; the cold first frame is printed. The ratios
+// are printed.
 #include "Alternate.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLControlParts.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLGraphParts.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLListParts.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
 #include "VAQData/Containers/ContainerInstances.h"
+#include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/VAQDataInit.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -156,14 +159,26 @@ public:
     Pxd_ns::IPXObject* AsPXObject() override { return this; }
     UnicodeString GetName() override { return Name; }
     Platform::TRect GetRect(int32_t) override { return Rect; }
+    // A container: the page it shows through its "ViewID".
+    void Show(Pxd_ns::IPXObject* Page) {
+        Bo_ns::TVAQPropertyInfoTypesEx Props[] = {Bo_ns::PropMember(u"ViewID", ViewID, Bo_ns::ttypInt32)};
+        AddProperties(Props);
+        Shown = Page;
+    }
+    Pxd_ns::IPXObject* GetReferencedObject(std::u16string_view Name) override {
+        return Name == u"ViewID" ? Shown : TPXObject::GetReferencedObject(Name);
+    }
     uint16_t Type;
     Platform::TRect Rect;
     UnicodeString Name;
+    int32_t ViewID = 0;
+    Pxd_ns::IPXObject* Shown = nullptr;
 };
 
 class TPageView : public Pxd_ns::TPXObject, public Pxd_ns::ITFTView {
 public:
-    TPageView() : TPXObject(nullptr, 3, false, 0), Controls(&kPageClassID, nullptr, 7, u"Controls") {
+    explicit TPageView(uint32_t Id = 3)
+        : TPXObject(nullptr, Id, false, 0), Controls(&kPageClassID, nullptr, 7, u"Controls") {
         SetClassInfo(&kPageClassID);
     }
     ~TPageView() override {
@@ -191,7 +206,8 @@ public:
 };
 
 // 200 controls at random places, every 20th selected: labels and buttons, and one in five of the list, display and
-// fader kinds.
+// fader kinds; then 24 clocks, timers and graphs, and a container (block id 225) showing a page of ten labels and
+// buttons (block ids 301 to 310).
 struct TDrawnPage {
     TDrawnPage() {
         static const bool Ready = [] {
@@ -213,9 +229,28 @@ struct TDrawnPage {
             if (Id % 20 == 0)
                 Selected.insert(Controls.back().get());
         }
+        static const uint16_t GraphTypes[] = {3, 5, 8, 9, 32, 33};
+        for (uint32_t Id = 201; Id <= 224; ++Id) {
+            const int32_t X = Place(Random), Y = Place(Random);
+            Controls.push_back(std::make_unique<TPageControl>(Id, GraphTypes[Id % 6],
+                                                              Platform::TRect{X, Y, X + 60, Y + 50}, u"Graph"));
+            View.Controls.InsertElem(Bo_ns::InvalidIndex, Controls.back().get(), false);
+        }
+        for (uint32_t Id = 301; Id <= 310; ++Id) {
+            const int32_t X = static_cast<int32_t>(Id - 301) % 5 * 40, Y = static_cast<int32_t>(Id - 301) / 5 * 40;
+            Controls.push_back(std::make_unique<TPageControl>(Id, Id % 2 != 0 ? 1 : 2,
+                                                              Platform::TRect{X, Y, X + 36, Y + 30}, u"Inside"));
+            SubPage.Controls.InsertElem(Bo_ns::InvalidIndex, Controls.back().get(), false);
+        }
+        Controls.push_back(
+            std::make_unique<TPageControl>(kContainer, 28, Platform::TRect{250, 380, 450, 460}, u"Container"));
+        Controls.back()->Show(&SubPage);
+        View.Controls.InsertElem(Bo_ns::InvalidIndex, Controls.back().get(), false);
     }
+    static constexpr uint32_t kContainer = 225;
     std::vector<std::unique_ptr<TPageControl>> Controls;
     std::set<Pxd_ns::ITFTControl*> Selected;
+    TPageView SubPage{4};
     TPageView View;
 };
 
@@ -230,6 +265,8 @@ struct TElemValues {
     bool Visible;
     // The values of the type parts this element has.
     const TGLSceneElem* Parts;
+    // A clock's fill colour.
+    std::optional<uint32_t> Fill;
 };
 
 // Sets the type parts' values of an element again as its drawer left them.
@@ -253,6 +290,25 @@ void SetPartsAgain(IGLElem& Elem, const TGLSceneElem& Parts) {
     if (const TGLSceneAux* Aux = Parts.GetAux())
         for (uint32_t Number : {1u, 4u, 2u, 3u})
             Elem.Aux()->SetSetting(Number, Aux->GetSetting(Number));
+    if (const TGLSceneFilterGraph* Filter = Parts.GetFilterGraph()) {
+        for (uint32_t Band = 0; Band < TGLSceneFilterGraph::kBands; ++Band) {
+            Elem.FilterGraph()->SetBandColor(Band, Filter->GetBandColor(Band).value_or(0));
+            Elem.FilterGraph()->SetBand(Band, Filter->GetBand(Band).value_or(0));
+        }
+        Elem.FilterGraph()->SetDisplayOnly(Filter->GetDisplayOnly());
+    }
+    if (const TGLSceneAnalogClock* Clock = Parts.GetAnalogClock()) {
+        IGLAnalogClock* Part = Elem.AnalogClock();
+        const auto Date = Clock->GetDate().value_or(TGLSceneAnalogClock::TDate{});
+        const auto Time = Clock->GetTime().value_or(TGLSceneAnalogClock::TTime{});
+        Part->SetDate(Date.Year, Date.Month, Date.Day, Date.Weekday);
+        Part->SetTime(Time.Hour, Time.Minute, Time.Second);
+        for (uint32_t Day : {1u, 2u, 3u, 4u, 5u, 6u, 0u})
+            Part->SetWeekdayName(Day, Clock->GetWeekdayName(Day));
+        Part->SetOptions(Clock->GetOptions().value_or(0));
+        Part->SetClockFormat(Clock->GetClockFormat().value_or(0));
+        Part->SetDateFormat(Clock->GetDateFormat().value_or(0));
+    }
     if (const TGLSceneCompressor* Compressor = Parts.GetCompressor()) {
         Elem.Compressor()->SetValue(Compressor->GetValue());
         Elem.Compressor()->SetOptionFlag(Compressor->GetOptionFlag());
@@ -310,21 +366,28 @@ void BM_WarmFrame(benchmark::State& State) {
     Drawer.DrawView(&Page.View);
     Drawer.DrawView(&Page.View);
     // The elements the warm frame sets: each control's main element, its four cross-hair lines, cover and read-out,
-    // the selection frame of the selected ones and a picture's placeholder.
+    // the selection frame of the selected ones and a picture's placeholder; the main elements of the container's page.
     TVAQPXGLElemManager& Manager = *Drawer.GetElemManager();
     std::vector<TElemValues> Values;
-    for (uint32_t Id = 1; Id <= 200; ++Id)
-        for (uint32_t Sub : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u}) {
-            TGLElemInfo* Info = Manager.FindElem(TFTElemID(Id, 0, Sub));
-            const TGLSceneElem* Elem = Info != nullptr ? Scene.AsSceneElem(Info->GetElem()) : nullptr;
-            if (Elem == nullptr)
-                continue;
-            Values.push_back({TFTElemID(Id, 0, Sub), Elem->GetLeft(), Elem->GetTop(), Elem->GetWidth(),
-                              Elem->GetHeight(), Elem->GetZ(), Elem->GetColors().Get(kGLColorMain),
-                              Elem->GetColors().Get(kGLColorSecond), Elem->GetColors().Get(kGLColorTopRange),
-                              Elem->GetText().GetText(), Elem->GetKind() == kGLElemText, Elem->GetFontSize(),
-                              Elem->GetAlignment(), Elem->IsVisible(), Sub == 0 ? Elem : nullptr});
-        }
+    std::vector<uint32_t> Drawn;
+    for (uint32_t Id = 1; Id <= TDrawnPage::kContainer; ++Id)
+        for (uint32_t Sub : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u})
+            Drawn.push_back(TFTElemID(Id, 0, Sub));
+    for (uint32_t Id = 301; Id <= 310; ++Id)
+        Drawn.push_back(TFTElemID(Id, TDrawnPage::kContainer, 0));
+    for (uint32_t ElemID : Drawn) {
+        TGLElemInfo* Info = Manager.FindElem(ElemID);
+        const TGLSceneElem* Elem = Info != nullptr ? Scene.AsSceneElem(Info->GetElem()) : nullptr;
+        if (Elem == nullptr)
+            continue;
+        const uint32_t Sub = ElemID % 16;
+        Values.push_back({ElemID, Elem->GetLeft(), Elem->GetTop(), Elem->GetWidth(), Elem->GetHeight(), Elem->GetZ(),
+                          Elem->GetColors().Get(kGLColorMain), Elem->GetColors().Get(kGLColorSecond),
+                          Elem->GetColors().Get(kGLColorTopRange), Elem->GetText().GetText(),
+                          Elem->GetKind() == kGLElemText, Elem->GetFontSize(), Elem->GetAlignment(), Elem->IsVisible(),
+                          Sub == 0 ? Elem : nullptr,
+                          Elem->GetKind() == kGLElemAnalogClock ? Elem->GetColors().Get(1) : std::nullopt});
+    }
     bool Pending = false;
     auto Measured = [&] { Pending = !Drawer.DrawView(&Page.View); };
     auto Baseline = [&] {
@@ -347,11 +410,13 @@ void BM_WarmFrame(benchmark::State& State) {
             }
             if (V.TopRange)
                 Elem->Colors()->Set(*V.TopRange, kGLColorTopRange);
+            if (V.Fill)
+                Elem->Colors()->Set(*V.Fill, 1);
             if (V.Parts != nullptr)
                 SetPartsAgain(*Elem, *V.Parts);
         }
     };
-    BenchAlternate::Run(State, "warm frame of 200 / the same values by id", Measured, Baseline);
+    BenchAlternate::Run(State, "warm frame of 235 / the same values by id", Measured, Baseline);
     benchmark::DoNotOptimize(Pending);
     State.counters["elements"] = static_cast<double>(Values.size());
 }
@@ -584,7 +649,7 @@ int main(int argc, char** argv) {
         "TFT scene: element manager / std::map, targets 1.5x (lookups) and 3x (make and clear); painting / QPainter, "
         "target 1.3x; unchanged read / memcpy, target 1.5x; warm frame / values by id, target 2x");
     if (ColdFrameMs > 0)
-        std::printf("  cold first frame of the page of 200 (median of 9): %.4f ms\n", ColdFrameMs);
+        std::printf("  cold first frame of the page of 235 (median of 9): %.4f ms\n", ColdFrameMs);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,7 +3,9 @@
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
 
 #include "Components/VAQPXControls/Core/VAQTFTGui/GLElemManager.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTContainerDrawer.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLIntf.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGraphDrawers.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTLabelDrawers.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTListFaderDrawers.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTMeterDrawers.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <ctime>
 
 namespace Vaqpxgl {
 
@@ -119,7 +122,10 @@ IGLRenderer* TTFTControlGLDrawer::GetTFTRenderer() const {
 void TTFTControlGLDrawer::OnRendererEvent(uint32_t event, intptr_t value) {
     if (event == 1 && ElemManager != nullptr && Owner != nullptr && Owner->HasGLRender()) {
         IGLRenderer* renderer = Owner->GetTFTRenderer();
-        if (ElemManager->SetRenderer(renderer) && FontRenderer != renderer) {
+        const bool changed = ElemManager->SetRenderer(renderer);
+        if (changed)
+            ForgetSubViews();
+        if (changed && FontRenderer != renderer) {
             // The font was the old renderer's: the next palette load offers it to the new one.
             FontHandle = 0;
             FontSource = 0;
@@ -128,6 +134,17 @@ void TTFTControlGLDrawer::OnRendererEvent(uint32_t event, intptr_t value) {
         }
     }
     TTFTControlDrawerBase::OnRendererEvent(event, value);
+}
+
+TTFTLocalTime TTFTControlGLDrawer::GetLocalTime() const {
+    if (ClockSource)
+        return ClockSource();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr)
+        return {};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 // ---- palette and font
@@ -238,6 +255,8 @@ const std::array<TTFTDispatchEntry, TTFTControlGLDrawer::kDispatchRows>& TTFTCon
         rows[26].Drawer = &DrawCtrlSlider;
         rows[27].Drawer = &DrawCtrlPicture;
         AddParamDrawers(rows);
+        AddGraphDrawers(rows);
+        AddContainerDrawer(rows);
         return rows;
     }();
     return table;

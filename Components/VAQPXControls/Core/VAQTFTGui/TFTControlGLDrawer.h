@@ -10,12 +10,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Bo_ns {
 class IItemIDRefBase;
@@ -78,15 +80,27 @@ uint32_t ToGrey(uint32_t argb);
 Pxd_ns::IPotID* GetPropPotID(Bo_ns::IVAQPropertyManager* props, std::u16string_view name);
 Bo_ns::IItemIDRefBase* GetPropItemIDRef(Bo_ns::IVAQPropertyManager* props, std::u16string_view name);
 
-// While a container's sub-view is drawn: the container, the element its sub-view's elements hang under, a
-// reserved word and the sub-view number. Empty (no container) for the top view.
+// While a container's sub-view is drawn: the container, the element its sub-view's elements hang under, the
+// container's drawing mode when the sub-view started and the sub-view number. Empty (no container) for the top view.
 struct TTFTSubViewContext {
     Pxd_ns::ITFTControl* Container = nullptr;
     TGLElemInfo* Parent = nullptr;
-    uint32_t Reserved = 0;
+    uint32_t Mode = 0;
     uint32_t SubView = 0;
     bool IsSet() const { return Container != nullptr; }
 };
+
+// A local date and time: month 1 to 12, day 1 to 31, weekday 0 (Sunday) to 6.
+struct TTFTLocalTime {
+    int32_t Year = 0;
+    int32_t Month = 1;
+    int32_t Day = 1;
+    int32_t Weekday = 0;
+    int32_t Hour = 0;
+    int32_t Minute = 0;
+    int32_t Second = 0;
+};
+using TTFTClockSource = std::function<TTFTLocalTime()>;
 
 class TTFTControlGLDrawer;
 
@@ -130,8 +144,9 @@ public:
     // One frame of the page: view scale and range, a rebuild on render flag 1, the view area, background and
     // controls. False while a transition asks for another frame. An exception is logged and ends the frame.
     bool DrawView(Pxd_ns::ITFTView* view) override;
-    // The page's controls in their selection and drag states; for the top view also the ghosts of controls gone
-    // since the last frame, the insert preview and the rubber band. A page being drawn is not drawn again inside.
+    // The page's controls in their drag states, and in their selection in the top view only; the elements of
+    // controls gone since the page was last drawn there go; for the top view also the insert preview and the
+    // rubber band. A page being drawn is not drawn again inside.
     void DrawItems(Pxd_ns::ITFTView* view);
     // The hint of a missing or empty page and the background picture of "BGImage".
     void DrawBackground(Pxd_ns::ITFTView* view);
@@ -184,6 +199,18 @@ public:
     void SetClickOrderView(bool on) { ClickOrderView = on; }
     const TTFTSubViewContext& GetSubViewContext() const { return SubViewContext; }
     void SetSubViewContext(const TTFTSubViewContext& context) { SubViewContext = context; }
+    // The sub-view number of a container drawn in the current context: a container of the top view has its block
+    // id; one inside a sub-view the number kept for its path (the containers from the top view down), the first
+    // free number from 4095 down that is no block id of a top-view control. 0: no number is free, or (without
+    // allocate) none was given yet.
+    uint32_t GetSubViewNumber(Pxd_ns::ITFTControl* container, bool allocate = true);
+    // Whether the page of the block id is being drawn (a container showing it would show itself).
+    bool IsViewBeingDrawn(uint32_t viewID) const { return ViewsDrawn.count(viewID) != 0; }
+    // The elements of the controls drawn last in the sub-view of the number, and what the drawer knows of it.
+    void DeleteSubViewElems(uint32_t subView);
+    // The computer's local date and time unless a source is given.
+    TTFTLocalTime GetLocalTime() const;
+    void SetClockSource(TTFTClockSource source) { ClockSource = std::move(source); }
     uint32_t GetFontHandle() const { return FontHandle; }
     uint32_t GetFontSource() const { return FontSource; }
 
@@ -217,6 +244,22 @@ private:
     std::optional<uint32_t> RefusedFont;
     // The pages being drawn (block ids), against a container that shows its own page.
     std::set<uint32_t> ViewsDrawn;
+    // Forgets the numbers of nested sub-views and their drawn controls (the scene is cleared).
+    void ForgetSubViews();
+    // A top-view control whose block id is a nested sub-view's number: the numbers are given anew in a new scene.
+    void CheckSubViewNumber(uint32_t baseID);
+
+    // The page drawn as the top view, while it is drawn.
+    Pxd_ns::ITFTView* TopView = nullptr;
+    // The numbers of nested sub-views by (sub-view number of the context, container block id), and the numbers
+    // given; they live as long as the scene.
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> SubViewNumbers;
+    std::set<uint32_t> NestedNumbers;
+    // The highest number that may still be free; numbers are given counting down.
+    uint32_t NextNestedNumber = 4095;
+    // The block ids of the controls drawn in each sub-view the last time.
+    std::map<uint32_t, std::set<uint32_t>> SubViewDrawn;
+    TTFTClockSource ClockSource;
     // Block ids at or above the view's own base that were reported.
     std::set<uint32_t> ReservedIDsLogged;
     std::array<TTFTDispatchEntry, kDispatchRows> Dispatch;

@@ -222,6 +222,35 @@ protected:
     ~IGLCompressor() = default;
 };
 
+// The filter part of filter graphs: seven bands (0 to 6), each with a colour (0: no colour) and a value the library
+// reads as it defines, and whether the graph only shows. Operation numbers as recorded: 0 SetBand, 3 SetBandColor,
+// 6 SetDisplayOnly.
+class IGLFilterGraph {
+public:
+    virtual void SetBand(uint32_t band, uint32_t value) = 0;
+    virtual void SetBandColor(uint32_t band, uint32_t argb) = 0;
+    virtual void SetDisplayOnly(bool on) = 0;
+
+protected:
+    ~IGLFilterGraph() = default;
+};
+
+// The clock part of analogue clocks, operations 0 to 5 in this order: the name of a weekday (0 Sunday to 6
+// Saturday, UTF-8), the date (weekday 0 = Sunday), the time, and the clock format, date format and options, which
+// are the scheme's and the control's own values passed on.
+class IGLAnalogClock {
+public:
+    virtual void SetWeekdayName(uint32_t index, std::string_view utf8) = 0;
+    virtual void SetDate(uint16_t year, uint8_t month, uint8_t day, uint8_t weekday) = 0;
+    virtual void SetTime(uint8_t hour, uint8_t minute, uint8_t second) = 0;
+    virtual void SetClockFormat(uint32_t value) = 0;
+    virtual void SetDateFormat(uint32_t value) = 0;
+    virtual void SetOptions(uint32_t value) = 0;
+
+protected:
+    ~IGLAnalogClock() = default;
+};
+
 // A node of the element tree. A child is placed relative to its parent and is destroyed with it. Parts an
 // element's type lacks answer null.
 class IGLElem {
@@ -261,6 +290,8 @@ public:
     virtual IGLParamDisplay* ParamDisplay() = 0;
     virtual IGLAux* Aux() = 0;
     virtual IGLCompressor* Compressor() = 0;
+    virtual IGLFilterGraph* FilterGraph() = 0;
+    virtual IGLAnalogClock* AnalogClock() = 0;
 
 protected:
     ~IGLElem() = default;

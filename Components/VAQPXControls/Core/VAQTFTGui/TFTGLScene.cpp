@@ -3,6 +3,7 @@
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLScene.h"
 
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLControlParts.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLGraphParts.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLListParts.h"
 
 #include "HWDB/Views/HWPictureDecoder.h"
@@ -203,6 +204,18 @@ IGLCompressor* TGLSceneElem::Compressor() {
     if (!compressor_ && kind_ == kGLElemCompressor)
         compressor_ = std::make_unique<TGLSceneCompressor>(scene_);
     return compressor_.get();
+}
+
+IGLFilterGraph* TGLSceneElem::FilterGraph() {
+    if (!filterGraph_ && kind_ == kGLElemFilterGraph)
+        filterGraph_ = std::make_unique<TGLSceneFilterGraph>(scene_);
+    return filterGraph_.get();
+}
+
+IGLAnalogClock* TGLSceneElem::AnalogClock() {
+    if (!analogClock_ && kind_ == kGLElemAnalogClock)
+        analogClock_ = std::make_unique<TGLSceneAnalogClock>(scene_);
+    return analogClock_.get();
 }
 
 void TGLSceneElem::SetPosition(float x, float y) {

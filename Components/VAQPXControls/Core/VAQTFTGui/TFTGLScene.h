@@ -22,6 +22,8 @@ class TGLSceneButtonList;
 class TGLSceneParamDisplay;
 class TGLSceneAux;
 class TGLSceneCompressor;
+class TGLSceneFilterGraph;
+class TGLSceneAnalogClock;
 
 // One call made on a part: the operation's number within its part, its numeric values and its text.
 struct TGLCall {
@@ -228,6 +230,9 @@ public:
     IGLParamDisplay* ParamDisplay() override;
     IGLAux* Aux() override;
     IGLCompressor* Compressor() override;
+    // Filter graphs (kind 8) and analogue clocks (kind 3).
+    IGLFilterGraph* FilterGraph() override;
+    IGLAnalogClock* AnalogClock() override;
 
     // What was set, for the painter and the tests.
     int32_t GetKind() const { return kind_; }
@@ -258,6 +263,8 @@ public:
     const TGLSceneParamDisplay* GetParamDisplay() const { return paramDisplay_.get(); }
     const TGLSceneAux* GetAux() const { return aux_.get(); }
     const TGLSceneCompressor* GetCompressor() const { return compressor_.get(); }
+    const TGLSceneFilterGraph* GetFilterGraph() const { return filterGraph_.get(); }
+    const TGLSceneAnalogClock* GetAnalogClock() const { return analogClock_.get(); }
 
 private:
     friend class TGLScene;
@@ -291,6 +298,8 @@ private:
     std::unique_ptr<TGLSceneParamDisplay> paramDisplay_;
     std::unique_ptr<TGLSceneAux> aux_;
     std::unique_ptr<TGLSceneCompressor> compressor_;
+    std::unique_ptr<TGLSceneFilterGraph> filterGraph_;
+    std::unique_ptr<TGLSceneAnalogClock> analogClock_;
     Vaq::Signalslot::TSignal destroySignal_;
 };
 

@@ -119,6 +119,7 @@ bool TTFTControlGLDrawer::DrawView(ITFTView* view) {
             if (Renderer != nullptr && Renderer->HasFlags(kRenderFlagRebuild)) {
                 Renderer->SetFlags(kRenderFlagRebuild, false);
                 ElemManager->Clear();
+                ForgetSubViews();
             }
             GetViewArea(view);
             DrawBackground(view);
@@ -182,14 +183,22 @@ void TTFTControlGLDrawer::DrawItems(ITFTView* view) {
     const uint32_t viewID = BlockID(view->GetObject());
     if (!ViewsDrawn.insert(viewID).second)
         return;
+    const bool topView = !SubViewContext.IsSet();
     struct TLeave {
         std::set<uint32_t>& Views;
         uint32_t ID;
-        ~TLeave() { Views.erase(ID); }
-    } leave{ViewsDrawn, viewID};
+        Pxd_ns::ITFTView*& Top;
+        bool TopView;
+        ~TLeave() {
+            Views.erase(ID);
+            if (TopView)
+                Top = nullptr;
+        }
+    } leave{ViewsDrawn, viewID, TopView, topView};
+    if (topView)
+        TopView = view;
     Vaqinfo_ns::TFunctionProf profile(u"TTFTControlGLDrawer::DrawItems");
     const uint32_t filter = GroupMask;
-    const bool topView = !SubViewContext.IsSet();
     const uint32_t subView = topView ? 0 : SubViewContext.SubView;
 
     bool selectionChanged = false;
@@ -222,7 +231,8 @@ void TTFTControlGLDrawer::DrawItems(ITFTView* view) {
         }
         Platform::TRect DrawRect = Ctrl->GetRect(0);
         uint32_t DM = 0;
-        if (!clickOrder && Owner != nullptr && Owner->IsSelected(Ctrl))
+        // The selection is the top view's: a control of a sub-view is never shown selected, whatever its id.
+        if (topView && !clickOrder && Owner != nullptr && Owner->IsSelected(Ctrl))
             DM = selectionChanged ? kJustSelectedMode : kTFTModeSelected;
         if (drag != nullptr && IsDragged(*drag, Ctrl)) {
             if (drag->DragKind == EC_ns::tdkMove) {
@@ -234,13 +244,21 @@ void TTFTControlGLDrawer::DrawItems(ITFTView* view) {
             }
         }
         if (topView)
-            drawn.insert(baseID);
+            CheckSubViewNumber(baseID);
+        drawn.insert(baseID);
         Vaqinfo_ns::TVAQExceptionStruct("TFTControlGLDrawer", "TTFTControlGLDrawer::DrawItems", __LINE__,
                                         "DrawControl(DrawRect, Ctrl->GetType(), Ctrl, DM)")
             .Call([&] { DrawControl(DrawRect, Ctrl->GetElemType(), Ctrl, DM); });
     }
-    if (!topView)
+    if (!topView) {
+        // Controls gone from the sub-view's page since it was last drawn here leave nothing behind.
+        std::set<uint32_t>& last = SubViewDrawn[subView];
+        for (uint32_t baseID : last)
+            if (drawn.count(baseID) == 0)
+                ElemManager->DeleteElem(TFTElemID(baseID, subView, kTFTSubMain));
+        last = std::move(drawn);
         return;
+    }
 
     // Controls drawn in the last frame and gone since leave nothing behind.
     for (uint32_t baseID : DrawnIDs)

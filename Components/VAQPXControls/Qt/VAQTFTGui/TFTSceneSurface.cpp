@@ -3,6 +3,7 @@
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
 
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTControlLooks.h"
+#include "Components/VAQPXControls/Qt/VAQTFTGui/TFTGraphLooks.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTMeterLooks.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneListLooks.h"
 
@@ -148,6 +149,8 @@ private:
             if (PaintListLook(painter_, elem, box, map_.Sx, map_.Sy, family_))
                 return;
             if (PaintControlLook(painter_, elem, box, {map_.Sx, map_.Sy, family_}))
+                return;
+            if (PaintGraphLook(painter_, elem, box, std::min(std::abs(map_.Sx), std::abs(map_.Sy))))
                 return;
             PaintLabel(elem, x, y, box);
             return;

@@ -38,6 +38,10 @@ TBUnitItemIdent UPVIdentOf(const TPaintCmd& Cmd) {
 
 TUPViewControl::TUPViewControl(TVAQUnitPainter* Painter) : FPainter(Painter) {}
 
+TVAQUnitPainter* TUPViewControl::Painter() const {
+    return FPainter.data();
+}
+
 TUPVisualizer::TUPVisualizer(EC_ns::TVAQEditControllerBase* Controller, TVAQUnitPainter* Painter,
                              EC_ns::TVAQViewControl* Control)
     : TVisualizerBase(Controller, Control), FPainter(Painter) {
@@ -54,6 +58,10 @@ TUPVisualizer::~TUPVisualizer() {
         FUnitController->OnSelectableTypesChanged = nullptr;
     }
     FData.clear();
+}
+
+TVAQUnitPainter* TUPVisualizer::GetControl() const {
+    return FPainter.data();
 }
 
 void TUPVisualizer::BindPainter(bool On) {

@@ -49,7 +49,8 @@ struct TUPVNodeLink {
 class TUPViewControl : public EC_ns::TVAQViewControl {
 public:
     explicit TUPViewControl(TVAQUnitPainter* Painter);
-    TVAQUnitPainter* Painter() const { return FPainter.data(); }
+    // Out of line: the painter's class is complete only there.
+    TVAQUnitPainter* Painter() const;
 
 private:
     QPointer<TVAQUnitPainter> FPainter;
@@ -62,7 +63,7 @@ public:
                   EC_ns::TVAQViewControl* Control = nullptr);
     ~TUPVisualizer() override;
 
-    TVAQUnitPainter* GetControl() const { return FPainter.data(); }
+    TVAQUnitPainter* GetControl() const;
     // The painter's settings (IVAQUnitPainterView) for the controllers; the base's answer for other interfaces.
     void* GetViewInterface(const Bo_ns::TVAQClassID& InterfaceID) override;
 

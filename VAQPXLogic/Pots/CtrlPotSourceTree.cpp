@@ -14,6 +14,9 @@
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 
+#include <memory>
+#include <vector>
+
 namespace Pxd_ns {
 
 using namespace EC_ns;
@@ -184,6 +187,11 @@ void TCtrlPotSourceTree::SetTarget(IPXObject* Object, IVAQPotDropTarget* Link, T
         FDropProperty = Request->HasProperty(u"DropProperty") ? Request->GetParameter<UnicodeString>(u"DropProperty")
                                                                : UnicodeString();
     }
+    // The refresh clears the selection: the node selected before is selected again unless the current pot is
+    // followed.
+    std::unique_ptr<Bo_ns::IVAQClass> Kept;
+    if (TListObject* First = GetFirstSelectedEntry(); First != nullptr && NodeOf(*First) != nullptr)
+        Kept.reset(NodeOf(*First)->Clone());
     if (FTarget != nullptr) {
         if (GetEditMode() != cmEdit)
             SetEditMode(cmEdit);
@@ -192,8 +200,15 @@ void TCtrlPotSourceTree::SetTarget(IPXObject* Object, IVAQPotDropTarget* Link, T
     } else if (GetEditMode() == cmEdit) {
         SetContext(nullptr, 1);
     }
-    if (FCurrent != nullptr && FCurrent->IsSet() && FAutoFollow)
+    if (FCurrent != nullptr && FCurrent->IsSet() && FAutoFollow) {
         FollowCurrent();
+    } else if (auto* Before = dynamic_cast<TPotNodeInfo*>(Kept.get())) {
+        for (int32_t Row = 0; Row < GetObjectCount(); ++Row)
+            if (TPotNodeInfo* Node = NodeAt(Row); Node != nullptr && Node->IsSame(Before)) {
+                SelectIndex(Row);
+                break;
+            }
+    }
 }
 
 void TCtrlPotSourceTree::ForgetTarget() {
@@ -210,10 +225,9 @@ void TCtrlPotSourceTree::FollowCurrent() {
         TPotNodeInfo* Node = NodeAt(Row);
         if (Node == nullptr || !Node->IsLeaf() || Node->GetPotIDValue() != Value)
             continue;
-        LockGUI();
+        // Not under a GUI lock: its end would bring back the selection from before.
         ClearSelection(false);
         SelectIndex(Row);
-        UnlockGUI();
         return;
     }
 }

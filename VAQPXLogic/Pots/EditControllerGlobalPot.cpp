@@ -153,19 +153,42 @@ UnicodeString TEditControllerGlobalPot::GetCellText(IVAQEditObject* Row, int32_t
 
 // ---- selection
 
-IVAQEditObject* TEditControllerGlobalPot::DoCanSelect(IVAQEditObject* Object) {
-    if (Object == nullptr || FGlobalData == nullptr)
+IVAQEditObject* TEditControllerGlobalPot::MakePot(int32_t Row) {
+    if (FGlobalData == nullptr || Row < 0 || Row >= GetObjectCount() || IsStoredPot(Row))
         return nullptr;
-    const int32_t Row = IndexOfObject(Object);
-    if (Row < 0 || IsStoredPot(Row))
-        return Object;
     // The placeholder's number becomes a pot of the project (the global data records the step).
     IEncoder* Made = FGlobalData->GetOrAddGlobalPot(static_cast<uint32_t>(Row) + 1);
     IPXObject* Pot = Made != nullptr ? Made->GetEncoderObject() : nullptr;
     if (Pot == nullptr)
-        return Object;
+        return nullptr;
     UpdateObjectsList();
     return Pot->AsEditObject();
+}
+
+IVAQEditObject* TEditControllerGlobalPot::DoCanSelect(IVAQEditObject* Object) {
+    if (Object == nullptr || FGlobalData == nullptr)
+        return nullptr;
+    IVAQEditObject* Made = MakePot(IndexOfObject(Object));
+    return Made != nullptr ? Made : Object;
+}
+
+void TEditControllerGlobalPot::DoOnSelectChange() {
+    // The view selects rows by their index: a placeholder selected there becomes its pot, which takes its place in
+    // the selection.
+    if (FMaking || FGlobalData == nullptr)
+        return;
+    std::vector<int32_t> Rows;
+    GetSelectionIndices(Rows);
+    FMaking = true;
+    try {
+        for (int32_t Row : Rows)
+            if (MakePot(Row) != nullptr)
+                SetSelectionIndices({Row}, {}, true);
+    } catch (...) {
+        FMaking = false;
+        throw;
+    }
+    FMaking = false;
 }
 
 bool TEditControllerGlobalPot::AllowHook(IVAQEditObject* Row) {

@@ -51,12 +51,15 @@ protected:
     bool InitContext(EC_ns::TVAQEditControllerBase* Remote) override;
     void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) override;
     Bo_ns::IVAQEditObject* DoCanSelect(Bo_ns::IVAQEditObject* Object) override;
+    void DoOnSelectChange() override;
     bool DropObjects(EC_ns::TVAQEditCtrlDragObject* DragObject) override;
     void OnEditModeChange(int8_t NewMode, int8_t OldMode) override;
     bool DoOnAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled,
                     bool& UpdateView) override;
 
 private:
+    // Makes the pot of a placeholder row and lists it; its edit object, or null when the row holds none.
+    Bo_ns::IVAQEditObject* MakePot(int32_t Row);
     bool DeletePots(EC_ns::TVAQEditCtrlDragObject* Parameters);
     // The target of a drop: its one hit object, else for a direct assignment the first selected pot.
     Bo_ns::IBlockObject* DropTarget(EC_ns::TVAQEditCtrlDragObject* DragObject);
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<TPXObjectVec> FPlaceholders;
     Bo_ns::IBOBaseVector* FPots = nullptr;
     bool FRemovingRow = false;
+    bool FMaking = false;
 };
 
 } // namespace Pxd_ns

@@ -217,9 +217,10 @@ bool TVAQEditControllerBase::SetRowSelected(int32_t Index, bool On) {
         return false;
     if (!On && !AllowHook(GetObjectAt(Index)))
         return false;
-    // The check may have changed the rows and the selection (a row's object replaced): the row is looked at again.
+    // The check may have changed the rows and the selection (a row's object replaced): a row it already took out of
+    // the selection is not taken out again.
     if (!On && (size_t(Index) >= FRows.size() || FRowSelected[size_t(Index)] == 0))
-        return false;
+        return true;
     FRowSelected[size_t(Index)] = On ? 1 : 0;
     if (On)
         FSelectionOrder.push_back(Index);

@@ -4,6 +4,7 @@
 #include "Platform/Format.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "VAQData/Core/BlockContainerIntf.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Base/PXObjectVec.h"
@@ -156,9 +157,20 @@ UnicodeString TEditControllerGlobalPot::GetCellText(IVAQEditObject* Row, int32_t
 IVAQEditObject* TEditControllerGlobalPot::MakePot(int32_t Row) {
     if (FGlobalData == nullptr || Row < 0 || Row >= GetObjectCount() || IsStoredPot(Row))
         return nullptr;
-    // The placeholder's number becomes a pot of the project (the global data records the step).
-    IEncoder* Made = FGlobalData->GetOrAddGlobalPot(static_cast<uint32_t>(Row) + 1);
+    // The placeholder's number becomes a pot of the project, in one undo step (the global data records the change).
+    Bo_ns::IUndoManager* Undo = GetUndoManager();
+    if (Undo != nullptr)
+        Undo->BeginEdit();
+    IEncoder* Made = nullptr;
+    try {
+        Made = FGlobalData->GetOrAddGlobalPot(static_cast<uint32_t>(Row) + 1);
+    } catch (...) {
+        CloseEditStep(Undo, u"Add Global Potentiometer", false);
+        throw;
+    }
     IPXObject* Pot = Made != nullptr ? Made->GetEncoderObject() : nullptr;
+    if (Undo != nullptr)
+        CloseEditStep(Undo, u"Add Global Potentiometer", Pot != nullptr);
     if (Pot == nullptr)
         return nullptr;
     UpdateObjectsList();
@@ -251,10 +263,15 @@ bool TEditControllerGlobalPot::DeletePots(TVAQEditCtrlDragObject* Parameters) {
         throw;
     }
     FRemovingRow = false;
-    if (Reselect)
+    // The rows are selected again with their placeholders, which are not made into pots by that.
+    if (Reselect) {
+        const bool Making = FMaking;
+        FMaking = true;
         for (int32_t Row : Rows)
             if (Row >= 0)
-                SelectIndex(Row);
+                SetSelectionIndices({Row}, {}, true);
+        FMaking = Making;
+    }
     return Any;
 }
 

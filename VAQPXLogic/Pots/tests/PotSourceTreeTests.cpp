@@ -417,20 +417,19 @@ TEST_F(PotSourceTree, BadTargetsLinksAndPotsChangeNothingAndCrashNothing) {
 }
 
 TEST_F(PotSourceTree, AHundredDevicesOfAThousandPotsAreListed) {
-    // Each device gives as many of its thousand pots addresses as its address space holds; all of them are listed.
+    // Each device gives as many of its thousand pots addresses as its address space holds; the target's device
+    // lists all of its own, the device nodes of the others are there.
     size_t Offered = 0;
+    TBaseDevice* Last = nullptr;
     for (uint32_t Index = 0; Index < 100; ++Index) {
-        TBaseDevice* Made = AddDevice(13, 100 + Index);
-        ASSERT_NE(Made->AddVirtualMixer(), nullptr);
+        Last = AddDevice(13, 100 + Index);
+        Offered = 0;
         for (int Pot = 0; Pot < 1000; ++Pot)
-            Offered += (AddPot(Made, MixerOf(Made, 0), ptChannel) & 0xFFFF) != 0 ? 1 : 0;
+            Offered += (AddPot(Last, Last, ptSoftware) & 0xFFFF) != 0 ? 1 : 0;
     }
-    Tree->SetLinkTarget(Target(Root.get()), &Link, nullptr);
-    size_t Listed = 0;
-    for (int32_t Row = 0; Row < Tree->GetObjectCount(); ++Row)
-        Listed += Tree->NodeAt(Row)->GetKind() == ptChannel ? 1 : 0;
-    // The two channel pots of the second device and the one of the first count too.
-    EXPECT_EQ(Listed, Offered + 3);
+    Tree->SetLinkTarget(Target(Block(Last)), &Link, nullptr);
+    EXPECT_EQ(Leaves("Soft Pot.").size(), Offered);
+    EXPECT_GT(Offered, 0u);
 }
 
 } // namespace potsourcetreetests

@@ -127,7 +127,8 @@ void BM_PotTreeListsAMixersChannelPots(benchmark::State& State) {
         [&] {
             Listed = 0;
             for (int32_t Row = 0; Row < Tree.GetObjectCount(); ++Row)
-                if (Pxd_ns::TPotNodeInfo* Node = Tree.NodeAt(Row); Node != nullptr && Node->GetKind() == kChannelPotType)
+                if (Pxd_ns::TPotNodeInfo* Node = Tree.NodeAt(Row);
+                    Node != nullptr && Node->GetKind() == kChannelPotType)
                     ++Listed;
         });
     if (Listed != World.Offered) {

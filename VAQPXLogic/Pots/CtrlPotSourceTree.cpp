@@ -46,9 +46,11 @@ struct TGroupText {
     const char16_t* Text;
 };
 // The device groups ("Mixers" is expanded in place) and the mixer groups.
-constexpr TGroupText DeviceGroups[] = {
-    {pnkSystem, u"System"}, {pnkACIs, u"ACIs"}, {pnkSoftPots, u"Soft Pot."}, {pnkUpDown, u"UpDown Elements"},
-    {pnkMixers, u"Mixers"}};
+constexpr TGroupText DeviceGroups[] = {{pnkSystem, u"System"},
+                                       {pnkACIs, u"ACIs"},
+                                       {pnkSoftPots, u"Soft Pot."},
+                                       {pnkUpDown, u"UpDown Elements"},
+                                       {pnkMixers, u"Mixers"}};
 constexpr TGroupText MixerGroups[] = {
     {pnkModules, u"Modules"}, {pnkChannels, u"Channels"}, {pnkCleanFeeds, u"CleanFeeds"}, {pnkFaders, u"Faders"}};
 
@@ -185,7 +187,7 @@ void TCtrlPotSourceTree::SetTarget(IPXObject* Object, IVAQPotDropTarget* Link, T
     if (Request != nullptr) {
         FRequesting = Request->SourceController;
         FDropProperty = Request->HasProperty(u"DropProperty") ? Request->GetParameter<UnicodeString>(u"DropProperty")
-                                                               : UnicodeString();
+                                                              : UnicodeString();
     }
     // The refresh clears the selection: the node selected before is selected again unless the current pot is
     // followed.

@@ -77,8 +77,7 @@ protected:
                                EC_ns::TVAQEditCtrlDragObject* Parameters) override;
 
 private:
-    void SetTarget(IPXObject* Object, IVAQPotDropTarget* Link, EC_ns::TVAQEditCtrlDragObject* Request,
-                   IPotID* Current);
+    void SetTarget(IPXObject* Object, IVAQPotDropTarget* Link, EC_ns::TVAQEditCtrlDragObject* Request, IPotID* Current);
     void ForgetTarget();
     // Selects the first listed leaf with the current pot id's value.
     void FollowCurrent();

@@ -325,7 +325,8 @@ void TEditControllerGlobalPot::AcceptDrop(TVAQEditCtrlDragObject* DragObject) {
     if (DragObject == nullptr)
         return;
     TObjectsList& Sources = DragObject->GetDragSrcObjs();
-    DragObject->Accepted = Sources.size() == 1 && SourcePotID(Sources[0]) != nullptr && DropTarget(DragObject) != nullptr;
+    DragObject->Accepted =
+        Sources.size() == 1 && SourcePotID(Sources[0]) != nullptr && DropTarget(DragObject) != nullptr;
 }
 
 bool TEditControllerGlobalPot::DropObjects(TVAQEditCtrlDragObject* DragObject) {
@@ -353,7 +354,8 @@ bool TEditControllerGlobalPot::DropObjects(TVAQEditCtrlDragObject* DragObject) {
     Parameters.GetDragSrcObjs().push_back(TListObject(Target));
     Parameters.SetParameter(u"PropertyName", UnicodeString(u"SourcePot"));
     Parameters.SetParameter(u"PropertyValue", static_cast<Bo_ns::IVAQClass*>(&Copy));
-    const bool Set = ExecuteAction(ecaSetProperty, &Parameters) && Parameters.GetParameter<int32_t>(u"ResProperty") == 1;
+    const bool Set =
+        ExecuteAction(ecaSetProperty, &Parameters) && Parameters.GetParameter<int32_t>(u"ResProperty") == 1;
     Parameters.Reset();
     return Set;
 }

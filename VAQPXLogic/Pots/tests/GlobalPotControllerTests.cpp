@@ -199,7 +199,8 @@ TEST_F(GlobalPots, ADoubleClickOnAStoredPotAsksThePickerForItsSource) {
     auto* Parameters = reinterpret_cast<EC_ns::TVAQEditCtrlDragObject*>(Sent->WParam);
     EXPECT_EQ(Parameters->GetParameter<UnicodeString>(u"DropProperty"), u"SourcePot");
     EXPECT_EQ(Parameters->SourceController, Ctl.get());
-    EXPECT_EQ(reinterpret_cast<Pxd_ns::IPotID*>(Sent->LParam), static_cast<Pxd_ns::IPotID*>(&Stored(2)->GetSourcePot()));
+    EXPECT_EQ(reinterpret_cast<Pxd_ns::IPotID*>(Sent->LParam),
+              static_cast<Pxd_ns::IPotID*>(&Stored(2)->GetSourcePot()));
     // On a placeholder nothing is asked.
     Stored(2)->GetSourcePot().TakeValue(0);
     ASSERT_TRUE(Ctl->SetSelectionIndices({}, {1}, true));

@@ -172,15 +172,13 @@ TEST_F(PotSourceTree, TheRootsFollowTheTargetsDeviceAndItsMixers) {
 
 TEST_F(PotSourceTree, EachGroupListsItsTypesOfItsDeviceOrMixer) {
     ASSERT_NE(Global()->GetOrAddGlobalPot(2), nullptr);
-    const uint32_t GlobalValue = dynamic_cast<Pxd_ns::TGlobalPot*>(Global()->GetGlobalPots()->GetByID(2))
-                                     ->GetProvider()
-                                     .GetPotID();
+    const uint32_t GlobalValue =
+        dynamic_cast<Pxd_ns::TGlobalPot*>(Global()->GetGlobalPots()->GetByID(2))->GetProvider().GetPotID();
     Tree->SetLinkTarget(MixerOf(One, 0), &Link, nullptr);
     // The device's own system pots are listed with the ones added here.
     EXPECT_EQ(Kinds("System"), (std::set<int32_t>{ptSystemLeft, ptSystemRight}));
     EXPECT_TRUE(Holds(Leaves("System"), Values[ptSystemLeft]) && Holds(Leaves("System"), Values[ptSystemRight]));
-    EXPECT_EQ(Leaves("Modules"),
-              (std::vector<uint32_t>{Values[ptModule], Values[ptMainEncoder], Values[ptOBEncoder]}));
+    EXPECT_EQ(Leaves("Modules"), (std::vector<uint32_t>{Values[ptModule], Values[ptMainEncoder], Values[ptOBEncoder]}));
     EXPECT_EQ(Leaves("Channels"), (std::vector<uint32_t>{Values[ptChannel]}));
     EXPECT_EQ(Leaves("CleanFeeds"), (std::vector<uint32_t>{Values[ptCleanFeed]}));
     EXPECT_EQ(Leaves("Faders"), (std::vector<uint32_t>{Values[ptLFader]}));
@@ -371,8 +369,7 @@ TEST_F(PotSourceTree, ReleaseRecordsNameTheTargetOrTheLink) {
 }
 
 TEST_F(PotSourceTree, TheApplicationsHibernationPutsItToSleepAndWakesItWhileItLives) {
-    ASSERT_EQ(App->Dispatched[Vaqapp::VAQ_WM_PX5APP_HIBERNATE],
-              (std::vector<HWND>{Tree->GetMessageWindow()}));
+    ASSERT_EQ(App->Dispatched[Vaqapp::VAQ_WM_PX5APP_HIBERNATE], (std::vector<HWND>{Tree->GetMessageWindow()}));
     ::SendMessage(App->GetHandle(), Vaqapp::VAQ_WM_PX5APP_HIBERNATE, 2, 0);
     EXPECT_EQ(Tree->GetEditMode(), EC_ns::cmSleep);
     ::SendMessage(App->GetHandle(), Vaqapp::VAQ_WM_PX5APP_HIBERNATE, 6, 0);

@@ -31,7 +31,8 @@ public:
     TPotFrameApp() {
         Factory.RegisterKind(
             PotSourceTreeKind,
-            [this](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) -> EC_ns::TVAQEditControllerBase* {
+            [this](EC_ns::IVAQEC_Container* Container,
+                   EC_ns::TVAQEditCtrlBaseInit* Init) -> EC_ns::TVAQEditControllerBase* {
                 if (RealTree)
                     return new Pxd_ns::TCtrlPotSourceTree(Container, Init);
                 auto* controller = new TTestController(Container, Init, PotSourceTreeKind);

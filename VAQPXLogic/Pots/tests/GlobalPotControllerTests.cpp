@@ -4,6 +4,7 @@
 
 #include "Shared/Services/PX5AppMessages.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Project/PXAppBase.h"
 #include "VAQPXLogic/Pots/EditControllerGlobalPot.h"
 
 #include <string>
@@ -228,6 +229,33 @@ TEST_F(GlobalPots, TheCountIsCutToTheRowLimitAndBadPotsAreLeftOut) {
         EXPECT_FALSE(Ctl->IsStoredPot(Row)) << Row;
     EXPECT_TRUE(Ctl->SetSelectionIndices({25}, {}, true));
     EXPECT_FALSE(Ctl->IsStoredPot(25));
+}
+
+// The application with an active project, as the program's application object answers it.
+class TProjectApp : public ectest::TAppDouble, public Pxd_ns::IVAQPXAppBase {
+public:
+    explicit TProjectApp(Pxd_ns::IPXProject* Project) : Project(Project) {}
+    Vaqapp::IVAQApp* AsAppAPI() override { return this; }
+    Pxd_ns::IPXAppProjectManager* GetProjManager() override { return nullptr; }
+    Pxd_ns::IPXProject* GetActiveProject() override { return Project; }
+    uint32_t GetProjectVersion() override { return 0; }
+    Bo_ns::IItemRegister* GetActiveItemRegister() override { return nullptr; }
+    Hwinfo_ns::IHWInfoDB* GetHWInfoDB() override { return nullptr; }
+    void* GetConfig() override { return nullptr; }
+    void SetHWDBStartOption(uint32_t, bool) override {}
+    Pxd_ns::IPXProject* Project;
+};
+
+TEST_F(GlobalPots, TheDefaultContextIsTheActiveProjectsGlobalData) {
+    App.reset();
+    TProjectApp ProjectApp(Root.get());
+    Ctl = std::make_unique<TEditControllerGlobalPot>(nullptr, nullptr);
+    Ctl->Initialize();
+    Ctl->SetEditMode(EC_ns::cmEdit);
+    Ctl->UpdateContext();
+    EXPECT_EQ(Ctl->GetContext(), Root->GetGlobalData()->AsBlockObject());
+    EXPECT_EQ(Ctl->GetObjectCount(), 4);
+    Ctl.reset();
 }
 
 TEST_F(GlobalPots, WithoutProjectThereIsNoContextAndGoingItReleasesThePickerOnce) {

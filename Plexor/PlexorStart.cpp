@@ -25,6 +25,7 @@
 #include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
 #include "VAQPXLogic/Nodes/FlexKeyPosButtonInfoNode.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
+#include "VAQPXLogic/Pots/PotsControllerClasses.h"
 #include "VAQPXLogic/TFT/TFTControllerClasses.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -205,6 +206,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
             Pxd_ns::RegisterKeysControllerClasses();
             Pxd_ns::RegisterIOUnitsControllerClasses();
             Pxd_ns::RegisterTFTControllerClasses();
+            Pxd_ns::RegisterPotsControllerClasses();
         };
         Registrations.RegisterStandardEditorKinds = Hooks.RegisterStandardEditorKinds;
         // The row classes of the controller trees and the flexible key position node, made by class id; the

@@ -217,6 +217,10 @@ bool TVAQEditControllerBase::SetRowSelected(int32_t Index, bool On) {
         return false;
     if (!On && !AllowHook(GetObjectAt(Index)))
         return false;
+    // The check may have changed the rows and the selection (a row's object replaced): a row it already took out of
+    // the selection is not taken out again.
+    if (!On && (size_t(Index) >= FRows.size() || FRowSelected[size_t(Index)] == 0))
+        return true;
     FRowSelected[size_t(Index)] = On ? 1 : 0;
     if (On)
         FSelectionOrder.push_back(Index);
@@ -294,6 +298,14 @@ bool TVAQEditControllerBase::Deselect(int32_t Index, bool Notify) {
 void TVAQEditControllerBase::ClearSelection(bool Notify) {
     if (FSelectionOrder.empty())
         return;
+    // Each selected row's deselection check runs on a snapshot of the selection: a check may change the rows and the
+    // selection, so a row is asked only while it still holds the same object and is still selected.
+    std::vector<std::pair<int32_t, const void*>> Snapshot;
+    for (int32_t Index : FSelectionOrder)
+        Snapshot.emplace_back(Index, GetObjectAt(Index));
+    for (const auto& [Index, Object] : Snapshot)
+        if (size_t(Index) < FRows.size() && FRowSelected[size_t(Index)] != 0 && GetObjectAt(Index) == Object)
+            (void)AllowHook(GetObjectAt(Index));
     for (int32_t Index : FSelectionOrder)
         FRowSelected[size_t(Index)] = 0;
     FSelectionOrder.clear();

@@ -1,5 +1,5 @@
 // The pot picker's tool window as the main window drives it: pointed at a pot link field, made to forget it by the
-// field's release; enabled again at the end of a project change once the project is ready.
+// field's release (its tree keeps the target); enabled again at the end of a project change once the project is ready.
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXPotSourceWindow.h"
@@ -21,36 +21,48 @@ namespace potsourcewindowtests {
 
 using namespace Plexor_ns;
 
-TEST(PotSourceWindow, FollowsTheLinkFieldUntilItIsReleased) {
-    InstallPotSourceWindow();
-    std::unique_ptr<IPXToolWindow> window = WindowRegistry().Create(PotSourcesWindowName, nullptr);
-    WindowRegistry().Unregister(PotSourcesWindowName);
-    ASSERT_NE(window, nullptr);
-    auto* picker = dynamic_cast<Vaqobjecteditor_ns::TVAQPotSourceFrm*>(window->Window());
-    ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->windowTitle(), QStringLiteral("Potentiometers/Encoders"));
-
-    QWidget host;
-    Vaqobjecteditor_ns::TVAQPotLink field(&host);
-    Pxd_ns::TPotID pot(5u);
-    // As the messages carry them: the field as a widget, the edited pot id as its interface.
-    window->SetLinkTarget(static_cast<QWidget*>(&field), static_cast<Pxd_ns::IPotID*>(&pot));
-    EXPECT_EQ(picker->GetFrame()->GetTargetLink(), &field);
-    EXPECT_EQ(picker->GetFrame()->GetTargetPot(), static_cast<Pxd_ns::IPotID*>(&pot));
-    // Another editor letting go of another field leaves the target; the field's own editor clears it.
-    QWidget other;
-    window->ReleaseLinkTarget(&other, &other);
-    EXPECT_EQ(picker->GetFrame()->GetTargetLink(), &field);
-    window->ReleaseLinkTarget(&host, static_cast<QWidget*>(&field));
-    EXPECT_EQ(picker->GetFrame()->GetTargetLink(), nullptr);
-}
-
 struct PotSourceProgram : apptest::TAppFixture {
     void TearDown() override {
         WindowRegistry().Unregister(PotSourcesWindowName);
         apptest::TAppFixture::TearDown();
     }
 };
+
+// The window as the program makes it hands the link field and its pot id to the program's pot tree, which keeps them
+// until the field's editor lets go of it.
+TEST_F(PotSourceProgram, TheWindowsTreeFollowsTheLinkFieldUntilItIsReleased) {
+    apptest::TWatchdog Watchdog;
+    Plexor_ns::TPXMainForm Form;
+    const int Code = mainwindowtest::WithStartedForm(Form, [&](Plexor_ns::TPX5App&) {
+        InstallPotSourceWindow();
+        Form.CreateToolWindows();
+        IPXToolWindow* Window = Form.ToolWindow(PotSourcesWindowName);
+        auto* Picker =
+            Window != nullptr ? dynamic_cast<Vaqobjecteditor_ns::TVAQPotSourceFrm*>(Window->Window()) : nullptr;
+        if (Picker == nullptr) {
+            ADD_FAILURE() << "no pot window";
+            return 1;
+        }
+        EXPECT_EQ(Picker->windowTitle(), QStringLiteral("Potentiometers/Encoders"));
+        EXPECT_NE(Picker->GetFrame()->GetController(), nullptr);
+        QWidget Host;
+        Vaqobjecteditor_ns::TVAQPotLink Field(&Host);
+        Pxd_ns::TPotID Pot(5u);
+        // As the messages carry them: the field as a widget, the edited pot id as its interface.
+        Window->SetLinkTarget(static_cast<QWidget*>(&Field), static_cast<Pxd_ns::IPotID*>(&Pot));
+        EXPECT_EQ(Picker->GetFrame()->GetTargetLink(), &Field);
+        EXPECT_EQ(Picker->GetFrame()->GetTargetPot(), static_cast<Pxd_ns::IPotID*>(&Pot));
+        // Another editor letting go of another field leaves the target; the field's own editor clears it.
+        QWidget Other;
+        Window->ReleaseLinkTarget(&Other, &Other);
+        EXPECT_EQ(Picker->GetFrame()->GetTargetLink(), &Field);
+        Window->ReleaseLinkTarget(&Host, static_cast<QWidget*>(&Field));
+        EXPECT_EQ(Picker->GetFrame()->GetTargetLink(), nullptr);
+        EXPECT_EQ(Picker->GetFrame()->GetTargetPot(), nullptr);
+        return 0;
+    });
+    EXPECT_EQ(Code, 0);
+}
 
 // The window as the program makes it, shown and disabled: the begin of a project change leaves it so, the end enables
 // it while the project manager's project is ready; hidden, it stays as it is. A window without the program as its

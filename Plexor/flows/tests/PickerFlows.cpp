@@ -1,5 +1,5 @@
 // Flows of the source pickers a user reaches from the program's start: the "Audio Sources" window from the View
-// menu, following the device chosen in the project tree.
+// menu, following the device chosen in the project tree; the "Potentiometers/Encoders" window from the View menu.
 #include "FlowDriver.h"
 #include "FlowRun.h"
 
@@ -66,6 +66,33 @@ TEST(PickerFlows, AudioSourcesOpensFromTheViewMenuAndFollowsTheDeviceChosenInThe
     const std::vector<std::string> Rows = Run.List("rows");
     ASSERT_FALSE(Rows.empty());
     EXPECT_EQ(Rows.front(), "(not assigned)");
+}
+
+TEST(PickerFlows, PotSourcesOpensFromTheViewMenuWithItsTree) {
+    TFlowSession Session("pot-sources");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        Driver.Choose({QStringLiteral("View"), QStringLiteral("Potentiometer/Encoder Sources")});
+        QWidget* Window = nullptr;
+        if (!Driver.WaitFor(
+                [&] { return (Window = Driver.ShownWindow(QStringLiteral("TVAQPotSourceFrm"))) != nullptr; }, 20000,
+                "View > Potentiometer/Encoder Sources showed no window")) {
+            Driver.CloseWindow();
+            return;
+        }
+        Driver.Keep("title", Window->windowTitle());
+        auto* Tree = Window->findChild<QTreeView*>(QStringLiteral("VST_PotFrm"));
+        Driver.Check(Tree != nullptr, "the window shows no pot tree");
+        if (Tree != nullptr) {
+            Driver.WaitFor([&] { return !TopRows(*Tree).isEmpty(); }, 20000, "the pot tree shows no rows");
+            Driver.Keep("rows", TopRows(*Tree));
+        }
+        Driver.Screenshot(*Window, {});
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("title"), "Potentiometers/Encoders");
+    // Without a pot to pick for, the tree offers the empty pot and the global pots.
+    EXPECT_EQ(Run.List("rows"), (std::vector<std::string>{"(None)", "Global Potentiometers"}));
 }
 
 } // namespace pickerflows

@@ -1,6 +1,9 @@
+// The pot picker's frame: its tree bound to the pot tree controller, the targets handed to it, the messages it hears.
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQPotFrm.h"
 
+#include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
+#include "Components/Controls/Qt/VAQTree/VAQTreeVisualizer.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Shared/Services/PX5AppMessages.h"
@@ -12,6 +15,7 @@
 #include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/ECInit.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/Pots/CtrlPotSourceTree.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -69,7 +73,9 @@ TVAQPotFrm::TVAQPotFrm(QWidget* Owner) : QWidget(Owner) {
     FProvider = app ? app->GetEditorContainerProvider() : nullptr;
     FFactory = FProvider ? FProvider->GetControllerFactory() : nullptr;
     FECContainer = FProvider ? FProvider->CreateECContainer(this) : nullptr;
-    FInit = std::make_unique<EC_ns::TVAQEditCtrlBaseInit>();
+    // The controller's rows are shown in the tree.
+    FTreeControl = std::make_unique<Vaqtree_ns::TVAQTreeViewControl>(FTree);
+    FInit = std::make_unique<EC_ns::TVAQEditCtrlBaseInit>(FTreeControl.get());
     if (FFactory)
         FController = dynamic_cast<EC_ns::TVAQEditControllerBase*>(
             FFactory->Create(FECContainer, PotSourceTreeKind, FInit.get()));
@@ -136,13 +142,45 @@ LRESULT TVAQPotFrm::WindowProc(HWND, UINT Msg, WPARAM WParam, LPARAM LParam) {
     return 0;
 }
 
+bool TVAQPotLinkDropTarget::DragOver(EC_ns::TVAQEditCtrlDragObject* DragObject) {
+    bool Accept = false;
+    if (!Field.isNull() && DragObject)
+        Field->DragOver(Basecontrol::TVAQDragData{Basecontrol::dkEditCtrlDragObject, DragObject}, Accept);
+    return Accept;
+}
+
+void TVAQPotLinkDropTarget::Drop(EC_ns::TVAQEditCtrlDragObject* DragObject) {
+    if (!Field.isNull() && DragObject)
+        Field->DragDrop(Basecontrol::TVAQDragData{Basecontrol::dkEditCtrlDragObject, DragObject});
+}
+
+Pxd_ns::TCtrlPotSourceTree* TVAQPotFrm::Tree() const {
+    return FController ? dynamic_cast<Pxd_ns::TCtrlPotSourceTree*>(FController) : nullptr;
+}
+
+void* TVAQPotFrm::GetTargetObject() const {
+    Pxd_ns::TCtrlPotSourceTree* tree = Tree();
+    return tree ? static_cast<void*>(tree->GetTarget()) : nullptr;
+}
+
+TVAQPotLink* TVAQPotFrm::GetTargetLink() const {
+    Pxd_ns::TCtrlPotSourceTree* tree = Tree();
+    return tree && tree->GetLink() == &FLinkTarget ? FLinkTarget.Field.data() : nullptr;
+}
+
+Pxd_ns::IPotID* TVAQPotFrm::GetTargetPot() const {
+    Pxd_ns::TCtrlPotSourceTree* tree = Tree();
+    return tree ? tree->GetCurrentPotID() : nullptr;
+}
+
 bool TVAQPotFrm::SetLinkTarget(void*, TVAQPotLink* Link, Pxd_ns::IPotID* ID) {
     // The target object is the pot id's owner.
     auto* pot = dynamic_cast<Pxd_ns::TPotID*>(ID);
     Bo_ns::IBlockObject* parent = pot ? pot->GetParent() : nullptr;
-    FTargetObject = parent ? dynamic_cast<Pxd_ns::IPXObject*>(parent) : nullptr;
-    FTargetLink = Link;
-    FTargetPot = ID;
+    auto* target = parent ? dynamic_cast<Pxd_ns::IPXObject*>(parent) : nullptr;
+    FLinkTarget.Field = Link;
+    if (Pxd_ns::TCtrlPotSourceTree* tree = Tree())
+        tree->SetLinkTarget(target, Link ? &FLinkTarget : static_cast<Pxd_ns::IVAQPotDropTarget*>(nullptr), ID);
     if (FController && parentWidget())
         FController->SetCaption(parentWidget()->windowTitle().toStdU16String());
     return true;
@@ -153,19 +191,20 @@ void TVAQPotFrm::ResetLinkTarget() {
 }
 
 bool TVAQPotFrm::ReleaseLinkTarget(const Vaqapp::TPX5UnlinkRecord* Record) {
-    if (!Record) {
+    Pxd_ns::TCtrlPotSourceTree* tree = Tree();
+    if (!Record || !tree) {
         ResetLinkTarget();
         return false;
     }
-    if (Record->Target && Record->Target == FTargetObject) {
-        ResetLinkTarget();
-        return true;
-    }
-    // Link fields travel as widgets.
-    if (!Record->LinkField || Record->LinkField != static_cast<void*>(static_cast<QWidget*>(FTargetLink)))
-        return false;
-    ResetLinkTarget();
-    return false;
+    // Link fields travel as widgets: the frame's field stands for its drop target.
+    const bool ownField = Record->LinkField && !FLinkTarget.Field.isNull() &&
+                          Record->LinkField == static_cast<void*>(static_cast<QWidget*>(FLinkTarget.Field.data()));
+    const Vaqapp::TPX5UnlinkRecord named{Record->Target,
+                                         ownField ? static_cast<Pxd_ns::IVAQPotDropTarget*>(&FLinkTarget) : nullptr};
+    const bool released = tree->ReleaseLinkTarget(&named);
+    if (!tree->GetLink())
+        FLinkTarget.Field = nullptr;
+    return released;
 }
 
 void TVAQPotFrm::SetEnabled(bool Enabled) {

@@ -1,11 +1,13 @@
 // TVAQPotFrm: the frame of the "Potentiometers/Encoders" picker: the pots of the devices in a tree that the pot tree
-// controller fills and drives, "Assign" to give the chosen pot to the target link field, and the follow switch.
-// TVAQPotSourceFrm is the tool window that holds it.
+// controller fills and drives, "Assign" to give the chosen pot to the target link field, and the follow switch. The
+// frame hands each target to the controller, which keeps it. TVAQPotSourceFrm is the tool window that holds it.
 #pragma once
 
 #include "Platform/Messages.h"
 #include "Platform/UnicodeString.h"
+#include "VAQPXLogic/Pots/PotsControllerKinds.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -23,23 +25,33 @@ class TVAQEditCtrlBaseInit;
 } // namespace EC_ns
 namespace Pxd_ns {
 class IPotID;
-}
+class TCtrlPotSourceTree;
+} // namespace Pxd_ns
 namespace Vaqapp {
 struct TPX5UnlinkRecord;
 }
 class IVAQEditorContainerProvider;
 namespace Vaqtree_ns {
 class TVTFilterableStringTree;
-}
+class TVAQTreeViewControl;
+} // namespace Vaqtree_ns
 
 namespace Vaqobjecteditor_ns {
 
 class TVAQPotLink;
 
 // The kind of the pot tree controller and its actions: assign the selected pot, follow the target.
-inline constexpr uint32_t PotSourceTreeKind = 0x0112006C;
-inline constexpr int32_t PotSourceAssignAction = 100;
-inline constexpr int32_t PotSourceFollowAction = 101;
+using Pxd_ns::PotSourceAssignAction;
+using Pxd_ns::PotSourceFollowAction;
+using Pxd_ns::PotSourceTreeKind;
+
+// A pot link field as the pot tree's drop target: the drag over and the drop of the field with the tree's drag object.
+class TVAQPotLinkDropTarget final : public Pxd_ns::IVAQPotDropTarget {
+public:
+    bool DragOver(EC_ns::TVAQEditCtrlDragObject* DragObject) override;
+    void Drop(EC_ns::TVAQEditCtrlDragObject* DragObject) override;
+    QPointer<TVAQPotLink> Field;
+};
 
 class TVAQPotFrm : public QWidget {
 public:
@@ -48,8 +60,8 @@ public:
     TVAQPotFrm(const TVAQPotFrm&) = delete;
     TVAQPotFrm& operator=(const TVAQPotFrm&) = delete;
 
-    // Points the controller at the pot's owner and remembers the field as the destination of "Assign"; the object
-    // argument is not used (the owner comes from the pot id).
+    // Points the controller at the pot's owner with the field as the destination of "Assign"; the object argument is
+    // not used (the owner comes from the pot id). The controller keeps the target; without one nothing is kept.
     bool SetLinkTarget(void* Object, TVAQPotLink* Link, Pxd_ns::IPotID* ID);
     void ResetLinkTarget();
     // An object (an editor or a form) lets go of its link field: true when the target was the object's.
@@ -59,9 +71,10 @@ public:
     // Hides the owner when it is a window.
     void CloseClick();
 
-    void* GetTargetObject() const { return FTargetObject; }
-    TVAQPotLink* GetTargetLink() const { return FTargetLink; }
-    Pxd_ns::IPotID* GetTargetPot() const { return FTargetPot; }
+    // The controller's target, its link field and its current pot id.
+    void* GetTargetObject() const;
+    TVAQPotLink* GetTargetLink() const;
+    Pxd_ns::IPotID* GetTargetPot() const;
     EC_ns::TVAQEditControllerBase* GetController() const { return FController; }
     Vaqtree_ns::TVTFilterableStringTree* GetTree() const { return FTree; }
     QPushButton* GetAssignButton() const { return FAssign; }
@@ -77,6 +90,7 @@ public:
 private:
     LRESULT WindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     void Register(bool On);
+    Pxd_ns::TCtrlPotSourceTree* Tree() const;
 
     Vaqtree_ns::TVTFilterableStringTree* FTree = nullptr;
     QWidget* FPanelButtons = nullptr;
@@ -87,11 +101,10 @@ private:
     IVAQEditorContainerProvider* FProvider = nullptr;
     EC_ns::IVAQEditControllerFactory* FFactory = nullptr;
     EC_ns::IVAQEC_Container* FECContainer = nullptr;
+    std::unique_ptr<Vaqtree_ns::TVAQTreeViewControl> FTreeControl;
     std::unique_ptr<EC_ns::TVAQEditCtrlBaseInit> FInit;
     EC_ns::TVAQEditControllerBase* FController = nullptr;
-    void* FTargetObject = nullptr;
-    TVAQPotLink* FTargetLink = nullptr;
-    Pxd_ns::IPotID* FTargetPot = nullptr;
+    TVAQPotLinkDropTarget FLinkTarget;
     HWND FWindow = 0;
     bool FRegistered = false;
 };

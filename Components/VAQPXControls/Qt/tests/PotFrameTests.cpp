@@ -10,6 +10,7 @@
 #include "VAQPXData/Ids/PotID.h"
 #include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
+#include "VAQPXLogic/Pots/CtrlPotSourceTree.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,7 +30,11 @@ class TPotFrameApp : public TAppDouble, public IVAQEditorContainerProvider {
 public:
     TPotFrameApp() {
         Factory.RegisterKind(
-            PotSourceTreeKind, [this](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+            PotSourceTreeKind,
+            [this](EC_ns::IVAQEC_Container* Container,
+                   EC_ns::TVAQEditCtrlBaseInit* Init) -> EC_ns::TVAQEditControllerBase* {
+                if (RealTree)
+                    return new Pxd_ns::TCtrlPotSourceTree(Container, Init);
                 auto* controller = new TTestController(Container, Init, PotSourceTreeKind);
                 controller->AddAction(PotSourceAssignAction, u"Assign", u"Assign");
                 // The follow action checks itself, as the pot tree's does; the bound item shows its state.
@@ -74,6 +79,8 @@ public:
     EC_ns::TVAQECFactory Factory;
     EC_ns::TVAQECContainerBase Container;
     TTestController* Made = nullptr;
+    // The program's pot tree instead of the recording controller.
+    bool RealTree = false;
     std::vector<int32_t> Actions;
     int Containers = 0;
 };
@@ -136,6 +143,7 @@ TEST_F(PotFrameTest, FrameMakesItsControllerAndBindsAssignAndAutoSelect) {
 }
 
 TEST_F(PotFrameTest, ReleaseForgetsTheTargetOfTheObjectOrTheField) {
+    PotApp->RealTree = true;
     TVAQPotFrm frame(nullptr);
     QWidget host;
     TVAQPotLink field(&host), other(&host);

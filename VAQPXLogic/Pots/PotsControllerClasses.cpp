@@ -1,0 +1,21 @@
+// The pot controller classes, registered with the program's controller factory.
+#include "VAQPXLogic/Pots/PotsControllerClasses.h"
+
+#include "VAQPXLogic/PX/PXCtrlFactory.h"
+#include "VAQPXLogic/Pots/CtrlPotSourceTree.h"
+#include "VAQPXLogic/Pots/EditControllerGlobalPot.h"
+
+namespace Pxd_ns {
+
+void RegisterPotsControllerClasses() {
+    TPXCtrlFactory& Factory = TPXCtrlFactory::Instance();
+    Factory.RegisterKind(PotSourceTreeKind, [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+        return new TCtrlPotSourceTree(Container, Init);
+    });
+    Factory.RegisterKind(GlobalPotControllerKind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerGlobalPot(Container, Init);
+                         });
+}
+
+} // namespace Pxd_ns

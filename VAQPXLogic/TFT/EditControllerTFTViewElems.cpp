@@ -63,9 +63,9 @@ IBlockObject* BlockOfView(ITFTView* View) {
 TEditControllerTFTViewElems::TEditControllerTFTViewElems(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init)
     : TEditControllerPXBOBase(Container, Init) {
     SetName(u"TFTViewElements");
-    SetActionSet(EnabledActions(), {ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, 50, 52, 54, ecaTFTZoomIn,
-                                    ecaTFTZoomOut, ecaTFTZoomOriginal, ecaTFTDrawOrder, ecaTFTFitContainer,
-                                    ecaTFTClickOrder});
+    SetActionSet(EnabledActions(),
+                 {ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, 50, 52, 54, ecaTFTZoomIn, ecaTFTZoomOut,
+                  ecaTFTZoomOriginal, ecaTFTDrawOrder, ecaTFTFitContainer, ecaTFTClickOrder});
     SetActionSet(OfferedActions(), {ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, 50, ecaTFTDrawOrder,
                                     ecaTFTFitContainer, ecaTFTClickOrder});
     SetActionSet(UndoActions(), {ecaAdd, ecaDelete, ecaTFTFitContainer});
@@ -78,18 +78,20 @@ void TEditControllerTFTViewElems::DoInitOptions() {
 }
 
 void TEditControllerTFTViewElems::RegisterActions() {
-    AddAction(ecaDelete, u"ECA_DEL", u"Remove", [this](Platform::TCustomAction* Sender) { OnActionExecuteNavigate(Sender); });
+    AddAction(ecaDelete, u"ECA_DEL", u"Remove",
+              [this](Platform::TCustomAction* Sender) { OnActionExecuteNavigate(Sender); });
     AddAction(ecaCut, u"ECA_CUT", u"Cut", {}, kShortCutCtrl | 'X');
     AddAction(ecaCopy, u"ECA_COPY", u"Copy", {}, kShortCutCtrl | 'C');
     AddAction(ecaPaste, u"ECA_PASTE", u"Paste", {}, kShortCutCtrl | 'V');
     // The zoom acts on the page only from the menu: ExecuteAction leaves these ids to a slave.
-    for (const auto& [ID, Name, Caption] : {std::tuple{ecaTFTZoomIn, u"ECA_ZOOMIN", u"Zoom in"},
-                                            std::tuple{ecaTFTZoomOut, u"ECA_ZOOMOUT", u"Zoom out"},
-                                            std::tuple{ecaTFTZoomOriginal, u"ECA_ZOOMORG", u"Original size"}}) {
+    for (const auto& [ID, Name, Caption] :
+         {std::tuple{ecaTFTZoomIn, u"ECA_ZOOMIN", u"Zoom in"}, std::tuple{ecaTFTZoomOut, u"ECA_ZOOMOUT", u"Zoom out"},
+          std::tuple{ecaTFTZoomOriginal, u"ECA_ZOOMORG", u"Original size"}}) {
         const int32_t Action = ID;
         AddAction(ID, Name, Caption, [this, Action](Platform::TCustomAction*) { Zoom(Action); });
     }
-    if (Platform::TCustomAction* Check = AddAction(ecaTFTClickOrder, u"ECA_CHK_CONTRLR_CLICKORDERON", u"Set Click Order"))
+    if (Platform::TCustomAction* Check =
+            AddAction(ecaTFTClickOrder, u"ECA_CHK_CONTRLR_CLICKORDERON", u"Set Click Order"))
         Check->AutoCheck = true;
 }
 
@@ -248,9 +250,13 @@ bool TEditControllerTFTViewElems::CreateNewElement(IBlockObject*& Element, TVAQE
         const int32_t Y = Drag->GetParameter<int32_t>(u"DROPRECT_Y");
         Rect = {X, Y, X + Drag->GetParameter<int32_t>(u"DROPRECT_W"), Y + Drag->GetParameter<int32_t>(u"DROPRECT_H")};
     } else if (Parameters->HasProperty(u"ElemType")) {
-        auto* Provider = Parameters->GetParameter<Bo_ns::IItemIDProvider*>(u"ElemType");
-        if (Provider != nullptr) {
-            Type = Provider->GetID();
+        Bo_ns::IVAQClass* Class = Parameters->GetParameter<Bo_ns::IVAQClass*>(u"ElemType");
+        if (Class != nullptr) {
+            auto* Provider = dynamic_cast<Bo_ns::IItemIDProvider*>(Class);
+            Typed = Provider != nullptr;
+            Type = Typed ? Provider->GetID() : 0;
+        } else {
+            Type = Parameters->GetParameter<uint32_t>(u"ElemType");
             Typed = true;
         }
         Rect = {Parameters->GetParameter<int32_t>(u"Left"), Parameters->GetParameter<int32_t>(u"Top"),
@@ -267,6 +273,17 @@ bool TEditControllerTFTViewElems::CreateNewElement(IBlockObject*& Element, TVAQE
     Control->SetElemType(static_cast<uint16_t>(Type));
     Control->SetRect(Rect);
     Element = Object->AsBlockObject();
+    // The hit map names elements by their block ids: the new one gets an id no other element of the page has.
+    if (Element != nullptr) {
+        std::vector<bool> Used(0x10000, false);
+        for (uint32_t Index = 0, Count = FElements->Size(); Index < Count; ++Index)
+            if (IBlockObject* Other = FElements->GetByIndex(Index); Other != nullptr && Other != Element)
+                Used[Other->GetID() & 0xFFFF] = true;
+        uint32_t Free = 0;
+        while (Free < 0xFFFF && Used[Free])
+            ++Free;
+        Element->SetID(Free, 0);
+    }
     FLastAdded = Element;
     FView->RebuildHitMap();
     return Element != nullptr;
@@ -292,11 +309,10 @@ std::vector<ITFTControl*> TEditControllerTFTViewElems::SelectedControls() {
 void TEditControllerTFTViewElems::SelectControl(ITFTControl* Control) {
     IPXObject* Object = PXOf(Control);
     IVAQEditObject* Edit = Object != nullptr ? Object->AsEditObject() : nullptr;
-    LockGUI();
+    // Set outside a GUI lock: its end would select again what was selected when it began.
     ClearSelection(false);
     if (Edit != nullptr)
         Select(Edit, true);
-    UnlockGUI();
 }
 
 // ---- paste
@@ -368,8 +384,8 @@ UnicodeString TEditControllerTFTViewElems::DoGetPropertyLabel(int32_t Row, const
     return Platform::Format(u"%u x %u", TFTNumber(Type, u"Width", 0), TFTNumber(Type, u"Height", 0));
 }
 
-void TEditControllerTFTViewElems::DoOnNotifyActionState(TVAQEditControllerBase* Sender, int32_t ActionID,
-                                                        uint8_t State, TVAQEditCtrlDragObject* Parameters) {
+void TEditControllerTFTViewElems::DoOnNotifyActionState(TVAQEditControllerBase* Sender, int32_t ActionID, uint8_t State,
+                                                        TVAQEditCtrlDragObject* Parameters) {
     TEditControllerPXBOBase::DoOnNotifyActionState(Sender, ActionID, State, Parameters);
     // A delete or paste on this page changes what lies where.
     if (Sender == this && State == eatActionDone && FView != nullptr &&

@@ -302,8 +302,9 @@ void TEditControllerTFTViewElems::DropDropped(TVAQEditCtrlDragObject& Drag, int3
     bool Added = false;
     bool Written = false;
     UnicodeString Caption = u"Change Property";
+    ITFTControl* Element = nullptr;
     try {
-        ITFTControl* Element = FView->GetControlAt(TPoint{Drag.DropX, Drag.DropY});
+        Element = FView->GetControlAt(TPoint{Drag.DropX, Drag.DropY});
         if (Element == nullptr || (Element->GetElemType() & 0xFFFF) != Kind) {
             Element = nullptr;
             IVAQPropertyManager* Record = Type->GetOwnerPropertyManager();
@@ -315,7 +316,11 @@ void TEditControllerTFTViewElems::DropDropped(TVAQEditCtrlDragObject& Drag, int3
             if (TestAction(FView, nullptr, &Dragged, 1, Rect, false)) {
                 TVAQEditCtrlDragObject Add(nullptr, this);
                 Add.ActionID = ecaAdd;
-                Add.SetParameter<Bo_ns::IItemIDProvider*>(u"ElemType", Type);
+                // The type as a class object when it is one, else by its id.
+                if (Bo_ns::IVAQClass* TypeClass = Type->AsClass())
+                    Add.SetParameter<Bo_ns::IVAQClass*>(u"ElemType", TypeClass);
+                else
+                    Add.SetParameter<uint32_t>(u"ElemType", Type->GetID());
                 Add.SetParameter<int32_t>(u"Top", Rect.top);
                 Add.SetParameter<int32_t>(u"Left", Rect.left);
                 Add.SetParameter<int32_t>(u"Right", Rect.right);
@@ -339,9 +344,9 @@ void TEditControllerTFTViewElems::DropDropped(TVAQEditCtrlDragObject& Drag, int3
                     Undo->SaveObject(Object->AsBlockObject(), u"Set", u"logic1", {});
                 if (Props->HasProperty(u"logic1", true))
                     Written = Props->SetPropData(u"logic1", Bo_ns::TVAQPropertyData(Logic->GetValue())) > 0 || Written;
-                if (Props->HasProperty(u"Label", true) &&
-                    Props->ReadPropValue(u"Label", true).AsString().empty())
-                    Written = Props->SetPropData(u"Label", Bo_ns::TVAQPropertyData(std::u16string_view(Edit->GetLabel()))) > 0 ||
+                if (Props->HasProperty(u"Label", true) && Props->ReadPropValue(u"Label", true).AsString().empty())
+                    Written = Props->SetPropData(u"Label",
+                                                 Bo_ns::TVAQPropertyData(std::u16string_view(Edit->GetLabel()))) > 0 ||
                               Written;
             } else if (Kind == 2) {
                 // The key function goes to the key of this element through the linked key controller.
@@ -349,13 +354,13 @@ void TEditControllerTFTViewElems::DropDropped(TVAQEditCtrlDragObject& Drag, int3
                 TBUnitItemIdent Hit(0, static_cast<uint16_t>(Block != nullptr ? Block->GetID() : 0), kKeyItemKind,
                                     nullptr, 0, false);
                 Drag.ClearDragHitObjs();
-                Drag.GetDragHitObjs().push_back(TListObject(static_cast<IVAQEditObject*>(&Hit), Hit.GetKey().PortOrItem));
+                Drag.GetDragHitObjs().push_back(
+                    TListObject(static_cast<IVAQEditObject*>(&Hit), Hit.GetKey().PortOrItem));
                 Written = ExecuteAction(kSetKeyFunction, &Drag);
                 // The identifier lives here only.
                 Drag.ClearDragHitObjs();
             }
             UpdateObjectsList();
-            SelectControl(Element);
         }
     } catch (...) {
         CloseEditStep(Undo, Caption, false);
@@ -364,6 +369,8 @@ void TEditControllerTFTViewElems::DropDropped(TVAQEditCtrlDragObject& Drag, int3
     }
     CloseEditStep(Undo, Caption, Added || Written);
     UnlockGUI();
+    if (Element != nullptr)
+        SelectControl(Element);
     Drag.Accepted = Added || Written;
 }
 

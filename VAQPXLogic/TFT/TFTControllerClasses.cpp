@@ -12,10 +12,10 @@ void RegisterTFTControllerClasses() {
                                             [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                                                 return new TEditControllerTFTViews(Container, Init);
                                             });
-    TPXCtrlFactory::Instance().RegisterKind(TFTViewElemsControllerKind, [](EC_ns::IVAQEC_Container* Container,
-                                                                           EC_ns::TVAQEditCtrlBaseInit* Init) {
-        return new TEditControllerTFTViewElems(Container, Init);
-    });
+    TPXCtrlFactory::Instance().RegisterKind(TFTViewElemsControllerKind,
+                                            [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                                                return new TEditControllerTFTViewElems(Container, Init);
+                                            });
 }
 
 } // namespace Pxd_ns

@@ -65,6 +65,10 @@ IBlockObject* ControlBlock(ITFTControl* Control) {
     return Object != nullptr ? Object->AsBlockObject() : nullptr;
 }
 
+bool HasArea(const TRect& Rect) {
+    return Rect.Width() >= 1 && Rect.Height() >= 1;
+}
+
 // The drop rectangle parameters: declared when missing, written from a rectangle.
 void DeclareDropRect(TVAQEditCtrlDragObject& Drag) {
     if (Drag.HasProperty(u"DROPRECT_W"))
@@ -172,7 +176,8 @@ void TEditControllerTFTViewElems::DragOverNewElement(TVAQTFTCtrlDragObject& Drag
             if (auto* Provider = Entry.GetObject<Bo_ns::IItemIDProvider>())
                 if (Provider->GetOwner() == Drag.NewElementType)
                     Dragged.Value = static_cast<uint16_t>(Provider->GetID());
-    Drag.Accepted = TestAction(FView, Drag.DragControl, &Dragged, 1, Rect, Overlap);
+    // A type without a size makes no element.
+    Drag.Accepted = TestAction(FView, Drag.DragControl, &Dragged, 1, Rect, Overlap) && HasArea(Rect);
     SetDropRect(Drag, Rect);
 }
 
@@ -212,7 +217,7 @@ void TEditControllerTFTViewElems::DragOverDropped(TVAQEditCtrlDragObject& Drag) 
     TRect Rect{Clamp32(Left), Clamp32(Top), Clamp32(Left + Width), Clamp32(Top + Height)};
     SetDropRect(Drag, Rect);
     TTFTDraggedType Dragged{static_cast<uint16_t>(Kind), Record};
-    Drag.Accepted = TestAction(FView, nullptr, &Dragged, Kind == 1 ? 1 : 6, Rect, false);
+    Drag.Accepted = TestAction(FView, nullptr, &Dragged, Kind == 1 ? 1 : 6, Rect, false) && HasArea(Rect);
     SetDropRect(Drag, Rect);
 }
 
@@ -410,7 +415,8 @@ bool TEditControllerTFTViewElems::StepSelected(uint16_t Key, bool Resize) {
         TRect Rect = Resize ? TRect{Current.left, Current.top, Clamp32(int64_t(Current.right) + DX),
                                     Clamp32(int64_t(Current.bottom) + DY)}
                             : Offset(Current, DX, DY);
-        if (!TestAction(FView, Control, nullptr, Resize ? 8 : 7, Rect, false))
+        // A resize never shrinks an element to nothing.
+        if (!TestAction(FView, Control, nullptr, Resize ? 8 : 7, Rect, false) || (Resize && !HasArea(Rect)))
             return false;
         Rects.emplace_back(Control, Rect);
     }

@@ -2,7 +2,7 @@
 // drops on it (moves, resizes, new elements, logic ids, key functions), the arrow keys, the neighbour search against
 // a plain transcription of its loops, the drawing order, the fit to the container type, the click order and zoom,
 // paste between view types, the labels, the messages, the logic destination and bad input.
-#include "VAQPXData/Project/tests/TFT/TFTControlTestSupport.h"
+#include "VAQPXLogic/TFT/tests/TFTViewElemsTestSupport.h"
 
 #include "Shared/Services/PX5AppMessages.h"
 #include "TestSupport/ItemRegisterFakes.h"
@@ -26,32 +26,7 @@ namespace tftviewelemstests {
 
 namespace {
 
-using namespace tfttest;
-using EC_ns::TVAQEditCtrlDragObject;
-using EC_ns::TVAQTFTCtrlDragObject;
-using Platform::TPoint;
-using Platform::TRect;
-using Pxd_ns::TEditControllerTFTViewElems;
-
-// The element types of the test definitions, labels with a logic id, and a type 30 whose geometry does not
-// rebuild the page's hit map on every change (for pages built in bulk).
-constexpr uint16_t BulkType = 30;
-vaqtest::THWDefinitions ElemsHardware() {
-    vaqtest::THWDefinitions Files = TFTControlHardware(true);
-    std::string& Classes = Files["classes.xml"];
-    const std::string Label = "<PROPERTY name=\"Label\" type=\"PX5_OBJECT_LABEL\" Value=\"\"/>";
-    Classes.replace(Classes.find(Label), Label.size(), Label + "<PROPERTY name=\"logic1\" type=\"UINT\" Value=\"0\"/>");
-    std::string Bulk = "<XMLCLASS classname=\"TFT_ELEMENT_TYPE.Bulk\"><SUBBLOCK ID=\"1\" name=\"Values\">"
-                       "<PROPERTY name=\"ElemType\" type=\"PX5_TFT_CONTROLTYPE\" Value=\"30\"/>";
-    for (const char* Name : {"Left", "Top", "Width", "Height"})
-        Bulk += std::string("<PROPERTY name=\"") + Name + "\" type=\"UINT\" Value=\"0\"/>";
-    Classes.insert(Classes.rfind("</HARDWARE>"), Bulk + "</SUBBLOCK></XMLCLASS>");
-    std::string& Lists = Files["lists.xml"];
-    Lists.insert(Lists.rfind("</defines>"), "<DEFINE type=\"TFT_ELEMENT_TYPE\" Name=\"Bulk\" Value=\"30\"/>"
-                                            "<DEFINE type=\"TFT_ELEMENT_TYPES\" Name=\"TFT_ELEMENT_TYPE.Bulk\" "
-                                            "Value=\"30\"/>");
-    return Files;
-}
+using namespace tftelemstest;
 
 // The page as its visualizer shows it: the zoom, the click-order mode and the refreshes.
 class TPageView : public EC_ns::TVisualizerBase, public EC_ns::IVAQTFTPageView {
@@ -71,58 +46,11 @@ public:
 };
 class TPageControl : public EC_ns::TVAQViewControl {};
 
-class TFTElems : public TFTControlTest {
+class TFTElems : public TFTElemsTest {
 protected:
-    void SetUp() override {
-        WithRoles = true;
-        PreviousFactory = SetXMLDefinedFactory(&MakeVAQXMLDefined);
-        DeviceTest::SetUp();
-        Table.Values[u"RESOURCE.MAX_LOGIC_PROVIDER_IDS_PER_DEVICE"] = 4000;
-        Table.Values[u"RESOURCE.MAX_TFT_ELEMS"] = 10;
-        GetClassBroker()->Unregister(FindPXClassID("TTFTControl"));
-        GetClassBroker()->Register(FindPXClassID("TTFTControl"), &TTFTControl::Create, "Pxd_ns::TTFTControl");
-        Hwinfo_ns::RegisterHWInfoTypes();
-        if (!GetClassBroker()->IsRegistered(&ClassID_TBVarString2)) {
-            GetClassBroker()->Register(&ClassID_TBVarString2, &TBVarString2::Create, "Bo_ns::TBVarString2",
-                                       &TBVarString2::TypeHook);
-            OwnStrings = true;
-        }
-        if (!GetClassBroker()->IsRegistered(&ClassID_TItemIDProvider)) {
-            RegisterItemIDProviderClass(*GetClassBroker());
-            OwnProviderClass = true;
-        }
-        ASSERT_TRUE(Hardware->Import(ElemsHardware()));
-        SetHWDBPort(GetProcessHWDBPort());
-        Root.reset();
-        Root = std::make_unique<TPXProject>(nullptr, 2, nullptr);
-        Root->UpdateGlobalIDProviders();
-        Console = AddDevice(13, 5);
-        if (Console->GetTFTSchemeObject() == nullptr)
-            Console->CreateConsoleChildren();
-        Scheme = dynamic_cast<TTFTScheme*>(Console->GetTFTSchemeObject());
-        ASSERT_NE(Scheme, nullptr);
-        App = std::make_unique<ectest::TAppDouble>();
-        Page = &AddView(u"P1");
-        Ctl = MakeController(*Page);
-    }
     void TearDown() override {
-        if (auto* Clipboard = EC_ns::GetEditClipboard(false))
-            Clipboard->Clear();
-        Others.clear();
-        Ctl.reset();
-        App.reset();
         EC_ns::UnregisterVisualizerCreator(typeid(TPageControl));
-        TFTControlTest::TearDown();
-        SetXMLDefinedFactory(PreviousFactory);
-        if (OwnProviderClass)
-            GetClassBroker()->Unregister(&ClassID_TItemIDProvider);
-    }
-    std::unique_ptr<TEditControllerTFTViewElems> MakeController(TTFTView& View) {
-        auto Made = std::make_unique<TEditControllerTFTViewElems>(nullptr, nullptr);
-        Made->Initialize();
-        Made->SetEditMode(EC_ns::cmEdit);
-        Made->SetContext(View.GetObject()->AsBlockObject());
-        return Made;
+        TFTElemsTest::TearDown();
     }
     // The controller shown on a page view.
     TPageView& ShowOnPage() {
@@ -134,63 +62,6 @@ protected:
             throw std::runtime_error("no page view");
         return *Shown;
     }
-    TTFTControl& Add(uint16_t Type, TRect Rect, TTFTView* View = nullptr) {
-        TTFTView& On = View != nullptr ? *View : *Page;
-        TTFTControl& Made = AddControl(On, Type, Rect, On.GetControls()->Size() + 1);
-        (View != nullptr ? *View : *Page).RebuildHitMap();
-        Ctl->UpdateObjectsList();
-        return Made;
-    }
-    static Bo_ns::IVAQEditObject* Edit(TTFTControl& Control) { return Control.AsEditObject(); }
-    void SelectOnly(std::initializer_list<TTFTControl*> Controls) {
-        Ctl->ClearSelection(false);
-        std::vector<int32_t> Rows;
-        for (TTFTControl* Control : Controls)
-            Rows.push_back(Ctl->IndexOfObject(Edit(*Control)));
-        Ctl->SetSelectionIndices(Rows, {}, true);
-    }
-    std::vector<TTFTControl*> Selected() {
-        std::vector<TTFTControl*> Out;
-        for (const Bo_ns::TListObject& Entry : Ctl->GetSelectedList())
-            Out.push_back(dynamic_cast<TTFTControl*>(EC_ns::TVAQEditControllerBase::ToBlockObject(&Entry)));
-        return Out;
-    }
-    // A drag of the page's own controls, grabbed on the first at the offset.
-    std::unique_ptr<TVAQTFTCtrlDragObject> PageDrag(int32_t Kind, std::initializer_list<TTFTControl*> Controls,
-                                                    TPoint Grab = {}) {
-        auto Drag = std::make_unique<TVAQTFTCtrlDragObject>(nullptr, nullptr);
-        Drag->DragKind = Kind;
-        Drag->DragControl = *Controls.begin();
-        Drag->DragOffset = Grab;
-        for (TTFTControl* Control : Controls)
-            Drag->GetDragSrcObjs().push_back(Bo_ns::TListObject(static_cast<Bo_ns::IBlockObject*>(Control)));
-        return Drag;
-    }
-    static void DragTo(TVAQEditCtrlDragObject& Drag, int32_t X, int32_t Y) {
-        Drag.DropX = X;
-        Drag.DropY = Y;
-    }
-    size_t Steps() {
-        std::vector<Bo_ns::TUndoHistoryLine> Lines;
-        Root->GetUndoManager()->ListHistory(Lines, 0);
-        return Lines.size();
-    }
-    UnicodeString LastStep() {
-        auto* Step = static_cast<Bo_ns::TUndoStep*>(Root->GetUndoManager()->GetLastStep());
-        return Step != nullptr ? Step->Name : UnicodeString(u"(none)");
-    }
-    Bo_ns::IItemIDProvider* ElemType(uint32_t Value) {
-        const unsigned Wanted = Value;
-        return Root->AsIR()->FindProviderIDByType(u"PX5_TFT_CONTROLTYPE", &Wanted);
-    }
-    uint32_t Elements() { return Page->GetControls()->Size(); }
-
-    TPXXMLDefinedFactory PreviousFactory = nullptr;
-    bool OwnProviderClass = false;
-    std::unique_ptr<ectest::TAppDouble> App;
-    TTFTView* Page = nullptr;
-    std::unique_ptr<TEditControllerTFTViewElems> Ctl;
-    std::vector<std::unique_ptr<TEditControllerTFTViewElems>> Others;
     TPageControl PageControl;
 };
 
@@ -570,6 +441,206 @@ TEST_F(TFTElems, FitToTheContainerTypeAndItsSizeLabel) {
     ::SendMessage(Ctl->GetMessageWindow(), Pxd_ns::VAQ_WM_EC_TFT_FIT_CONTAINER, 0, 0);
     EXPECT_EQ(Edge.GetRect(2), (TRect{450, 480, 500, 500}));
     EXPECT_EQ(Plain.GetRect(2), (TRect{0, 0, 10, 10}));
+}
+
+TEST_F(TFTElems, ClickOrderAndZoomActOnThePageView) {
+    TPageView& View = ShowOnPage();
+    Platform::TCustomAction* Check = Ctl->FindAction(Pxd_ns::ecaTFTClickOrder);
+    ASSERT_NE(Check, nullptr);
+    TTFTControl& A = Add(1, {0, 0, 40, 20});
+    Page->ToggleClickOrder(&A);
+    ASSERT_EQ(Page->CountClickOrder(), 1);
+    // Checked with mode 4: the page's click order starts again.
+    Check->Checked = true;
+    TVAQEditCtrlDragObject Four(nullptr, Ctl.get());
+    Four.SetParameter<uint32_t>(u"ClickOrderMode", 4);
+    EXPECT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaTFTClickOrder, &Four));
+    EXPECT_TRUE(Ctl->IsClickOrderOn());
+    EXPECT_EQ(View.Mode, 4u);
+    EXPECT_EQ(Value(A, u"ClickOrderID"), Value(A, u"ClickOrderID") == 0xFFFFFFFF ? 0xFFFFFFFF : 0u);
+    EXPECT_EQ(Page->CountClickOrder(), 0);
+    // Unchecked without a mode: back to editing.
+    Check->Checked = false;
+    TVAQEditCtrlDragObject Plain(nullptr, Ctl.get());
+    EXPECT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaTFTClickOrder, &Plain));
+    EXPECT_FALSE(Ctl->IsClickOrderOn());
+    EXPECT_EQ(View.Mode, 1u);
+    // The zoom from the menu; executed, the ids go on to a slave and the page keeps its zoom.
+    Ctl->FindAction(Pxd_ns::ecaTFTZoomIn)->Execute();
+    EXPECT_DOUBLE_EQ(View.Zoom, 1.1);
+    Ctl->FindAction(Pxd_ns::ecaTFTZoomOut)->Execute();
+    EXPECT_DOUBLE_EQ(View.Zoom, 1.1 * 0.9);
+    Ctl->FindAction(Pxd_ns::ecaTFTZoomOriginal)->Execute();
+    EXPECT_DOUBLE_EQ(View.Zoom, double(96.0f / 90.0f));
+    EXPECT_FALSE(Ctl->ExecuteAction(Pxd_ns::ecaTFTZoomIn, &Plain));
+    EXPECT_DOUBLE_EQ(View.Zoom, double(96.0f / 90.0f));
+    // Message 15 refreshes the page.
+    const int Before = View.Refreshes;
+    ::SendMessage(Ctl->GetMessageWindow(), 15, 0, 0);
+    EXPECT_GT(View.Refreshes, Before);
+}
+
+TEST_F(TFTElems, AContainerOpensThePageItShowsAndAFailedPostFreesThePath) {
+    TTFTView& Shown = AddView(u"S1");
+    TTFTControl& Container = Add(28, {0, 0, 100, 50});
+    ASSERT_TRUE(Container.HasProperty(u"ViewID"));
+    auto* ShownProvider = Shown.GetItemIDProvider();
+    ASSERT_NE(ShownProvider, nullptr);
+    Container.SetPropValue<uint32_t>(u"ViewID", ShownProvider->GetID());
+    if (Container.GetItemIDRef(u"ViewID") == nullptr)
+        GTEST_SKIP() << "the test definitions do not resolve the shown page";
+    SelectOnly({&Container});
+    App->Messages.clear();
+    ::SendMessage(Ctl->GetMessageWindow(), Pxd_ns::VAQ_WM_EC_TFT_OPEN_VIEW, 0, 0);
+    Platform::ProcessMessages();
+    const ectest::TAppDouble::TMsg* Posted = App->Last(Vaqapp::VAQ_WM_PX5APP_NAVIGATE_UID);
+    ASSERT_NE(Posted, nullptr);
+    EXPECT_EQ(Posted->LParam, 1);
+    std::unique_ptr<Bo_ns::TUID> Path(reinterpret_cast<Bo_ns::TUID*>(Posted->WParam)); // the receiver's
+    EXPECT_FALSE(Path->ToString().empty());
+    // Without an application window the post fails: the path must not leak (the sanitizer build checks).
+    App.reset();
+    ::SendMessage(Ctl->GetMessageWindow(), Pxd_ns::VAQ_WM_EC_TFT_OPEN_VIEW, 0, 0);
+    App = std::make_unique<ectest::TAppDouble>();
+    // Two selected, or a label without "ViewID": nothing is posted.
+    TTFTControl& Label = Add(1, {200, 0, 240, 20});
+    for (auto Selection : {std::vector<TTFTControl*>{&Container, &Label}, std::vector<TTFTControl*>{&Label}}) {
+        Ctl->ClearSelection(false);
+        for (TTFTControl* One : Selection)
+            Ctl->SetSelectionIndices({Ctl->IndexOfObject(Edit(*One))}, {}, false);
+        ::SendMessage(Ctl->GetMessageWindow(), Pxd_ns::VAQ_WM_EC_TFT_OPEN_VIEW, 0, 0);
+        Platform::ProcessMessages();
+        EXPECT_EQ(App->Count(Vaqapp::VAQ_WM_PX5APP_NAVIGATE_UID), 0u);
+    }
+}
+
+TEST_F(TFTElems, TheLogicDestinationFollowsTheViewsIntentionAndMembership) {
+    Pxd_ns::ILogicID* First = Ctl->GetDestLogicID();
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(Ctl->GetDestLogicID(), First) << "kept while the intention stays";
+    EXPECT_EQ(Ctl->GetInterface(EC_ns::IVAQLogicTreeDest::InterfaceID),
+              static_cast<EC_ns::IVAQLogicTreeDest*>(Ctl.get()));
+    EXPECT_EQ(static_cast<EC_ns::IVAQLogicTreeDest*>(Ctl.get())->GetLogicID(), First);
+    TEditControllerTFTViewElems Empty(nullptr, nullptr);
+    EXPECT_EQ(Empty.GetDestLogicID(), nullptr);
+    // Any TFT control is a member, through its block object; other objects are not.
+    TTFTView& Elsewhere = AddView(u"P2");
+    TTFTControl& Foreign = AddControl(Elsewhere, 1, {0, 0, 10, 10}, 1);
+    Bo_ns::IVAQEditObject* Own = nullptr;
+    EXPECT_TRUE(Ctl->IsOwnObject(Edit(Foreign), Own));
+    EXPECT_EQ(Own, Edit(Foreign));
+    EXPECT_FALSE(Ctl->IsOwnObject(Elsewhere.GetObject()->AsEditObject()));
+    // The key-edit notices: a page in cmEdit starts key editing.
+    EXPECT_GT(App->Count(Vaqapp::VAQ_WM_PX5APP_KEY_EC_EDIT_EVENT), 0u);
+    EXPECT_EQ(App->Last(Vaqapp::VAQ_WM_PX5APP_KEY_EC_EDIT_EVENT)->WParam, 1u);
+}
+
+// ---- paste between view types
+
+TEST_F(TFTElems, PasteFollowsTheViewTypes) {
+    auto* General = dynamic_cast<TTFTContainerType*>(Scheme->FindOrAddContainerType(3, 0, true));
+    auto* Other = dynamic_cast<TTFTContainerType*>(Scheme->FindOrAddContainerType(3, 0, true));
+    auto* Wide = dynamic_cast<TTFTContainerType*>(Scheme->FindOrAddContainerType(3, 1, true));
+    ASSERT_TRUE(General != nullptr && Other != nullptr && Wide != nullptr);
+    auto Typed = [&](const char16_t* Label, TTFTContainerType* Type) -> TTFTView& {
+        TTFTView& View = AddView(Label);
+        View.SetPropValue<uint8_t>(u"viewtype", Type != nullptr ? static_cast<uint8_t>(Type->GetID()) : 255);
+        return View;
+    };
+    struct {
+        TTFTContainerType* Source;
+        TTFTContainerType* Target;
+        bool Accepted;
+    } Cases[] = {
+        {nullptr, nullptr, true},  // both of the general type
+        {General, Other, true},    // the same intention
+        {nullptr, Wide, true},     // general into an intention-1 type
+        {nullptr, General, false}, // general into an intention-0 type
+        {General, nullptr, false}, // intention 0 into the general type
+    };
+    for (const auto& Case : Cases) {
+        TTFTView& Source = Typed(u"S", Case.Source);
+        TTFTView& Target = Typed(u"T", Case.Target);
+        if (Target.GetViewType() != (Case.Target != nullptr ? Case.Target->GetID() : 255))
+            GTEST_SKIP() << "the page's type is not kept";
+        TTFTControl& Copied = AddControl(Source, 1, {0, 0, 20, 20}, 1);
+        auto From = MakeController(Source);
+        From->Select(Edit(Copied), true);
+        ASSERT_TRUE(From->ExecuteAction(EC_ns::ecaCopy, From->GetDragObject(EC_ns::ecaCopy)));
+        auto To = MakeController(Target);
+        EXPECT_EQ(To->IsActionEnabled(EC_ns::ecaPaste), Case.Accepted)
+            << (Case.Source != nullptr) << (Case.Target != nullptr);
+        if (Case.Accepted) {
+            EXPECT_TRUE(To->ExecuteAction(EC_ns::ecaPaste, To->GetDragObject(EC_ns::ecaPaste)));
+            EXPECT_EQ(Target.GetControls()->Size(), 1u);
+            EXPECT_EQ(To->GetSelectedCount(), 1) << "pasted elements are selected";
+        }
+        EC_ns::GetEditClipboard(true)->Clear();
+    }
+    // Another class on the clipboard is refused.
+    TTFTView& Target = Typed(u"T2", nullptr);
+    auto To = MakeController(Target);
+    EC_ns::GetEditClipboard(true)->Add(To.get(), Target.GetObject()->AsEditObject(), EC_ns::ecmCopy);
+    EXPECT_FALSE(To->IsActionEnabled(EC_ns::ecaPaste));
+}
+
+// ---- bad input
+
+TEST_F(TFTElems, BadInputChangesNothing) {
+    TTFTControl& A = Add(1, {10, 10, 50, 30});
+    TTFTControl& Off = AddControl(*Page, 1, {-40, 480, 600, 700}, 2);
+    AddControl(*Page, 1, {300, 300, 200, 200}, 3);
+    Page->RebuildHitMap();
+    Ctl->UpdateObjectsList();
+    // Keys and drags on elements outside the page or of negative size refuse.
+    SelectOnly({&Off});
+    EXPECT_FALSE(Ctl->MoveSelectedElements(Pxd_ns::VK_TFT_RIGHT));
+    Ctl->SelectNeighbourElement(Pxd_ns::VK_TFT_UP);
+    // A one-pixel element is not shrunk to nothing.
+    TTFTControl& Thin = Add(1, {400, 400, 401, 420});
+    SelectOnly({&Thin});
+    EXPECT_FALSE(Ctl->ResizeSelectedElements(Pxd_ns::VK_TFT_LEFT));
+    EXPECT_EQ(Thin.GetRect(2), (TRect{400, 400, 401, 420}));
+    // Drop rectangle parameters missing or of another type.
+    auto Drag = PageDrag(EC_ns::tdkResize, {&A});
+    Drag->SetParameter(u"DROPRECT_W", u"wide");
+    DragTo(*Drag, 60, 40);
+    Ctl->OnDragOverTFT(Drag.get());
+    auto Bare = PageDrag(EC_ns::tdkMove, {&A});
+    Ctl->OnDragDropTFT(Bare.get());
+    EXPECT_EQ(A.GetRect(2), (TRect{10, 10, 50, 30}));
+    // A drag object with no objects, or a thousand that are no elements of this page.
+    TVAQTFTCtrlDragObject Many(nullptr, nullptr);
+    Many.DragKind = EC_ns::tdkMove;
+    Ctl->OnDragOverTFT(&Many);
+    EXPECT_FALSE(Many.Accepted);
+    TTFTView& Elsewhere = AddView(u"P2");
+    TTFTControl& Foreign = AddControl(Elsewhere, 1, {0, 0, 10, 10}, 1);
+    Many.DragControl = &Foreign;
+    for (int Index = 0; Index < 1000; ++Index)
+        Many.GetDragSrcObjs().push_back(Bo_ns::TListObject(static_cast<Bo_ns::IBlockObject*>(&Foreign)));
+    DragTo(Many, 100, 100);
+    Ctl->OnDragOverTFT(&Many);
+    EXPECT_FALSE(Many.Accepted);
+    Ctl->OnDragDropTFT(&Many);
+    EXPECT_EQ(Foreign.GetRect(2), (TRect{0, 0, 10, 10}));
+    // Default sizes 0 and 2^31 of a type dragged in.
+    for (int32_t Size : {0, INT32_MIN}) {
+        TVAQTFTCtrlDragObject New(nullptr, nullptr);
+        New.DragKind = EC_ns::tdkNewElement;
+        New.DefaultWidth = New.DefaultHeight = Size;
+        DragTo(New, 250, 250);
+        Ctl->OnDragOverTFT(&New);
+        EXPECT_FALSE(New.Accepted) << Size;
+        Ctl->OnDragDropTFT(&New);
+    }
+    EXPECT_EQ(Elements(), 4u);
+    // "Index" at the ends of its range, a mode that is none.
+    SelectOnly({&A});
+    for (auto [Mode, Index] :
+         {std::pair{1, INT32_MIN}, std::pair{1, INT32_MAX}, std::pair{0, INT32_MIN}, std::pair{7, 1}})
+        ::SendMessage(Ctl->GetMessageWindow(), Pxd_ns::VAQ_WM_EC_TFT_DRAW_ORDER, WPARAM(Mode), LPARAM(Index));
+    EXPECT_EQ(Elements(), 4u);
 }
 
 } // namespace

@@ -38,7 +38,8 @@ Bo_ns::IVAQEditObject* PageEditOf(ITFTControl* Control) {
 
 TTFTViewVisualizer::TTFTViewVisualizer(EC_ns::TVAQEditControllerBase* Controller, TTFTConfigCtrl* Control,
                                        EC_ns::TVAQViewControl* Wrapper)
-    : TVisualizerBase(Controller, Wrapper), FControl(Control),
+    : TVisualizerBase(Controller, Wrapper),
+      FControl(Control),
       FElements(dynamic_cast<TEditControllerTFTViewElems*>(Controller)) {
     BindControl(true);
     ShowController();
@@ -82,9 +83,8 @@ void TTFTViewVisualizer::BindControl(bool On) {
     };
     Control->OnDragAllowed = [this](TTFTConfigCtrl*, bool& Allow) { HandleDragAllowed(Allow); };
     Control->OnDragOver = [this](TTFTConfigCtrl*, EC_ns::TVAQEditCtrlDragObject* Drag, Platform::TPoint Cell,
-                                 Basecontrol::TDragState State, bool& Accept) {
-        HandleDragOver(Drag, Cell, State, Accept);
-    };
+                                 Basecontrol::TDragState State,
+                                 bool& Accept) { HandleDragOver(Drag, Cell, State, Accept); };
     Control->OnDragDrop = [this](TTFTConfigCtrl*, EC_ns::TVAQEditCtrlDragObject* Drag, Platform::TPoint Cell) {
         HandleDragDrop(Drag, Cell);
     };

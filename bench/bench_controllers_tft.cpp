@@ -90,8 +90,8 @@ private:
     HWND FWnd;
 };
 
-// Made once and left to the end of the process: a page of 400 elements of 20 x 20 cells in a grid of 25-cell steps
-// (the last column at the page's right edge) with the controller on it.
+// Made once and left to the end of the process: a page of 400 elements of 20 x 20 cells in a grid of 25-cell steps,
+// the first element of each row a strip 3 cells wide against the page's right edge, with the controller on it.
 struct TPageWorld {
     std::unique_ptr<TTFTView> View;
     std::vector<TBenchControl*> Controls;
@@ -114,7 +114,8 @@ TPageWorld& PageWorld() {
                 return World;
             Control->SetID(Index + 1, sidQuiet);
             const int32_t X = 480 - int32_t(Index % 20) * 25, Y = int32_t(Index / 20) * 25;
-            Control->Rect = {X, Y, X + 20, Y + 20};
+            Control->Rect =
+                Index % 20 == 0 ? Platform::TRect{497, Y, 500, Y + 20} : Platform::TRect{X, Y, X + 20, Y + 20};
             World.Controls.push_back(Control);
         }
         World.View->RebuildHitMap();

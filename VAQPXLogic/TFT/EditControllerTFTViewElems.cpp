@@ -9,6 +9,7 @@
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/UID.h"
+#include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/LogicID.h"
@@ -23,6 +24,7 @@
 #include "VAQUtil/VAQProcessTools.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Pxd_ns {
 
@@ -291,13 +293,23 @@ bool TEditControllerTFTViewElems::CreateNewElement(IBlockObject*& Element, TVAQE
 
 std::vector<ITFTControl*> TEditControllerTFTViewElems::ControlsOf(const TObjectsList& List) {
     std::vector<ITFTControl*> Controls;
+    Controls.reserve(List.size());
+    auto* Container = FElements != nullptr ? dynamic_cast<IBlockObject*>(FElements) : nullptr;
     for (const TListObject& Entry : List) {
+        // Only elements of this view's container are handled here, each once.
         IBlockObject* Block = ToBlockObject(&Entry);
-        auto* Control = Block != nullptr ? dynamic_cast<ITFTControl*>(Block) : nullptr;
-        // Only elements of this view are handled here.
-        if (Control != nullptr && Control->GetView() == FView &&
-            std::find(Controls.begin(), Controls.end(), Control) == Controls.end())
+        if (Block == nullptr || Container == nullptr || Block->GetParent() != Container)
+            continue;
+        if (auto* Control = CachedCast<ITFTControl>(Block))
             Controls.push_back(Control);
+    }
+    // A control listed twice is taken once, where it came first (duplicates are rare: looked for only when sorting
+    // the addresses finds one).
+    std::vector<ITFTControl*> Sorted(Controls);
+    std::sort(Sorted.begin(), Sorted.end());
+    if (std::adjacent_find(Sorted.begin(), Sorted.end()) != Sorted.end()) {
+        std::unordered_set<ITFTControl*> Seen;
+        std::erase_if(Controls, [&Seen](ITFTControl* Control) { return !Seen.insert(Control).second; });
     }
     return Controls;
 }

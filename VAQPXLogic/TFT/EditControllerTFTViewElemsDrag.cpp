@@ -119,8 +119,10 @@ void TEditControllerTFTViewElems::DragOverMove(TVAQTFTCtrlDragObject& Drag, bool
     const TRect Grabbed = Drag.DragControl->GetRect(2);
     const int64_t DX = int64_t(Drag.DropX) - Drag.DragOffset.x - Grabbed.left;
     const int64_t DY = int64_t(Drag.DropY) - Drag.DragOffset.y - Grabbed.top;
+    const std::vector<ITFTControl*> Controls = ControlsOf(Drag.GetDragSrcObjs());
     std::vector<std::pair<ITFTControl*, TRect>> Moved;
-    for (ITFTControl* Control : ControlsOf(Drag.GetDragSrcObjs())) {
+    Moved.reserve(Controls.size());
+    for (ITFTControl* Control : Controls) {
         TRect Rect = Offset(Control->GetRect(2), DX, DY);
         if (!TestAction(FView, Control, nullptr, 4, Rect, Overlap))
             return;

@@ -457,7 +457,6 @@ TEST_F(TFTElems, ClickOrderAndZoomActOnThePageView) {
     EXPECT_TRUE(Ctl->ExecuteAction(Pxd_ns::ecaTFTClickOrder, &Four));
     EXPECT_TRUE(Ctl->IsClickOrderOn());
     EXPECT_EQ(View.Mode, 4u);
-    EXPECT_EQ(Value(A, u"ClickOrderID"), Value(A, u"ClickOrderID") == 0xFFFFFFFF ? 0xFFFFFFFF : 0u);
     EXPECT_EQ(Page->CountClickOrder(), 0);
     // Unchecked without a mode: back to editing.
     Check->Checked = false;

@@ -14,6 +14,7 @@
 #include "VAQPXLogic/Keys/DisplayControllerKinds.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
+#include "VAQPXLogic/TFT/EditControllerTFTViewElems.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViews.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,25 @@ TEST_F(StartTest, TheStartRegistersTheTFTViewsController) {
                       std::unique_ptr<EC_ns::IVAQEditController> controller(
                           Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, Pxd_ns::TFTViewsControllerKind, nullptr));
                       made = dynamic_cast<Pxd_ns::TEditControllerTFTViews*>(controller.get()) != nullptr;
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_TRUE(made);
+}
+
+// The program's start registers the TFT view element controller under its kind.
+TEST_F(StartTest, TheStartRegistersTheTFTViewElementController) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    bool made = false;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&made](TPX5App&) {
+                      std::unique_ptr<EC_ns::IVAQEditController> controller(Pxd_ns::TPXCtrlFactory::Instance().Create(
+                          nullptr, Pxd_ns::TFTViewElemsControllerKind, nullptr));
+                      made = dynamic_cast<Pxd_ns::TEditControllerTFTViewElems*>(controller.get()) != nullptr;
                       return 0;
                   },
                   false, hooks),

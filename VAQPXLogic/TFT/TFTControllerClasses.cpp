@@ -2,6 +2,7 @@
 #include "VAQPXLogic/TFT/TFTControllerClasses.h"
 
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
+#include "VAQPXLogic/TFT/EditControllerTFTViewElems.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViews.h"
 
 namespace Pxd_ns {
@@ -10,6 +11,10 @@ void RegisterTFTControllerClasses() {
     TPXCtrlFactory::Instance().RegisterKind(TFTViewsControllerKind,
                                             [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                                                 return new TEditControllerTFTViews(Container, Init);
+                                            });
+    TPXCtrlFactory::Instance().RegisterKind(TFTViewElemsControllerKind,
+                                            [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                                                return new TEditControllerTFTViewElems(Container, Init);
                                             });
 }
 

@@ -3,8 +3,10 @@
 
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTViewControl.h"
+#include "Components/VAQPXControls/Qt/VAQTFTGui/TFTViewVisualizer.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQKeyFaceDrawer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
+#include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 
 #include <memory>
 
@@ -27,6 +29,7 @@ void StartPXControls() {
     StartedPageDrawer = std::make_unique<TVAQTFTPageDrawer>();
     SetTFTViewDrawer(StartedPageDrawer.get());
     RegisterUnitPainterVisualizer(true);
+    RegisterTFTViewVisualizer(true);
     // TFT pages render through the scene surface; the window layer keeps a provider found set.
     PreviousTFTProvider = Vaqsvc_ogl::SetTFTRendererProvider(&Vaqpxgl::SceneTFTRendererProvider());
 }
@@ -35,6 +38,7 @@ void StopPXControls() {
     if (!StartedDrawer)
         return;
     RegisterUnitPainterVisualizer(false);
+    RegisterTFTViewVisualizer(false);
     const Vaqsvc_ogl::TTFTRendererProvider* CurrentTFT = Vaqsvc_ogl::SetTFTRendererProvider(PreviousTFTProvider);
     if (CurrentTFT != &Vaqpxgl::SceneTFTRendererProvider())
         Vaqsvc_ogl::SetTFTRendererProvider(CurrentTFT);

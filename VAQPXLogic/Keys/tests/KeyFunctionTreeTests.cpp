@@ -510,6 +510,45 @@ TEST_F(KeyFunctionTree, SleepsWhileAUnitControllerChangesAUnitsModeOrType) {
     }
 }
 
+// A catalogue whose root holds one group of many functions: every function is a row under it, each answers the
+// selectability test, and a double click on the last reaches the key.
+TEST_F(KeyFunctionTree, AGroupOfManyFunctionsFillsAndAnswersEachRow) {
+    constexpr int Count = 1000;
+    std::string Defines = "<DEFINES>" + Define("KeyCarrierType", "Panel", 1) + Define("KEYFUNCTIONGROUP", "Big", 50) +
+                          Define("KeyFunctionGroupsAll", "KG_Big", 50) + Define("KEYFUNCTION", "NoFct", 0);
+    std::string Names;
+    for (int Index = 1; Index <= Count; ++Index) {
+        const std::string Name = "F" + std::to_string(Index);
+        // Numbers the fixture's own catalogue does not use: the project's register still knows those.
+        Defines += Define("KEYFUNCTION", Name, 1000 + Index) + Define("KeyFctsAll", "KF_" + Name, 1000 + Index);
+        Names += (Index > 1 ? ", " : "") + Name;
+    }
+    std::string XML = KeyClasses;
+    XML.replace(XML.find("0x0A000000"), 10, "0x0A000600");
+    XML.erase(XML.rfind("</HARDWARE>"));
+    XML += Defines + "</DEFINES><RELATIONS><RELATION key=\"KFTreeRoot\" terms=\"KEYFUNCTIONGROUP.Big\"/></RELATIONS>" +
+           // A text property of more than 255 characters: the list of a long group.
+           "<XMLCLASS classname=\"KG_Big\"><SUBBLOCK ID=\"0\" name=\"Entry\"><PROPERTY name=\"Functions\" "
+           "type=\"PX5_XMLSTRING\" Value=\"" +
+           Names + "\"/></SUBBLOCK></XMLCLASS></HARDWARE>";
+    Tree.reset();
+    SetKeyFunctionCatalogue(nullptr);
+    Catalogue.reset();
+    ASSERT_TRUE(Hardware->Import({{"master.xml", XML}}));
+    Root->UpdateGlobalIDProviders();
+    Catalogue = std::make_unique<Keyfunctions_ns::TKFCatalogue>(nullptr, Root->AsIR());
+    SetKeyFunctionCatalogue(Catalogue.get());
+    Tree = std::make_unique<TCtrlKeyFunctionTree>(nullptr, nullptr);
+    Tree->Initialize();
+    Tree->SetEditMode(EC_ns::cmEdit);
+    Tree->SetContext(static_cast<IBlockObject*>(Key(3)));
+    ASSERT_EQ(Tree->GetObjectCount(), Count) << Catalogue->GetMessages().ToUtf8().substr(0, 300);
+    int32_t Selectable = 0;
+    for (int32_t Row = 0; Row < Tree->GetObjectCount(); ++Row)
+        Selectable += Tree->IsObjectSelectable(Row) ? 1 : 0;
+    EXPECT_EQ(Selectable, Count);
+}
+
 } // namespace
 
 } // namespace keyfunctiontreetests

@@ -12,6 +12,8 @@ namespace {
 
 TEST(EncoderFunctionsTree, TheControllerLaysOutItsThreeColumnsOnTheTree) {
     vaqtest::TWatchdog Watchdog;
+    // The tree visualizer as the program's start registers it.
+    Vaqtree_ns::RegisterTreeVisualizer(true);
     Vaqtree_ns::TVTFilterableStringTree Tree;
     Vaqtree_ns::TVAQTreeViewControl Control{&Tree};
     Tree.resize(400, 200);
@@ -29,6 +31,7 @@ TEST(EncoderFunctionsTree, TheControllerLaysOutItsThreeColumnsOnTheTree) {
     }
     EXPECT_FALSE(Tree.isHeaderHidden());
     Controller.SetViewControl(nullptr);
+    Vaqtree_ns::RegisterTreeVisualizer(false);
 }
 
 } // namespace

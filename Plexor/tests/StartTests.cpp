@@ -12,6 +12,7 @@
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 #include "VAQPXLogic/Keys/DisplayControllerKinds.h"
+#include "VAQPXLogic/Keys/EditControllerFEFunctionSet.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViewElems.h"
@@ -204,15 +205,17 @@ TEST_F(StartTest, TheShutdownHookRunsAfterTheStepWhileTheApplicationRuns) {
 }
 
 // The program's start registers the keys controller with the controller factory, which the key editors ask for it,
-// and the display and display-line controllers beside it.
+// the display and display-line controllers beside it, and the encoder function-set controller, which evaluates its
+// identifiers through the program's expression engine over the compiled-in definitions.
 TEST_F(StartTest, TheStartRegistersTheKeysController) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
     hooks.TerminalMessages = false;
     bool made = false;
+    std::vector<uint32_t> ids;
     EXPECT_EQ(WithApplication(
                   UnicodeString(),
-                  [&made](TPX5App&) {
+                  [&made, &ids](TPX5App&) {
                       std::unique_ptr<EC_ns::IVAQEditController> controller(
                           Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, Pxd_ns::KeysControllerKind, nullptr));
                       made = dynamic_cast<Pxd_ns::TEditControllerKeys*>(controller.get()) != nullptr;
@@ -222,11 +225,16 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
                               Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, kind, nullptr));
                           made = made && display != nullptr && display->GetKind() == kind;
                       }
+                      std::unique_ptr<EC_ns::IVAQEditController> sets(Pxd_ns::TPXCtrlFactory::Instance().Create(
+                          nullptr, Pxd_ns::FunctionSetControllerKind, nullptr));
+                      if (auto* set = dynamic_cast<Pxd_ns::TEditControllerFEFunctionSet*>(sets.get()))
+                          ids = {set->GetSetID(), set->GetFaderSetID(), set->GetDontChangeID()};
                       return 0;
                   },
                   false, hooks),
               0);
     EXPECT_TRUE(made);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{40980, 40981, 65535}));
 }
 
 // The program's start registers the TFT views controller under its kind, which the TFT frames ask for.

@@ -851,8 +851,16 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
 }
 
 int32_t TVAQXMLDefined::DoIOProps(TBlockFilter* Filter, const TXMLPropGroup& Group, bool Flag) {
-    if (Filter->GetResult() == bfrBlockEnd)
+    if (Filter->GetResult() == bfrBlockEnd) {
+        // The block of a vector group without items: read into an object that has items (an undo image), the
+        // group is empty again.
+        if (Filter->GetState() == bfsReading && Group.IsVector()) {
+            IVAQPropertyManager* M = Manager();
+            M->DeleteDynaPropGroup(Group.Name);
+            M->AddDynaPropGroup(Group.Name, Group.Id);
+        }
         return 0;
+    }
     if (Filter->GetState() == bfsReading)
         return Group.IsVector() ? ReadVector(Filter, Group) : ReadBlock(Filter, Group, Flag);
     IPropertyIOFilter* IO = Filter->GetPropertyIO();

@@ -1,8 +1,10 @@
-// The keys, display and display-line controller classes, registered with the program's controller factory.
+// The keys, display, display-line and encoder function-set controller classes, registered with the program's
+// controller factory.
 #include "VAQPXLogic/Keys/KeysControllerClasses.h"
 
 #include "VAQPXLogic/Keys/EditControllerDisplay.h"
 #include "VAQPXLogic/Keys/EditControllerDisplayLine.h"
+#include "VAQPXLogic/Keys/EditControllerFEFunctionSet.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
@@ -20,6 +22,10 @@ void RegisterKeysControllerClasses() {
     TPXCtrlFactory::Instance().RegisterKind(DisplayLineControllerKind,
                                             [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                                                 return new TEditControllerDisplayLine(Container, Init);
+                                            });
+    TPXCtrlFactory::Instance().RegisterKind(FunctionSetControllerKind,
+                                            [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                                                return new TEditControllerFEFunctionSet(Container, Init);
                                             });
 }
 

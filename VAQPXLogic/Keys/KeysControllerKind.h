@@ -1,4 +1,5 @@
-// The controller kind of the keys controller, which the key editors look for among a controller's relatives.
+// The controller kinds of the keys controller and of the encoder function-set controller, which the key editors look
+// for among a controller's relatives or ask the factory for.
 #pragma once
 
 #include <cstdint>
@@ -6,5 +7,6 @@
 namespace Pxd_ns {
 
 inline constexpr uint32_t KeysControllerKind = 0x0112006A;
+inline constexpr uint32_t FunctionSetControllerKind = 0x0112006D;
 
 } // namespace Pxd_ns

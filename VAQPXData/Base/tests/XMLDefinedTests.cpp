@@ -545,6 +545,13 @@ TEST_F(TXMLDefinedTest, AVectorGroupReadStopsAtTheEndOfItsBlock) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(copy.GetDynaPropCount(u"Items"), 5);
     EXPECT_EQ(copy.Value(u"Item4"), 4u);
+    // A group without items empties the group it is read into (an undo image of the object before its first item).
+    TOwner empty(&registry);
+    empty.part->SetXMLClass(u"VEC");
+    empty.part->FillPropertyGroup(2, 0);
+    RoundTrip<TBinaryFilter32>(empty, copy, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(copy.GetDynaPropCount(u"Items"), 0);
     // An element type the registry lacks ends the read without items.
     registry.Buffer.GetOrAdd(u"VEC").ClearGroups();
     registry.Buffer.GetOrAdd(u"VEC").AddGroup(2, Group(2, u"Items", {}, xgoVector, u"NO_SUCH_TYPE", u"Item"));

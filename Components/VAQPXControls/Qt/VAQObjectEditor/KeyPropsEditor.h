@@ -12,9 +12,9 @@ namespace Vaqobjecteditor_ns {
 
 class TVAQEditorContainer;
 
-// The kinds of the keys controller (its folder names it) and of the encoder function-set controller below it.
+// The kinds of the keys controller and of the encoder function-set controller below it (their folder names them).
+using Pxd_ns::FunctionSetControllerKind;
 using Pxd_ns::KeysControllerKind;
-inline constexpr uint32_t FunctionSetControllerKind = 0x0112006D;
 
 // The application's editor-container provider, null without an application.
 IVAQEditorContainerProvider* AppEditorContainerProvider();

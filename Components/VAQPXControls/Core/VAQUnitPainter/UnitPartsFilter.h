@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Components/Controls/Core/VAQAsynch/VAQAsyncTask.h"
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitPartsBrowse.h"
+#include "VAQPXLogic/IOUnits/UnitPartsBrowse.h"
 #include "VAQData/Core/ObjectList.h"
 
 #include <cstdint>

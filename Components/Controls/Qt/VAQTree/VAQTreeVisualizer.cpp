@@ -195,6 +195,7 @@ void TVAQTreeVisualizer::BindDrags(bool On) {
         if (FDragObject != nullptr && Manager.IsActive())
             Manager.CancelDrag();
         FDragObject = nullptr;
+        FDragStarted = false;
         FPressFilter.reset();
         return;
     }
@@ -240,8 +241,7 @@ void TVAQTreeVisualizer::MousePressed(const QPoint& ViewportPoint, const QPoint&
     // The object is filled when the drag starts: the press selects the row first.
     EC_ns::TVAQEditCtrlDragObject* Drag =
         Controller->GetDragObject(EC_ns::ecaDragOut, GetViewControl(), EC_ns::edfDragStarted);
-    if (Drag != nullptr &&
-        Manager.BeginDragAt(FTree->viewport(), {TreeDragKind, Drag}, false, 5, GlobalPoint))
+    if (Drag != nullptr && Manager.BeginDragAt(FTree->viewport(), {TreeDragKind, Drag}, false, 5, GlobalPoint))
         FDragObject = Drag;
 }
 
@@ -252,8 +252,10 @@ void TVAQTreeVisualizer::DragStarted() {
                               : nullptr;
     if (Drag != nullptr && Drag == FDragObject && !Drag->GetDragSrcObjs().empty()) {
         Controller->PrepareDragObjects(Drag);
-        if (Controller->IsActionEnabled(EC_ns::ecaDragOut, Drag))
+        if (Controller->IsActionEnabled(EC_ns::ecaDragOut, Drag)) {
+            FDragStarted = true;
             return;
+        }
     }
     // Rows that may not be dragged: the drag ends before it began.
     FDragObject = nullptr;
@@ -282,8 +284,10 @@ void TVAQTreeVisualizer::DragDropped(const Basecontrol::TVAQDragData& Data, int3
 }
 
 void TVAQTreeVisualizer::DragEnded(QWidget* Target) {
-    EC_ns::TVAQEditCtrlDragObject* Drag = FDragObject;
+    // A press that never became a drag ends nothing.
+    EC_ns::TVAQEditCtrlDragObject* Drag = FDragStarted ? FDragObject : nullptr;
     FDragObject = nullptr;
+    FDragStarted = false;
     if (Drag != nullptr && GetController() != nullptr)
         GetController()->DoEndDrag(Drag, Target != nullptr);
 }
@@ -313,8 +317,7 @@ void TVAQTreeVisualizer::SyncPictures() {
     EC_ns::TVAQEditControllerBase* Controller = GetController();
     if (FTree.isNull() || Controller == nullptr)
         return;
-    auto* Source =
-        static_cast<EC_ns::IECImageSource*>(Controller->GetInterface(EC_ns::IECImageSource::PicturesID));
+    auto* Source = static_cast<EC_ns::IECImageSource*>(Controller->GetInterface(EC_ns::IECImageSource::PicturesID));
     if (Source == nullptr) {
         if (FSourcePictures) {
             FSourcePictures = false;
@@ -355,8 +358,7 @@ void TVAQTreeVisualizer::PaintRow(QPainter& Painter, TVTNode* Node, int32_t Colu
     }
     if (Paint.IconIndex < 0)
         return;
-    auto* Status =
-        static_cast<EC_ns::IECImageSource*>(Controller->GetInterface(EC_ns::IECImageSource::StatusImagesID));
+    auto* Status = static_cast<EC_ns::IECImageSource*>(Controller->GetInterface(EC_ns::IECImageSource::StatusImagesID));
     if (Status == nullptr)
         return;
     if (Status->GetChangeStamp() != FStatusStamp) {

@@ -1,7 +1,7 @@
-// TVAQTreeVisualizer: an edit controller's rows in a filterable string tree (nesting and rows listed when opened, texts,
-// hints, check boxes, row heights, rows the controller draws, its pictures, double clicks, label edits, selection both
-// ways, the controller's keys, drags out of and into the tree), and the tree's view-control wrapper that the
-// visualizer is registered for.
+// TVAQTreeVisualizer: an edit controller's rows in a filterable string tree (nesting and rows listed when opened,
+// texts, hints, check boxes, row heights, rows the controller draws, its pictures, double clicks, label edits,
+// selection both ways, the controller's keys, drags out of and into the tree), and the tree's view-control wrapper that
+// the visualizer is registered for.
 #pragma once
 
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
@@ -109,6 +109,7 @@ private:
     // The press watcher of the viewport, and the drag this tree started.
     std::unique_ptr<QObject> FPressFilter;
     EC_ns::TVAQEditCtrlDragObject* FDragObject = nullptr;
+    bool FDragStarted = false;
 };
 
 // Registers the tree's visualizer for its view-control wrapper (at the window layer's start), or withdraws it.

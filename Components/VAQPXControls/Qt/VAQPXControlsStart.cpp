@@ -4,6 +4,7 @@
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTViewControl.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQKeyFaceDrawer.h"
+#include "Components/VAQPXControls/Qt/VAQUnitPainter/UPPartPictureMaker.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 
 #include <memory>
@@ -27,6 +28,8 @@ void StartPXControls() {
     StartedPageDrawer = std::make_unique<TVAQTFTPageDrawer>();
     SetTFTViewDrawer(StartedPageDrawer.get());
     RegisterUnitPainterVisualizer(true);
+    // The parts tree's pictures are drawn by off-screen unit painters.
+    SetPartPictureMaker(&TUPPartPictureMaker::Make);
     // TFT pages render through the scene surface; the window layer keeps a provider found set.
     PreviousTFTProvider = Vaqsvc_ogl::SetTFTRendererProvider(&Vaqpxgl::SceneTFTRendererProvider());
 }
@@ -35,6 +38,8 @@ void StopPXControls() {
     if (!StartedDrawer)
         return;
     RegisterUnitPainterVisualizer(false);
+    if (GetPartPictureMaker() == &TUPPartPictureMaker::Make)
+        SetPartPictureMaker(nullptr);
     const Vaqsvc_ogl::TTFTRendererProvider* CurrentTFT = Vaqsvc_ogl::SetTFTRendererProvider(PreviousTFTProvider);
     if (CurrentTFT != &Vaqpxgl::SceneTFTRendererProvider())
         Vaqsvc_ogl::SetTFTRendererProvider(CurrentTFT);

@@ -175,8 +175,8 @@ bool THWInfoDBQueries::FindFctBlock(const UnicodeString& Name, int32_t& PartID) 
         TBAutoLock Lock(Set->GetParts()->GetBlockObject(), 0, "THWInfoDBQueries::FindFctBlock");
         Parts.assign(Set->GetParts()->GetCBegin(), Set->GetParts()->GetCEnd());
     }
-    std::lock_guard<std::mutex> Guard(FFctBlockLock);
-    TFctBlockIndex& Index = FFctBlockIndex;
+    std::lock_guard<std::mutex> Guard(FFctBlocks->Lock);
+    TFctBlockIndex& Index = FFctBlocks->Index;
     if (Index.Set != Set || Index.Version != Set->GetVersion() || Index.PartCount != Parts.size()) {
         Index = TFctBlockIndex{Set, Set->GetVersion(), Parts.size(), {}};
         for (IBlockObject* Element : Parts) {

@@ -10,6 +10,7 @@
 #include "VAQData/Properties/XMLClassDef.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -167,15 +168,18 @@ private:
 
     IHWInfoDB* FDatabase;
     // The function block names of one data set (upper-cased) with their parts' type ids; the first block of a name
-    // wins.
+    // wins. Copies of the queries share it (it names the data set it was made from).
     struct TFctBlockIndex {
         const THWInfoRoot* Set = nullptr;
         uint32_t Version = 0;
         size_t PartCount = 0;
         std::unordered_map<std::u16string, int32_t> Parts;
     };
-    std::mutex FFctBlockLock;
-    TFctBlockIndex FFctBlockIndex;
+    struct TFctBlockCache {
+        std::mutex Lock;
+        TFctBlockIndex Index;
+    };
+    std::shared_ptr<TFctBlockCache> FFctBlocks = std::make_shared<TFctBlockCache>();
 };
 
 } // namespace Hwinfo_ns

@@ -103,6 +103,7 @@ void TCtrlHWPartsTree::ForgetParts() {
     SetTimer(false);
     FData.Pictures.clear();
     FData.Pending.clear();
+    FUndrawable.clear();
     FPictures.Clear();
     FShownParts.clear();
     FCompatibleParts.clear();
@@ -139,6 +140,9 @@ void TCtrlHWPartsTree::FillObjectList(TObjectsList& List, const TListObject* Par
     if (Parent != nullptr && ParentNode == nullptr)
         return;
     const UnicodeString Key = ParentNode != nullptr ? ParentNode->PartKey : FRootKey;
+    // A new listing's rows may ask again for the pictures that failed.
+    if (Parent == nullptr)
+        FUndrawable.clear();
     const uint32_t PathKey = GetRowPathKey(GetFillParentRow());
     TObjectsList Terms(nullptr, u"ECHWPTSTREE_TMP_L");
     Ask->KeyTerms(Key, &Terms);
@@ -228,7 +232,7 @@ int32_t TCtrlHWPartsTree::PictureOf(uint32_t PartID, bool Queue) {
     const auto Found = FData.Pictures.find(PartID);
     if (Found != FData.Pictures.end())
         return Found->second;
-    if (Queue && FData.Pending.insert(PartID).second)
+    if (Queue && FUndrawable.count(PartID) == 0 && FData.Pending.insert(PartID).second)
         SetTimer(true);
     return -1;
 }
@@ -303,6 +307,8 @@ void TCtrlHWPartsTree::DrawNextPicture() {
     }
     if (Picture)
         FData.Pictures[PartID] = FPictures.Add(std::move(Picture));
+    else
+        FUndrawable.insert(PartID);
     if (FData.Pending.empty())
         SetTimer(false);
     RefreshGUI(false);

@@ -159,6 +159,9 @@ private:
     void ForgetParts();
 
     TCtrlHWPartsTreeData FData;
+    // Parts whose picture could not be drawn: their rows ask again only once they are listed anew, so that a view
+    // repainted after a turn does not queue the same failure every turn.
+    std::set<uint32_t> FUndrawable;
     UnicodeString FRootKey;
     Hwinfo_ns::IHWInfoDB* FDatabase = nullptr;
     TPartIDModeIDs FShownParts;

@@ -279,22 +279,31 @@ TEST_F(HWPartsTreeTest, PicturesAreQueuedOnceAndDrawnOnePerTick) {
     EXPECT_EQ(Tree->GetIndexHook(Tree->GetObjectAt(C), 0), 1);
     EXPECT_FALSE(Tree->IsPictureTimerOn()) << "nothing pending";
 
-    // A part that cannot be drawn keeps no picture and waits for the next ask; so does one whose view throws.
+    // A part that cannot be drawn keeps no picture and is not queued again by the repaint that follows, only by the
+    // rows of a new listing; so is one whose view throws.
     for (uint32_t* Bad : {&TFakePictureMaker::Refused, &TFakePictureMaker::Throwing}) {
         TFakePictureMaker::Refused = TFakePictureMaker::Throwing = 0;
         *Bad = PartA;
         TFakePictureMaker::Drawn.clear();
-        Tree->GetIndexHook(Tree->GetObjectAt(A), 0);
+        Tree->UpdateObjectsList();
+        Tree->ExpandRow(0);
+        const int32_t Again = RowOf(u"Part A");
+        EXPECT_EQ(Tree->GetIndexHook(Tree->GetObjectAt(Again), 0), -1);
         Tick();
+        EXPECT_EQ(Tree->GetIndexHook(Tree->GetObjectAt(Again), 0), -1);
+        EXPECT_EQ(Tree->GetRowHeight(Again, 17), 36);
         Tick();
         EXPECT_EQ(TFakePictureMaker::Drawn, (std::vector<uint32_t>{PartA}));
         EXPECT_EQ(Tree->GetPictureCache().Pictures.count(PartA), 0u);
         EXPECT_FALSE(Tree->IsPictureTimerOn());
     }
 
-    // Without a database the timer stops at its next turn.
-    Tree->GetIndexHook(Tree->GetObjectAt(A), 0);
-    Tree->DrawNextPicture();
+    // Without a database nothing is drawn and the timer stops.
+    TFakePictureMaker::Throwing = 0;
+    Tree->UpdateObjectsList();
+    Tree->ExpandRow(0);
+    Tree->GetIndexHook(Tree->GetObjectAt(RowOf(u"Part A")), 0);
+    ASSERT_TRUE(Tree->IsPictureTimerOn());
     Tree->SetContext(nullptr);
     Tree->DrawNextPicture();
     EXPECT_FALSE(Tree->IsPictureTimerOn());

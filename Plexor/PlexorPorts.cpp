@@ -26,6 +26,7 @@
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXData/TFT/TFTExportData.h"
 #include "VAQPXData/Wizard/WizardsConfigHelper.h"
+#include "VAQPXLogic/IOUnits/PartPictureMaker.h"
 #include "VAQPXLogic/IOUnits/UnitEditControl.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -215,6 +216,10 @@ const TModelPort Ports[] = {
     RunPort<&GetUnitEditControlMaker, &SetUnitEditControlMaker, &ProcessUnitEditControlMaker>(
         "SetUnitEditControlMaker",
         "the unit painter's edit controller (TVAQUnitEditController): the I/O unit controllers' unit edit control"),
+    // ---- set by the window layer's start
+    OwnedPort<&GetPartPictureMaker>("SetPartPictureMaker",
+                                    "an off-screen unit painter (TUPPartPictureMaker): the parts tree's part pictures",
+                                    TPortLife::Window),
     // ---- answered by built-in defaults; tools and tests set their own
     DefaultPort("SetPXModelClock", "the system clock"),
     DefaultPort("SetUserTokenSource", "the system's random generator: new user tokens"),
@@ -265,11 +270,11 @@ void ClearModelPorts() {
             It->Clear();
 }
 
-std::vector<std::string> CheckModelPorts() {
+std::vector<std::string> CheckModelPorts(bool WindowMode) {
     std::vector<std::string> Missing;
     for (const TModelPort& Port : Ports) {
-        const bool Expected =
-            Port.Life == TPortLife::Run || Port.Life == TPortLife::Service || Port.Life == TPortLife::Process;
+        const bool Expected = Port.Life == TPortLife::Run || Port.Life == TPortLife::Service ||
+                              Port.Life == TPortLife::Process || (WindowMode && Port.Life == TPortLife::Window);
         if (!Expected || Port.IsSet == nullptr || Port.IsSet())
             continue;
         Missing.emplace_back(Port.Name);

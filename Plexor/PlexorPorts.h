@@ -16,6 +16,8 @@ enum class TPortLife {
     Process, // set once for the process by its owner (constant data), never cleared
     Default, // answers with a built-in default; set only by a tool or test that needs its own
     Later,   // its owner is not built yet; the work named sets it in SetModelPorts
+    Window,  // set by the window layer's start (its owner lives there) and cleared by its stop; checked in the window
+             // mode only
 };
 
 struct TModelPort {
@@ -36,9 +38,9 @@ void SetModelPorts();
 // Clears them in the reverse order.
 void ClearModelPorts();
 
-// The ports that should be set after the start (Run, Service and Process) and are not: their names,
-// each also one ERROR line in the log naming it and its owner.
-std::vector<std::string> CheckModelPorts();
+// The ports that should be set after the start (Run, Service and Process, and in the window mode Window) and are
+// not: their names, each also one ERROR line in the log naming it and its owner.
+std::vector<std::string> CheckModelPorts(bool WindowMode = false);
 
 class IPXKeyFunctionCatalogue;
 // The process's key-function catalogue (the one on the model's port) as the application object reaches it: its

@@ -235,7 +235,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         App.StartUp();
         if (Hooks.TerminalMessages)
             Host.Release(App.GetStartProjectState() != TStartProject::Failed);
-        CheckModelPorts();
+        CheckModelPorts(Hooks.WindowPorts);
         if (ReportDatabase)
             ReportHWDB(App);
         if (Hooks.TerminalMessages)

@@ -28,6 +28,8 @@ struct TApplicationHooks {
     std::function<void()> RegisterStandardEditorKinds;
     // The window mode's registration of the product's own editor kinds, run right after the standard ones.
     std::function<void()> RegisterProjectEditorKinds;
+    // The window mode: the ports that the window layer's start sets are checked with the others.
+    bool WindowPorts = false;
 };
 
 // Starts the application with the project at the path (a new one when it is empty), runs the step

@@ -34,6 +34,14 @@ public:
     virtual int32_t ListPartProperties(IHWInfo* Part, TObjectsList* List) { return Unchanged(List); }
     virtual IHWInfo* GetPartMode(IHWInfo* Part, int32_t ID) { return nullptr; }
     virtual IHWInfo* GetFctBlock(IHWInfo* Part, int32_t ID) { return nullptr; }
+    // The function block of that name (any letter case) among the parts of the active data set: true with its part's
+    // type id, false (PartID untouched) when no block has the name.
+    virtual bool FindFctBlock(const UnicodeString& Name, int32_t& PartID) { return false; }
+    // The constant (a resource such as "RESOURCE.ITEMSTATUS") of the part's first selected function block that
+    // defines it; undefined without the part or the constant.
+    virtual TKindedValue GetPartResource(int32_t PartType, uint32_t FctBlockBits, const UnicodeString& Name) {
+        return {};
+    }
 
     // ---- elements of a part, over the selected function blocks
     virtual int32_t ListSubParts(IHWInfo* Part, uint32_t Mask, TObjectsList* List) { return Unchanged(List); }

@@ -16,6 +16,8 @@ public:
     virtual IHWInfo* GetPartRecord() = 0;
     virtual int32_t GetClass() const noexcept = 0;
     virtual UnicodeString GetName() = 0;
+    // The part's description text (empty when it has none).
+    virtual UnicodeString GetDescription() { return {}; }
     // The keys, displays and encoders of one strip, the strips, and the totals over all strips.
     virtual int32_t GetMetaKeyCount() const noexcept = 0;
     virtual int32_t GetMetaDisplayCount() const noexcept = 0;

@@ -166,6 +166,36 @@ int32_t THWInfoDBQueries::ListFctBlocks(IHWInfo* Part, TObjectsList* List) {
     return AppendListing(P != nullptr ? P->GetFctBlocks() : nullptr, List);
 }
 
+bool THWInfoDBQueries::FindFctBlock(const UnicodeString& Name, int32_t& PartID) {
+    THWInfoRoot* Set = GetActiveSet();
+    if (Set == nullptr || Set->GetParts() == nullptr)
+        return false;
+    std::vector<IBlockObject*> Parts;
+    {
+        TBAutoLock Lock(Set->GetParts()->GetBlockObject(), 0, "THWInfoDBQueries::FindFctBlock");
+        Parts.assign(Set->GetParts()->GetCBegin(), Set->GetParts()->GetCEnd());
+    }
+    std::lock_guard<std::mutex> Guard(FFctBlocks->Lock);
+    TFctBlockIndex& Index = FFctBlocks->Index;
+    if (Index.Set != Set || Index.Version != Set->GetVersion() || Index.PartCount != Parts.size()) {
+        Index = TFctBlockIndex{Set, Set->GetVersion(), Parts.size(), {}};
+        for (IBlockObject* Element : Parts) {
+            THWPartInfo* Part = AsPart(dynamic_cast<IHWInfo*>(Element));
+            if (Part == nullptr || Part->GetFctBlocks() == nullptr)
+                continue;
+            TObjectsList Blocks;
+            AppendNamed(Part->GetFctBlocks(), &Blocks);
+            for (const TListObject& Block : Blocks)
+                Index.Parts.emplace(std::u16string(Block.name.UpperCase()), static_cast<int32_t>(Element->GetID()));
+        }
+    }
+    const auto Found = Index.Parts.find(std::u16string(Name.UpperCase()));
+    if (Found == Index.Parts.end())
+        return false;
+    PartID = Found->second;
+    return true;
+}
+
 int32_t THWInfoDBQueries::ListPatches(IHWInfo* Part, TObjectsList* List) {
     THWPartInfo* P = AsPart(Part);
     return AppendListing(P != nullptr ? P->GetPatches() : nullptr, List);

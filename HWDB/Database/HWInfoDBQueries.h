@@ -10,6 +10,10 @@
 #include "VAQData/Properties/XMLClassDef.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Bo_ns {
@@ -47,6 +51,9 @@ public:
     int32_t ListPartViews(IHWInfo* Part, TObjectsList* List);
     IHWInfo* GetPartMode(IHWInfo* Part, int32_t ID) override;
     IHWInfo* GetFctBlock(IHWInfo* Part, int32_t ID) override;
+    // Looks the name up in an index of the active data set's function block names, made again when the data set,
+    // its version or its part count changed.
+    bool FindFctBlock(const UnicodeString& Name, int32_t& PartID) override;
     IHWInfo* GetPartProperty(IHWInfo* Part, int32_t ID);
     IHWInfo* GetPartView(IHWInfo* Part, int32_t ID);
     int32_t CountMetaElements(IHWInfo* Part);
@@ -113,7 +120,7 @@ public:
     // ---- defines and constants
     // Empties the list, then one entry per define in the namespace: the define, its value, its name.
     int32_t FindDefines(const UnicodeString& Namespace, TObjectsList* List) override;
-    TKindedValue GetPartResource(int32_t PartType, uint32_t FctBlockBits, const UnicodeString& Name);
+    TKindedValue GetPartResource(int32_t PartType, uint32_t FctBlockBits, const UnicodeString& Name) override;
     int32_t GetAudioTypeID(const UnicodeString& Name, const UnicodeString& Type);
     int32_t GetAudioTypePort(const UnicodeString& Name, const UnicodeString& Type);
     int32_t GetAudioTypeMaxNumber(const UnicodeString& Name, const UnicodeString& Type);
@@ -160,6 +167,19 @@ private:
                            int32_t Absent);
 
     IHWInfoDB* FDatabase;
+    // The function block names of one data set (upper-cased) with their parts' type ids; the first block of a name
+    // wins. Copies of the queries share it (it names the data set it was made from).
+    struct TFctBlockIndex {
+        const THWInfoRoot* Set = nullptr;
+        uint32_t Version = 0;
+        size_t PartCount = 0;
+        std::unordered_map<std::u16string, int32_t> Parts;
+    };
+    struct TFctBlockCache {
+        std::mutex Lock;
+        TFctBlockIndex Index;
+    };
+    std::shared_ptr<TFctBlockCache> FFctBlocks = std::make_shared<TFctBlockCache>();
 };
 
 } // namespace Hwinfo_ns

@@ -91,7 +91,7 @@ public:
     UnicodeString GetName() override { return FName.GetText(); }
     UnicodeString GetDefaultLabel();
     UnicodeString GetWizardLabel();
-    UnicodeString GetDescription() { return GetPropText(u"Description", nullptr, u""); }
+    UnicodeString GetDescription() override { return GetPropText(u"Description", nullptr, u""); }
     int32_t GetMaxDataDWords() const noexcept { return FMaxDataDWords; }
     int32_t GetDefaultMode() const noexcept override { return FDefaultMode; }
     // "ActiveFctBlockBits" of the default mode; 1 when that mode does not exist.

@@ -193,6 +193,8 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
         TApplicationHooks Hooks;
         Hooks.TerminalMessages = false;
         AddWindowRegistrations(Hooks);
+        // StartPXControls set the window layer's ports above.
+        Hooks.WindowPorts = true;
         // The network device list and its dialogs, for the transfers, while the application runs.
         std::unique_ptr<TPXNetDevices> NetDevices;
         Hooks.BeforeStart = [&Form, &Application, &NetDevices](TPX5App& App) {

@@ -11,7 +11,9 @@
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXData/Project/PXModelPasses.h"
+#include "VAQPXLogic/IOUnits/PartPictureMaker.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,8 +65,8 @@ TEST_F(PlexorPortsTest, EveryPortHasAnOwnerAndWhatTheCheckNeeds) {
         SCOPED_TRACE(Port.Name);
         EXPECT_NE(std::string(Port.Owner), "");
         EXPECT_EQ(Port.Later != nullptr, Port.Life == TPortLife::Later);
-        const bool Checked =
-            Port.Life == TPortLife::Run || Port.Life == TPortLife::Service || Port.Life == TPortLife::Process;
+        const bool Checked = Port.Life == TPortLife::Run || Port.Life == TPortLife::Service ||
+                             Port.Life == TPortLife::Process || Port.Life == TPortLife::Window;
         EXPECT_EQ(Port.IsSet != nullptr, Checked);
         EXPECT_EQ(Port.Set != nullptr && Port.Clear != nullptr, Port.Life == TPortLife::Run);
     }
@@ -89,6 +91,16 @@ TEST_F(PlexorPortsTest, TheRealStartSetsEveryPortNotLeftForLaterAndTheStopClears
     EXPECT_EQ(Passes, Pxd_ns::GetProcessModelPasses());
     EXPECT_EQ(SetNow(), std::vector<std::string>()) << "a port of the run was left set after the stop";
     EXPECT_FALSE(log.Contains(u"is not set (its owner")) << UnicodeString(log.Text()).ToUtf8();
+}
+
+TEST_F(PlexorPortsTest, TheWindowLayersPortsAreAskedForInTheWindowModeOnly) {
+    const Pxd_ns::TPartPictureMakerFn Before = Pxd_ns::GetPartPictureMaker();
+    Pxd_ns::SetPartPictureMaker(nullptr);
+    const std::vector<std::string> Batch = CheckModelPorts(false);
+    const std::vector<std::string> Window = CheckModelPorts(true);
+    Pxd_ns::SetPartPictureMaker(Before);
+    EXPECT_EQ(std::count(Batch.begin(), Batch.end(), "SetPartPictureMaker"), 0);
+    EXPECT_EQ(std::count(Window.begin(), Window.end(), "SetPartPictureMaker"), 1);
 }
 
 TEST_F(PlexorPortsTest, APortLeftUnsetIsNamedInOneErrorLine) {

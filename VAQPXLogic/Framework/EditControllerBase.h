@@ -28,6 +28,7 @@ namespace EC_ns {
 
 class TVAQEditCtrlBaseInit;
 class TVAQEditClipboard;
+struct TECRowPaint;
 class TVisualizerBase;
 class TVAQEditControllerBase;
 
@@ -80,11 +81,13 @@ struct TECMessage {
     LRESULT Result;
 };
 
-// One row: its list entry, the row it hangs under (-1 at the root) and its nesting level.
+// One row: its list entry, the row it hangs under (-1 at the root), its nesting level and whether its children were
+// listed (ExpandRow).
 struct TECRow {
     Bo_ns::TListObject Entry;
     int32_t Parent = -1;
     uint16_t Level = 0;
+    bool ChildrenListed = false;
 };
 
 class TVAQEditControllerBase : public Bo_ns::TVAQEditObject, public IVAQEditController, public IVAQEditControllerSlave {
@@ -205,6 +208,12 @@ public:
     // CRC-32 of the row's list ids from the root down ("%u" then ".%u", upper-cased, UTF-16LE); 0 without row.
     uint32_t GetRowPathKey(int32_t Index) const;
     bool IsObjectHidden(int32_t Index) const { return Index >= 0 && Index == FDropRowIndex; }
+    // Whether the row may have children that are not listed yet (a controller that fills its nested lists at once
+    // has none).
+    bool CanExpandRow(int32_t Index);
+    // Lists the children of the row once, when the view opens it: FillObjectList for the row, the new rows appended
+    // after the last row; whether any was added.
+    bool ExpandRow(int32_t Index);
 
     // ---- GUI lock ----
     void LockGUI(int32_t Flags = 0);
@@ -271,6 +280,11 @@ public:
     // Moves the selected rows to the row index as one undo step ("Move "); the number moved.
     int32_t MoveSelection(int32_t Index);
     virtual void PrepareDragObjects(TVAQEditCtrlDragObject* DragObject) {}
+    // A drag that started in this controller's view ended, dropped on a target or not; the drag object is finished.
+    virtual void DoEndDrag(TVAQEditCtrlDragObject* DragObject, bool Dropped) {
+        if (DragObject != nullptr)
+            DragObject->Finished();
+    }
     // Makes the controller's own drag object (once; GetDragObject reuses it); a family may make its own class.
     virtual TVAQEditCtrlDragObject* CreateDragObject(TVAQViewControl* Sender) {
         return new TVAQEditCtrlDragObject(Sender, this);
@@ -305,6 +319,8 @@ public:
     virtual UnicodeString GetCellText(Bo_ns::IVAQEditObject* Row, int32_t Column) { return u"(not implemented)"; }
     virtual int32_t GetIndexHook(Bo_ns::IVAQEditObject* Row, int32_t Column) { return -1; }
     virtual int32_t GetRowHeight(int32_t Row, int32_t DefaultHeight) { return DefaultHeight; }
+    // Whether the controller draws the row itself (its lines and icon in Paint) instead of the default drawing.
+    virtual bool GetRowPaint(int32_t Row, bool Selected, TECRowPaint& Paint) { return false; }
     virtual void OnCellDblClick(int32_t Row, int32_t Column) {}
     // The double click on a row (-1 without a position): OnCellDblClick, then with NavigateOnDblClick the navigation
     // message with the row's block object.
@@ -413,6 +429,8 @@ protected:
     virtual void BindUndoManager() {}
     virtual void OnEditModeChange(int8_t NewMode, int8_t OldMode) {}
     virtual void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) {}
+    // The row whose children FillObjectList is asked for (-1 for the root rows).
+    int32_t GetFillParentRow() const noexcept { return FFillParentRow; }
     // Orders the rows of one level after they were filled; nothing by default.
     virtual void Sort(Bo_ns::TObjectsList& Rows) {}
     // A slave was taken out (RemoveSlave).
@@ -534,6 +552,7 @@ private:
     std::unordered_map<const void*, int32_t> FIndex; // first row of each object address
     bool FIndexValid = false;
     int32_t FDropRowIndex = -1;
+    int32_t FFillParentRow = -1;
     std::unique_ptr<Bo_ns::TVAQEditObjectDummy> FDropRow;
 
     int32_t FGUILock = 0;

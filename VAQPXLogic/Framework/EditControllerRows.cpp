@@ -74,8 +74,18 @@ void TVAQEditControllerBase::ClearRows() {
 
 void TVAQEditControllerBase::FillRows(const TListObject* Parent, int32_t ParentRow, uint16_t Level) {
     TObjectsList List;
-    FillObjectList(List, Parent, Level);
+    const int32_t OuterParent = FFillParentRow;
+    FFillParentRow = ParentRow;
+    try {
+        FillObjectList(List, Parent, Level);
+    } catch (...) {
+        FFillParentRow = OuterParent;
+        throw;
+    }
+    FFillParentRow = OuterParent;
     Sort(List);
+    if (ParentRow >= 0 && size_t(ParentRow) < FRows.size())
+        FRows[size_t(ParentRow)].ChildrenListed = true;
     for (TListObject& Entry : List) {
         FRows.push_back({std::move(Entry), ParentRow, Level});
         const int32_t Row = int32_t(FRows.size() - 1);
@@ -122,6 +132,37 @@ void TVAQEditControllerBase::UpdateObjectsList() {
     UpdateSlaves(surComplete);
     SendToECApp(VAQ_WM_EC_DATA_CHANGED, WPARAM(static_cast<IVAQEditController*>(this)), 0);
     RefreshGUI(true);
+}
+
+bool TVAQEditControllerBase::CanExpandRow(int32_t Index) {
+    if (Index < 0 || size_t(Index) >= FRows.size() || Index == FDropRowIndex || FillsNestedLists())
+        return false;
+    const TECRow& Row = FRows[size_t(Index)];
+    return !Row.ChildrenListed && Row.Level < 0xFFFF && HasChildren(Row.Entry);
+}
+
+bool TVAQEditControllerBase::ExpandRow(int32_t Index) {
+    if ((FStates & ecsUpdatingLists) || !CanExpandRow(Index))
+        return false;
+    FStates |= ecsUpdatingLists;
+    const size_t Before = FRows.size();
+    // The parent entry is read while the children are listed, before any row is appended.
+    const TECRow& Parent = FRows[size_t(Index)];
+    try {
+        FillRows(&Parent.Entry, Index, uint16_t(Parent.Level + 1));
+    } catch (...) {
+        FRows.resize(Before);
+        FStates &= ~ecsUpdatingLists;
+        throw;
+    }
+    // The new rows come after every row there was: the indexes of the rows and of the selection stay.
+    FRowSelected.resize(FRows.size(), 0);
+    FIndexValid = false;
+    FStates &= ~ecsUpdatingLists;
+    const bool Added = FRows.size() > Before;
+    if (Added)
+        RefreshGUI(true);
+    return Added;
 }
 
 void TVAQEditControllerBase::RebuildIndex() {

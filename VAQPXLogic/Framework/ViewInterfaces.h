@@ -1,5 +1,6 @@
 // The interfaces through which controllers reach their views without a toolkit: the layout of a tree view
-// (IVAQTreeViewLayout, asked of the visualizer) and the in-place editors of a tree's cells (IVSTInplaceEdit, asked of
+// (IVAQTreeViewLayout, asked of the visualizer), the rows a controller draws itself and the pictures it makes
+// (TECRowPaint, IECImageSource), and the in-place editors of a tree's cells (IVSTInplaceEdit, asked of
 // the controller), with the records they exchange.
 #pragma once
 
@@ -44,6 +45,43 @@ struct TECTreeLayout {
     bool Editable = false;
     Platform::TColor Color = Platform::clDefault; // the background; clDefault keeps the style's
     std::vector<TECTreePicture> Pictures;
+};
+
+// One text line of a row the controller draws itself.
+struct TECRowPaintLine {
+    UnicodeString Text;
+    bool Italic = false;
+    Platform::TColor Color = Platform::clWindowText;
+};
+
+// How a row is drawn in place of the default: its lines from the top of the row, one text line apart, and an icon of
+// the controller's status images (IECImageSource, StatusImagesID) at a line offset (-1: none).
+struct TECRowPaint {
+    std::vector<TECRowPaintLine> Lines;
+    int32_t IconIndex = -1;
+    int32_t IconLine = 0;
+};
+
+// Pictures a controller makes while it runs, which its view shows (GetIndexHook's indexes, the row paint's icons):
+// the count, the picture at an index (null outside), and a stamp that changes whenever any picture changes. A
+// controller answers it through GetInterface under PicturesID for the pictures of its rows and under StatusImagesID
+// for the status images its host gave it; both sit beside the layout's fixed pictures.
+class IECImageSource {
+public:
+    // {5B0E2F0C-6A31-4C54-9E0B-7E1A3D2C9F41}
+    static constexpr Bo_ns::TVAQClassID PicturesID = {
+        0x5B0E2F0C, 0x6A31, 0x4C54, {0x9E, 0x0B, 0x7E, 0x1A, 0x3D, 0x2C, 0x9F, 0x41}};
+    // {5B0E2F0C-6A31-4C54-9E0B-7E1A3D2C9F42}
+    static constexpr Bo_ns::TVAQClassID StatusImagesID = {
+        0x5B0E2F0C, 0x6A31, 0x4C54, {0x9E, 0x0B, 0x7E, 0x1A, 0x3D, 0x2C, 0x9F, 0x42}};
+    virtual int32_t GetImageCount() = 0;
+    virtual const Platform::TBitmap* GetImage(int32_t Index) = 0;
+    // The colour drawn transparent (clNone: none).
+    virtual Platform::TColor GetTransparentColor() { return Platform::clNone; }
+    virtual uint64_t GetChangeStamp() = 0;
+
+protected:
+    ~IECImageSource() = default;
 };
 
 // The layout of a tree view; the tree visualizer answers it (GetViewInterface).

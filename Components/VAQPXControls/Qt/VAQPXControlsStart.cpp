@@ -5,6 +5,7 @@
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTViewControl.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTViewVisualizer.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/VAQKeyFaceDrawer.h"
+#include "Components/VAQPXControls/Qt/VAQUnitPainter/UPPartPictureMaker.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 
@@ -30,6 +31,8 @@ void StartPXControls() {
     SetTFTViewDrawer(StartedPageDrawer.get());
     RegisterUnitPainterVisualizer(true);
     RegisterTFTViewVisualizer(true);
+    // The parts tree's pictures are drawn by off-screen unit painters.
+    SetPartPictureMaker(&TUPPartPictureMaker::Make);
     // TFT pages render through the scene surface; the window layer keeps a provider found set.
     PreviousTFTProvider = Vaqsvc_ogl::SetTFTRendererProvider(&Vaqpxgl::SceneTFTRendererProvider());
 }
@@ -39,6 +42,8 @@ void StopPXControls() {
         return;
     RegisterUnitPainterVisualizer(false);
     RegisterTFTViewVisualizer(false);
+    if (GetPartPictureMaker() == &TUPPartPictureMaker::Make)
+        SetPartPictureMaker(nullptr);
     const Vaqsvc_ogl::TTFTRendererProvider* CurrentTFT = Vaqsvc_ogl::SetTFTRendererProvider(PreviousTFTProvider);
     if (CurrentTFT != &Vaqpxgl::SceneTFTRendererProvider())
         Vaqsvc_ogl::SetTFTRendererProvider(CurrentTFT);

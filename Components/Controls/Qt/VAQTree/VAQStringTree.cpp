@@ -91,6 +91,8 @@ public:
         Init(Node);
         switch (Role) {
         case Qt::DisplayRole: {
+            if (FTree.OnOwnerDrawText && FTree.OnOwnerDrawText(Node, CellColumn(Index.column())))
+                return {};
             // No cell shows more than a screen's width of text: a huge text is cut before it is laid out.
             const UnicodeString Text = FNodes.Text(Node, CellColumn(Index.column()));
             return Vaqforms_ns::ToQString(std::u16string_view(Text).substr(0, ShownTextLimit));

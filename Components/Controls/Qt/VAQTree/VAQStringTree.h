@@ -87,6 +87,9 @@ public:
     std::function<int32_t(TVTNode* Node)> OnGetCheckState;
     std::function<void(TVTNode* Node, int32_t State)> OnChecked;
     std::function<void(QPainter& Painter, TVTNode* Node, int32_t Column, const QRect& Cell)> OnAfterCellPaint;
+    // Whether the cell's text is drawn by OnAfterCellPaint instead of the view (the text stays the node's for the
+    // filter and the hints).
+    std::function<bool(TVTNode* Node, int32_t Column)> OnOwnerDrawText;
     // Key hooks run before the default handling; true consumes the key.
     std::function<bool(QKeyEvent* Event)> OnKeyDown;
     std::function<bool(QKeyEvent* Event)> OnKeyPress;

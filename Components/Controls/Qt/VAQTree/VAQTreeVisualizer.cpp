@@ -1,6 +1,8 @@
-// The tree visualizer: a controller's rows shown and selected in the filterable string tree, and its registration.
+// The tree visualizer: a controller's rows shown, drawn, opened, selected and dragged in the filterable string tree,
+// and its registration.
 #include "Components/Controls/Qt/VAQTree/VAQTreeVisualizer.h"
 
+#include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/VAQTree/VTEditors.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
@@ -13,6 +15,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -56,6 +60,22 @@ private:
     int32_t FSelected;
 };
 
+// Reports the left presses of the tree's viewport; the tree handles them as usual.
+class TPressFilter : public QObject {
+public:
+    std::function<void(const QPoint& Point, const QPoint& Global)> OnPress;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::MouseButtonPress && OnPress) {
+            auto* Mouse = static_cast<QMouseEvent*>(Event);
+            if (Mouse->button() == Qt::LeftButton)
+                OnPress(Mouse->position().toPoint(), Mouse->globalPosition().toPoint());
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 TVAQTreeVisualizer::TVAQTreeVisualizer(EC_ns::TVAQEditControllerBase* Controller, TVAQTreeViewControl* Control)
@@ -73,6 +93,9 @@ void TVAQTreeVisualizer::Bind(bool On) {
     if (Tree == nullptr)
         return;
     if (!On) {
+        BindDrags(false);
+        Tree->OnOwnerDrawText = nullptr;
+        Tree->OnAfterCellPaint = nullptr;
         Tree->Nodes().OnGetText = nullptr;
         Tree->OnGetHint = nullptr;
         Tree->OnGetCheckState = nullptr;
@@ -102,7 +125,20 @@ void TVAQTreeVisualizer::Bind(bool On) {
         if (Empty != FEmptyNodes.end() && Column <= 0)
             Text = FEmptyTexts[size_t(Empty - FEmptyNodes.begin())];
     };
-    Tree->OnCanSelect = [this](TVTNode* Node) { return RowOfNode(Node) >= 0; };
+    Tree->OnCanSelect = [this](TVTNode* Node) {
+        const int32_t Row = RowOfNode(Node);
+        return Row >= 0 && GetController() != nullptr && GetController()->IsObjectSelectable(Row);
+    };
+    // A row the controller draws itself: its text is not drawn by the view.
+    Tree->OnOwnerDrawText = [this](TVTNode* Node, int32_t Column) {
+        const int32_t Row = RowOfNode(Node);
+        EC_ns::TECRowPaint Paint;
+        return Column <= 0 && Row >= 0 && GetController() != nullptr &&
+               GetController()->GetRowPaint(Row, GetController()->IsSelected(Row), Paint);
+    };
+    Tree->OnAfterCellPaint = [this](QPainter& Painter, TVTNode* Node, int32_t Column, const QRect& Cell) {
+        PaintRow(Painter, Node, Column, Cell);
+    };
     Tree->OnGetImageIndex = [this](TVTNode* Node, TVTImageKind, int32_t Column, int32_t& Index) {
         const int32_t Row = RowOfNode(Node);
         if (GetController() != nullptr && Row >= 0)
@@ -146,6 +182,191 @@ void TVAQTreeVisualizer::Bind(bool On) {
     Tree->OnEditChanged = [this](TVTFilterableStringTree*, TVTNode* Node, int32_t Column, QWidget* Editor) {
         InplaceEditChanged(Node, Column, Editor);
     };
+    BindDrags(true);
+}
+
+void TVAQTreeVisualizer::BindDrags(bool On) {
+    TVTFilterableStringTree* Tree = FTree.data();
+    Basecontrol::TVAQDragManager& Manager = Basecontrol::TVAQDragManager::Instance();
+    if (!On) {
+        if (Tree != nullptr)
+            Manager.RemoveHooks(Tree->viewport());
+        // A drag this tree started carries the controller's drag object, which goes with the controller.
+        if (FDragObject != nullptr && Manager.IsActive())
+            Manager.CancelDrag();
+        FDragObject = nullptr;
+        FDragStarted = false;
+        FPressFilter.reset();
+        return;
+    }
+    if (Tree == nullptr)
+        return;
+    auto Filter = std::make_unique<TPressFilter>();
+    Filter->OnPress = [this](const QPoint& Point, const QPoint& Global) { MousePressed(Point, Global); };
+    Tree->viewport()->installEventFilter(Filter.get());
+    // A row the controller lists when it is opened.
+    QObject::connect(Tree, &QTreeView::expanded, Filter.get(),
+                     [this](const QModelIndex& Index) { RowOpened(FTree.isNull() ? nullptr : FTree->NodeOf(Index)); });
+    FPressFilter = std::move(Filter);
+    Basecontrol::TVAQDragHooks Hooks;
+    Hooks.Over = [this](const Basecontrol::TVAQDragData& Data, int32_t X, int32_t Y, Basecontrol::TDragState,
+                        bool& Accept) { DragOver(Data, X, Y, Accept); };
+    Hooks.Drop = [this](const Basecontrol::TVAQDragData& Data, int32_t X, int32_t Y) { DragDropped(Data, X, Y); };
+    Hooks.Start = [this](const Basecontrol::TVAQDragData&) { DragStarted(); };
+    Hooks.End = [this](QWidget* Target, int32_t, int32_t) { DragEnded(Target); };
+    Manager.SetHooks(Tree->viewport(), std::move(Hooks));
+}
+
+int32_t TVAQTreeVisualizer::RowAt(const QPoint& ViewportPoint) const {
+    return FTree.isNull() ? -1 : RowOfNode(FTree->NodeAt(ViewportPoint));
+}
+
+void TVAQTreeVisualizer::RowOpened(TVTNode* Node) {
+    EC_ns::TVAQEditControllerBase* Controller = GetController();
+    const int32_t Row = RowOfNode(Node);
+    if (Controller != nullptr && !FShowing && Controller->CanExpandRow(Row))
+        Controller->ExpandRow(Row);
+}
+
+EC_ns::TVAQEditCtrlDragObject* TVAQTreeVisualizer::TreeDragObject(const Basecontrol::TVAQDragData& Data) {
+    // Data of another kind is refused, never cast.
+    return Data.Kind == TreeDragKind ? static_cast<EC_ns::TVAQEditCtrlDragObject*>(Data.Object) : nullptr;
+}
+
+void TVAQTreeVisualizer::MousePressed(const QPoint& ViewportPoint, const QPoint& GlobalPoint) {
+    EC_ns::TVAQEditControllerBase* Controller = GetController();
+    Basecontrol::TVAQDragManager& Manager = Basecontrol::TVAQDragManager::Instance();
+    if (Controller == nullptr || FTree.isNull() || Manager.IsActive() || RowAt(ViewportPoint) < 0)
+        return;
+    // The object is filled when the drag starts: the press selects the row first.
+    EC_ns::TVAQEditCtrlDragObject* Drag =
+        Controller->GetDragObject(EC_ns::ecaDragOut, GetViewControl(), EC_ns::edfDragStarted);
+    if (Drag != nullptr && Manager.BeginDragAt(FTree->viewport(), {TreeDragKind, Drag}, false, 5, GlobalPoint))
+        FDragObject = Drag;
+}
+
+void TVAQTreeVisualizer::DragStarted() {
+    EC_ns::TVAQEditControllerBase* Controller = GetController();
+    EC_ns::TVAQEditCtrlDragObject* Drag =
+        Controller != nullptr ? Controller->GetDragObject(EC_ns::ecaDragOut, GetViewControl(), EC_ns::edfDragStarted)
+                              : nullptr;
+    if (Drag != nullptr && Drag == FDragObject && !Drag->GetDragSrcObjs().empty()) {
+        Controller->PrepareDragObjects(Drag);
+        if (Controller->IsActionEnabled(EC_ns::ecaDragOut, Drag)) {
+            FDragStarted = true;
+            return;
+        }
+    }
+    // Rows that may not be dragged: the drag ends before it began.
+    FDragObject = nullptr;
+    Basecontrol::TVAQDragManager::Instance().CancelDrag();
+}
+
+void TVAQTreeVisualizer::DragOver(const Basecontrol::TVAQDragData& Data, int32_t X, int32_t Y, bool& Accept) {
+    EC_ns::TVAQEditControllerBase* Controller = GetController();
+    EC_ns::TVAQEditCtrlDragObject* Drag = TreeDragObject(Data);
+    Accept = false;
+    if (Controller == nullptr || Drag == nullptr)
+        return;
+    Drag->DropRow = RowAt(QPoint(X, Y));
+    Drag->TargetControl = GetViewControl();
+    Controller->InitDragObject(Drag);
+    Accept = Drag->Accepted;
+}
+
+void TVAQTreeVisualizer::DragDropped(const Basecontrol::TVAQDragData& Data, int32_t X, int32_t Y) {
+    EC_ns::TVAQEditControllerBase* Controller = GetController();
+    EC_ns::TVAQEditCtrlDragObject* Drag = TreeDragObject(Data);
+    if (Controller == nullptr || Drag == nullptr)
+        return;
+    Drag->DropRow = RowAt(QPoint(X, Y));
+    Controller->DoDrop(Drag);
+}
+
+void TVAQTreeVisualizer::DragEnded(QWidget* Target) {
+    // A press that never became a drag ends nothing.
+    EC_ns::TVAQEditCtrlDragObject* Drag = FDragStarted ? FDragObject : nullptr;
+    FDragObject = nullptr;
+    FDragStarted = false;
+    if (Drag != nullptr && GetController() != nullptr)
+        GetController()->DoEndDrag(Drag, Target != nullptr);
+}
+
+std::vector<QPixmap> TVAQTreeVisualizer::PixmapsOf(EC_ns::IECImageSource& Source) {
+    std::vector<QPixmap> Pixmaps;
+    const int32_t Count = Source.GetImageCount();
+    Pixmaps.reserve(size_t(std::max(0, Count)));
+    for (int32_t Index = 0; Index < Count; ++Index) {
+        const Platform::TBitmap* Bitmap = Source.GetImage(Index);
+        if (Bitmap == nullptr || Bitmap->Empty()) {
+            Pixmaps.emplace_back();
+            continue;
+        }
+        QImage Image(Bitmap->Width(), Bitmap->Height(), QImage::Format_ARGB32);
+        for (int32_t Y = 0; Y < Bitmap->Height(); ++Y)
+            std::copy_n(Bitmap->ScanLine(Y), Bitmap->Width(), reinterpret_cast<QRgb*>(Image.scanLine(Y)));
+        QPixmap Pixmap = QPixmap::fromImage(Image);
+        if (Source.GetTransparentColor() != Platform::clNone)
+            Pixmap.setMask(Pixmap.createMaskFromColor(ToQColor(Source.GetTransparentColor()), Qt::MaskInColor));
+        Pixmaps.push_back(std::move(Pixmap));
+    }
+    return Pixmaps;
+}
+
+void TVAQTreeVisualizer::SyncPictures() {
+    EC_ns::TVAQEditControllerBase* Controller = GetController();
+    if (FTree.isNull() || Controller == nullptr)
+        return;
+    auto* Source = static_cast<EC_ns::IECImageSource*>(Controller->GetInterface(EC_ns::IECImageSource::PicturesID));
+    if (Source == nullptr) {
+        if (FSourcePictures) {
+            FSourcePictures = false;
+            FPictureStamp = ~uint64_t(0);
+            FTree->SetImages(FLayoutPictures);
+        }
+        return;
+    }
+    if (FSourcePictures && Source->GetChangeStamp() == FPictureStamp)
+        return;
+    FSourcePictures = true;
+    FPictureStamp = Source->GetChangeStamp();
+    FTree->SetImages(PixmapsOf(*Source));
+}
+
+void TVAQTreeVisualizer::PaintRow(QPainter& Painter, TVTNode* Node, int32_t Column, const QRect& Cell) {
+    EC_ns::TVAQEditControllerBase* Controller = GetController();
+    const int32_t Row = RowOfNode(Node);
+    EC_ns::TECRowPaint Paint;
+    if (Column > 0 || Row < 0 || Controller == nullptr || FTree.isNull() ||
+        !Controller->GetRowPaint(Row, Controller->IsSelected(Row), Paint))
+        return;
+    // The lines stand right of the cell's picture, one text line apart from the top of the row.
+    int32_t Left = Cell.left() + 2;
+    const int32_t Picture = Controller->GetIndexHook(Controller->GetObjectAt(Row), 0);
+    if (Picture >= 0 && size_t(Picture) < FTree->Images().size())
+        Left += FTree->iconSize().width() + 4;
+    const int32_t LineHeight = Painter.fontMetrics().height();
+    Painter.setBrush(Qt::NoBrush);
+    for (size_t Line = 0; Line < Paint.Lines.size(); ++Line) {
+        const EC_ns::TECRowPaintLine& Each = Paint.Lines[Line];
+        QFont Font = FTree->font();
+        Font.setItalic(Each.Italic);
+        Painter.setFont(Font);
+        Painter.setPen(ToQColor(Each.Color));
+        const QRect Box(Left, Cell.top() + int32_t(Line) * LineHeight, std::max(0, Cell.right() - Left), LineHeight);
+        Painter.drawText(Box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Vaqforms_ns::ToQString(Each.Text));
+    }
+    if (Paint.IconIndex < 0)
+        return;
+    auto* Status = static_cast<EC_ns::IECImageSource*>(Controller->GetInterface(EC_ns::IECImageSource::StatusImagesID));
+    if (Status == nullptr)
+        return;
+    if (Status->GetChangeStamp() != FStatusStamp) {
+        FStatusStamp = Status->GetChangeStamp();
+        FStatusPictures = PixmapsOf(*Status);
+    }
+    if (size_t(Paint.IconIndex) < FStatusPictures.size())
+        Painter.drawPixmap(Left, Cell.top() + Paint.IconLine * LineHeight, FStatusPictures[size_t(Paint.IconIndex)]);
 }
 
 EC_ns::IVSTInplaceEdit* TVAQTreeVisualizer::InplaceEdit() const {
@@ -264,7 +485,10 @@ void TVAQTreeVisualizer::ApplyLayout(const EC_ns::TECTreeLayout& Layout) {
         Palette.setColor(QPalette::Base, ToQColor(Layout.Color));
         Tree->setPalette(Palette);
     }
-    Tree->SetImages(std::move(Pictures));
+    // The controller's own pictures, when it makes them, stand in for the layout's while it does.
+    FLayoutPictures = std::move(Pictures);
+    if (!FSourcePictures)
+        Tree->SetImages(FLayoutPictures);
     Tree->EndUpdate();
     Tree->setUpdatesEnabled(true);
     Tree->viewport()->update();
@@ -319,6 +543,7 @@ void TVAQTreeVisualizer::Refresh() {
         FShownRows = std::move(Rows);
         Fill(FocusedKey);
     }
+    SyncPictures();
     ShowSelection();
     FTree->viewport()->update();
 }
@@ -342,6 +567,9 @@ void TVAQTreeVisualizer::Fill(const void* FocusedKey) {
         TVTNode* Node = Tree->Nodes().AddChild(Under);
         FRowNodes[Row] = Node;
         FNodeRows.emplace(Node, static_cast<int32_t>(Row));
+        // A row whose children are listed when it is opened shows that it can be.
+        if (GetController()->CanExpandRow(static_cast<int32_t>(Row)))
+            Tree->Nodes().SetState(Node, nsHasChildren, true);
         if (Under != nullptr)
             Tree->Nodes().SetExpanded(Under, true);
         if (FocusedKey != nullptr && FShownRows[Row].first == FocusedKey && Focus == nullptr)

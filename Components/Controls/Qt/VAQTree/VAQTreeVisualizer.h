@@ -1,6 +1,7 @@
-// TVAQTreeVisualizer: an edit controller's rows in a filterable string tree (nesting, texts, hints, check boxes, row
-// heights, double clicks, label edits, selection both ways, the controller's keys), and the tree's view-control
-// wrapper that the visualizer is registered for.
+// TVAQTreeVisualizer: an edit controller's rows in a filterable string tree (nesting and rows listed when opened,
+// texts, hints, check boxes, row heights, rows the controller draws, its pictures, double clicks, label edits,
+// selection both ways, the controller's keys, drags out of and into the tree), and the tree's view-control wrapper that
+// the visualizer is registered for.
 #pragma once
 
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
@@ -9,8 +10,18 @@
 
 #include <QPointer>
 
+#include <memory>
+
 #include <unordered_map>
 #include <vector>
+
+namespace Basecontrol {
+struct TVAQDragData;
+}
+namespace EC_ns {
+class IECImageSource;
+class TVAQEditCtrlDragObject;
+} // namespace EC_ns
 
 namespace Vaqtree_ns {
 
@@ -41,6 +52,11 @@ public:
     void ApplyLayout(const EC_ns::TECTreeLayout& Layout) override;
     void UpdateRows(const std::vector<int32_t>& Rows) override;
 
+    // The kind of drag data a tree drags and takes: the controller's drag object.
+    static constexpr int32_t TreeDragKind = 2;
+    // The controller row under a point of the tree's viewport; -1.
+    int32_t RowAt(const QPoint& ViewportPoint) const;
+
 protected:
     void DoEndUpdateView() override;
 
@@ -59,6 +75,21 @@ private:
     void ShowSelection();
     void TreeSelectionChanged();
     bool KeyDown(QKeyEvent* Event);
+    // The controller's pictures for its rows, taken again when their stamp changed; the layout's otherwise.
+    void SyncPictures();
+    // A picture source's images as pixmaps (its transparent colour masked).
+    static std::vector<QPixmap> PixmapsOf(EC_ns::IECImageSource& Source);
+    void PaintRow(QPainter& Painter, TVTNode* Node, int32_t Column, const QRect& Cell);
+    // Drags: a left press may start one; the tree's viewport is a target of trees' drags.
+    void BindDrags(bool On);
+    void MousePressed(const QPoint& ViewportPoint, const QPoint& GlobalPoint);
+    void DragStarted();
+    void DragOver(const Basecontrol::TVAQDragData& Data, int32_t X, int32_t Y, bool& Accept);
+    void DragDropped(const Basecontrol::TVAQDragData& Data, int32_t X, int32_t Y);
+    void DragEnded(QWidget* Target);
+    // The drag object of tree drag data; null for data of another kind.
+    static EC_ns::TVAQEditCtrlDragObject* TreeDragObject(const Basecontrol::TVAQDragData& Data);
+    void RowOpened(TVTNode* Node);
 
     QPointer<TVTFilterableStringTree> FTree;
     std::vector<TVTNode*> FRowNodes;
@@ -70,6 +101,15 @@ private:
     std::vector<TVTNode*> FEmptyNodes;
     bool FShowing = false;
     bool FEditable = true;
+    std::vector<QPixmap> FLayoutPictures;
+    bool FSourcePictures = false;
+    uint64_t FPictureStamp = ~uint64_t(0);
+    std::vector<QPixmap> FStatusPictures;
+    uint64_t FStatusStamp = ~uint64_t(0);
+    // The press watcher of the viewport, and the drag this tree started.
+    std::unique_ptr<QObject> FPressFilter;
+    EC_ns::TVAQEditCtrlDragObject* FDragObject = nullptr;
+    bool FDragStarted = false;
 };
 
 // Registers the tree's visualizer for its view-control wrapper (at the window layer's start), or withdraws it.

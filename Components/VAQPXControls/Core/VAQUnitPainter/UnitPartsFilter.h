@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Components/Controls/Core/VAQAsynch/VAQAsyncTask.h"
-#include "Components/VAQPXControls/Core/VAQUnitPainter/UnitPartsBrowse.h"
 #include "VAQData/Core/ObjectList.h"
+#include "VAQPXLogic/IOUnits/UnitPartsBrowse.h"
 
 #include <cstdint>
 

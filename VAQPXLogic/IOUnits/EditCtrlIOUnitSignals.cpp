@@ -123,10 +123,8 @@ TVAQEditCtrlIOUnitSignals::TVAQEditCtrlIOUnitSignals(EC_ns::IVAQEC_Container* Co
 }
 
 TVAQEditCtrlIOUnitSignals::~TVAQEditCtrlIOUnitSignals() {
-    // No job may outlive the rows it fills.
-    if (const uint32_t Bundle = FInitBundle.load(); Bundle != 0)
-        if (Vaqsvc_threads::IJobQueue* Jobs = Queue())
-            Jobs->WaitForBundle(Bundle, 1, nullptr);
+    // No job may outlive the rows it fills: the waiting ones go, the running ones end first.
+    CancelInitJobs();
     Vaqapp::TPX5UnlinkRecord Record;
     Record.Target = this;
     EC_ns::SendToECApp(Vaqapp::VAQ_WM_UNLINK_PICKER, reinterpret_cast<WPARAM>(&Record), 1);
@@ -266,8 +264,10 @@ void TVAQEditCtrlIOUnitSignals::LateInitObject(TCtrlIOUnitBrowseData* Node) {
     std::atomic_ref<uint32_t> State = StateOf(*Node);
     uint32_t Old = sigQueued;
     const bool Won = State.compare_exchange_strong(Old, sigFilling);
-    if (Won)
+    if (Won) {
         Old = sigQueued;
+        State.notify_all();
+    }
     VAQLog(kLateInitLog, u"LateInit UBD(%p) Thr(%u) OldState(%u), State(%u)", static_cast<const void*>(Node),
            static_cast<uint32_t>(Platform::GetCurrentThreadId()), Old, State.load());
     if (Won) {
@@ -282,11 +282,7 @@ void TVAQEditCtrlIOUnitSignals::LateInitObject(TCtrlIOUnitBrowseData* Node) {
         return;
     }
     // Another thread fills the node: wait for it without running anything else meanwhile (a message handled
-    // here could free the rows), the filler never needs this thread.
-    while (Old == sigFilling && FInitBundle.load() != 0) {
-        State.wait(sigFilling);
-        Old = State.load();
-    }
+    // here could free the rows waited on). The filler always ends in "done" and never needs this thread.
     while (Old == sigFilling) {
         State.wait(sigFilling);
         Old = State.load();
@@ -499,7 +495,9 @@ uint32_t TVAQEditCtrlIOUnitSignals::GetRowState(int32_t Row) {
 }
 
 void TVAQEditCtrlIOUnitSignals::DoMultiSelect(IVAQEditObject* Row) {
-    if (Row != nullptr && Row == GetFirstSelected() && OnMultiSelect)
+    std::vector<int32_t> Selected;
+    GetSelectionIndices(Selected);
+    if (Row != nullptr && !Selected.empty() && GetObjectAt(Selected.front()) == Row && OnMultiSelect)
         OnMultiSelect(this, GetSelectedList());
 }
 
@@ -631,7 +629,9 @@ Bo_ns::IBlockObject* TVAQEditCtrlIOUnitSignals::CastToBlockObject(const TListObj
 void TVAQEditCtrlIOUnitSignals::DoHandleECMsg(EC_ns::TECMessage& Message) {
     if (Message.Msg == VAQ_WM_IOSIG_EDIT_CELL) {
         const int32_t Column = static_cast<int32_t>(Message.LParam);
-        const int32_t Row = IndexOfObject(GetFirstSelected());
+        std::vector<int32_t> Selected;
+        GetSelectionIndices(Selected);
+        const int32_t Row = Selected.empty() ? -1 : Selected.front();
         if (Row >= 0 && Column >= 0 && Column < colCount && DoEditing(Row, Column))
             if (EC_ns::TVisualizerBase* View = GetVisualizer())
                 if (void* Found = View->GetViewInterface(EC_ns::IVAQTreeViewEditor::InterfaceID))

@@ -82,7 +82,8 @@ bool IsStreamInput(TIOChannel& Channel) {
 IVAQEditObject* TVAQEditCtrlIOUnitSignals::DragTarget(TVAQEditCtrlDragObject* DragObject) {
     if (DragObject->GetDragHitObjs().size() == 1)
         return DragObject->GetDragHitObjs()[0].GetEditObject();
-    return GetFirstSelected();
+    const std::vector<IVAQEditObject*> Selected = SelectedRows();
+    return Selected.empty() ? nullptr : Selected.front();
 }
 
 std::vector<IVAQEditObject*> TVAQEditCtrlIOUnitSignals::HitRows(TVAQEditCtrlDragObject* DragObject) {
@@ -94,9 +95,12 @@ std::vector<IVAQEditObject*> TVAQEditCtrlIOUnitSignals::HitRows(TVAQEditCtrlDrag
 }
 
 std::vector<IVAQEditObject*> TVAQEditCtrlIOUnitSignals::SelectedRows() {
+    // The rows themselves: the selected list may hold copies of them.
+    std::vector<int32_t> Indices;
+    GetSelectionIndices(Indices);
     std::vector<IVAQEditObject*> Rows;
-    for (const TListObject& Entry : GetSelectedList())
-        if (IVAQEditObject* Object = Entry.GetEditObject())
+    for (int32_t Row : Indices)
+        if (IVAQEditObject* Object = GetObjectAt(Row))
             Rows.push_back(Object);
     return Rows;
 }
@@ -250,7 +254,7 @@ bool TVAQEditCtrlIOUnitSignals::DoSetOutAudioSource(TVAQEditCtrlDragObject* Drag
     if (Dragged == nullptr)
         return false;
     const std::vector<IVAQEditObject*> Hits = HitRows(DragObject);
-    const bool UseHits = GetSelectedCount() < 2 && !Hits.empty() && !IsSelected(Hits[0]);
+    const bool UseHits = GetSelectedCount() < 2 && !Hits.empty() && !IsSelected(IndexOfObject(Hits[0]));
     const std::vector<IVAQEditObject*> Targets = UseHits ? Hits : SelectedRows();
     std::vector<int32_t> Selection;
     GetSelectionIndices(Selection);
@@ -279,24 +283,24 @@ bool TVAQEditCtrlIOUnitSignals::DoSetOutAudioSource(TVAQEditCtrlDragObject* Drag
                 if (Both || Right)
                     Did |= Channel->SetSubChannelSource(Dragged, 1);
             } else {
+                // Each half from a fresh copy: a copy moved once no longer knows the pair it came from.
+                auto Half = [&](uint32_t Sub) {
+                    auto Made = std::make_unique<TAudioID>(*Dragged);
+                    Made->SetSubChannel(Sub);
+                    return Made;
+                };
                 TAudioID Copy(*Dragged);
                 if (Left) {
                     Did |= Channel->SetSubChannelSource(&Copy, 0);
-                    if (!OtherTaken && !WrongHalf) {
-                        Copy.SetSubChannel(1);
-                        Did |= Channel->SetSubChannelSource(&Copy, 1);
-                    }
+                    if (!OtherTaken && !WrongHalf)
+                        Did |= Channel->SetSubChannelSource(Half(1).get(), 1);
                 } else if (Right) {
                     Did |= Channel->SetSubChannelSource(&Copy, 1);
-                    if (!OtherTaken && !WrongHalf) {
-                        Copy.SetSubChannel(0);
-                        Did |= Channel->SetSubChannelSource(&Copy, 0);
-                    }
+                    if (!OtherTaken && !WrongHalf)
+                        Did |= Channel->SetSubChannelSource(Half(0).get(), 0);
                 } else {
-                    Copy.SetSubChannel(0);
-                    Did |= Channel->SetSubChannelSource(&Copy, 0);
-                    Copy.SetSubChannel(1);
-                    Did |= Channel->SetSubChannelSource(&Copy, 1);
+                    Did |= Channel->SetSubChannelSource(Half(0).get(), 0);
+                    Did |= Channel->SetSubChannelSource(Half(1).get(), 1);
                 }
             }
         }
@@ -315,7 +319,7 @@ bool TVAQEditCtrlIOUnitSignals::DoSetLogicSource(TVAQEditCtrlDragObject* DragObj
     if (Dragged == nullptr)
         return false;
     const std::vector<IVAQEditObject*> Hits = HitRows(DragObject);
-    const bool UseSelection = GetSelectedCount() > 1 || Hits.empty() || IsSelected(Hits[0]);
+    const bool UseSelection = GetSelectedCount() > 1 || Hits.empty() || IsSelected(IndexOfObject(Hits[0]));
     const std::vector<IVAQEditObject*> Targets = UseSelection ? SelectedRows() : Hits;
     std::vector<int32_t> Selection;
     GetSelectionIndices(Selection);
@@ -402,7 +406,7 @@ bool TVAQEditCtrlIOUnitSignals::DoSetStreamSubscription(TVAQEditCtrlDragObject* 
     if (Dragged != nullptr)
         Text = Dragged->IsAudioIDEmpty() ? UnicodeString() : Dragged->GetAudioIDText();
     const std::vector<IVAQEditObject*> Hits = HitRows(DragObject);
-    const bool UseSelection = Hits.empty() || IsSelected(Hits[0]);
+    const bool UseSelection = Hits.empty() || IsSelected(IndexOfObject(Hits[0]));
     const std::vector<IVAQEditObject*> Targets = UseSelection ? SelectedRows() : Hits;
     std::vector<int32_t> Changed;
     for (IVAQEditObject* Target : Targets) {
@@ -484,7 +488,9 @@ void TVAQEditCtrlIOUnitSignals::DoOnNotifyActionState(TVAQEditControllerBase* Se
                                                       TVAQEditCtrlDragObject* Parameters) {
     if (Sender == this && State == EC_ns::eatActionDone && (ActionID == EC_ns::ecaRename || ActionID == 179)) {
         RebuildKeepingSelection();
-        const int32_t Next = IndexOfObject(GetFirstSelected()) + 1;
+        std::vector<int32_t> Selected;
+        GetSelectionIndices(Selected);
+        const int32_t Next = Selected.empty() ? 0 : Selected.front() + 1;
         if (ActionID == EC_ns::ecaRename && OnGetAutoSelectNext && OnGetAutoSelectNext() > 0 && Next > 0 &&
             Next < GetObjectCount() && IsObjectSelectable(Next)) {
             ClearSelection(false);

@@ -117,3 +117,120 @@ TEST_F(SignalsTest, TheHeaderHasSevenColumnsAndTheListsLook) {
 }
 
 } // namespace signalstest
+
+namespace signalstest {
+
+// ---- drops
+
+TEST_F(SignalsTest, DropsAreAcceptedOnOutputsStreamInputsAndOutputLogicsOnly) {
+    Make();
+    TLogicID Logic(0x01000005u, 0);
+    struct TCase {
+        const char16_t* Target;
+        bool Audio;
+        bool Accepted;
+        int32_t Action;
+    };
+    for (const TCase& Case : {TCase{u"Out 1", true, true, 175}, TCase{u"Stream In", true, true, 179},
+                              TCase{u"Mic 1", true, false, 0}, TCase{u"Lamp", false, true, 176},
+                              TCase{u"Door", false, false, 0}}) {
+        TVAQEditCtrlDragObject& D = Drag(0);
+        D.Reset();
+        D.AddDragSrcObj(Case.Audio ? static_cast<IVAQEditObject*>(dynamic_cast<TAudioID*>(SourceID(0)))
+                                   : static_cast<IVAQEditObject*>(&Logic));
+        D.GetDragHitObjs().push_back(TListObject(Ctrl->GetObjectAt(RowOf(Case.Target))));
+        Ctrl->AcceptDrop(&D);
+        EXPECT_EQ(D.Accepted, Case.Accepted) << std::string(UnicodeString(Case.Target).ToUtf8());
+        EXPECT_EQ(D.ActionID, Case.Action) << std::string(UnicodeString(Case.Target).ToUtf8());
+    }
+    // Two sources, or none: refused.
+    for (int Sources : {0, 2}) {
+        TVAQEditCtrlDragObject& D = Drag(0);
+        D.Reset();
+        for (int Index = 0; Index < Sources; ++Index)
+            D.AddDragSrcObj(dynamic_cast<TAudioID*>(SourceID(uint32_t(Index))));
+        D.GetDragHitObjs().push_back(TListObject(Ctrl->GetObjectAt(RowOf(u"Out 1"))));
+        EXPECT_FALSE(Ctrl->AcceptDragObject(&D));
+        EXPECT_FALSE(D.Accepted);
+    }
+}
+
+// Drops the audio id on the row with the side parameters (0 none, 1 left, 2 right).
+void DropAudio(SignalsTest& T, TVAQEditCtrlIOUnitSignals& Ctrl, EC_ns::TVAQEditCtrlDragObject& D, IAudioID* ID,
+               int32_t Row, int Side) {
+    D.Reset();
+    D.AddDragSrcObj(dynamic_cast<TAudioID*>(ID));
+    D.GetDragHitObjs().push_back(TListObject(Ctrl.GetObjectAt(Row)));
+    if (Side == 1)
+        D.SetParameter(u"LEFTSOURCE", true);
+    if (Side == 2)
+        D.SetParameter(u"RIGHTSOURCE", true);
+    EXPECT_TRUE(Ctrl.ExecuteAction(175, &D));
+}
+
+TEST_F(SignalsTest, AnAudioSourceOnAMonoOutputSetsSideZero) {
+    Make();
+    DropAudio(*this, *Ctrl, Drag(175), SourceID(0), RowOf(u"Out 1"), 0);
+    IAudioID* Set = Channel(u"Out 1")->GetSubChannelSource(0);
+    ASSERT_NE(Set, nullptr);
+    EXPECT_EQ(Set->GetAudioIDValue(), SourceID(0)->GetAudioIDValue());
+    EXPECT_EQ(App->Count(Vaqapp::VAQ_WM_RESET_AUDIO_PICKER), 0u);
+    EXPECT_EQ(Proj().Steps.Count(u"Set Audio-Source to Output-Channel"), 0u); // the step is the controller's own
+}
+
+TEST_F(SignalsTest, AnAudioSourceOnAStereoOutputFollowsTheSidesAndTheHalves) {
+    // The source card's inputs: mono at 0, a stereo pair at 2-3.
+    struct TCase {
+        const char* Name;
+        uint32_t Offset;
+        uint32_t Sub;
+        int Side;
+        bool RouteRightFirst;
+        bool Reset;
+        int64_t Left;  // expected offset of side 0 (-1 none)
+        int64_t Right; // expected offset of side 1 (-1 none)
+    };
+    const TCase Cases[] = {
+        {"mono id, no side: on both", 0, 0, 0, false, true, 0, 0},
+        {"mono id, left: side 0", 0, 0, 1, false, true, 0, -1},
+        {"pair, no side: left and right halves", 2, 1, 0, false, false, 2, 3},
+        {"left half, left: both halves", 2, 0, 1, false, false, 2, 3},
+        {"left half, left, side 1 routed: side 0 only", 2, 0, 1, true, false, 2, 0},
+        {"right half, left: side 0 only", 2, 1, 1, false, false, 3, -1},
+        {"right half, right: both halves", 2, 1, 2, false, false, 2, 3},
+    };
+    for (const TCase& Case : Cases) {
+        Make();
+        TIOChannel* Out = Channel(u"Out 3-4");
+        TAudioID Unset(0u, AudioIDBits::FlagSilent);
+        Out->SetSubChannelSource(&Unset, 0);
+        Out->SetSubChannelSource(&Unset, 1);
+        if (Case.RouteRightFirst)
+            ASSERT_TRUE(Out->SetSubChannelSource(SourceID(0), 1));
+        App->Messages.clear();
+        DropAudio(*this, *Ctrl, Drag(175), SourceID(Case.Offset, Case.Sub), RowOf(u"Out 3-4"), Case.Side);
+        auto Routed = [&](uint32_t Sub) -> uint32_t {
+            IAudioID* ID = Out->GetSubChannelSource(Sub);
+            return ID != nullptr ? ID->GetAudioIDValue() & 0xFFFF7FFF : 0u;
+        };
+        const uint32_t Base = BaseOf(Source, false);
+        auto Expect = [&](int64_t Offset) -> uint32_t {
+            if (Offset < 0)
+                return 0;
+            const uint32_t Channel0 = Offset >= 2 ? 2 : uint32_t(Offset);
+            return (ChannelWithID(Source, Base + Channel0)->GetAudioID(uint32_t(Offset) - Channel0)->GetAudioIDValue()) &
+                   0xFFFF7FFF;
+        };
+        EXPECT_EQ(Routed(0), Expect(Case.Left)) << Case.Name;
+        EXPECT_EQ(Routed(1), Expect(Case.Right)) << Case.Name;
+        EXPECT_EQ(App->Count(Vaqapp::VAQ_WM_RESET_AUDIO_PICKER), Case.Reset ? 1u : 0u) << Case.Name;
+        if (Case.Reset) {
+            const auto* Sent = App->Last(Vaqapp::VAQ_WM_RESET_AUDIO_PICKER);
+            EXPECT_EQ(Sent->WParam, 0u);
+            EXPECT_EQ(reinterpret_cast<IAudioID*>(Sent->LParam), static_cast<IAudioID*>(GetEmptyAudioID()));
+        }
+        Ctrl.reset();
+    }
+}
+
+} // namespace signalstest

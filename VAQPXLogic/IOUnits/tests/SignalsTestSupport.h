@@ -205,7 +205,7 @@ protected:
     TIOChannel* Channel(const char16_t* Name) {
         for (uint32_t Index = 0; Index < Unit->GetChannels()->Size(); ++Index)
             if (auto* Found = dynamic_cast<TIOChannel*>(Unit->GetChannels()->GetByIndex(Index));
-                Found != nullptr && Found->GetName() == Name)
+                Found != nullptr && Found->GetLabelText(false) == Name)
                 return Found;
         return nullptr;
     }

@@ -44,7 +44,7 @@ constexpr uint32_t kTagOutputChannel = 0x80000001;
 constexpr uint32_t kTagInputChannel = 0x40000001;
 constexpr uint32_t kTagInputLogic = 0x40000002;
 // Browse word 1 of a node: what kind of signal it names (its list tag).
-constexpr size_t kKindWord = 1;
+constexpr size_t kKindWord = TIOUnitSignalNode::KindWord;
 
 // The node's state word, shared between the GUI thread and the workers.
 std::atomic_ref<uint32_t> StateOf(TCtrlIOUnitBrowseData& Node) {
@@ -86,6 +86,21 @@ private:
 };
 
 } // namespace
+
+// ---- the rows
+
+bool TIOUnitSignalNode::IsSame(IVAQEditObject* Other) {
+    if (auto* Node = Other != nullptr ? dynamic_cast<TIOUnitSignalNode*>(Other) : nullptr)
+        if (Node->BrowseData[KindWord] != BrowseData[KindWord])
+            return false;
+    return TCtrlIOUnitBrowseData::IsSame(Other);
+}
+
+Bo_ns::IVAQClass* TIOUnitSignalNode::Clone(uint8_t) {
+    auto* Copy = new TIOUnitSignalNode();
+    Copy->CopyPropertiesFrom(this);
+    return static_cast<Bo_ns::IVAQClass*>(Copy);
+}
 
 // ---- the job
 
@@ -131,6 +146,7 @@ TVAQEditCtrlIOUnitSignals::~TVAQEditCtrlIOUnitSignals() {
     EC_ns::SendToECApp(Vaqapp::VAQ_WM_UNLINK_PICKER, reinterpret_cast<WPARAM>(&Record), 2);
     ClearObjectLists();
     FNodes.clear();
+    FRetired.clear();
     if (FThreadsService != nullptr)
         if (Vaqapp::IVAQApp* App = EC_ns::GetECApplication())
             App->ReleaseService(FThreadsService, Vaqsvc_threads::IVAQServiceThreads::GetServiceID());
@@ -167,8 +183,11 @@ void TVAQEditCtrlIOUnitSignals::CancelInitJobs() {
 
 void TVAQEditCtrlIOUnitSignals::ReleaseNodes() {
     CancelInitJobs();
+    if (!IsGUILocked())
+        FRetired.clear();
+    for (auto& Node : FNodes)
+        FRetired.push_back(std::move(Node));
     FNodes.clear();
-    FNodeDevice = nullptr;
 }
 
 bool TVAQEditCtrlIOUnitSignals::PushInitJob(TCtrlIOUnitBrowseData* Node) {
@@ -208,8 +227,11 @@ void TVAQEditCtrlIOUnitSignals::FillObjectList(TObjectsList& List, const TListOb
 void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
     IBaseDevice* Device = GetContextDevice();
     IIOConfig* Config = ConfigOf(Device);
-    if (Device == nullptr || Config == nullptr)
+    if (Device == nullptr || Config == nullptr) {
+        FNodeDevice = nullptr;
         return;
+    }
+    const bool SameDevice = FNodeDevice == Device;
     FNodeDevice = Device;
     Vaqsvc_threads::IJobQueue* Jobs = Queue();
     FInitBundle.store(Jobs != nullptr ? Jobs->NewBundle() : 0);
@@ -226,15 +248,28 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
         if (Unit == nullptr)
             Unit = Object->GetIOUnit();
         const uint32_t SignalID = Object->AsBlockObject()->GetID();
-        auto Node = std::make_unique<TCtrlIOUnitBrowseData>();
+        const TUnitItemAddr Addr(DeviceID, Unit != nullptr ? static_cast<uint16_t>(Unit->GetUnitBlockID()) : 0,
+                                 static_cast<uint16_t>(SignalID));
+        // A signal listed before keeps its node, so that the rows kept and reselected across the rebuild are
+        // found again; its texts are read anew.
+        std::unique_ptr<TCtrlIOUnitBrowseData> Node;
+        if (SameDevice)
+            for (auto& Old : FRetired)
+                if (Old && Old->ItemAddr == Addr && Old->BrowseData[kKindWord] == Entry.tag) {
+                    Node = std::move(Old);
+                    StateOf(*Node).store(sigNotQueued);
+                    break;
+                }
+        if (!Node)
+            Node = std::make_unique<TIOUnitSignalNode>();
         Node->RowKind = 4;
         Node->SetRefObject(Object);
         TUnitItemKey Key;
         Key.DeviceID = DeviceID;
-        Key.UnitID = Unit != nullptr ? static_cast<uint16_t>(Unit->GetUnitBlockID()) : 0;
+        Key.UnitID = Addr.UnitID;
         Key.PortOrItem = static_cast<uint16_t>(SignalID);
         Node->SetKey(Key);
-        Node->ItemAddr = TUnitItemAddr(DeviceID, Key.UnitID, static_cast<uint16_t>(SignalID));
+        Node->ItemAddr = Addr;
         Node->BrowseData[kKindWord] = Entry.tag;
         TCtrlIOUnitBrowseData* Raw = Node.get();
         FNodes.push_back(std::move(Node));
@@ -525,6 +560,10 @@ bool TVAQEditCtrlIOUnitSignals::HasFormatOption(TIOChannel& Channel) {
     UnicodeString TypeName;
     if (Port == nullptr || !Port->GetListText(u"IOType", Channel.GetIOType(), TypeName))
         return false;
+    // The options of the I/O type are the key terms of "IOTYPE_OPTIONS_<name>" (the define's name without its
+    // namespace).
+    if (const size_t Dot = TypeName.rfind(u'.'); Dot != std::u16string::npos)
+        TypeName = UnicodeString(TypeName.substr(Dot + 1));
     std::vector<UnicodeString> Options;
     Port->GetKeyTermNames(UnicodeString(u"IOTYPE_OPTIONS_") + TypeName, Options);
     for (const UnicodeString& Option : Options)

@@ -37,6 +37,15 @@ enum : uint32_t { sigNotQueued = 0, sigQueued = 1, sigFilling = 2, sigDone = 3 }
 
 class TVAQEditCtrlIOUnitSignals;
 
+// A row of the signal list: a browser row of kind 4 whose browse word 1 tells the kind of signal, so that a channel
+// and a logic port with the same block id are never taken for one another.
+class TIOUnitSignalNode : public Px_ctrls::TCtrlIOUnitBrowseData {
+public:
+    static constexpr size_t KindWord = 1;
+    bool IsSame(Bo_ns::IVAQEditObject* Other) override;
+    Bo_ns::IVAQClass* Clone(uint8_t DeepCopy = 0) override;
+};
+
 // The job that fills one row.
 class TInitNodeJob : public Vaqsvc_threads::TQueuedJob {
 public:
@@ -123,11 +132,12 @@ public:
     Bo_ns::IBOBaseVector* GetSortableContainerOf(const Bo_ns::TListObject& Row) override { return nullptr; }
     void DoHandleECMsg(EC_ns::TECMessage& Message) override;
     UnicodeString GetElementName() override { return u"IOUnit Signal"; }
+    // Sorts each run of channel rows of one unit and direction that is out of its "DisplayOrder".
+    void Sort(Bo_ns::TObjectsList& Rows) override;
 
 protected:
     bool InitContext(EC_ns::TVAQEditControllerBase* Remote) override;
     void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) override;
-    void Sort(Bo_ns::TObjectsList& Rows) override;
     void DoInitOptions() override;
     bool DoOnAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled,
                     bool& UpdateView) override;
@@ -158,7 +168,7 @@ private:
     void FillNode(Px_ctrls::TCtrlIOUnitBrowseData& Node);
     void FillChannelNode(Px_ctrls::TCtrlIOUnitBrowseData& Node, TIOChannel& Channel);
     void FillLogicNode(Px_ctrls::TCtrlIOUnitBrowseData& Node, TIOLogic& Logic);
-    // Cancels the jobs and frees the nodes of the last fill.
+    // Cancels the jobs and retires the nodes of the last fill.
     void ReleaseNodes();
     void ApplyHeader();
     void ApplyLayout(const EC_ns::TECTreeLayout& Layout);
@@ -196,6 +206,9 @@ private:
     std::atomic<uint32_t> FInitBundle{0};
     // The nodes of the rows (the rows refer to them); freed only after their jobs were cancelled and waited for.
     std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData>> FNodes;
+    // The nodes of earlier fills: the framework's lists of kept and reselected rows may still refer to them while
+    // a rebuild runs or the GUI is locked; they go at the next fill outside a GUI lock.
+    std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData>> FRetired;
     // The device whose signals the nodes name.
     IBaseDevice* FNodeDevice = nullptr;
     bool FHeaderWithContext = false;

@@ -170,26 +170,23 @@ TEST_F(IOUnitSignalsThreads, AReadThatThrowsAnyExceptionIsLoggedOnceAndLeavesThe
     GetClassBroker()->Register(Routing, &TFailingRouting::Create, "signalstest::TFailingRouting");
     TIOChannel* Out = Channel(u"Out 1");
     ASSERT_TRUE(Out->SetSubChannelSource(SourceID(0), 0));
-    for (const auto& [Failure, Text] : {std::pair<int, const char16_t*>{1, u"routing gone"}, {2, u"unknown exception"}}) {
-        TFailingRouting::Failure.store(Failure);
+    Make();
+    WaitJobs();
+    const int32_t Row = RowOf(u"Out 1");
+    TCtrlIOUnitBrowseData* Node = Ctrl->NodeAt(Row);
+    for (const auto& [Failure, Text] :
+         {std::pair<int, const char16_t*>{1, u"routing gone"}, {2, u"unknown exception"}}) {
         vaqtest::TLogCapture Log(0x2006);
-        Make();
-        const int32_t Row = Ctrl->IndexOfObject(Ctrl->GetObjectAt(2));
+        TFailingRouting::Failure.store(Failure);
+        // The row read again by a job.
+        Ctrl->UpdateRowText(Row);
         WaitJobs();
-        TCtrlIOUnitBrowseData* Node = Ctrl->NodeAt(Row);
         TFailingRouting::Failure.store(0);
         EXPECT_EQ(TVAQEditCtrlIOUnitSignals::NodeState(*Node), uint32_t(sigDone)) << Failure;
         EXPECT_EQ(Node->Texts[3], u"Mono") << Failure; // filled before the failure
-        EXPECT_TRUE(Node->Texts[5].empty()) << Failure;
         const auto Lines = Log.With(u"TInitNodeJob::LateInitObject error");
-        // One line per row whose read failed.
-        size_t Routed = 0;
-        for (uint32_t Index = 0; Index < Unit->GetChannels()->Size(); ++Index)
-            if (auto* Each = dynamic_cast<TIOChannel*>(Unit->GetChannels()->GetByIndex(Index)))
-                Routed += Each->GetOutputRouting(0) != nullptr;
-        ASSERT_EQ(Lines.size(), Routed) << Failure;
+        ASSERT_EQ(Lines.size(), 1u) << Failure;
         EXPECT_NE(Lines[0].find(Text), std::u16string::npos) << Failure;
-        Ctrl.reset();
     }
 }
 

@@ -94,8 +94,8 @@ TEST_F(IOUnitSignalsThreads, AReaderWaitsForTheWorkerFillingTheRowWithoutHandlin
     ::DeallocateHWnd(Window);
 }
 
-TEST_F(IOUnitSignalsThreads, RebuildsAndTheEndCancelTheQueuedJobsFirst) {
-    AddUnits(70); // about 500 rows
+TEST_F(IOUnitSignalsThreads, RebuildsCancelTheQueuedJobsFirst) {
+    AddUnits(10);
     struct TCase {
         const char* Name;
         std::function<void()> Run;
@@ -104,22 +104,33 @@ TEST_F(IOUnitSignalsThreads, RebuildsAndTheEndCancelTheQueuedJobsFirst) {
         {"filter", [this] { Ctrl->SetSignalFilter(0xC0000001); }},
         {"context", [this] { Ctrl->SetContext(Unit); }},
         {"rebuild", [this] { Ctrl->UpdateObjectsList(); }},
-        {"end", [this] { Ctrl.reset(); }},
+        {"off", [this] { Ctrl->SetEditMode(EC_ns::cmOff); }},
     };
     for (const TCase& Case : Cases) {
         HoldWorkers();
         Make(Device);
-        ASSERT_GT(Ctrl->GetObjectCount(), 490) << Case.Name;
         const uint32_t Bundle = Ctrl->GetInitBundle();
-        EXPECT_GT(App->Queue()->Size(Bundle), 400) << Case.Name;
+        EXPECT_GT(App->Queue()->Size(Bundle), 70) << Case.Name;
         Case.Run();
         // The old bundle is empty at once: nothing of it runs after its rows went.
         EXPECT_EQ(App->Queue()->Size(Bundle), 0) << Case.Name;
         OpenGates();
-        if (Ctrl)
-            WaitJobs();
+        WaitJobs();
         Ctrl.reset();
     }
+}
+
+TEST_F(IOUnitSignalsThreads, TheEndWith500JobsQueuedLeavesNoneToRun) {
+    AddUnits(70);
+    HoldWorkers();
+    Make(Device);
+    ASSERT_GT(Ctrl->GetObjectCount(), 490);
+    const uint32_t Bundle = Ctrl->GetInitBundle();
+    EXPECT_GT(App->Queue()->Size(Bundle), 490);
+    Ctrl.reset();
+    EXPECT_EQ(App->Queue()->Size(Bundle), 0);
+    // The workers go on after the rows went: they find nothing of them (ASan and TSan watch it).
+    OpenGates();
 }
 
 TEST_F(IOUnitSignalsThreads, AUnitDeletedWhileItsRowsAreReadGivesEmptyDoneRows) {

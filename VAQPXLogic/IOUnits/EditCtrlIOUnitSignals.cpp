@@ -9,6 +9,7 @@
 #include "Shared/Services/VAQServiceThreads.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Devices/DeviceUnitWalk.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOConfig.h"
 #include "VAQPXData/IO/IOLogic.h"
@@ -24,6 +25,7 @@
 #include "VAQUtil/VAQSync.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Pxd_ns {
 
@@ -67,10 +69,16 @@ IIOConfig* ConfigOf(IBaseDevice* Device) {
     return Config != nullptr ? dynamic_cast<IIOConfig*>(Config) : nullptr;
 }
 
-// Holds the device's unit list shared while a signal of it is read.
+// Holds the device's unit list shared while a signal of it is read: as a unit walk of the program's devices (so
+// that lookups meanwhile do not lock again), else through the device's lock.
 class TUnitListReader {
 public:
-    explicit TUnitListReader(IBaseDevice* Device) : FLock(Device != nullptr ? Device->GetIOUnitListLock() : nullptr) {
+    explicit TUnitListReader(IBaseDevice* Device) {
+        if (auto* Own = dynamic_cast<TBaseDevice*>(Device)) {
+            FWalk.emplace(*Own);
+            return;
+        }
+        FLock = Device != nullptr ? Device->GetIOUnitListLock() : nullptr;
         if (FLock != nullptr)
             FLock->LockShared("TVAQEditCtrlIOUnitSignals::LateInitObject");
     }
@@ -82,7 +90,8 @@ public:
     TUnitListReader& operator=(const TUnitListReader&) = delete;
 
 private:
-    Vaqutil_ns::IVAQSyncObject* FLock;
+    std::optional<TUnitWalk> FWalk;
+    Vaqutil_ns::IVAQSyncObject* FLock = nullptr;
 };
 
 } // namespace

@@ -519,3 +519,35 @@ TEST_F(SignalsTest, TheEndTellsThePickersTwice) {
 }
 
 } // namespace signalstest
+
+namespace signalstest {
+
+// ---- bad input
+
+TEST_F(SignalsTest, OddProjectDataIsListedWithoutHarm) {
+    TIOChannel* Out = Channel(u"Out 1");
+    ASSERT_TRUE(Out->SetSubChannelSource(SourceID(0), 0));
+    // A mute mask of every bit, labels of a lone surrogate and of 64 KiB, a logic source of no provider.
+    IOutputRouting* Routing = Out->GetOutputRouting(0);
+    Routing->GetRoutingPXObject()->AsPropertyManager()->SetPropData(u"MuteLogics", TVAQPropertyData(uint8_t(0xFF)));
+    const UnicodeString Surrogate(std::u16string(1, char16_t(0xD800)));
+    Channel(u"Mic 1")->GetOwnLabel().SetText(Surrogate);
+    Channel(u"Out 2")->GetOwnLabel().SetText(UnicodeString(std::u16string(65536, u'L')));
+    TLogicID::GetLogicIDProperty(Lamp(), u"Source")->SetValue(0x7F00FFFFu);
+    for (uint32_t Filter : {AllSignals, 0xFFFFFFFFu, 0u}) {
+        Make();
+        Ctrl->SetSignalFilter(Filter);
+        for (int32_t Row = 0; Row < Ctrl->GetObjectCount(); ++Row)
+            for (int32_t Column = -1; Column <= 7; ++Column) {
+                Ctrl->GetCellText(Ctrl->GetObjectAt(Row), Column);
+                Ctrl->GetIndexHook(Ctrl->GetObjectAt(Row), Column);
+            }
+        if (Filter == AllSignals) {
+            EXPECT_EQ(Ctrl->GetCellText(Ctrl->GetObjectAt(RowOf(u"Out 1")), 6), u"*");
+            EXPECT_EQ(Ctrl->GetCellText(Ctrl->GetObjectAt(RowOf(u"Mic 1")), 2), Channel(u"Mic 1")->GetName());
+        }
+        Ctrl.reset();
+    }
+}
+
+} // namespace signalstest

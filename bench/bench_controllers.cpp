@@ -298,6 +298,8 @@ TSignalsBench& SignalsBench() {
         Bench.Threads->Init(nullptr, Vaqsvc_threads::IVAQServiceThreads::GetServiceID());
         Bench.App = std::make_unique<Vaqapp::TVAQAppBase>(0);
         Bench.App->AddService({u"Threads", Bench.Threads.get(), Vaqsvc_threads::IVAQServiceThreads::GetServiceID()});
+        Bench.App->StartUp();
+        Vaqsvc_threads::SetServiceCommandLine(std::nullopt);
         EC_ns::SetECApplication(Bench.App.get());
         return Bench;
     }();
@@ -311,6 +313,7 @@ Pxd_ns::IIOConfig* SignalsConfig() {
 
 std::unique_ptr<Pxd_ns::TVAQEditCtrlIOUnitSignals> SignalsController() {
     auto Controller = std::make_unique<Pxd_ns::TVAQEditCtrlIOUnitSignals>(nullptr, nullptr);
+    Controller->Initialize();
     Controller->SetSignalFilter(kAllSignals);
     Controller->SetEditMode(EC_ns::cmEdit);
     Controller->SetContext(SignalsBench().Device);
@@ -319,10 +322,12 @@ std::unique_ptr<Pxd_ns::TVAQEditCtrlIOUnitSignals> SignalsController() {
 
 void BM_SignalListPlain(benchmark::State& State) {
     Pxd_ns::IIOConfig* Config = SignalsConfig();
+    uint32_t Listed = 0;
     for (auto _ : State) {
         Bo_ns::TObjectsList List(nullptr, u"Plain");
-        benchmark::DoNotOptimize(Config->ListPortSignals(Pxd_ns::TUnitItemAddr(), &List, kAllSignals));
+        benchmark::DoNotOptimize(Listed = Config->ListPortSignals(Pxd_ns::TUnitItemAddr(), &List, kAllSignals));
     }
+    State.counters["rows"] = Listed;
 }
 BENCHMARK(BM_SignalListPlain)->Unit(benchmark::kMillisecond);
 

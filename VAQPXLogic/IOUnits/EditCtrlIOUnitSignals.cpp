@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace Pxd_ns {
 
@@ -240,8 +241,6 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
         FNodeDevice = nullptr;
         return;
     }
-    const bool SameDevice = FNodeDevice == Device;
-    FNodeDevice = Device;
     Vaqsvc_threads::IJobQueue* Jobs = Queue();
     FInitBundle.store(Jobs != nullptr ? Jobs->NewBundle() : 0);
     TObjectsList Signals(nullptr, u"TmpObjs");
@@ -249,6 +248,17 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
     Config->ListPortSignals(Context->ToUnitAddr(), &Signals, FSignalFilter);
     const uint8_t DeviceID = static_cast<uint8_t>(Device->GetDeviceID());
     FNodes.reserve(Signals.size());
+    // The nodes of the last fill by signal (unit, block id and kind), to be kept for the signals listed again.
+    std::unordered_map<uint64_t, std::unique_ptr<TCtrlIOUnitBrowseData>*> Earlier;
+    auto KeyOf = [](uint16_t UnitID, uint16_t SignalID, uint32_t Kind) {
+        return (uint64_t(Kind) << 32) | (uint64_t(UnitID) << 16) | SignalID;
+    };
+    if (FNodeDevice == Device)
+        for (auto& Old : FRetired)
+            if (Old)
+                Earlier.emplace(KeyOf(Old->ItemAddr.UnitID, Old->ItemAddr.PortOrItem, Old->BrowseData[kKindWord]),
+                                &Old);
+    FNodeDevice = Device;
     for (const TListObject& Entry : Signals) {
         auto* Object = dynamic_cast<IPXObject*>(Entry.GetEditObject());
         if (Object == nullptr)
@@ -262,13 +272,11 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
         // A signal listed before keeps its node, so that the rows kept and reselected across the rebuild are
         // found again; its texts are read anew.
         std::unique_ptr<TCtrlIOUnitBrowseData> Node;
-        if (SameDevice)
-            for (auto& Old : FRetired)
-                if (Old && Old->ItemAddr == Addr && Old->BrowseData[kKindWord] == Entry.tag) {
-                    Node = std::move(Old);
-                    StateOf(*Node).store(sigNotQueued);
-                    break;
-                }
+        if (auto Found = Earlier.find(KeyOf(Addr.UnitID, Addr.PortOrItem, Entry.tag)); Found != Earlier.end()) {
+            Node = std::move(*Found->second);
+            Earlier.erase(Found);
+            StateOf(*Node).store(sigNotQueued);
+        }
         if (!Node)
             Node = std::make_unique<TIOUnitSignalNode>();
         Node->RowKind = 4;

@@ -519,12 +519,18 @@ void TVAQEditCtrlIOUnitSignals::DoOnNotifyActionState(TVAQEditControllerBase* Se
 // ---- sorting
 
 void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
+    // Sorting runs on the rows just listed: their shown objects are the signals as listed.
+    auto ChannelOfRow = [](IVAQEditObject* Row) -> TIOChannel* {
+        auto* Node = Row != nullptr ? dynamic_cast<TCtrlIOUnitBrowseData*>(Row) : nullptr;
+        IVAQEditObject* Shown = Node != nullptr ? Node->GetShownObject() : Row;
+        return Shown != nullptr ? dynamic_cast<TIOChannel*>(Shown) : nullptr;
+    };
     struct TRunKey {
         uint32_t Unit = 0;
         bool Output = false;
     };
     auto OrderOf = [&](const TListObject& Entry, uint32_t Expected) -> uint32_t {
-        TIOChannel* Channel = ChannelOf(Entry.GetEditObject());
+        TIOChannel* Channel = ChannelOfRow(Entry.GetEditObject());
         Bo_ns::IVAQPropertyManager* Props = Channel != nullptr ? Channel->AsPropertyManager() : nullptr;
         if (Props == nullptr || !Props->HasProperty(u"DisplayOrder"))
             return Expected;
@@ -552,7 +558,7 @@ void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
         OutOfOrder = false;
     };
     for (size_t At = 0; At < Rows.size(); ++At) {
-        TIOChannel* Channel = ChannelOf(Rows[At].GetEditObject());
+        TIOChannel* Channel = ChannelOfRow(Rows[At].GetEditObject());
         if (Channel == nullptr) {
             EndRun(At);
             continue;

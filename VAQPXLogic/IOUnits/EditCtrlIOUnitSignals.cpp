@@ -48,6 +48,9 @@ constexpr uint32_t kTagInputChannel = 0x40000001;
 constexpr uint32_t kTagInputLogic = 0x40000002;
 // Browse word 1 of a node: what kind of signal it names (its list tag).
 constexpr size_t kKindWord = TIOUnitSignalNode::KindWord;
+// Browse word 2 of a node: 1 while its source text waits for the GUI thread. Audio and logic ids name their source
+// on the editing thread only (their texts are cached in them), so a worker leaves that text to the GUI thread.
+constexpr size_t kSourcePendingWord = 2;
 
 // The node's state word, shared between the GUI thread and the workers.
 std::atomic_ref<uint32_t> StateOf(TCtrlIOUnitBrowseData& Node) {
@@ -357,7 +360,7 @@ void TVAQEditCtrlIOUnitSignals::FillChannelNode(TCtrlIOUnitBrowseData& Node, TIO
     Node.Texts[2] = Channel.GetName();
     const bool Stereo = Channel.GetAudioFormat() == 1;
     Node.Texts[3] = Stereo ? u"Stereo" : u"Mono";
-    Node.Texts[4] = Channel.AsPropertyManager()->GetPropText(u"Source", nullptr, u"");
+    SetSourceText(Node, Channel);
     IOutputRouting* Routing = Output ? Channel.GetOutputRouting(0) : nullptr;
     if (Routing == nullptr && Output && Stereo)
         Routing = Channel.GetOutputRouting(1);
@@ -381,6 +384,22 @@ void TVAQEditCtrlIOUnitSignals::FillLogicNode(TCtrlIOUnitBrowseData& Node, TIOLo
         if (TLogicID* Source = TLogicID::GetLogicIDProperty(&Logic, u"Source");
             Source != nullptr && Source->IsAssigned())
             Node.Texts[4] = Source->GetText(Source->GetDevice() != Logic.GetDevice(), false, nullptr);
+}
+
+void TVAQEditCtrlIOUnitSignals::SetSourceText(TCtrlIOUnitBrowseData& Node, IVAQEditObject& Signal) {
+    Node.Texts[4].clear();
+    if (!Platform::IsMainThread()) {
+        Node.BrowseData[kSourcePendingWord] = 1;
+        return;
+    }
+    Node.BrowseData[kSourcePendingWord] = 0;
+    if (auto* Channel = dynamic_cast<TIOChannel*>(&Signal)) {
+        Node.Texts[4] = Channel->AsPropertyManager()->GetPropText(u"Source", nullptr, u"");
+    } else if (auto* Logic = dynamic_cast<TOutputLogic*>(&Signal)) {
+        if (TLogicID* Source = TLogicID::GetLogicIDProperty(Logic, u"Source");
+            Source != nullptr && Source->IsAssigned())
+            Node.Texts[4] = Source->GetText(Source->GetDevice() != Logic->GetDevice(), false, nullptr);
+    }
 }
 
 void TVAQEditCtrlIOUnitSignals::UpdateRowText(int32_t Row) {
@@ -510,6 +529,13 @@ UnicodeString TVAQEditCtrlIOUnitSignals::GetCellText(IVAQEditObject* Row, int32_
         if (Text < 0)
             return {};
         LateInitObject(Node);
+        if (Text == 4 && Node->BrowseData[kSourcePendingWord] != 0) {
+            // Done by a worker: the source is named here, on the GUI thread.
+            if (IVAQEditObject* Signal = FindSignal(*Node))
+                SetSourceText(*Node, *Signal);
+            else
+                Node->BrowseData[kSourcePendingWord] = 0;
+        }
         return Node->Texts[size_t(Text)];
     }
     return TVAQEditCtrlOUnitBase::GetCellText(Row, Column);

@@ -168,6 +168,8 @@ private:
     void FillNode(Px_ctrls::TCtrlIOUnitBrowseData& Node);
     void FillChannelNode(Px_ctrls::TCtrlIOUnitBrowseData& Node, TIOChannel& Channel);
     void FillLogicNode(Px_ctrls::TCtrlIOUnitBrowseData& Node, TIOLogic& Logic);
+    // Text 4, the signal's source: named on the GUI thread; a worker marks it for the GUI thread instead.
+    void SetSourceText(Px_ctrls::TCtrlIOUnitBrowseData& Node, Bo_ns::IVAQEditObject& Signal);
     // Cancels the jobs and retires the nodes of the last fill.
     void ReleaseNodes();
     void ApplyHeader();

@@ -213,6 +213,10 @@ bool TVAQEditCtrlIOUnitSignals::DoOnAction(int32_t ActionID, TVAQEditCtrlDragObj
                                            bool& UpdateView) {
     if (Parameters == nullptr)
         return false;
+    // The jobs read the signals that these actions change: they end first (the rows are read again afterwards).
+    if ((ActionID >= 175 && ActionID <= 179) || ActionID == EC_ns::ecaRename || ActionID == EC_ns::ecaSetProperty ||
+        ActionID == EC_ns::ecaPropertyAction)
+        CancelInitJobs();
     if (ActionID < 175 || ActionID > 180) {
         if (ActionID != EC_ns::ecaRename)
             return TVAQEditCtrlOUnitBase::DoOnAction(ActionID, Parameters, Handled, UpdateView);

@@ -137,8 +137,13 @@ TEST_F(IOUnitSignalsThreads, AUnitDeletedWhileItsRowsAreReadGivesEmptyDoneRows) 
     AddUnits(20);
     Make(Device);
     const int32_t Count = Ctrl->GetObjectCount();
-    // A signal unit in the middle goes while the workers read.
-    Device->Units->DeleteByID(25);
+    // A signal unit in the middle goes while the workers read: it leaves the unit list under the list's lock, then
+    // it is cleared and freed (the container's own delete clears an element before it takes the lock).
+    IBlockObject* Leaving = Device->Units->GetByID(25);
+    ASSERT_NE(Leaving, nullptr);
+    Device->Units->Remove(Leaving);
+    Bo_ns::ClearForDeletion(Leaving);
+    delete Leaving;
     WaitJobs();
     int32_t Gone = 0;
     for (int32_t Row = 0; Row < Count; ++Row) {

@@ -6,6 +6,7 @@
 
 #include "VAQPXData/Project/tests/IO/IOUnitAudioTestSupport.h"
 
+#include "Platform/Threads.h"
 #include "Shared/Services/VAQServiceThreads.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
 #include "VAQData/VAQDataInit.h"
@@ -142,6 +143,7 @@ class SignalsTest : public IOUnitAudioTest {
 protected:
     void SetUp() override {
         Bo_ns::InitVAQData();
+        Platform::SetMainThread();
         IOUnitAudioTest::SetUp();
         Hardware.reset();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();

@@ -3,14 +3,20 @@
 // selected (found again after the refill) against the same refill with nothing selected.
 #include "Alternate.h"
 #include "BenchDefinitions.h"
+#include "Shared/Services/VAQAppBase.h"
+#include "Shared/Services/VAQServiceThreads.h"
+#include "Shared/Services/VAQServiceThreadsCount.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/IO/IOChannel.h"
+#include "VAQPXData/IO/IOConfig.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXProject.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/IOUnits/EditCtrlIOUnitSignals.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 #include "VAQPXLogic/IOUnits/UnitDragObject.h"
 #include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
@@ -258,6 +264,113 @@ void BM_DigitalLevelPlainLoop(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_DigitalLevelPlainLoop)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// ---- The signal list of a device of 2,048 signals (32 units of 64 channels): the rows shown against listing the
+// port signals into a plain list (target: within 1.5x), and every row complete on two workers against reading the
+// same texts in a plain loop on one thread (target: within 1.0x).
+namespace {
+
+constexpr uint32_t kSignalUnits = 32;
+constexpr uint32_t kAllSignals = 0xC0000003;
+
+struct TSignalsBench {
+    std::unique_ptr<Pxd_ns::TPXProject> Root;
+    Pxd_ns::TBaseDevice* Device = nullptr;
+    std::unique_ptr<Vaqapp::TVAQAppBase> App;
+    std::unique_ptr<Vaqsvc_threads::TVAQServiceThreads> Threads;
+};
+
+TSignalsBench& SignalsBench() {
+    static TSignalsBench Made = [] {
+        LevelDevice(); // the part and the project classes
+        TSignalsBench Bench;
+        Bench.Root = std::make_unique<Pxd_ns::TPXProject>(nullptr, 2, nullptr);
+        auto* List = Bench.Root->GetNetDevices();
+        Bench.Device = new Pxd_ns::TBaseDevice(List);
+        List->InsertElem(Bo_ns::InvalidIndex, Bench.Device, false);
+        Bench.Device->SetID(65, Bo_ns::sidNotify);
+        for (uint32_t U = 0; U < kSignalUnits; ++U)
+            Bench.Device->InsertIOUnit(kLevelPart, U + 1, 0, 0, nullptr, nullptr, nullptr);
+        Vaqsvc_threads::SetServiceCommandLine(std::vector<UnicodeString>{u"-cpu", u"2"});
+        Bench.Threads = std::make_unique<Vaqsvc_threads::TVAQServiceThreads>(nullptr);
+        Bench.Threads->Init(nullptr, Vaqsvc_threads::IVAQServiceThreads::GetServiceID());
+        Bench.App = std::make_unique<Vaqapp::TVAQAppBase>(0);
+        Bench.App->AddService({u"Threads", Bench.Threads.get(), Vaqsvc_threads::IVAQServiceThreads::GetServiceID()});
+        Bench.App->StartUp();
+        Vaqsvc_threads::SetServiceCommandLine(std::nullopt);
+        EC_ns::SetECApplication(Bench.App.get());
+        return Bench;
+    }();
+    return Made;
+}
+
+Pxd_ns::IIOConfig* SignalsConfig() {
+    Bo_ns::IBlockObject* Config = SignalsBench().Device->GetIOConfig();
+    return Config != nullptr ? dynamic_cast<Pxd_ns::IIOConfig*>(Config) : nullptr;
+}
+
+std::unique_ptr<Pxd_ns::TVAQEditCtrlIOUnitSignals> SignalsController() {
+    auto Controller = std::make_unique<Pxd_ns::TVAQEditCtrlIOUnitSignals>(nullptr, nullptr);
+    Controller->Initialize();
+    Controller->SetSignalFilter(kAllSignals);
+    Controller->SetEditMode(EC_ns::cmEdit);
+    Controller->SetContext(SignalsBench().Device);
+    return Controller;
+}
+
+void BM_SignalListPlain(benchmark::State& State) {
+    Pxd_ns::IIOConfig* Config = SignalsConfig();
+    uint32_t Listed = 0;
+    for (auto _ : State) {
+        Bo_ns::TObjectsList List(nullptr, u"Plain");
+        benchmark::DoNotOptimize(Listed = Config->ListPortSignals(Pxd_ns::TUnitItemAddr(), &List, kAllSignals));
+    }
+    State.counters["rows"] = Listed;
+}
+BENCHMARK(BM_SignalListPlain)->Unit(benchmark::kMillisecond);
+
+void BM_SignalRowsShown(benchmark::State& State) {
+    auto Controller = SignalsController();
+    for (auto _ : State) {
+        Controller->UpdateObjectsList();
+        benchmark::DoNotOptimize(Controller->GetObjectCount());
+        State.PauseTiming();
+        Controller->CancelInitJobs();
+        State.ResumeTiming();
+    }
+    State.counters["rows"] = Controller->GetObjectCount();
+}
+BENCHMARK(BM_SignalRowsShown)->Unit(benchmark::kMillisecond);
+
+void BM_SignalTextsPlainLoop(benchmark::State& State) {
+    Pxd_ns::IIOConfig* Config = SignalsConfig();
+    Bo_ns::TObjectsList List(nullptr, u"Plain");
+    Config->ListPortSignals(Pxd_ns::TUnitItemAddr(), &List, kAllSignals);
+    for (auto _ : State)
+        for (const Bo_ns::TListObject& Entry : List)
+            if (auto* Channel = dynamic_cast<Pxd_ns::TIOChannel*>(Entry.GetEditObject())) {
+                benchmark::DoNotOptimize(Channel->GetLabelText(true));
+                benchmark::DoNotOptimize(Channel->GetName());
+                benchmark::DoNotOptimize(Channel->GetAudioFormat());
+                benchmark::DoNotOptimize(Channel->AsPropertyManager()->GetPropText(u"Source", nullptr, u""));
+                benchmark::DoNotOptimize(Channel->GetOutputRouting(0));
+                benchmark::DoNotOptimize(Channel->GetDeviceLink());
+            }
+}
+BENCHMARK(BM_SignalTextsPlainLoop)->Unit(benchmark::kMillisecond);
+
+void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
+    auto Controller = SignalsController();
+    Vaqsvc_threads::IJobQueue* Queue = SignalsBench().Threads->GetJobQueue();
+    // From the fill until the last row is complete.
+    for (auto _ : State) {
+        Controller->UpdateObjectsList();
+        Queue->WaitForBundle(Controller->GetInitBundle(), 1, nullptr);
+    }
+}
+BENCHMARK(BM_SignalRowsCompleteOnTwoWorkers)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

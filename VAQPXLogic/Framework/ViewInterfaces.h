@@ -137,4 +137,17 @@ protected:
     ~IVSTInplaceEdit() = default;
 };
 
+// Opens a cell's in-place editor on a controller's request; the tree visualizer answers it (GetViewInterface).
+class IVAQTreeViewEditor {
+public:
+    // {6B0D3C52-1F0E-4E7B-9A41-2C8D5E7F9B13}
+    static constexpr Bo_ns::TVAQClassID InterfaceID = {
+        0x6B0D3C52, 0x1F0E, 0x4E7B, {0x9A, 0x41, 0x2C, 0x8D, 0x5E, 0x7F, 0x9B, 0x13}};
+    // Whether the editor of the row's cell opened.
+    virtual bool EditCell(int32_t Row, int32_t Column) = 0;
+
+protected:
+    ~IVAQTreeViewEditor() = default;
+};
+
 } // namespace EC_ns

@@ -427,7 +427,14 @@ void TVAQTreeVisualizer::InplaceEditChanged(TVTNode* Node, int32_t Column, QWidg
 void* TVAQTreeVisualizer::GetViewInterface(const Bo_ns::TVAQClassID& InterfaceID) {
     if (Bo_ns::IsSameClassID(InterfaceID, EC_ns::IVAQTreeViewLayout::InterfaceID))
         return static_cast<EC_ns::IVAQTreeViewLayout*>(this);
+    if (Bo_ns::IsSameClassID(InterfaceID, EC_ns::IVAQTreeViewEditor::InterfaceID))
+        return static_cast<EC_ns::IVAQTreeViewEditor*>(this);
     return nullptr;
+}
+
+bool TVAQTreeVisualizer::EditCell(int32_t Row, int32_t Column) {
+    TVTNode* Node = NodeOfRow(Row);
+    return !FTree.isNull() && Node != nullptr && FTree->EditNode(Node, Column);
 }
 
 void TVAQTreeVisualizer::ApplyLayout(const EC_ns::TECTreeLayout& Layout) {

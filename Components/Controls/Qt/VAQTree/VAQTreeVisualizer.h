@@ -35,7 +35,9 @@ private:
     QPointer<TVTFilterableStringTree> FTree;
 };
 
-class TVAQTreeVisualizer : public EC_ns::TVisualizerBase, public EC_ns::IVAQTreeViewLayout {
+class TVAQTreeVisualizer : public EC_ns::TVisualizerBase,
+                           public EC_ns::IVAQTreeViewLayout,
+                           public EC_ns::IVAQTreeViewEditor {
 public:
     TVAQTreeVisualizer(EC_ns::TVAQEditControllerBase* Controller, TVAQTreeViewControl* Control);
     ~TVAQTreeVisualizer() override;
@@ -51,6 +53,8 @@ public:
     void* GetViewInterface(const Bo_ns::TVAQClassID& InterfaceID) override;
     void ApplyLayout(const EC_ns::TECTreeLayout& Layout) override;
     void UpdateRows(const std::vector<int32_t>& Rows) override;
+    // Opens the editor of the row's cell (IVAQTreeViewEditor).
+    bool EditCell(int32_t Row, int32_t Column) override;
 
     // The kind of drag data a tree drags and takes: the controller's drag object.
     static constexpr int32_t TreeDragKind = 2;

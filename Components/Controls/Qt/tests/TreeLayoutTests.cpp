@@ -200,6 +200,21 @@ TEST_F(TTreeLayoutFixture, TheControllersTextAndListEditors) {
     EXPECT_FALSE(Tree.EditNode(Visualizer()->NodeOfRow(1), 0)) << "the controller refuses the cell";
 }
 
+TEST_F(TTreeLayoutFixture, AControllerOpensACellsEditorThroughTheView) {
+    Layout()->ApplyLayout(SevenColumns());
+    auto* Editing =
+        static_cast<EC_ns::IVAQTreeViewEditor*>(Visualizer()->GetViewInterface(EC_ns::IVAQTreeViewEditor::InterfaceID));
+    ASSERT_NE(Editing, nullptr);
+    ASSERT_TRUE(Editing->EditCell(2, 1));
+    ASSERT_NE(Editor<QLineEdit>(), nullptr);
+    QTest::keyClick(Editor<QLineEdit>(), Qt::Key_Escape);
+    QApplication::processEvents();
+    // A row or cell the view does not have, or one the controller refuses: nothing opens.
+    EXPECT_FALSE(Editing->EditCell(99, 1));
+    EXPECT_FALSE(Editing->EditCell(-1, 1));
+    EXPECT_FALSE(Editing->EditCell(0, 0));
+}
+
 TEST_F(TTreeLayoutFixture, BadLayoutsAndEditorsLoseNothing) {
     // Corrupt picture bytes: no picture, the others kept.
     EC_ns::TECTreeLayout L = SevenColumns();

@@ -6,6 +6,7 @@
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTControlGLDrawer.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLGraphParts.h"
 #include "Components/VAQPXControls/Qt/tests/TFTConfigTestSupport.h"
+#include "Components/VAQPXControls/Qt/tests/TFTLookTestSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -78,21 +79,8 @@ struct TGraphLooksFixture : pxtest::PXTest {
         elem->Colors()->Set(kMain, kGLColorMain);
         return elem;
     }
-    static QRect Ink(const QImage& image) {
-        QRect box;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != kGrey)
-                    box = box.united(QRect(x, y, 1, 1));
-        return box;
-    }
-    static int Count(const QImage& image, uint32_t argb) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                count += image.pixel(x, y) == argb;
-        return count;
-    }
+    static QRect Ink(const QImage& image) { return tftlooktest::InkBox(image, kGrey); }
+    static int Count(const QImage& image, uint32_t argb) { return tftlooktest::CountPixels(image, argb); }
 
     TTFTSceneSurface Surface;
     TOwner Owner{&Surface};

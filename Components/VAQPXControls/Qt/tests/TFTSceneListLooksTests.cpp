@@ -5,6 +5,7 @@
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLControlParts.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/TFTGLListParts.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
+#include "Components/VAQPXControls/Qt/tests/TFTLookTestSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -82,21 +83,8 @@ struct TLooksFixture : ::testing::Test {
         Surface.RenderScene();
         return Surface.GrabImage();
     }
-    static QRect Ink(const QImage& image) {
-        QRect box;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != kGrey)
-                    box = box.united(QRect(x, y, 1, 1));
-        return box;
-    }
-    static int Count(const QImage& image, uint32_t argb) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                count += image.pixel(x, y) == argb;
-        return count;
-    }
+    static QRect Ink(const QImage& image) { return tftlooktest::InkBox(image, kGrey); }
+    static int Count(const QImage& image, uint32_t argb) { return tftlooktest::CountPixels(image, argb); }
 
     TTFTSceneSurface Surface;
     IGLElem* Background = nullptr;

@@ -4,6 +4,7 @@
 #include "Components/Controls/Qt/BaseControl/VAQBaseControlRenderGL.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/VAQPXControls/Qt/VAQTFTGui/TFTSceneSurface.h"
+#include "Components/VAQPXControls/Qt/tests/TFTLookTestSupport.h"
 #include "Shared/Services/VAQApp.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/PictureSamples.h"
@@ -58,14 +59,7 @@ struct TSceneFixture : ::testing::Test {
         return Surface.GrabImage();
     }
     // The bounding box of pixels that differ from the background grey.
-    static QRect Ink(const QImage& image) {
-        QRect box;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != kGrey)
-                    box = box.united(QRect(x, y, 1, 1));
-        return box;
-    }
+    static QRect Ink(const QImage& image) { return tftlooktest::InkBox(image, kGrey); }
     // Runs of rows that carry ink.
     static int InkBands(const QImage& image) {
         int bands = 0;

@@ -10,11 +10,13 @@
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/IOUnits/CtrlHWPartsTree.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 #include "VAQPXLogic/Keys/DisplayControllerKinds.h"
 #include "VAQPXLogic/Keys/EditControllerFEFunctionSet.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
+#include "VAQPXLogic/Pots/PotsControllerKinds.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViewElems.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViews.h"
 
@@ -237,42 +239,39 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
     EXPECT_EQ(ids, (std::vector<uint32_t>{40980, 40981, 65535}));
 }
 
-// The program's start registers the TFT views controller under its kind, which the TFT frames ask for.
-TEST_F(StartTest, TheStartRegistersTheTFTViewsController) {
+// The program's start registers the controllers the frames ask the factory for by kind: the TFT views and view
+// element controllers, the pot source tree and the global pot controller, and the hardware parts tree; one start
+// serves them all.
+TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
     hooks.TerminalMessages = false;
-    bool made = false;
+    const uint32_t kinds[] = {Pxd_ns::TFTViewsControllerKind, Pxd_ns::TFTViewElemsControllerKind,
+                              Pxd_ns::PotSourceTreeKind, Pxd_ns::GlobalPotControllerKind, Pxd_ns::CtrlHWPartsTreeKind};
+    std::vector<uint32_t> made;
+    bool views = false;
+    bool elements = false;
     EXPECT_EQ(WithApplication(
                   UnicodeString(),
-                  [&made](TPX5App&) {
-                      std::unique_ptr<EC_ns::IVAQEditController> controller(
-                          Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, Pxd_ns::TFTViewsControllerKind, nullptr));
-                      made = dynamic_cast<Pxd_ns::TEditControllerTFTViews*>(controller.get()) != nullptr;
+                  [&](TPX5App&) {
+                      for (uint32_t kind : kinds) {
+                          std::unique_ptr<EC_ns::IVAQEditController> controller(
+                              Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, kind, nullptr));
+                          if (controller != nullptr && controller->GetKind() == kind)
+                              made.push_back(kind);
+                          if (kind == Pxd_ns::TFTViewsControllerKind)
+                              views = dynamic_cast<Pxd_ns::TEditControllerTFTViews*>(controller.get()) != nullptr;
+                          if (kind == Pxd_ns::TFTViewElemsControllerKind)
+                              elements =
+                                  dynamic_cast<Pxd_ns::TEditControllerTFTViewElems*>(controller.get()) != nullptr;
+                      }
                       return 0;
                   },
                   false, hooks),
               0);
-    EXPECT_TRUE(made);
-}
-
-// The program's start registers the TFT view element controller under its kind.
-TEST_F(StartTest, TheStartRegistersTheTFTViewElementController) {
-    apptest::TWatchdog watchdog;
-    TApplicationHooks hooks;
-    hooks.TerminalMessages = false;
-    bool made = false;
-    EXPECT_EQ(WithApplication(
-                  UnicodeString(),
-                  [&made](TPX5App&) {
-                      std::unique_ptr<EC_ns::IVAQEditController> controller(Pxd_ns::TPXCtrlFactory::Instance().Create(
-                          nullptr, Pxd_ns::TFTViewElemsControllerKind, nullptr));
-                      made = dynamic_cast<Pxd_ns::TEditControllerTFTViewElems*>(controller.get()) != nullptr;
-                      return 0;
-                  },
-                  false, hooks),
-              0);
-    EXPECT_TRUE(made);
+    EXPECT_TRUE(views);
+    EXPECT_TRUE(elements);
+    EXPECT_EQ(made, std::vector<uint32_t>(std::begin(kinds), std::end(kinds)));
 }
 
 // While the program runs, a controller of the I/O unit family reaches the unit painter's edit controller as its unit

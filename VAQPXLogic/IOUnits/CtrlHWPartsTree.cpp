@@ -13,6 +13,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <exception>
+#include <typeinfo>
 
 namespace Pxd_ns {
 
@@ -49,9 +50,43 @@ void TPartsTreeImages::Clear() {
     ++FStamp;
 }
 
-size_t TCtrlHWPartsTree::TPartKeyHash::operator()(const TPartKey& Key) const noexcept {
-    const uint64_t Ids = (uint64_t(Key.PartID) << 32) | Key.ModeID;
-    return std::hash<uint64_t>()(Ids) ^ (std::hash<const void*>()(Key.Record) << 1);
+// ---- the compatible parts' keys
+
+void TCtrlHWPartsTree::TPartKeySet::Clear() noexcept {
+    FSlots.clear();
+    FUsed.clear();
+    FShift = 63;
+}
+
+void TCtrlHWPartsTree::TPartKeySet::Assign(const TPartIDModeIDs& Parts) {
+    Clear();
+    if (Parts.empty())
+        return;
+    unsigned Bits = 1;
+    while ((size_t(1) << Bits) < Parts.size() * 2)
+        ++Bits;
+    const size_t Mask = (size_t(1) << Bits) - 1;
+    FShift = 64 - Bits;
+    FSlots.resize(Mask + 1);
+    FUsed.assign((Mask + 64) / 64, 0);
+    for (const TPartIDModeID& Part : Parts) {
+        const TPartKey Key{Part.TypeID, Part.PFBs, Part.PartInfo};
+        size_t Slot = SlotOf(Key);
+        while (IsUsed(Slot) && !(FSlots[Slot] == Key))
+            Slot = (Slot + 1) & Mask;
+        FSlots[Slot] = Key;
+        FUsed[Slot >> 6] |= uint64_t(1) << (Slot & 63);
+    }
+}
+
+bool TCtrlHWPartsTree::TPartKeySet::Contains(const TPartKey& Key) const noexcept {
+    if (FSlots.empty())
+        return false;
+    const size_t Mask = FSlots.size() - 1;
+    for (size_t Slot = SlotOf(Key); IsUsed(Slot); Slot = (Slot + 1) & Mask)
+        if (FSlots[Slot] == Key)
+            return true;
+    return false;
 }
 
 // ---- life
@@ -107,7 +142,7 @@ void TCtrlHWPartsTree::ForgetParts() {
     FPictures.Clear();
     FShownParts.clear();
     FCompatibleParts.clear();
-    FCompatibleSet.clear();
+    FCompatibleSet.Clear();
     FDragImages.Picture = nullptr;
     FDragImages.Index = -1;
 }
@@ -125,7 +160,9 @@ bool TCtrlHWPartsTree::InitContext(EC_ns::TVAQEditControllerBase*) {
 }
 
 TCtrlHWPartData* TCtrlHWPartsTree::NodeOf(IVAQEditObject* Row) {
-    return Row != nullptr ? dynamic_cast<TCtrlHWPartData*>(Row) : nullptr;
+    // Asked for every row the view draws or checks: the row's exact class is compared instead of a cross cast through
+    // the node's two bases; the node class has no subclass.
+    return Row != nullptr && typeid(*Row) == typeid(TCtrlHWPartData) ? static_cast<TCtrlHWPartData*>(Row) : nullptr;
 }
 
 TCtrlHWPartData* TCtrlHWPartsTree::NodeOfRow(int32_t Row) const {
@@ -158,7 +195,8 @@ void TCtrlHWPartsTree::FillObjectList(TObjectsList& List, const TListObject* Par
         }
         if (Node.PartInfo != nullptr) {
             Node.ModeID = Node.PartInfo->GetDefaultModeFctBlockBits();
-            const Hwinfo_ns::TKindedValue Status = Ask->GetPartResource(PartID, Node.ModeID, kItemStatus);
+            // The record at hand answers the status: no second look-up of the part by its id.
+            const Hwinfo_ns::TKindedValue Status = Node.PartInfo->GetFctBlockConst(Node.ModeID, kItemStatus);
             Node.StatusIcon = Status.IsValid() && Status.Value > 0 ? uint32_t(Status.Value) : 0;
             Node.Caption = Node.PartInfo->GetName();
             FShownParts.push_back({Node.PartID, Node.ModeID, Node.PartInfo});
@@ -197,10 +235,8 @@ void TCtrlHWPartsTree::RefillWhenShown() {
 void TCtrlHWPartsTree::SetCompatibleParts(const TPartIDModeIDs& Parts) {
     // Copied first: the caller's sequence may be this controller's own.
     TPartIDModeIDs Copy(Parts);
-    std::unordered_set<TPartKey, TPartKeyHash> Set;
-    Set.reserve(Copy.size());
-    for (const TPartIDModeID& Part : Copy)
-        Set.insert({Part.TypeID, Part.PFBs, Part.PartInfo});
+    TPartKeySet Set;
+    Set.Assign(Copy);
     FCompatibleParts = std::move(Copy);
     FCompatibleSet = std::move(Set);
     if (GetEditMode() != EC_ns::cmOff)
@@ -217,7 +253,7 @@ bool TCtrlHWPartsTree::CanSelectObject(IVAQEditObject* Object) {
     const TCtrlHWPartData* Node = NodeOf(Object);
     if (Node == nullptr || Node->PartInfo == nullptr)
         return true;
-    return FCompatibleSet.count({Node->PartID, Node->ModeID, Node->PartInfo}) != 0;
+    return FCompatibleSet.Contains({Node->PartID, Node->ModeID, Node->PartInfo});
 }
 
 // ---- presentation

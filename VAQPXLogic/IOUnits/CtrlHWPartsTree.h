@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <unordered_set>
 #include <vector>
 
 namespace Hwinfo_ns {
@@ -138,13 +137,34 @@ private:
     };
     // (part id, mode id, record) of a part.
     struct TPartKey {
-        uint32_t PartID;
-        uint32_t ModeID;
-        const void* Record;
+        uint32_t PartID = 0;
+        uint32_t ModeID = 0;
+        const void* Record = nullptr;
         bool operator==(const TPartKey&) const = default;
     };
-    struct TPartKeyHash {
-        size_t operator()(const TPartKey& Key) const noexcept;
+    // The compatible parts by key: open addressing with linear probing in a table at most half full, so that a
+    // row's check is one or two probes into one array rather than a walk of a node chain.
+    class TPartKeySet {
+    public:
+        // The keys of the parts; a part listed twice is kept once.
+        void Assign(const TPartIDModeIDs& Parts);
+        bool Contains(const TPartKey& Key) const noexcept;
+        void Clear() noexcept;
+
+    private:
+        size_t SlotOf(const TPartKey& Key) const noexcept {
+            // The ids and the record's address mixed, then the top bits of a Fibonacci product.
+            const uint64_t Ids = (uint64_t(Key.PartID) << 32) | Key.ModeID;
+            const uint64_t Mixed = Ids ^ (uint64_t(reinterpret_cast<uintptr_t>(Key.Record)) * 0xC2B2AE3D27D4EB4Full);
+            return size_t((Mixed * 0x9E3779B97F4A7C15ull) >> FShift);
+        }
+
+        bool IsUsed(size_t Slot) const noexcept { return (FUsed[Slot >> 6] >> (Slot & 63)) & 1; }
+
+        std::vector<TPartKey> FSlots;
+        // One bit per slot: whether it holds a key.
+        std::vector<uint64_t> FUsed;
+        unsigned FShift = 63;
     };
 
     static Px_ctrls::TCtrlHWPartData* NodeOf(Bo_ns::IVAQEditObject* Row);
@@ -166,7 +186,7 @@ private:
     Hwinfo_ns::IHWInfoDB* FDatabase = nullptr;
     TPartIDModeIDs FShownParts;
     TPartIDModeIDs FCompatibleParts;
-    std::unordered_set<TPartKey, TPartKeyHash> FCompatibleSet;
+    TPartKeySet FCompatibleSet;
     TPartsTreeImages FPictures;
     TPartsTreeImages FStatusImages;
     std::unique_ptr<IVAQPartPictureMaker> FPainter;

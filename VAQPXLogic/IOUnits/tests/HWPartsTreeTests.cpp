@@ -354,6 +354,13 @@ TEST_F(HWPartsTreeTest, CompatibleOnlyAndTheFilterActions) {
     EXPECT_TRUE(Tree->IsObjectSelectable(0)) << "groups always";
     Tree->SetCompatibleParts({{PartC, Node(C)->ModeID + 1, Node(C)->PartInfo}});
     EXPECT_FALSE(Tree->IsObjectSelectable(C)) << "another mode is another part";
+    Tree->SetCompatibleParts({{PartC, Node(C)->ModeID, Node(A)->PartInfo}});
+    EXPECT_FALSE(Tree->IsObjectSelectable(C)) << "another record is another part";
+    // A part listed twice, beside an entry without part or record.
+    Tree->SetCompatibleParts(
+        {{0, 0, nullptr}, {PartC, Node(C)->ModeID, Node(C)->PartInfo}, {PartC, Node(C)->ModeID, Node(C)->PartInfo}});
+    EXPECT_TRUE(Tree->IsObjectSelectable(C));
+    EXPECT_FALSE(Tree->IsObjectSelectable(A));
 
     struct TCase {
         int32_t Action;

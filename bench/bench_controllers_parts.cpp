@@ -1,0 +1,200 @@
+// The hardware parts tree over a group of 2,000 parts: expanding the group (rows with their status icons, then the
+// height of every new row) against the database's listing of the group plus the record lookups of its 2,000 entries in
+// a plain loop, and the selectability of the 2,000 rows against a compatible set of 10,000 parts against as many
+// lookups in a hash set. Targets: within 1.5x and 1.2x; the median ratios of the rounds are printed with the machine's
+// load.
+#include "Alternate.h"
+#include "BenchDefinitions.h"
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWPartInfoIntf.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXData/Project/PXHWDBPort.h"
+#include "VAQPXData/Project/PXProject.h"
+#include "VAQPXLogic/IOUnits/CtrlHWPartsTree.h"
+#include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
+#include "VAQPXLogic/Nodes/CtrlHWPartData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kParts = 2000;
+constexpr uint32_t kCompatible = 10000;
+constexpr uint32_t kFirstPart = 20001;
+const UnicodeString kRootKey = u"BENCH_PARTS";
+const UnicodeString kGroupKey = u"BENCH_GROUP";
+
+// The definitions: a root key holding one group of 2,000 parts, each with its own function block and an item status
+// of 1 to 3.
+void WriteDefinitions(const std::string& Folder) {
+    std::string Terms, Parts;
+    for (uint32_t I = 0; I < kParts; ++I) {
+        const std::string ID = std::to_string(kFirstPart + I);
+        Terms += (I == 0 ? "BP_" : ", BP_") + ID;
+        Parts += "<PART typeid=\"" + ID + "\" name=\"Part " + ID + "\" defaultlabel=\"P\"><description>Part " + ID +
+                 " of the bench</description><PARTMODE ID=\"0\" NAME=\"M\" ACTIVEFCTBLOCKS=\"0\"/>"
+                 "<FUNCTIONBLOCK ID=\"0\" NAME=\"BP_" +
+                 ID + "\"><DEFINES><RESOURCE Name=\"ITEMSTATUS\" Value=\"" + std::to_string(1 + I % 3) +
+                 "\"/></DEFINES></FUNCTIONBLOCK></PART>\n";
+    }
+    std::filesystem::create_directories(Folder + "/defs");
+    std::ofstream(Folder + "/defs/master.xml")
+        << "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
+    std::ofstream(Folder + "/defs/parts.xml")
+        << "<HARDWARE><DEFINES><DEFINE type=\"resource\" Name=\"ITEMSTATUS\"/></DEFINES><RELATIONS>"
+           "<RELATION key=\""
+        << kRootKey.ToUtf8() << "\" terms=\"" << kGroupKey.ToUtf8() << "\"/><RELATION key=\"" << kGroupKey.ToUtf8()
+        << "\" terms=\"" << Terms << "\"/></RELATIONS><PARTLIST>\n"
+        << Parts << "</PARTLIST></HARDWARE>";
+}
+
+// Made once and left to the end of the process: the database with the bench's parts and a device of a project, the
+// tree's context.
+struct TPartsWorld {
+    std::unique_ptr<Pxd_ns::TPXProject> Root;
+    Pxd_ns::TBaseDevice* Device = nullptr;
+    Hwinfo_ns::IHWDBQueries* Queries = nullptr;
+};
+
+TPartsWorld& PartsWorld() {
+    static TPartsWorld Made = [] {
+        static std::string Folder = (std::filesystem::temp_directory_path() / "bench_controllers_parts").string();
+        ::setenv("VAQ_DATA_DIR", Folder.c_str(), 1);
+        WriteDefinitions(Folder);
+        BenchDefinitions::Import(Folder);
+        Pxd_ns::SetHWDBPort(Pxd_ns::GetProcessHWDBPort());
+        Pxd_ns::RegisterProjectClasses();
+        Px_ctrls::RegisterControllerNodeClasses();
+        TPartsWorld World;
+        World.Root = std::make_unique<Pxd_ns::TPXProject>(nullptr, 2, nullptr);
+        auto* List = World.Root->GetNetDevices();
+        World.Device = new Pxd_ns::TBaseDevice(List);
+        List->InsertElem(Bo_ns::InvalidIndex, World.Device, false);
+        World.Device->SetID(64, Bo_ns::sidNotify);
+        if (Hwinfo_ns::IHWInfoDB* Database = World.Device->GetHWInfoDB())
+            World.Queries = Database->GetQueries();
+        return World;
+    }();
+    return Made;
+}
+
+// A tree on the device whose root lists the group, with descriptions on and no picture asked for.
+std::unique_ptr<Pxd_ns::TCtrlHWPartsTree> MakeTree() {
+    Pxd_ns::TCtrlHWPartsTreeInit Init(nullptr, kRootKey);
+    auto Tree = std::make_unique<Pxd_ns::TCtrlHWPartsTree>(nullptr, &Init);
+    Tree->Initialize();
+    Tree->SetEditMode(EC_ns::cmEdit);
+    Tree->SetContext(PartsWorld().Device);
+    return Tree;
+}
+
+// Each round the root is listed anew (untimed) and the group expanded: its 2,000 rows with their records and status
+// icons, then the height of each; against the group's key terms and, for each, its function block and part record.
+void BM_ExpandAGroupOf2000Parts(benchmark::State& State) {
+    TPartsWorld& World = PartsWorld();
+    std::unique_ptr<Pxd_ns::TCtrlHWPartsTree> Tree = MakeTree();
+    if (World.Queries == nullptr || Tree->GetObjectCount() != 1) {
+        State.SkipWithError("the root does not list the group");
+        return;
+    }
+    int64_t Heights = 0;
+    size_t Records = 0;
+    BenchAlternate::Run(
+        State, "parts tree: expand 2,000 / list+records", 0,
+        [&] {
+            Tree->ExpandRow(0);
+            int64_t Sum = 0;
+            for (int32_t Row = 1, Rows = Tree->GetObjectCount(); Row < Rows; ++Row)
+                Sum += Tree->GetRowHeight(Row, Pxd_ns::TCtrlHWPartsTree::PlainRowHeight);
+            Heights = Sum;
+        },
+        [&] {
+            Bo_ns::TObjectsList Terms(nullptr, u"BENCH_TERMS");
+            World.Queries->KeyTerms(kGroupKey, &Terms);
+            size_t Found = 0;
+            for (const Bo_ns::TListObject& Term : Terms) {
+                int32_t PartID = 0;
+                if (World.Queries->FindFctBlock(Term.name, PartID) && World.Queries->GetPartInfo(PartID) != nullptr)
+                    ++Found;
+            }
+            Records = Found;
+        },
+        [&] { Tree->UpdateObjectsList(); });
+    if (Tree->GetObjectCount() != int32_t(kParts + 1) || Records != kParts ||
+        Heights != int64_t(kParts) * Pxd_ns::TCtrlHWPartsTree::DescribedRowHeight)
+        State.SkipWithError("the group did not list its 2,000 parts");
+}
+BENCHMARK(BM_ExpandAGroupOf2000Parts)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// With the group open and every second part among 10,000 compatible ones, each round asks whether each of the 2,000
+// part rows is selectable; against the same number of lookups of (part id, mode) in a hash set of 10,000.
+void BM_SelectableAmong10000Compatible(benchmark::State& State) {
+    std::unique_ptr<Pxd_ns::TCtrlHWPartsTree> Tree = MakeTree();
+    if (!Tree->ExpandRow(0) || Tree->GetObjectCount() != int32_t(kParts + 1)) {
+        State.SkipWithError("the group did not list its 2,000 parts");
+        return;
+    }
+    Pxd_ns::TPartIDModeIDs Compatible;
+    std::unordered_set<uint64_t> Set;
+    std::vector<uint64_t> Probes;
+    for (int32_t Row = 1; Row <= int32_t(kParts); ++Row) {
+        auto* Node = dynamic_cast<Px_ctrls::TCtrlHWPartData*>(Tree->GetObjectAt(Row));
+        if (Node == nullptr || Node->PartInfo == nullptr) {
+            State.SkipWithError("a row of the group is no part");
+            return;
+        }
+        const uint64_t Key = (uint64_t(Node->PartID) << 32) | Node->ModeID;
+        Probes.push_back(Key);
+        if (Row % 2 == 0) {
+            Compatible.push_back({Node->PartID, Node->ModeID, Node->PartInfo});
+            Set.insert(Key);
+        }
+    }
+    for (uint32_t ID = kFirstPart + kParts; Compatible.size() < kCompatible; ++ID) {
+        Compatible.push_back({ID, 0, nullptr});
+        Set.insert(uint64_t(ID) << 32);
+    }
+    Tree->SetCompatibleParts(Compatible);
+    size_t Selectable = 0, Hits = 0;
+    BenchAlternate::Run(
+        State, "parts tree: selectable 2,000 / hash set", 0,
+        [&] {
+            size_t Count = 0;
+            for (int32_t Row = 1; Row <= int32_t(kParts); ++Row)
+                Count += Tree->IsObjectSelectable(Row) ? 1 : 0;
+            Selectable = Count;
+        },
+        [&] {
+            size_t Count = 0;
+            for (uint64_t Key : Probes)
+                Count += Set.count(Key);
+            Hits = Count;
+        },
+        [] {});
+    benchmark::DoNotOptimize(Hits);
+    if (Selectable != kParts / 2 || Hits != kParts / 2)
+        State.SkipWithError("the compatible parts are not the selectable ones");
+}
+BENCHMARK(BM_SelectableAmong10000Compatible)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    BenchAlternate::PrintRatios("hardware parts tree: a group of 2,000 parts expanded (target: within 1.5x); its rows' "
+                                "selectability among 10,000 compatible parts (target: within 1.2x)");
+    benchmark::Shutdown();
+    return 0;
+}

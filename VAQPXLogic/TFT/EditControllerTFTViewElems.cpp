@@ -24,7 +24,6 @@
 #include "VAQUtil/VAQProcessTools.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace Pxd_ns {
 
@@ -303,13 +302,25 @@ std::vector<ITFTControl*> TEditControllerTFTViewElems::ControlsOf(const TObjects
         if (auto* Control = CachedCast<ITFTControl>(Block))
             Controls.push_back(Control);
     }
-    // A control listed twice is taken once, where it came first (duplicates are rare: looked for only when sorting
-    // the addresses finds one).
-    std::vector<ITFTControl*> Sorted(Controls);
-    std::sort(Sorted.begin(), Sorted.end());
-    if (std::adjacent_find(Sorted.begin(), Sorted.end()) != Sorted.end()) {
-        std::unordered_set<ITFTControl*> Seen;
-        std::erase_if(Controls, [&Seen](ITFTControl* Control) { return !Seen.insert(Control).second; });
+    // A control listed twice is taken once, where it came first: one pass over a small open table of addresses, at
+    // most half full.
+    if (Controls.size() > 1) {
+        size_t Size = 4;
+        while (Size < Controls.size() * 2)
+            Size *= 2;
+        std::vector<ITFTControl*> Seen(Size, nullptr);
+        const size_t Mask = Size - 1;
+        size_t Kept = 0;
+        for (ITFTControl* Control : Controls) {
+            size_t Slot = (reinterpret_cast<uintptr_t>(Control) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & Mask;
+            while (Seen[Slot] != nullptr && Seen[Slot] != Control)
+                Slot = (Slot + 1) & Mask;
+            if (Seen[Slot] == Control)
+                continue;
+            Seen[Slot] = Control;
+            Controls[Kept++] = Control;
+        }
+        Controls.resize(Kept);
     }
     return Controls;
 }

@@ -122,7 +122,8 @@ TEST_F(TFTElems, EnableRulesOfTheOtherActions) {
 TEST_F(TFTElems, AMoveIsTestedForTheWholeGroupAndDroppedAsOneStep) {
     TTFTControl& A = Add(1, {10, 10, 50, 30});
     TTFTControl& B = Add(1, {100, 10, 140, 30});
-    auto Drag = PageDrag(EC_ns::tdkMove, {&B, &A}, {5, 5});
+    // B listed twice (a drag from two places of the selection) moves once.
+    auto Drag = PageDrag(EC_ns::tdkMove, {&B, &A, &B}, {5, 5});
     // B grabbed at (5, 5) and taken 20 left: A would start at -10.
     DragTo(*Drag, 85, 15);
     Ctl->OnDragOverTFT(Drag.get());

@@ -232,8 +232,11 @@ int32_t TVAQEditControllerBlockObject::MoveObjects(int32_t Index, const TObjects
             Target = To + 1;
         }
     } catch (...) {
-        if (Undo)
+        if (Undo) {
             Undo->UndoCurrent(u"Move ");
+            // The rolled-back step brought the elements back as new objects: no row may keep the old ones.
+            ClearObjectLists();
+        }
         throw;
     }
     if (Undo) {
@@ -242,7 +245,9 @@ int32_t TVAQEditControllerBlockObject::MoveObjects(int32_t Index, const TObjects
         else
             Undo->UndoCurrent(u"Move ");
     }
-    if (Moved > 0)
+    // A step rolled back brings the vector's elements back from its saved image as new objects, so the rows are
+    // listed again also when nothing moved.
+    if (Moved > 0 || Undo)
         UpdateObjectsList();
     return Moved;
 }
@@ -290,6 +295,10 @@ bool TVAQEditControllerBlockObject::DoOnActionBase(int32_t ActionID, TVAQEditCtr
         bool Any = false;
         for (const TListObject& Entry : Doomed)
             Any |= RemoveListObject(Entry);
+        // The parameters name the selection, which is gone: the notice of the action reaches other controllers with
+        // them, and those must not look at deleted objects.
+        if (Parameters)
+            Parameters->GetDragSrcObjs().Clear();
         UpdateObjectsList();
         UpdateView = true;
         return Any;

@@ -235,7 +235,7 @@ void TCtrlPXProjectTree::ListAndSelect(IBaseDevice* Device) {
         SelectObjectOf(dynamic_cast<IBlockObject*>(Device), true);
 }
 
-bool TCtrlPXProjectTree::DeleteSelectedDevice() {
+bool TCtrlPXProjectTree::DeleteSelectedDevice(EC_ns::TVAQEditCtrlDragObject* Parameters) {
     IPXProject* Root = Project();
     Bo_ns::IBOBaseVector* All = Root != nullptr ? Root->GetAllDeviceList() : nullptr;
     auto* Device = dynamic_cast<IBlockObject*>(GetSelectedDevice());
@@ -251,6 +251,12 @@ bool TCtrlPXProjectTree::DeleteSelectedDevice() {
         Undo->SaveObject(Holder, u"Delete", {}, {});
     ClearSelection(false);
     List->Delete(Device);
+    // The action's parameters no longer name the device: the notice of the action reaches the other controllers
+    // with them, and the device is gone.
+    if (Parameters != nullptr) {
+        Parameters->GetDragSrcObjs().Clear();
+        Parameters->GetDragHitObjs().Clear();
+    }
     UpdateObjectsList();
     return true;
 }
@@ -284,7 +290,7 @@ bool TCtrlPXProjectTree::DoOnAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObj
         return false;
     switch (ActionID) {
     case ecaProjectTreeDeleteDevice:
-        return DeleteSelectedDevice();
+        return DeleteSelectedDevice(Parameters);
     case ecaCopyDevice: {
         TPXProjectManager* Manager = ManagerOf(Project());
         IBaseDevice* Copy = Manager != nullptr ? Manager->DuplicateDevice(GetSelectedDevice()) : nullptr;

@@ -67,7 +67,7 @@ protected:
 
 private:
     IPXProject* Project();
-    bool DeleteSelectedDevice();
+    bool DeleteSelectedDevice(EC_ns::TVAQEditCtrlDragObject* Parameters);
     bool CloneDevices(EC_ns::TVAQEditCtrlDragObject* Parameters);
     void ListAndSelect(IBaseDevice* Device);
 

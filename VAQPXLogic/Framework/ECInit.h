@@ -7,6 +7,7 @@
 namespace EC_ns {
 
 class TVAQViewControl;
+class IVAQLogicPickerFrame;
 
 // The view control the controller is made for; none gives no visualizer.
 class TVAQEditCtrlBaseInit {
@@ -26,12 +27,12 @@ public:
     void* LinkField;
 };
 
-// A logic frame and a target reference (opaque, not owned).
+// A logic picker frame and a target reference (the target opaque; neither owned).
 class TVAQEditCtrlInitTypeSingleLogic : public TVAQEditCtrlBaseInit {
 public:
-    TVAQEditCtrlInitTypeSingleLogic(TVAQViewControl* ViewControl, void* LogicFrame, void* Target)
+    TVAQEditCtrlInitTypeSingleLogic(TVAQViewControl* ViewControl, IVAQLogicPickerFrame* LogicFrame, void* Target)
         : TVAQEditCtrlBaseInit(ViewControl), LogicFrame(LogicFrame), Target(Target) {}
-    void* LogicFrame;
+    IVAQLogicPickerFrame* LogicFrame;
     void* Target;
 };
 

@@ -1,6 +1,6 @@
-// The seams between the controllers and the audio source picker: the picker frame that a destination points at
-// itself, and the audio link field that shows a destination's source and receives a new one. Model types are only
-// declared here.
+// The seams between the controllers and the source pickers: the audio picker frame that a destination points at
+// itself, the audio link field that shows a destination's source and receives a new one, and the logic picker frame.
+// Model types are only declared here.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,8 @@
 
 namespace Pxd_ns {
 class IAudioID;
-}
+class ILogicID;
+} // namespace Pxd_ns
 
 namespace EC_ns {
 
@@ -41,6 +42,20 @@ public:
 
 protected:
     ~IVAQAudioPickerFrame() = default;
+};
+
+// A logic source picker a controller points at the logic condition it edits.
+class IVAQLogicPickerFrame {
+public:
+    // Points the picker at a destination: the number of its device (0: none), the object that receives the choice
+    // (opaque, owned by the caller), whether the tree is rebuilt in any case, and the destination's id (none: no
+    // destination id).
+    virtual void SetLinkTarget(uint32_t DeviceID, void* Target, bool Force, Pxd_ns::ILogicID* Destination) = 0;
+    // Shows or hides the window that holds the picker, as the picker's own state says.
+    virtual void ShowHostForm() = 0;
+
+protected:
+    ~IVAQLogicPickerFrame() = default;
 };
 
 // The process's audio picker, published by the window that holds it (none before and after).

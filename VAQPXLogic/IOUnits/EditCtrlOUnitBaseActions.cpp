@@ -235,6 +235,11 @@ bool TVAQEditCtrlOUnitBase::DoDeleteUnit(TVAQEditCtrlDragObject* DragObject, boo
         return false;
     ClearSelection(false);
     const bool Done = RemoveListObject(Entry);
+    // The parameters named the row that is gone: the notice of the action reaches the other controllers with them.
+    if (DragObject != nullptr) {
+        DragObject->GetDragSrcObjs().Clear();
+        DragObject->GetDragHitObjs().Clear();
+    }
     UpdateObjectsList();
     UpdateView = true;
     return Done;

@@ -65,7 +65,11 @@ TEST_F(OUnitActions, DeleteOnlyForAFreeStandingUnitRow) {
     Ctrl->SelectIndex(0);
     ASSERT_TRUE(Ctrl->IsActionEnabled(7));
     EXPECT_EQ(Ctrl->GetActionTypeName(7), u"Delete selected IOUnit");
-    EXPECT_TRUE(Ctrl->ExecuteAction(7, Ctrl->GetDragObject(7)));
+    EC_ns::TVAQEditCtrlDragObject* Parameters = Ctrl->GetDragObject(7);
+    ASSERT_FALSE(Parameters->GetDragSrcObjs().empty());
+    EXPECT_TRUE(Ctrl->ExecuteAction(7, Parameters));
+    // The notice of the action reaches other controllers with these parameters: they no longer name the row.
+    EXPECT_TRUE(Parameters->GetDragSrcObjs().empty());
     ASSERT_EQ(Fake().Deleted.size(), 1u);
     EXPECT_EQ(Fake().Deleted[0], static_cast<IIOUnit*>(U(DeviceA, 3)));
     EXPECT_EQ(Fake().Holding, 0);

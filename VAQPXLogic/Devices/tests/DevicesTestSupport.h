@@ -44,7 +44,10 @@ public:
     Hwinfo_ns::IHWInfoDB* GetHWInfoDB() override { return nullptr; }
     void* GetConfig() override { return nullptr; }
     void SetHWDBStartOption(uint32_t, bool) override {}
+    IVAQEditorContainerProvider* GetEditorContainerProvider() override { return Provider; }
     IPXProject* Project = nullptr;
+    // The editors' services a window of the test asks for; none by default.
+    IVAQEditorContainerProvider* Provider = nullptr;
 };
 
 // The constants the project reads by name; 0 for the others.

@@ -53,6 +53,12 @@ TEST_F(DeviceController, ARenameWritesTheNameInOneUndoStepAndAnObjectOfAnotherCl
     EXPECT_FALSE(Ctl->DoLabelEdit(Unit->AsEditObject(), u"Other", nullptr));
     EXPECT_FALSE(Ctl->DoLabelEdit(nullptr, u"Other", nullptr));
     EXPECT_EQ(Unit->GetName(), Before);
+    // A long name of control characters reaches the device's own limits and filter, and nothing breaks.
+    std::u16string Long(65536, u'\x07');
+    Long[1] = u'Z';
+    Ctl->DoLabelEdit(Console->AsEditObject(), UnicodeString(Long), nullptr);
+    EXPECT_LE(Console->GetName().size(), 16u);
+    EXPECT_EQ(Console->GetName().find(u'\x07'), std::u16string::npos);
 }
 
 TEST_F(DeviceController, InstallingTheHostNameFilterIsLoggedOnce) {

@@ -19,6 +19,7 @@
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXManagedRoot.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/Devices/DevicesControllerClasses.h"
 #include "VAQPXLogic/IOUnits/IOUnitsControllerClasses.h"
 #include "VAQPXLogic/Keys/KeysControllerClasses.h"
 #include "VAQPXLogic/NetDevices/NetDevicesControllerClasses.h"
@@ -207,6 +208,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
             Pxd_ns::RegisterIOUnitsControllerClasses();
             Pxd_ns::RegisterTFTControllerClasses();
             Pxd_ns::RegisterPotsControllerClasses();
+            Pxd_ns::RegisterDevicesControllerClasses();
         };
         Registrations.RegisterStandardEditorKinds = Hooks.RegisterStandardEditorKinds;
         // The row classes of the controller trees and the flexible key position node, made by class id; the

@@ -10,6 +10,10 @@
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/Devices/EditControllerControlLink.h"
+#include "VAQPXLogic/Devices/EditControllerDevice.h"
+#include "VAQPXLogic/Devices/EditControllerDeviceLinkPortsTree.h"
+#include "VAQPXLogic/Devices/EditControllerDeviceLinks.h"
 #include "VAQPXLogic/IOUnits/CtrlHWPartsTree.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 #include "VAQPXLogic/Keys/DisplayControllerKinds.h"
@@ -272,6 +276,33 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     EXPECT_TRUE(views);
     EXPECT_TRUE(elements);
     EXPECT_EQ(made, std::vector<uint32_t>(std::begin(kinds), std::end(kinds)));
+}
+
+TEST_F(StartTest, TheStartRegistersTheDeviceControllers) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    std::vector<bool> made;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      Pxd_ns::TPXCtrlFactory& factory = Pxd_ns::TPXCtrlFactory::Instance();
+                      auto make = [&](uint32_t kind) {
+                          return std::unique_ptr<EC_ns::IVAQEditController>(factory.Create(nullptr, kind, nullptr));
+                      };
+                      auto device = make(Pxd_ns::DeviceControllerKind);
+                      auto links = make(Pxd_ns::DeviceLinksControllerKind);
+                      auto ports = make(Pxd_ns::PortsTreeControllerKind);
+                      auto controls = make(Pxd_ns::ControlLinkControllerKind);
+                      made = {dynamic_cast<Pxd_ns::TEditControllerDevice*>(device.get()) != nullptr,
+                              dynamic_cast<Pxd_ns::TEditControllerDeviceLinks*>(links.get()) != nullptr,
+                              dynamic_cast<Pxd_ns::TEditControllerDeviceLinkPortsTree*>(ports.get()) != nullptr,
+                              dynamic_cast<Pxd_ns::TEditControllerControlLink*>(controls.get()) != nullptr};
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_EQ(made, (std::vector<bool>{true, true, true, true}));
 }
 
 // While the program runs, a controller of the I/O unit family reaches the unit painter's edit controller as its unit

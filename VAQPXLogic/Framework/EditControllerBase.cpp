@@ -2,6 +2,7 @@
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Values/CharFilters.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/ECInit.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -13,6 +14,9 @@ namespace EC_ns {
 using namespace Bo_ns;
 
 namespace {
+
+// Controller category, DEBUG.
+constexpr uint32_t kLabelFilterLog = 0x20005;
 
 const char16_t* const kEditModeNames[] = {u"unknown",     u"cmEdit",  u"cmOff",   u"cmRestore",
                                           u"cmHibernate", u"cmSleep", u"cmWakeUp"};
@@ -104,6 +108,15 @@ void TVAQEditControllerBase::InitOptions() {
     if (FOptions.test(ecoNoDefaultFrame))
         FOptions.reset(ecoDefaultFrame);
     FOptionsInitialized = true;
+}
+
+void TVAQEditControllerBase::SetLabelFilter(const ICharFilter* Filter) {
+    FLabelFilter = Filter;
+    if (Filter == nullptr)
+        return;
+    const UnicodeString Name = GetName();
+    VAQLog(kLabelFilterLog, u"Installed Char Input Filter '%s' for EC(%s)", UnicodeString(Filter->GetName()),
+           Name.empty() ? UnicodeString(u"UNKNOWN") : Name);
 }
 
 void TVAQEditControllerBase::SetOption(uint8_t Option, bool On) {

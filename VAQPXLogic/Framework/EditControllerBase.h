@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace Bo_ns {
+class ICharFilter;
 class IUndoManager;
 class IBlockObject;
 class IBOBaseVector;
@@ -374,6 +375,12 @@ public:
     virtual Bo_ns::IUndoManager* GetUndoManager() { return FUndoManager; }
     void SetUndoManager(Bo_ns::IUndoManager* Manager) noexcept { FUndoManager = Manager; }
 
+    // ---- Label editing ----
+    // The filter the label editor of the controller's view applies to typed and pasted text (not owned; it must
+    // outlive the controller); null lets every character through. Installing one is logged.
+    void SetLabelFilter(const Bo_ns::ICharFilter* Filter);
+    const Bo_ns::ICharFilter* GetLabelFilter() const noexcept { return FLabelFilter; }
+
     // ---- Visualizer ----
     void SetViewControl(TVAQViewControl* Control);
     TVisualizerBase* GetVisualizer() const noexcept { return FVisualizer.get(); }
@@ -536,6 +543,7 @@ private:
     int8_t FEditMode = cmOff;
     uint32_t FStates = 0;
     uint8_t FOptionFlag = 0;
+    const Bo_ns::ICharFilter* FLabelFilter = nullptr;
     TECOptionSet FOptions;
     bool FOptionsInitialized = false;
 

@@ -8,6 +8,7 @@
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 
 #include "Platform/Format.h"
+#include "VAQData/Values/CharFilters.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QBitmap>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -58,6 +60,33 @@ protected:
 
 private:
     int32_t FSelected;
+};
+
+// The controller's label filter on a label editor: every character the filter refuses leaves the text, whether typed
+// or pasted, and the rest stays with the cursor where it was.
+class TLabelFilterValidator : public QValidator {
+public:
+    TLabelFilterValidator(const Bo_ns::ICharFilter* Filter, QObject* Parent) : QValidator(Parent), FFilter(Filter) {}
+
+    State validate(QString& Input, int& Position) const override {
+        QString Kept;
+        Kept.reserve(Input.size());
+        int Cursor = Position;
+        for (qsizetype Index = 0; Index < Input.size(); ++Index) {
+            if (FFilter->IsValidChar(Input[Index].unicode(), Bo_ns::cfmAll))
+                Kept += Input[Index];
+            else if (Index < Position)
+                --Cursor;
+        }
+        if (Kept.size() != Input.size()) {
+            Input = Kept;
+            Position = Cursor;
+        }
+        return Acceptable;
+    }
+
+private:
+    const Bo_ns::ICharFilter* FFilter;
 };
 
 // Reports the left presses of the tree's viewport; the tree handles them as usual.
@@ -378,11 +407,15 @@ EC_ns::IVSTInplaceEdit* TVAQTreeVisualizer::InplaceEdit() const {
 
 std::shared_ptr<IVTEditLink> TVAQTreeVisualizer::CreateEditor(TVTNode* Node, int32_t Column) {
     const int32_t Row = RowOfNode(Node);
-    if (FTree.isNull() || !FEditable || Row < 0)
+    if (FTree.isNull() || !FEditable || Row < 0 || GetController() == nullptr)
         return nullptr;
     EC_ns::IVSTInplaceEdit* Edit = InplaceEdit();
-    if (Edit == nullptr)
-        return std::make_shared<TCustomEditLink>(new QLineEdit(Vaqforms_ns::ToQString(FTree->CellText(Node, Column))));
+    if (Edit == nullptr) {
+        auto* Line = new QLineEdit(Vaqforms_ns::ToQString(FTree->CellText(Node, Column)));
+        if (const Bo_ns::ICharFilter* Filter = GetController()->GetLabelFilter())
+            Line->setValidator(new TLabelFilterValidator(Filter, Line));
+        return std::make_shared<TCustomEditLink>(Line);
+    }
     const int32_t Cell = std::max(0, Column);
     if (!Edit->DoEditing(Row, Cell))
         return nullptr;

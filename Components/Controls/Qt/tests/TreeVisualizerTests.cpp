@@ -3,9 +3,12 @@
 #include "Components/Controls/Qt/VAQTree/VAQTreeVisualizer.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Values/CharFilters.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,6 +31,11 @@ public:
     std::vector<std::unique_ptr<Bo_ns::TVAQEditObjectDummy>> Objects;
     bool WithNewRow = false;
     std::vector<std::pair<int32_t, int32_t>> Checks, DoubleClicks;
+    std::vector<UnicodeString> Labels;
+    bool DoLabelEdit(Bo_ns::IVAQEditObject*, const UnicodeString& Text, EC_ns::TVAQEditCtrlDragObject*) override {
+        Labels.push_back(Text);
+        return true;
+    }
 
     UnicodeString GetCellText(Bo_ns::IVAQEditObject* Row, int32_t Column) override {
         return Row != nullptr ? Row->GetLabel() + (Column > 0 ? UnicodeString(u" more") : UnicodeString()) : u"?";
@@ -141,3 +149,41 @@ TEST_F(TVisualizerFixture, ARefillKeepsTheFocusedObject) {
 }
 
 } // namespace
+
+namespace {
+
+// A host-name filter as the device controller installs it.
+const Bo_ns::TCharFilter HostNameFilter(u"CharsHostName", 3,
+                                        u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_+-");
+
+} // namespace
+
+TEST_F(TVisualizerFixture, TheLabelEditorRefusesWhatTheControllersFilterRefusesTypedOrPasted) {
+    Controller.SetLabelFilter(&HostNameFilter);
+    auto* Editing =
+        static_cast<EC_ns::IVAQTreeViewEditor*>(Visualizer()->GetViewInterface(EC_ns::IVAQTreeViewEditor::InterfaceID));
+    ASSERT_NE(Editing, nullptr);
+    ASSERT_TRUE(Editing->EditCell(0, 0));
+    auto* Line = Tree.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(Line, nullptr);
+    Line->clear();
+    QTest::keyClicks(Line, QStringLiteral("a b!c_+-9"));
+    EXPECT_EQ(Line->text(), QStringLiteral("abc_+-9"));
+    Line->clear();
+    QApplication::clipboard()->setText(QStringLiteral("x y"));
+    Line->paste();
+    EXPECT_EQ(Line->text(), QStringLiteral("xy"));
+    // A long text full of control characters keeps only what the filter takes.
+    Line->clear();
+    QString Long;
+    for (int Index = 0; Index < 32768; ++Index)
+        Long += QChar(Index % 2 == 0 ? u'\x01' : u'k');
+    Line->insert(Long);
+    EXPECT_FALSE(Line->text().isEmpty());
+    EXPECT_EQ(Line->text().count(QChar(u'k')), Line->text().size());
+    Line->setText(QStringLiteral("ok-1"));
+    QTest::keyClick(Line, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(Controller.Labels.empty());
+    EXPECT_EQ(Controller.Labels.back(), u"ok-1");
+}

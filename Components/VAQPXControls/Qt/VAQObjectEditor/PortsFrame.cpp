@@ -9,6 +9,7 @@
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXAppBase.h"
+#include "VAQPXLogic/Devices/EditControllerDeviceLinkPortsTree.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/ECInit.h"
@@ -93,6 +94,9 @@ TVAQPortsFrm::TVAQPortsFrm(QWidget* Owner) : QWidget(Owner), FData(std::make_uni
     if (EC_ns::IVAQEditControllerFactory* Factory = PortsControllerFactory())
         FData->Controller = dynamic_cast<EC_ns::TVAQEditControllerBase*>(
             Factory->Create(FECContainer, PortsTreeControllerKind, FData->Init.get()));
+    // The window picks a link's source: output ports that are no link's source yet.
+    if (auto* Tree = dynamic_cast<Pxd_ns::TEditControllerDeviceLinkPortsTree*>(FData->Controller))
+        Tree->SetSettings(Pxd_ns::PortsTreeSelectOutputs, 0, Pxd_ns::PortsTreeNoPortKind, nullptr);
     if (FData->Controller)
         FData->Controller->OnSelectionChanged = [this](EC_ns::TVAQEditControllerBase*) { SelectionChanged(); };
     if (QWidget* Main = QApplication::activeWindow())

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
+#include "VAQPXLogic/Devices/DevicesControllerKinds.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -38,7 +39,7 @@ namespace Vaqobjecteditor_ns {
 class TVAQRadioGroup;
 
 // The kind of the ports-tree controller.
-inline constexpr uint32_t PortsTreeControllerKind = 0x01120070;
+using Pxd_ns::PortsTreeControllerKind;
 // The frame user's mode that offers the link direction.
 inline constexpr int32_t PortsModeWithDirection = 4;
 

@@ -162,6 +162,9 @@ int32_t TVAQEditControllerBlockObject::PasteObjects(const TObjectsList& Objects,
             ++Count;
             continue;
         }
+        // A controller with a limit is asked again before each object: one more may no longer fit.
+        if (!AcceptsNextPasted(Source))
+            break;
         const uint32_t ID = GetNewElementID();
         IBlockObject* Element = Vector->Add(InvalidIndex);
         if (!Element)

@@ -234,6 +234,9 @@ int32_t TVAQEditControllerBlockObject::MoveObjects(int32_t Index, const TObjects
                 ++Moved;
             Target = To + 1;
         }
+        // The ids follow the new order as well.
+        if (Moved > 0)
+            RenumberIfAsked(Vector);
     } catch (...) {
         if (Undo) {
             Undo->UndoCurrent(u"Move ");

@@ -4,8 +4,8 @@
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
-#include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Core/VAQClassInfo.h"
+#include "VAQData/Core/VAQEditObject.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXLogic/Framework/EditClipboard.h"
@@ -47,7 +47,12 @@ bool ClipboardHoldsClass(const Bo_ns::TVAQClassID* Class) {
     const TVAQEditClipboard* Clipboard = GetEditClipboard(false);
     if (Clipboard == nullptr || Clipboard->IsEmpty() || Class == nullptr)
         return false;
-    const Bo_ns::TListObject& First = Clipboard->GetObjects()[0];
+    // Objects that left their list since they were copied are gone: only the live ones are looked at.
+    Bo_ns::TObjectsList Live;
+    Clipboard->ListLiveObjects(Live);
+    if (Live.empty())
+        return false;
+    const Bo_ns::TListObject& First = Live[0];
     auto* Identity = dynamic_cast<Bo_ns::IVAQClass*>(TVAQEditControllerBase::ToBlockObject(&First));
     if (Identity == nullptr)
         Identity = dynamic_cast<Bo_ns::IVAQClass*>(First.GetEditObject());

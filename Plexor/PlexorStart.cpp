@@ -21,6 +21,7 @@
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/IOUnits/IOUnitsControllerClasses.h"
 #include "VAQPXLogic/Keys/KeysControllerClasses.h"
+#include "VAQPXLogic/Logic/LogicControllerClasses.h"
 #include "VAQPXLogic/NetDevices/NetDevicesControllerClasses.h"
 #include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
 #include "VAQPXLogic/Nodes/FlexKeyPosButtonInfoNode.h"
@@ -202,6 +203,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         TPX5AppRegistrations Registrations;
         Registrations.RegisterControllerClasses = [] {
             Pxd_ns::RegisterPXControllerClasses();
+            Pxd_ns::RegisterLogicControllerClasses();
             Pxd_ns::RegisterNetDevicesControllerClasses();
             Pxd_ns::RegisterKeysControllerClasses();
             Pxd_ns::RegisterIOUnitsControllerClasses();

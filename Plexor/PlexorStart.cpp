@@ -22,6 +22,7 @@
 #include "VAQPXLogic/Devices/DevicesControllerClasses.h"
 #include "VAQPXLogic/IOUnits/IOUnitsControllerClasses.h"
 #include "VAQPXLogic/Keys/KeysControllerClasses.h"
+#include "VAQPXLogic/Logic/LogicControllerClasses.h"
 #include "VAQPXLogic/NetDevices/NetDevicesControllerClasses.h"
 #include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
 #include "VAQPXLogic/Nodes/FlexKeyPosButtonInfoNode.h"
@@ -203,6 +204,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         TPX5AppRegistrations Registrations;
         Registrations.RegisterControllerClasses = [] {
             Pxd_ns::RegisterPXControllerClasses();
+            Pxd_ns::RegisterLogicControllerClasses();
             Pxd_ns::RegisterNetDevicesControllerClasses();
             Pxd_ns::RegisterKeysControllerClasses();
             Pxd_ns::RegisterIOUnitsControllerClasses();

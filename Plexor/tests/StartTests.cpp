@@ -19,6 +19,8 @@
 #include "VAQPXLogic/Keys/DisplayControllerKinds.h"
 #include "VAQPXLogic/Keys/EditControllerFEFunctionSet.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
+#include "VAQPXLogic/Logic/CtrlClockLogic.h"
+#include "VAQPXLogic/PX/EditControllerPropMan.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQPXLogic/Pots/PotsControllerKinds.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViewElems.h"
@@ -244,14 +246,19 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
 }
 
 // The program's start registers the controllers the frames ask the factory for by kind: the TFT views and view
-// element controllers, the pot source tree and the global pot controller, and the hardware parts tree; one start
-// serves them all.
+// element controllers, the pot source tree and the global pot controller, the hardware parts tree, the clock-logic
+// list and the property controller of a vector; one start serves them all.
 TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
     hooks.TerminalMessages = false;
-    const uint32_t kinds[] = {Pxd_ns::TFTViewsControllerKind, Pxd_ns::TFTViewElemsControllerKind,
-                              Pxd_ns::PotSourceTreeKind, Pxd_ns::GlobalPotControllerKind, Pxd_ns::CtrlHWPartsTreeKind};
+    const uint32_t kinds[] = {Pxd_ns::TFTViewsControllerKind,
+                              Pxd_ns::TFTViewElemsControllerKind,
+                              Pxd_ns::PotSourceTreeKind,
+                              Pxd_ns::GlobalPotControllerKind,
+                              Pxd_ns::CtrlHWPartsTreeKind,
+                              Pxd_ns::TEditControllerClockLogic::Kind,
+                              Pxd_ns::TEditControllerPropManVec::Kind};
     std::vector<uint32_t> made;
     bool views = false;
     bool elements = false;

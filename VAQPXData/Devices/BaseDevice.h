@@ -98,7 +98,7 @@ public:
     bool IsConsole() { return GetDeviceKind() == 7; }
     virtual uint8_t GetDeviceSubKind() { return 0; }
     uint8_t GetDeviceID() override { return static_cast<uint8_t>(GetID()); }
-    virtual UnicodeString GetTypeName();
+    UnicodeString GetTypeName() override;
     // The name of the draft device that a clone's settings name (empty in the base, which keeps no settings).
     virtual UnicodeString GetCloneDraftName() { return UnicodeString(); }
     UnicodeString GetName() override;

@@ -179,6 +179,8 @@ public:
     virtual bool IsWizType1() { return false; }
     // A clone's settings, or null for every other kind.
     virtual ICloneConfig* GetCloneConfig() { return nullptr; }
+    // The device's type text (the console model, "Draft", " - Clone" appended for clones); empty by default.
+    virtual UnicodeString GetTypeName() { return UnicodeString(); }
     // Sets the default levels of "LevelDigt", "LevelR128" and "LevelAnlg".
     virtual void SetDefaultLevels() {}
 

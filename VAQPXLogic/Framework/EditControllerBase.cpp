@@ -456,6 +456,8 @@ void TVAQEditControllerBase::DropReferencesBelow(IBlockObject* Object) {
     DropClipboardReferencesBelow(Object);
     if (FContext && IsAtOrBelowObject(FContext, Object)) {
         FContext = nullptr;
+        // What the controller read from the context goes with it.
+        InitContext(nullptr);
         ClearSelection(false);
         ClearRows();
         UpdateSlaves(surContext);

@@ -422,7 +422,9 @@ protected:
     // context and runs InitContext even for the same object. The default maps the master's selection through
     // ContextFromRemote.
     virtual bool GetContextFromMaster(TVAQEditControllerBase* Master, Bo_ns::IBlockObject*& Out);
-    virtual bool CheckContext(Bo_ns::IBlockObject* Context) { return true; }
+    // Asked with each offered context: may replace it by the object to edit (an element by its vector); false
+    // refuses it and the old context stays.
+    virtual bool CheckContext(Bo_ns::IBlockObject*& Context) { return true; }
     // The context to take when neither hook, remote nor a remembered object gives one.
     virtual void GetDefaultContext(Bo_ns::IBlockObject*& Context) {}
     // Maps the application's current object to the row object to select first.

@@ -162,6 +162,9 @@ int32_t TVAQEditControllerBlockObject::PasteObjects(const TObjectsList& Objects,
             ++Count;
             continue;
         }
+        // A controller with a limit is asked again before each object: one more may no longer fit.
+        if (!AcceptsNextPasted(Source))
+            break;
         const uint32_t ID = GetNewElementID();
         IBlockObject* Element = Vector->Add(InvalidIndex);
         if (!Element)
@@ -231,6 +234,9 @@ int32_t TVAQEditControllerBlockObject::MoveObjects(int32_t Index, const TObjects
                 ++Moved;
             Target = To + 1;
         }
+        // The ids follow the new order as well.
+        if (Moved > 0)
+            RenumberIfAsked(Vector);
     } catch (...) {
         if (Undo) {
             Undo->UndoCurrent(u"Move ");

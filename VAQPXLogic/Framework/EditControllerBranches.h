@@ -44,6 +44,9 @@ protected:
     // original already in the edited vector stays where it is.
     int32_t PasteObjects(const Bo_ns::TObjectsList& Objects, bool Cut,
                          std::vector<Bo_ns::IVAQEditObject*>& Pasted) override;
+    // Asked by the paste before each object it adds: whether one more fits; the paste stops at the first refusal.
+    // By default Paste (4) still enabled, which holds a controller to its limit object by object.
+    virtual bool AcceptsNextPasted(Bo_ns::IBlockObject* Source) { return IsActionEnabled(ecaPaste); }
 };
 
 class TVAQEditControllerBlockValue : public TVAQEditControllerBase {

@@ -81,9 +81,10 @@ uint32_t TEditControllerPXBOBase::GetControllerKind() {
         std::lock_guard<std::mutex> Guard(gKindHookLock);
         Hook = KindHook();
     }
+    // The hook may write another kind; it stands only when the hook answers true.
     if (Hook) {
         uint32_t Asked = Kind;
-        if (!Hook(this, Asked))
+        if (Hook(this, Asked))
             Kind = Asked;
     }
     return Kind;
@@ -116,7 +117,7 @@ bool TEditControllerPXBOBase::DoOnActionBase(int32_t ActionID, EC_ns::TVAQEditCt
     }
 }
 
-bool TEditControllerPXBOBase::CheckContext(Bo_ns::IBlockObject*) {
+bool TEditControllerPXBOBase::CheckContext(Bo_ns::IBlockObject*&) {
     Vaqapp::IVAQApp* App = EC_ns::GetECApplication();
     return App != nullptr && !App->IsStopped();
 }

@@ -10,7 +10,8 @@ namespace Pxd_ns {
 
 class TEditControllerPXBOBase : public EC_ns::TVAQEditControllerBlockObject {
 public:
-    // Answers whether the kind a controller states stands (the kind may be changed in place).
+    // Given the kind a controller states, may write another; the written kind stands when it answers true, else the
+    // stated kind.
     using TKindHook = std::function<bool(EC_ns::IVAQEditController* Controller, uint32_t& Kind)>;
 
     TEditControllerPXBOBase(EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init)
@@ -29,7 +30,7 @@ protected:
     // The kind the controller class states; 0 by default.
     virtual uint32_t GetOwnKind() { return 0; }
     // Refused while the application is not running.
-    bool CheckContext(Bo_ns::IBlockObject* Context) override;
+    bool CheckContext(Bo_ns::IBlockObject*& Context) override;
     // Keeps the undo manager of the first project object or project-object vector above the context.
     void BindUndoManager() override;
     // Sends the application window WM_USER+0x12E with the controller and the parameters.

@@ -22,6 +22,11 @@ void RegisterPXControllerClasses() {
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerPropMan(Container, Init);
                          });
+    // The elements of a vector of project objects, for the generic pages' tabs and the property editors.
+    Factory.RegisterKind(TEditControllerPropManVec::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerPropManVec(Container, Init);
+                         });
     // The diary and the hardware-database coverage.
     Factory.RegisterKind(EditControllerHistoryEditKind,
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {

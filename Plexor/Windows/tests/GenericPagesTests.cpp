@@ -13,7 +13,10 @@
 #include "Plexor/Windows/PlexorWindowMode.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQData/Core/VAQEditObject.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/PX/EditControllerPropMan.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
 #include <QApplication>
@@ -158,6 +161,33 @@ TEST_F(GenericPages, RowsAsTabsOverTheGUIFrameShownAsAPopupAndReleased) {
         return 0;
     });
     Pxd_ns::TPXCtrlFactory::Instance().RegisterKind(PagesTestKind, nullptr);
+    EXPECT_EQ(Code, 0);
+}
+
+// The property controller of a vector, as the program registers it: the frame shows one tab per element, named by
+// its label.
+TEST_F(GenericPages, AVectorOfProjectObjectsShowsOneTabPerElement) {
+    const int Code = WithWindowStart([](TPX5App& App) {
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjectManager());
+        Pxd_ns::IPXProject* Project = App.GetCurrentProject();
+        if (Manager == nullptr || Project == nullptr || Project->GetAllDeviceList() == nullptr) {
+            ADD_FAILURE() << "no project";
+            return 1;
+        }
+        for (const char16_t* Label : {u"Desk A", u"Desk B"})
+            if (Pxd_ns::IBaseDevice* Device = Manager->NewDevice(7))
+                dynamic_cast<Bo_ns::IVAQEditObject*>(Device)->SetLabel(Label);
+        TGenericPagesFrame* Frame =
+            TGenericPagesFrame::Create(nullptr, u"Devices", Pxd_ns::TEditControllerPropManVec::Kind);
+        EC_ns::TVAQEditControllerBase* Controller = Frame->GetController();
+        EXPECT_NE(dynamic_cast<Pxd_ns::TEditControllerPropManVec*>(Controller), nullptr);
+        if (Controller != nullptr) {
+            Controller->SetContext(dynamic_cast<Bo_ns::IBlockObject*>(Project->GetAllDeviceList()));
+            EXPECT_EQ(TabTexts(*Frame->TabControl()), (std::vector<QString>{"Desk A", "Desk B"}));
+        }
+        TBaseFrame::FreeFrame(Frame);
+        return 0;
+    });
     EXPECT_EQ(Code, 0);
 }
 

@@ -2,6 +2,7 @@
 // read back over a device, the wizard configuration export, base configurations and the text lists.
 #include "PXRootTestSupport.h"
 
+#include "TestSupport/CarriedWizardSetup.h"
 #include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
@@ -830,29 +831,16 @@ TEST_F(DeviceOps, CategoriesComeOnlyIntoAProjectWithoutAndOnlyWithADoneCopy) {
 class CarriedWizard : public DeviceOps {
 protected:
     void SetUp() override {
-        // The program's start gives every XML-defined object its part before the first project is made.
-        PreviousXMLDefined = SetXMLDefinedFactory(&MakeVAQXMLDefined);
+        Setup.SetXMLDefined();
         DeviceOps::SetUp();
-        PreviousWizardMaker = GetWizardMaker();
-        SetWizardMaker(&GetProcessWizardMaker());
-        // The program's own constants table, with the definitions' values behind it.
-        SetConstantsTable(&Constants);
-        ASSERT_TRUE(Carried.Init(nullptr, nullptr));
-        Manager->SetInstaller(&Carried);
-        Manager->SetTFTControlMaker([] { return MakeTFTDeviceTransfer(); });
-        TWizardsConfigHelper::SetInstalledVersionReader([this] {
-            uint32_t Installed = 0;
-            return Carried.GetItemVersion(107, Installed) ? Installed : 0u;
-        });
+        ASSERT_TRUE(Setup.Install(*Manager));
     }
     void TearDown() override {
         Helper.reset();
         Data.reset();
-        TWizardsConfigHelper::SetInstalledVersionReader(nullptr);
-        SetConstantsTable(&Table);
+        Setup.Uninstall(&Table);
         DeviceOps::TearDown();
-        SetWizardMaker(PreviousWizardMaker);
-        SetXMLDefinedFactory(PreviousXMLDefined);
+        Setup.Restore();
     }
     // A new console of kind 107 with its wizard data and helper, read from the project.
     TBaseDevice* NewWizardConsole() {
@@ -903,11 +891,8 @@ protected:
         return Data->GetPropData(Name, Value) ? Value.AsString() : UnicodeString(u"<none>");
     }
 
-    const std::string_view BuiltIn = TConstants::GetBuiltInText();
-    TConstants Constants{Vaqutil_ns::TStringIniFile(BuiltIn.data(), static_cast<int>(BuiltIn.size()), false)};
-    Inst_ns::TVAQInstaller Carried{nullptr};
-    TPXXMLDefinedFactory PreviousXMLDefined = nullptr;
-    IWizardMaker* PreviousWizardMaker = nullptr;
+    vaqtest::TCarriedWizardSetup Setup;
+    Inst_ns::TVAQInstaller& Carried = Setup.Carried;
     struct TDataRelease {
         void operator()(TWizardData* D) const { D->Release(); }
     };

@@ -4,6 +4,7 @@
 #include "VAQPXLogic/Framework/ActionMgr.h"
 #include "VAQPXLogic/Framework/ECFactory.h"
 #include "VAQPXLogic/Framework/ECInit.h"
+#include "VAQPXLogic/Framework/ECPickerSeams.h"
 #include "VAQPXLogic/Framework/Visualizer.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 
@@ -177,7 +178,15 @@ TEST_F(ControllerTest, InterfaceIdsAndInitObjects) {
         EXPECT_EQ(std::memcmp(&Got, &Want, sizeof(Want)), 0);
     TTestController C;
     EXPECT_EQ(C.GetInterface(IVAQEC_Text::InterfaceID), nullptr);
-    int Frame = 0, Field = 0;
+    struct TFrame : IVAQAudioPickerFrame {
+        void SetLinkTarget(uint32_t, IVAQAudioLinkField*, bool, Pxd_ns::IAudioID*) override {}
+        void ShowHostForm() override {}
+        void SetLinkField(IVAQAudioLinkField*) override {}
+    } Frame;
+    struct TField : IVAQAudioLinkField {
+        void SetAudioID(Pxd_ns::IAudioID*) override {}
+        void SetAudioIDChange(TAudioIDChange) override {}
+    } Field;
     TVAQEditCtrlInitTypeSingleSource Single(nullptr, &Frame, &Field);
     TVAQEditCtrlBaseInit* Base = &Single;
     auto* Back = dynamic_cast<TVAQEditCtrlInitTypeSingleSource*>(Base);

@@ -206,6 +206,27 @@ TEST_F(ControllerTest, ALinkedControllerSleepsDuringTheActionItAsksForAndAlwaysW
     EXPECT_FALSE(Master->RemoveSlave(&Sleeper));
 }
 
+// A context check that maps an offered channel to its vector and refuses the root: the mapped object becomes the
+// context, and a refused offer leaves the old context in place.
+TEST_F(ControllerTest, TheContextCheckReplacesTheOfferedObjectOrRefusesIt) {
+    class TMapping : public TTestController {
+    protected:
+        bool CheckContext(IBlockObject*& Context) override {
+            if (dynamic_cast<TChannel*>(Context) != nullptr)
+                Context = Context->GetParent();
+            return dynamic_cast<TProjectRoot*>(Context) == nullptr;
+        }
+    } C;
+    C.SetEditMode(cmEdit);
+    TProjectRoot Root;
+    C.SetContext(Root.At(1));
+    EXPECT_EQ(C.GetContext(), static_cast<IBlockObject*>(Root.Vector));
+    EXPECT_EQ(C.GetObjectCount(), 3);
+    C.SetContext(&Root);
+    EXPECT_EQ(C.GetContext(), static_cast<IBlockObject*>(Root.Vector));
+    C.SetContext(nullptr);
+}
+
 TEST_F(ControllerTest, AControllerIsOfItsOwnKindAndAFamilyOfItsBasesToo) {
     struct TFamilyMember : TTestController {
         TFamilyMember() : TTestController(nullptr, nullptr, 0x0112004D) {}

@@ -209,11 +209,14 @@ TEST_F(PXControllerTest, ContextsOnlyWhileTheApplicationRunsAndTheKindHook) {
     C.SetContext(nullptr);
 
     EXPECT_EQ(C.GetControllerKind(), 0x01120077u);
-    TEditControllerPXBOBase::SetKindHook([](EC_ns::IVAQEditController*, uint32_t& Kind) {
-        Kind = 0x01120078;
-        return false;
-    });
-    EXPECT_EQ(C.GetControllerKind(), 0x01120078u);
+    // The kind the hook writes stands only when it answers true.
+    for (const bool Stands : {true, false}) {
+        TEditControllerPXBOBase::SetKindHook([Stands](EC_ns::IVAQEditController*, uint32_t& Kind) {
+            Kind = 0x01120078;
+            return Stands;
+        });
+        EXPECT_EQ(C.GetControllerKind(), Stands ? 0x01120078u : 0x01120077u);
+    }
     TEditControllerPXBOBase::SetKindHook({});
     EXPECT_EQ(C.GetControllerKind(), 0x01120077u);
 
@@ -222,22 +225,77 @@ TEST_F(PXControllerTest, ContextsOnlyWhileTheApplicationRunsAndTheKindHook) {
     EXPECT_EQ(Factory.Create(nullptr, 0x0112FFFF, nullptr), nullptr);
 }
 
-// The property manager's controller, made by the program's factory: its context is its one row, selected.
-TEST_F(PXControllerTest, PropertyManagerControllerSelectsItsContext) {
+// The property controller of one project object, made by the program's factory: one entry named by the object's
+// label (the default label of an empty one), selected; a context that is no project object gives none. Multi-select
+// follows the host, and the host's kind hook decides the kind.
+TEST_F(PXControllerTest, PropertyControllerListsItsProjectObject) {
     RegisterPXControllerClasses();
-    auto* controller = dynamic_cast<TEditControllerPropMan*>(
-        TPXCtrlFactory::Instance().Create(nullptr, TEditControllerPropMan::Kind, nullptr));
-    ASSERT_NE(controller, nullptr);
-    ectest::TChannel info(nullptr);
-    controller->SetEditMode(cmEdit);
-    controller->SetContext(&info);
-    EXPECT_EQ(controller->GetObjectCount(), 1);
-    ASSERT_EQ(controller->GetSelectedList().size(), 1u);
-    EXPECT_EQ(EC_ns::TVAQEditControllerBase::ToBlockObject(&controller->GetSelectedList()[0]),
-              static_cast<Bo_ns::IBlockObject*>(&info));
-    controller->SetContext(nullptr);
-    EXPECT_EQ(controller->GetObjectCount(), 0);
-    EXPECT_TRUE(TPXCtrlFactory::Instance().Destroy(nullptr, controller));
+    std::unique_ptr<TEditControllerPropMan> Controller(dynamic_cast<TEditControllerPropMan*>(
+        TPXCtrlFactory::Instance().Create(nullptr, TEditControllerPropMan::Kind, nullptr)));
+    ASSERT_NE(Controller, nullptr);
+    Controller->SetEditMode(cmEdit);
+    TTestProject Project;
+    auto* Unlabelled = new TCat(&Project, 5);
+    Controller->SetContext(Unlabelled);
+    ASSERT_EQ(Controller->GetObjectCount(), 1);
+    EXPECT_EQ(Controller->GetRow(0)->Entry.name, u"(Cat 6)"); // the shown number, ID + 1
+    EXPECT_EQ(Controller->GetRow(0)->Entry.id, 5u);
+    ASSERT_EQ(Controller->GetSelectedList().size(), 1u);
+    EXPECT_EQ(Controller->GetFirstSelected(), static_cast<IVAQEditObject*>(Unlabelled));
+
+    ectest::TChannel NoProjectObject(nullptr);
+    Controller->SetContext(&NoProjectObject);
+    EXPECT_EQ(Controller->GetObjectCount(), 0);
+    EXPECT_EQ(Controller->GetEditedObject(), nullptr);
+    Controller->SetContext(nullptr);
+
+    EXPECT_FALSE(Controller->IsActionEnabled(EC_ns::ecaMultiSelect));
+    Controller->SetMultiSelect(true);
+    EXPECT_TRUE(Controller->IsActionEnabled(EC_ns::ecaMultiSelect));
+
+    for (const bool Stands : {true, false}) {
+        TEditControllerPXBOBase::SetKindHook([Stands](EC_ns::IVAQEditController*, uint32_t& Kind) {
+            Kind = 0x01120099;
+            return Stands;
+        });
+        EXPECT_EQ(Controller->GetKind(), Stands ? 0x01120099u : TEditControllerPropMan::Kind);
+    }
+    TEditControllerPXBOBase::SetKindHook({});
+}
+
+// The property controller of a vector: its elements' labels in column 0, nothing in column 1; a property written
+// through the set-property action is one undo step "Change Property".
+TEST_F(PXControllerTest, VectorPropertyControllerNamesItsElementsAndWritesOneUndoStep) {
+    RegisterPXControllerClasses();
+    std::unique_ptr<TEditControllerPropManVec> Controller(dynamic_cast<TEditControllerPropManVec*>(
+        TPXCtrlFactory::Instance().Create(nullptr, TEditControllerPropManVec::Kind, nullptr)));
+    ASSERT_NE(Controller, nullptr);
+    Controller->SetEditMode(cmEdit);
+    TTestProject Project;
+    auto* Owner = new TCat(&Project, 5, true);
+    for (const char16_t* Label : {u"Alpha", u""}) {
+        auto* Cat = dynamic_cast<TCat*>(Owner->Items->Add(InvalidIndex));
+        ASSERT_NE(Cat, nullptr);
+        Cat->SetID(Owner->Items->Size(), 0);
+        Cat->SetLabel(Label);
+    }
+    Controller->SetContext(Owner->Items);
+    ASSERT_EQ(Controller->GetObjectCount(), 2);
+    EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(0), 0), u"Alpha");
+    EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(1), 0), u"(Cat 3)");
+    EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(0), 1), u"");
+    EXPECT_FALSE(Controller->IsActionEnabled(EC_ns::ecaMultiSelect));
+
+    const size_t Before = Project.Undo.GetLastStep() != nullptr ? 1 : 0;
+    Controller->SelectIndex(0);
+    ASSERT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty(Controller.get(), int32_t(7), u"Level"));
+    EXPECT_EQ(dynamic_cast<TCat*>(Owner->Items->GetByIndex(0))->Level, 7);
+    ASSERT_NE(Project.Undo.GetLastStep(), nullptr);
+    EXPECT_EQ(static_cast<TUndoStep*>(Project.Undo.GetLastStep())->Name, u"Change Property");
+    std::vector<TUndoHistoryLine> Lines;
+    Project.Undo.ListHistory(Lines, 0);
+    EXPECT_EQ(Lines.size(), Before + 1);
+    Controller->SetContext(nullptr);
 }
 
 // The diary, coverage and I/O unit controllers, made by the program's factory under their kinds; without context no

@@ -145,8 +145,7 @@ bool TEditControllerPotCtrl::IsActionEnabled(int32_t ActionID, TVAQEditCtrlDragO
         // Pot controls cut from this very vector are pasted back nowhere.
         const TVAQEditClipboard* Clipboard = GetEditClipboard(false);
         return Clipboard != nullptr &&
-               !(Clipboard->GetMode() == ecmCut &&
-                 Clipboard->GetSourceContext() == CtrlAs<IBlockObject>(FPotControls));
+               !(Clipboard->GetMode() == ecmCut && Clipboard->GetSourceContext() == CtrlAs<IBlockObject>(FPotControls));
     }
     case ecaDelKey:
     case ecaMultiSelect:

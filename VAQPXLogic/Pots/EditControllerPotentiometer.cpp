@@ -253,7 +253,9 @@ IVAQEditObject* TEditControllerPotentiometer::SetOneProperty(const TListObject& 
     if (Name.UpperCase() != UnicodeString(u"LABEL"))
         return TEditControllerPXBOBase::SetOneProperty(Row, Name, Value, ValueText);
     auto* Edit = PotAs<IVAQEditObject>(ToBlockObject(&Row));
-    const UnicodeString Text = Value.AsText() != nullptr ? Value.AsString() : ValueText;
+    UnicodeString Text = Value.AsString();
+    if (Text.empty())
+        Text = ValueText;
     return DoLabelEdit(Edit, Text, nullptr) ? Edit : nullptr;
 }
 

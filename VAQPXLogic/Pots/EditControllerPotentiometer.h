@@ -43,7 +43,8 @@ protected:
     void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) override;
     // "Label" goes through DoLabelEdit; other names to the base.
     Bo_ns::IVAQEditObject* SetOneProperty(const Bo_ns::TListObject& Row, const UnicodeString& Name,
-                                          const Bo_ns::TVAQPropertyData& Value, const UnicodeString& ValueText) override;
+                                          const Bo_ns::TVAQPropertyData& Value,
+                                          const UnicodeString& ValueText) override;
     // "Label": the pot's text; other names from the base.
     UnicodeString DoGetPropertyLabel(int32_t Row, const UnicodeString& PropertyName) override;
     // A soft pot, made and given its device pot while Add is still allowed.

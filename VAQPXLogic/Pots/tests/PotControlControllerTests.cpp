@@ -74,9 +74,7 @@ protected:
         Made->SetContext(Vector(Device));
         return Made;
     }
-    IBlockObject* Vector(TBaseDevice* Device) {
-        return dynamic_cast<IBlockObject*>(LogicOf(*Device).GetPotControls());
-    }
+    IBlockObject* Vector(TBaseDevice* Device) { return dynamic_cast<IBlockObject*>(LogicOf(*Device).GetPotControls()); }
     uint32_t Count(TBaseDevice* Device) { return LogicOf(*Device).GetPotControls()->Size(); }
     TPotControl& Add(TBaseDevice* Device, const UnicodeString& Label = u"") {
         auto* Made = dynamic_cast<TPotControl*>(LogicOf(*Device).GetPotControls()->Add(InvalidIndex));
@@ -127,9 +125,8 @@ TEST_F(PotControls, TheLimitRulesAddAndPasteTheSelectionTheRest) {
         bool Enabled;
     };
     const TCase Cases[] = {
-        {"at the limit", true, 2, 2, false},     {"one below", true, 2, 1, true},
-        {"no constant", false, 0, 0, false},     {"limit 0", true, 0, 0, false},
-        {"limit 2^32-1", true, -1, 3, true},
+        {"at the limit", true, 2, 2, false}, {"one below", true, 2, 1, true},     {"no constant", false, 0, 0, false},
+        {"limit 0", true, 0, 0, false},      {"limit 2^32-1", true, -1, 3, true},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -251,9 +248,9 @@ TEST_F(PotControls, RowsCaptionOptionsAndActions) {
         Platform::TCustomAction* Action = Ctl->GetActionList().At(Index);
         Actions.push_back(std::to_string(Action->Tag) + " " + Action->Name.ToUtf8() + " " + Action->Caption.ToUtf8());
     }
-    EXPECT_EQ(Actions, (std::vector<std::string>{"1 ECA_ADD Add", "7 ECA_DEL Remove", "0 ECA_DUMMMY -", "5 ECA_CUT Cut",
-                                                 "3 ECA_COPY Copy", "4 ECA_PASTE Paste",
-                                                 "100 ECA_SOURCE_SELECT Select ..."}));
+    EXPECT_EQ(Actions,
+              (std::vector<std::string>{"1 ECA_ADD Add", "7 ECA_DEL Remove", "0 ECA_DUMMMY -", "5 ECA_CUT Cut",
+                                        "3 ECA_COPY Copy", "4 ECA_PASTE Paste", "100 ECA_SOURCE_SELECT Select ..."}));
     // A pot control as the default context stands for its vector; anything else stays.
     IBlockObject* Context = LogicOf(*One).GetPotControls()->GetByIndex(1);
     Ctl->GetDefaultContext(Context);

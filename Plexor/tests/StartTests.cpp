@@ -244,14 +244,16 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
 }
 
 // The program's start registers the controllers the frames ask the factory for by kind: the TFT views and view
-// element controllers, the pot source tree and the global pot controller, and the hardware parts tree; one start
-// serves them all.
+// element controllers, the pot source tree, the global pot, pot control and potentiometer controllers, the virtual key
+// controller, and the hardware parts tree; one start serves them all.
 TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
     hooks.TerminalMessages = false;
-    const uint32_t kinds[] = {Pxd_ns::TFTViewsControllerKind, Pxd_ns::TFTViewElemsControllerKind,
-                              Pxd_ns::PotSourceTreeKind, Pxd_ns::GlobalPotControllerKind, Pxd_ns::CtrlHWPartsTreeKind};
+    const uint32_t kinds[] = {Pxd_ns::TFTViewsControllerKind,   Pxd_ns::TFTViewElemsControllerKind,
+                              Pxd_ns::PotSourceTreeKind,        Pxd_ns::GlobalPotControllerKind,
+                              Pxd_ns::PotControlControllerKind, Pxd_ns::PotentiometerControllerKind,
+                              Pxd_ns::VirtualKeyControllerKind, Pxd_ns::CtrlHWPartsTreeKind};
     std::vector<uint32_t> made;
     bool views = false;
     bool elements = false;

@@ -233,16 +233,25 @@ TEST_F(Potentiometers, TheLabelGoesThroughTheRenamePath) {
 
 // Bad input: pots of kinds outside the enumeration, soft pots sharing an id.
 TEST_F(Potentiometers, StrangePotsAndSoftPotsListSafely) {
-    // A device pot whose kind no provider gives is kind 0; one of a kind past the list is never listed.
+    // A device pot whose kind no provider gives is kind 0; one of a kind outside the enumeration is never listed.
     TPXObject* Loose = dynamic_cast<TPXObject*>(Audio->GetPots()->Add(InvalidIndex));
     ASSERT_NE(Loose, nullptr);
     Loose->SetID(4000, sidQuiet);
+    for (uint8_t Kind : {uint8_t{26}, uint8_t{200}, uint8_t{255}}) {
+        Providers.push_back(
+            std::make_unique<TPotProviderID>(Device, Kind, 1, true, dynamic_cast<IAllocProvider*>(Device)));
+        IBlockObject* Strange = Audio->GetPots()->Add(InvalidIndex);
+        ASSERT_NE(Strange, nullptr);
+        Strange->SetID(Providers.back()->GetPotAddr(), sidQuiet);
+        ASSERT_EQ(dynamic_cast<IEncoder*>(Strange)->GetEncoderKind(), Kind);
+    }
     TSoftPot* Soft = AddSoftPot();
     TSoftPot* Twin = AddSoftPot();
     ASSERT_TRUE(Soft != nullptr && Twin != nullptr);
     Twin->SetID(Soft->GetID(), sidQuiet);
     Start();
-    EXPECT_GE(Ctl->GetObjectCount(), 2);
+    ASSERT_EQ(Ctl->GetObjectCount(), 2) << "the kind-0 pot and one row for the shared soft-pot address";
+    EXPECT_EQ(Ctl->GetObjectAt(0), dynamic_cast<IVAQEditObject*>(static_cast<IBlockObject*>(Loose)));
     for (int32_t Row = 0; Row < Ctl->GetObjectCount(); ++Row)
         for (int32_t Column = 0; Column < 6; ++Column)
             Cell(Row, Column);

@@ -261,14 +261,26 @@ bool TEditControllerVirtualKey::CreateNewElement(IBlockObject*& Element, TVAQEdi
         return false;
     IKeyCarrier* Carrier = FCollector->InsertVKeyCarrier();
     IPXObject* Object = Carrier != nullptr ? Carrier->AsPXObject() : nullptr;
-    if (Object == nullptr)
+    if (Object == nullptr) {
+        FRefillRows = true;
         return false;
+    }
     auto* Own = VKeyAs<IVirtualMixerVirtualChild>(FCollector);
     IVirtualMixer* Mixer = Own != nullptr ? Own->GetVirtualMixer() : nullptr;
     if (auto* Child = VKeyAs<IVirtualMixerVirtualChild>(Carrier); Child != nullptr && Mixer != nullptr)
         Child->SetMixerID(Mixer->GetMixerNumber());
     Element = Object->AsBlockObject();
     return Element != nullptr;
+}
+
+void TEditControllerVirtualKey::DoAfterExecuteAction(int32_t ActionID, TVAQEditCtrlDragObject* Parameters,
+                                                     bool Succeeded) {
+    TEditControllerPXBOBase::DoAfterExecuteAction(ActionID, Parameters, Succeeded);
+    if (FRefillRows && !Succeeded) {
+        ClearObjectLists();
+        UpdateObjectsList();
+    }
+    FRefillRows = false;
 }
 
 // ---- paste

@@ -53,6 +53,9 @@ protected:
     int32_t PasteObjects(const Bo_ns::TObjectsList& Objects, bool Cut,
                          std::vector<Bo_ns::IVAQEditObject*>& Pasted) override;
     bool CreateNewElement(Bo_ns::IBlockObject*& Element, EC_ns::TVAQEditCtrlDragObject* Parameters) override;
+    // An Add the collector refused after recording its undo step had that step rolled back, which brings the saved
+    // list back as new objects: the rows are listed again.
+    void DoAfterExecuteAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool Succeeded) override;
     // A key controller's assignment (100) or label change (58 with "PropertyName" "Label") refreshes the rows of the
     // keys' carriers.
     void DoOnNotifyActionState(EC_ns::TVAQEditControllerBase* Sender, int32_t ActionID, uint8_t State,
@@ -67,6 +70,7 @@ private:
 
     IKeyCarrierCollector* FCollector = nullptr;
     uint32_t FMaxVirtualKeys = 0;
+    bool FRefillRows = false;
 };
 
 } // namespace Pxd_ns

@@ -223,6 +223,24 @@ bool TEditControllerPotentiometer::RemoveListObject(const TListObject& Entry) {
     return FAudio->DeleteSoftPot(ID);
 }
 
+bool TEditControllerPotentiometer::DoOnAction(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled,
+                                              bool& UpdateView) {
+    if (ActionID == ecaDelete && !IsActionEnabled(ecaDelete)) {
+        Handled = true;
+        return false;
+    }
+    return TEditControllerPXBOBase::DoOnAction(ActionID, Parameters, Handled, UpdateView);
+}
+
+void TEditControllerPotentiometer::DoAfterExecuteAction(int32_t ActionID, TVAQEditCtrlDragObject* Parameters,
+                                                        bool Succeeded) {
+    TEditControllerPXBOBase::DoAfterExecuteAction(ActionID, Parameters, Succeeded);
+    if (ActionID == ecaDelete && !Succeeded) {
+        ClearObjectLists();
+        UpdateObjectsList();
+    }
+}
+
 // ---- the label
 
 bool TEditControllerPotentiometer::DoLabelEdit(IVAQEditObject* Row, const UnicodeString& Text,

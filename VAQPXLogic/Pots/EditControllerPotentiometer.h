@@ -51,6 +51,12 @@ protected:
     bool CreateNewElement(Bo_ns::IBlockObject*& Element, EC_ns::TVAQEditCtrlDragObject* Parameters) override;
     // A soft pot leaves with its device pot; a hardware pot stays.
     bool RemoveListObject(const Bo_ns::TListObject& Entry) override;
+    // Remove runs only while it is enabled (the framework's delete saves the list before it looks at the rows).
+    bool DoOnAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled,
+                    bool& UpdateView) override;
+    // A failed Remove had its undo step rolled back, which brings the saved lists back as new objects: the rows are
+    // listed again.
+    void DoAfterExecuteAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool Succeeded) override;
 
 private:
     bool CanAddPot();

@@ -246,8 +246,9 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
 }
 
 // The program's start registers the controllers the frames ask the factory for by kind: the TFT views and view
-// element controllers, the pot source tree and the global pot controller, the hardware parts tree, the clock-logic
-// list and the property controller of a vector; one start serves them all.
+// element controllers, the pot source tree, the global pot, pot control and potentiometer controllers, the virtual key
+// controller, the hardware parts tree, the clock-logic list and the property controller of a vector; one start serves
+// them all.
 TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
@@ -256,6 +257,9 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               Pxd_ns::TFTViewElemsControllerKind,
                               Pxd_ns::PotSourceTreeKind,
                               Pxd_ns::GlobalPotControllerKind,
+                              Pxd_ns::PotControlControllerKind,
+                              Pxd_ns::PotentiometerControllerKind,
+                              Pxd_ns::VirtualKeyControllerKind,
                               Pxd_ns::CtrlHWPartsTreeKind,
                               Pxd_ns::TEditControllerClockLogic::Kind,
                               Pxd_ns::TEditControllerPropManVec::Kind};

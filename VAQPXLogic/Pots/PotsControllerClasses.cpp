@@ -4,6 +4,8 @@
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQPXLogic/Pots/CtrlPotSourceTree.h"
 #include "VAQPXLogic/Pots/EditControllerGlobalPot.h"
+#include "VAQPXLogic/Pots/EditControllerPotCtrl.h"
+#include "VAQPXLogic/Pots/EditControllerPotentiometer.h"
 
 namespace Pxd_ns {
 
@@ -15,6 +17,14 @@ void RegisterPotsControllerClasses() {
     Factory.RegisterKind(GlobalPotControllerKind,
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerGlobalPot(Container, Init);
+                         });
+    Factory.RegisterKind(PotControlControllerKind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerPotCtrl(Container, Init);
+                         });
+    Factory.RegisterKind(PotentiometerControllerKind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerPotentiometer(Container, Init);
                          });
 }
 

@@ -3,7 +3,8 @@
 
 namespace Pxd_ns {
 
-// Registers the pot source tree and the global pot controller under their kinds; registering again replaces.
+// Registers the pot source tree, the global pot, pot control and potentiometer controllers under their kinds;
+// registering again replaces.
 void RegisterPotsControllerClasses();
 
 } // namespace Pxd_ns

@@ -12,28 +12,28 @@ TEditControllerPXIOUnit::TEditControllerPXIOUnit(EC_ns::IVAQEC_Container* Contai
 }
 
 TEditControllerPXIOUnit::~TEditControllerPXIOUnit() {
-    OnCompatibleIdentsChanged = nullptr;
-    OnSelectableTypesChanged = nullptr;
+    OnHighlightChanged = nullptr;
+    OnItemTypesChanged = nullptr;
 }
 
 IIOUnit* TEditControllerPXIOUnit::GetIOUnit() {
     return dynamic_cast<IIOUnit*>(GetContext());
 }
 
-void TEditControllerPXIOUnit::SetCompatibleIdents(const std::vector<TUnitItemAddr>& Idents) {
-    if (Idents == FCompatibleIdents)
+void TEditControllerPXIOUnit::SetHighlightUnits(const std::vector<TUnitItemAddr>& Idents) {
+    if (Idents == FHighlightUnits)
         return;
-    FCompatibleIdents = Idents;
-    if (OnCompatibleIdentsChanged)
-        OnCompatibleIdentsChanged();
+    FHighlightUnits = Idents;
+    if (OnHighlightChanged)
+        OnHighlightChanged();
 }
 
-void TEditControllerPXIOUnit::SetSelectableTypes(uint32_t Types) {
-    if (Types == FSelectableTypes)
+void TEditControllerPXIOUnit::SetItemTypes(uint32_t Types) {
+    if (Types == FItemTypes)
         return;
-    FSelectableTypes = Types;
-    if (OnSelectableTypesChanged)
-        OnSelectableTypesChanged();
+    FItemTypes = Types;
+    if (OnItemTypesChanged)
+        OnItemTypesChanged();
 }
 
 Bo_ns::IVAQEditObject* TEditControllerPXIOUnit::FindListObject(const TBUnitItemIdent& Ident, int32_t& Index,

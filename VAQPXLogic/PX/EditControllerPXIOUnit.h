@@ -26,21 +26,21 @@ public:
     // The edited unit (the context as an I/O unit); null without one.
     IIOUnit* GetIOUnit();
     // The view of the unit's part the painter shows.
-    int32_t GetViewTypeID() const noexcept { return 1; }
+    int32_t GetPartViewKind() const noexcept { return 1; }
 
-    // The items a drag may be dropped on; a change is told through OnCompatibleIdentsChanged.
-    const std::vector<TUnitItemAddr>& GetCompatibleIdents() const noexcept { return FCompatibleIdents; }
-    void SetCompatibleIdents(const std::vector<TUnitItemAddr>& Idents);
-    // The interaction-area types the painter lets the user pick; a change is told through OnSelectableTypesChanged.
-    uint32_t GetSelectableTypes() const noexcept { return FSelectableTypes; }
-    void SetSelectableTypes(uint32_t Types);
+    // The items a drag may be dropped on; a change is told through OnHighlightChanged.
+    const std::vector<TUnitItemAddr>& GetHighlightUnits() const noexcept { return FHighlightUnits; }
+    void SetHighlightUnits(const std::vector<TUnitItemAddr>& Idents);
+    // The interaction-area types the painter lets the user pick; a change is told through OnItemTypesChanged.
+    uint32_t GetItemTypes() const noexcept { return FItemTypes; }
+    void SetItemTypes(uint32_t Types);
 
     // The first row naming the item (unit, port or item and kind; the device id counts when both name one): its
     // object, its row in Index (-1 for none) and in Count the number of rows naming it.
     Bo_ns::IVAQEditObject* FindListObject(const TBUnitItemIdent& Ident, int32_t& Index, int32_t* Count = nullptr);
 
-    TChangeNotice OnCompatibleIdentsChanged;
-    TChangeNotice OnSelectableTypesChanged;
+    TChangeNotice OnHighlightChanged;
+    TChangeNotice OnItemTypesChanged;
 
 protected:
     uint32_t GetOwnKind() override { return EditControllerPXIOUnitKind; }
@@ -49,8 +49,8 @@ protected:
 
 private:
     std::vector<std::unique_ptr<TBUnitItemIdent>> FPortRows;
-    std::vector<TUnitItemAddr> FCompatibleIdents;
-    uint32_t FSelectableTypes = 0;
+    std::vector<TUnitItemAddr> FHighlightUnits;
+    uint32_t FItemTypes = 0;
 };
 
 } // namespace Pxd_ns

@@ -6,8 +6,8 @@
 #include "VAQData/Identifiers/UID.h"
 #include "VAQPXData/IO/UnitItemIdent.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/IOUnits/EditControllerPXIOUnit.h"
 #include "VAQPXLogic/IOUnits/UnitDragObject.h"
-#include "VAQPXLogic/PX/EditControllerPXIOUnit.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Pxd_ns {

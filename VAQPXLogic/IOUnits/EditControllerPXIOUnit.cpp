@@ -58,8 +58,15 @@ int64_t OffsetOf(Hwinfo_ns::IHWInfo* Record, const char16_t* Name) {
     return Properties != nullptr ? Properties->GetPropValue<int32_t>(Name) : 0;
 }
 
-IPXObject* FindAncestor(IPXObject* Object, const Bo_ns::TVAQClassID& ClassID) {
-    return FindAncestorByClass(Object, &ClassID);
+// The nearest object above the block object whose class is the given one; null when none.
+Bo_ns::IBlockObject* FindAncestor(Bo_ns::IBlockObject* Object, const Bo_ns::TVAQClassID& ClassID) {
+    for (Bo_ns::IBlockObject* Up = Object->GetParent(); Up != nullptr; Up = Up->GetParent()) {
+        auto* Class = dynamic_cast<Bo_ns::IVAQClass*>(Up);
+        Bo_ns::TVAQClassInfo* Info = Class != nullptr ? Class->GetClassInfo() : nullptr;
+        if (Info != nullptr && Info->GetClassID() != nullptr && Bo_ns::IsSameClassID(*Info->GetClassID(), ClassID))
+            return Up;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -322,12 +329,12 @@ bool TEditControllerPXIOUnit::LocateObject(IVAQEditObject*& Object) {
         return false;
     if (dynamic_cast<IKey*>(Object) != nullptr || dynamic_cast<IIOUnit*>(Object) != nullptr)
         return true;
-    auto* Own = dynamic_cast<IPXObject*>(Object);
-    if (Own == nullptr)
+    auto* Block = dynamic_cast<Bo_ns::IBlockObject*>(Object);
+    if (Block == nullptr)
         return false;
-    IPXObject* Found = FindAncestor(Own, ClassID_TKey);
+    Bo_ns::IBlockObject* Found = FindAncestor(Block, ClassID_TKey);
     if (Found == nullptr)
-        Found = FindAncestor(Own, ClassID_TIOUnit);
+        Found = FindAncestor(Block, ClassID_TIOUnit);
     auto* Edit = Found != nullptr ? dynamic_cast<IVAQEditObject*>(Found) : nullptr;
     if (Edit == nullptr)
         return false;

@@ -15,6 +15,7 @@
 #include "VAQPXLogic/Devices/EditControllerDeviceLinkPortsTree.h"
 #include "VAQPXLogic/Devices/EditControllerDeviceLinks.h"
 #include "VAQPXLogic/IOUnits/CtrlHWPartsTree.h"
+#include "VAQPXLogic/IOUnits/EditControllerPXIOUnit.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 #include "VAQPXLogic/Keys/DisplayControllerKinds.h"
 #include "VAQPXLogic/Keys/EditControllerFEFunctionSet.h"
@@ -244,15 +245,17 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
 }
 
 // The program's start registers the controllers the frames ask the factory for by kind: the TFT views and view
-// element controllers, the pot source tree and the global pot controller, and the hardware parts tree; one start
-// serves them all.
+// element controllers, the pot source tree and the global pot controller, the hardware parts tree and the I/O unit
+// controller; one start serves them all.
 TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
     hooks.TerminalMessages = false;
     const uint32_t kinds[] = {Pxd_ns::TFTViewsControllerKind, Pxd_ns::TFTViewElemsControllerKind,
-                              Pxd_ns::PotSourceTreeKind, Pxd_ns::GlobalPotControllerKind, Pxd_ns::CtrlHWPartsTreeKind};
+                              Pxd_ns::PotSourceTreeKind,      Pxd_ns::GlobalPotControllerKind,
+                              Pxd_ns::CtrlHWPartsTreeKind,    Pxd_ns::EditControllerPXIOUnitKind};
     std::vector<uint32_t> made;
+    bool units = false;
     bool views = false;
     bool elements = false;
     EXPECT_EQ(WithApplication(
@@ -265,6 +268,8 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               made.push_back(kind);
                           if (kind == Pxd_ns::TFTViewsControllerKind)
                               views = dynamic_cast<Pxd_ns::TEditControllerTFTViews*>(controller.get()) != nullptr;
+                          if (kind == Pxd_ns::EditControllerPXIOUnitKind)
+                              units = dynamic_cast<Pxd_ns::TEditControllerPXIOUnit*>(controller.get()) != nullptr;
                           if (kind == Pxd_ns::TFTViewElemsControllerKind)
                               elements =
                                   dynamic_cast<Pxd_ns::TEditControllerTFTViewElems*>(controller.get()) != nullptr;
@@ -275,6 +280,7 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
               0);
     EXPECT_TRUE(views);
     EXPECT_TRUE(elements);
+    EXPECT_TRUE(units);
     EXPECT_EQ(made, std::vector<uint32_t>(std::begin(kinds), std::end(kinds)));
 }
 

@@ -179,8 +179,11 @@ void TEditControllerPXIOUnit::FillObjectList(TObjectsList& List, const TListObje
     if (Parent != nullptr)
         return;
     FItemRows.clear();
-    if (IIOUnit* Unit = GetContextUnit())
+    if (IIOUnit* Unit = GetContextUnit()) {
+        FRowList = &List;
         FillIdentObjectsList(&List, Unit, false);
+        FRowList = nullptr;
+    }
 }
 
 uint32_t TEditControllerPXIOUnit::FillIdentObjectsList(TObjectsList* List, IIOUnit* Unit, bool CountOnly) {
@@ -251,9 +254,16 @@ uint32_t TEditControllerPXIOUnit::FillItems(TObjectsList* List, IIOUnit* Unit, u
         Key.Kind = static_cast<uint16_t>(Kind);
         Key.UnitID = OwnerID;
         Key.PortOrItem = static_cast<uint16_t>(Number);
-        FItemRows.push_back(std::make_unique<TBUnitItemIdent>(Key));
-        List->push_back(TListObject(static_cast<IVAQEditObject*>(FItemRows.back().get()), 0, UnicodeString(),
-                                    static_cast<uint32_t>(Number)));
+        if (List == FRowList) {
+            FItemRows.push_back(std::make_unique<TBUnitItemIdent>(Key));
+            List->push_back(TListObject(static_cast<IVAQEditObject*>(FItemRows.back().get()), 0, UnicodeString(),
+                                        static_cast<uint32_t>(Number)));
+        } else {
+            // Another list owns its identifiers: they outlive the controller's next rebuild.
+            TListObject Entry(0, UnicodeString(), static_cast<uint32_t>(Number));
+            Entry.SetObject(static_cast<IVAQEditObject*>(new TBUnitItemIdent(Key)), true);
+            List->push_back(std::move(Entry));
+        }
     }
     if (Skipped != 0)
         VAQLog(kIOUnitWarn, u"EC(%s): unit %u: %u items of kind %u with offset %lld lie outside 1..65535, left out",

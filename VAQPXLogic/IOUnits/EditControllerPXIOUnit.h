@@ -76,7 +76,8 @@ public:
     // A parts tree controller whose browse view is linked with the unit edit control (not owned).
     void SetPartsBrowser(EC_ns::TVAQEditControllerBase* Browser) noexcept { FPartsBrowser = Browser; }
 
-    // Appends the item rows of the unit and its sub-units (none with CountOnly); the number of items found.
+    // Appends the item rows of the unit and its sub-units (none with CountOnly; the list owns their identifiers); the
+    // number of items found.
     uint32_t FillIdentObjectsList(Bo_ns::TObjectsList* List, IIOUnit* Unit, bool CountOnly);
 
     // The first row naming the item (unit, port or item and kind; the device id counts when both name one): its
@@ -121,8 +122,9 @@ private:
     uint32_t FItemTypes = 0;
     bool FKeyAuthShown = false;
     EC_ns::TVAQEditControllerBase* FPartsBrowser = nullptr;
-    // The identifiers of the rows (the rows hold their edit objects).
+    // The identifiers of the rows (the rows hold their edit objects) and the row list being filled.
     std::vector<std::unique_ptr<TBUnitItemIdent>> FItemRows;
+    Bo_ns::TObjectsList* FRowList = nullptr;
     // The view set-up of the init object, applied when the visualizer binds.
     std::optional<TVAQEditCtrlInitIOUnit> FViewInit;
 };

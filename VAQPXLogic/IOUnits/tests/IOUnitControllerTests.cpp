@@ -107,6 +107,13 @@ TEST_F(IOUnitController, RowsAreTheItemsOfTheUnitAndItsModulesOnTheCarrierShifte
     Ctrl->SetItemTypes(14);
     EXPECT_EQ(Ctrl->FillIdentObjectsList(&Counted, Frame, true), 14u);
     EXPECT_TRUE(Counted.empty());
+    // Into a list of the caller's: the list holds its identifiers, past the controller's next rebuild.
+    EXPECT_EQ(Ctrl->FillIdentObjectsList(&Counted, Frame, false), 14u);
+    ASSERT_EQ(Counted.size(), 14u);
+    Ctrl->SetContext(Block(Frame));
+    auto* Last = dynamic_cast<TBUnitItemIdent*>(Counted[13].GetEditObject());
+    ASSERT_NE(Last, nullptr);
+    EXPECT_EQ(Last->ToUnitAddr(), TUnitItemAddr(64, 20, 4));
 }
 
 TEST_F(IOUnitController, ItemNumbersOutsideTheItemRangeAreLeftOutNeverWrapped) {
@@ -324,6 +331,13 @@ TEST_F(IOUnitDragCheck, AConnectedPortOverAPortReconnectsAndOverAUnitDisconnects
         EXPECT_EQ(Drag->Accepted, Case.Accepted);
         EXPECT_EQ(Fake().CompatibleAsked.size(), Case.CompatibleAsked);
     }
+    // A thousand hit objects: the first decides.
+    Prepare({&PortA}, &PortB);
+    for (int Hit = 0; Hit < 999; ++Hit)
+        Drag->GetDragHitObjs().push_back(Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(&UnitB)));
+    Fake().Answers = {{uet_IsPortConnected, uer_PortConnected}, {uet_ReConnectUnitAccept, uer_Accepted}};
+    EXPECT_TRUE(Ctrl->CheckUnitDrag(*Drag));
+    EXPECT_EQ(Drag->ActionID, 107);
     // A port without connection: asked once, not accepted.
     Prepare({&PortA}, &PortB);
     Fake().Answers = {{uet_IsPortConnected, uer_PortNotConnected}};

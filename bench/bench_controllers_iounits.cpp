@@ -5,12 +5,14 @@
 #include "BenchDefinitions.h"
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWFctBlockKinds.h"
+#include "Shared/Services/VAQApp.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/IO/UnitItemIdent.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXProject.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/IOUnits/EditControllerPXIOUnit.h"
 #include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
 
@@ -55,6 +57,35 @@ void WriteDefinitions(const std::string& Folder) {
         << Slots << "</FUNCTIONBLOCK></PART></PARTLIST></HARDWARE>";
 }
 
+// The running application the controllers ask for; it hands out a message window and nothing else.
+class TBenchApp : public Vaqapp::IVAQApp {
+public:
+    TBenchApp() : FWnd(::AllocateHWnd([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; })) {}
+    ~TBenchApp() { ::DeallocateHWnd(FWnd); }
+    bool StartUp() override { return true; }
+    bool StartUpComponent(const UnicodeString&) override { return true; }
+    void ShutDown() override {}
+    bool IsStopped() override { return false; }
+    bool AddService(const Vaqapp::TVAQAppServiceInfo&) override { return false; }
+    Vaqapp::IVAQAppService* QueryService(const Bo_ns::TVAQClassID*, bool) override { return nullptr; }
+    bool ReleaseService(Vaqapp::IVAQAppService*, const Bo_ns::TVAQClassID*) override { return false; }
+    HWND GetHandle() override { return FWnd; }
+    LRESULT ProcessMessage() override { return 0; }
+    bool SetMessageDispatching(uint32_t, HWND, bool, bool) override { return true; }
+    IVAQEditorContainerProvider* GetEditorContainerProvider() override { return nullptr; }
+    Bo_ns::TObjectTagManager* GetObjectTagManager() override { return nullptr; }
+    long double GetDisplayScale() override { return 1; }
+    uint32_t GetVersion() override { return 0; }
+    UnicodeString GetLockFileName() override { return {}; }
+    bool SetVAQMode(uint32_t) override { return true; }
+    uint32_t GetVAQMode() override { return 0; }
+    bool SetVersionProvider(Vaqapp::TVAQVersionProvider) override { return false; }
+    int32_t GetCreateParam() override { return 0; }
+
+private:
+    HWND FWnd;
+};
+
 // A device with room for the addresses of the modules' keys and encoders.
 class TRoomyDevice : public Pxd_ns::TBaseDevice {
 public:
@@ -80,6 +111,7 @@ TUnitsWorld& UnitsWorld() {
         Pxd_ns::SetHWDBPort(Pxd_ns::GetProcessHWDBPort());
         Pxd_ns::RegisterProjectClasses();
         Px_ctrls::RegisterControllerNodeClasses();
+        EC_ns::SetECApplication(new TBenchApp);
         TUnitsWorld World;
         World.Root = std::make_unique<Pxd_ns::TPXProject>(nullptr, 2, nullptr);
         auto* List = World.Root->GetNetDevices();

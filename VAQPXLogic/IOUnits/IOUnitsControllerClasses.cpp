@@ -2,6 +2,7 @@
 #include "VAQPXLogic/IOUnits/IOUnitsControllerClasses.h"
 
 #include "VAQPXLogic/IOUnits/CtrlHWPartsTree.h"
+#include "VAQPXLogic/IOUnits/EditControllerPXIOUnit.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
 namespace Pxd_ns {
@@ -12,6 +13,10 @@ void RegisterIOUnitsControllerClasses() {
     TPXCtrlFactory::Instance().RegisterKind(CtrlHWPartsTreeKind,
                                             [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                                                 return new TCtrlHWPartsTree(Container, Init);
+                                            });
+    TPXCtrlFactory::Instance().RegisterKind(EditControllerPXIOUnitKind,
+                                            [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                                                return new TEditControllerPXIOUnit(Container, Init);
                                             });
 }
 

@@ -76,6 +76,9 @@ public:
 
     // ---- events
     virtual void SetItemPickedHandler(TItemPicked Handler) = 0;
+    // The end of an edit: its kind and result. Installed only where no handler is yet; whether it was.
+    using TEditStop = std::function<void(int32_t Kind, int32_t Result)>;
+    virtual bool InstallEditStopHandler(TEditStop Handler) { return false; }
     // The undo target an edit records into is the one the handler answers (the owning controller's).
     virtual void SetUndoTargetHandler(std::function<void*()> Handler) = 0;
 };

@@ -3,7 +3,6 @@
 
 #include "VAQPXLogic/PX/CtrlPXProjectTree.h"
 #include "VAQPXLogic/PX/EditControllerHistoryEdit.h"
-#include "VAQPXLogic/PX/EditControllerPXIOUnit.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
 #include "VAQPXLogic/PX/EditControllerValidation.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
@@ -35,11 +34,6 @@ void RegisterPXControllerClasses() {
     Factory.RegisterKind(EditControllerValidationKind,
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerValidation(Container, Init);
-                         });
-    // The I/O unit shown in a unit painter.
-    Factory.RegisterKind(EditControllerPXIOUnitKind,
-                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
-                             return new TEditControllerPXIOUnit(Container, Init);
                          });
 }
 

@@ -8,7 +8,6 @@
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 #include "VAQPXLogic/PX/EditControllerHistoryEdit.h"
 #include "VAQPXLogic/PX/EditControllerPXBOBase.h"
-#include "VAQPXLogic/PX/EditControllerPXIOUnit.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
 #include "VAQPXLogic/PX/EditControllerValidation.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
@@ -298,12 +297,10 @@ TEST_F(PXControllerTest, VectorPropertyControllerNamesItsElementsAndWritesOneUnd
     Controller->SetContext(nullptr);
 }
 
-// The diary, coverage and I/O unit controllers, made by the program's factory under their kinds; without context no
-// rows.
-TEST_F(PXControllerTest, DiaryCoverageAndUnitControllersAreMadeByTheirKinds) {
+// The diary and coverage controllers, made by the program's factory under their kinds; without context no rows.
+TEST_F(PXControllerTest, DiaryAndCoverageControllersAreMadeByTheirKinds) {
     RegisterPXControllerClasses();
-    for (const uint32_t Kind :
-         {EditControllerHistoryEditKind, EditControllerValidationKind, EditControllerPXIOUnitKind}) {
+    for (const uint32_t Kind : {EditControllerHistoryEditKind, EditControllerValidationKind}) {
         EC_ns::IVAQEditController* Made = TPXCtrlFactory::Instance().Create(nullptr, Kind, nullptr);
         ASSERT_NE(Made, nullptr) << std::hex << Kind;
         EXPECT_EQ(Made->GetKind(), Kind);

@@ -4,6 +4,7 @@
 
 #include "HWDB/Core/HWUnitPortManager.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
 
 namespace Pxd_ns {
 
@@ -91,6 +92,21 @@ void TVAQUnitEditController::SetItemPickedHandler(TItemPicked Handler) {
         if (!FSettingIdent && FItemPicked)
             FItemPicked(Ident.Addr, Ident.Kind);
     };
+}
+
+bool TVAQUnitEditController::InstallEditStopHandler(TEditStop Handler) {
+    if (!Handler || OnChanged)
+        return false;
+    OnChanged = [this, Handler = std::move(Handler)](void* Sender) {
+        if (Sender == nullptr || Sender == static_cast<void*>(this)) {
+            Handler(FLastEditType, FLastEditResult);
+            return;
+        }
+        // Any other sender is the command the edit ran on.
+        const auto* Command = static_cast<const EC_ns::TVAQUnitDragCtrlObj*>(Sender);
+        Handler(Command->EditType, Command->EditResult);
+    };
+    return true;
 }
 
 } // namespace Pxd_ns

@@ -247,6 +247,8 @@ public:
     }
     std::unique_ptr<IVAQUnitEditHold> Hold() override;
     void SetItemPickedHandler(TItemPicked Handler) override;
+    // On OnChanged: the command's kind and result, or the controller's last ones.
+    bool InstallEditStopHandler(TEditStop Handler) override;
     void SetUndoTargetHandler(std::function<void*()> Handler) override { FUndoTarget = std::move(Handler); }
     // The unit edit control the program makes for the I/O unit controllers.
     static IVAQUnitEditControl* MakeUnitEditControl();

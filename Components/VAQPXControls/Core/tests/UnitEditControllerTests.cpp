@@ -329,6 +329,24 @@ TEST_F(UnitEditControllerTest, SelectionViewsAndTheControllersOwnEdits) {
     EXPECT_EQ(Controller.ViewCount(), 0u);
 }
 
+// The end of each edit reaches the I/O unit controllers' handler: a command's kind and result, or the controller's
+// own last ones; it is installed only where no handler is.
+TEST_F(UnitEditControllerTest, TheEditStopHandlerGetsTheKindAndResultOfEachEdit) {
+    std::vector<std::pair<int32_t, int32_t>> Ends;
+    auto Handler = [&Ends](int32_t Kind, int32_t Result) { Ends.emplace_back(Kind, Result); };
+    EXPECT_FALSE(Controller.InstallEditStopHandler(Handler)) << "the fixture's handler is there";
+    Controller.OnChanged = nullptr;
+    EXPECT_TRUE(Controller.InstallEditStopHandler(Handler));
+    EXPECT_FALSE(Controller.InstallEditStopHandler(Handler));
+    Controller.SetSelectedUnit({TUnitItemAddr(1, 2), ipaLink});
+    EXPECT_TRUE(Controller.ConnectSelectedPort(TUnitItemAddr(3, 1)));
+    ASSERT_EQ(Ends.size(), 1u);
+    EXPECT_EQ(Ends.back(), std::make_pair(int32_t{uet_ConnectUnit}, int32_t{uer_Success}));
+    const int32_t Result = Edit(uet_IsPortConnected, TUnitItemAddr(1, 1), TUnitItemAddr());
+    ASSERT_EQ(Ends.size(), 2u);
+    EXPECT_EQ(Ends.back(), std::make_pair(int32_t{uet_IsPortConnected}, Result));
+}
+
 TEST_F(UnitEditControllerTest, AnAddWithoutAFittingUnitStandsAloneAndASwapWhoseSecondConnectFailsIsUndone) {
     // No unit of the device fits the odd part: it is added unconnected.
     const uint32_t Units = Device->GetIOUnitCount();

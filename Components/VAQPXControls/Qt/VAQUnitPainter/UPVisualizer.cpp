@@ -6,8 +6,8 @@
 #include "VAQData/Identifiers/UID.h"
 #include "VAQPXData/IO/UnitItemIdent.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/IOUnits/EditControllerPXIOUnit.h"
 #include "VAQPXLogic/IOUnits/UnitDragObject.h"
-#include "VAQPXLogic/PX/EditControllerPXIOUnit.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 namespace Pxd_ns {
@@ -54,8 +54,8 @@ TUPVisualizer::~TUPVisualizer() {
     if (FPainter)
         BindPainter(false);
     if (FUnitController != nullptr) {
-        FUnitController->OnCompatibleIdentsChanged = nullptr;
-        FUnitController->OnSelectableTypesChanged = nullptr;
+        FUnitController->OnHighlightChanged = nullptr;
+        FUnitController->OnItemTypesChanged = nullptr;
     }
     FData.clear();
 }
@@ -103,8 +103,8 @@ TEditControllerPXIOUnit* TUPVisualizer::GetUnitController() {
     if (FUnitController == nullptr) {
         FUnitController = dynamic_cast<TEditControllerPXIOUnit*>(GetController());
         if (FUnitController != nullptr) {
-            FUnitController->OnCompatibleIdentsChanged = [this] { Handle_CompatibleIdentsChanged(); };
-            FUnitController->OnSelectableTypesChanged = [this] { Handle_SelectableTypesChanged(); };
+            FUnitController->OnHighlightChanged = [this] { Handle_CompatibleIdentsChanged(); };
+            FUnitController->OnItemTypesChanged = [this] { Handle_SelectableTypesChanged(); };
         }
     }
     return FUnitController;
@@ -112,8 +112,8 @@ TEditControllerPXIOUnit* TUPVisualizer::GetUnitController() {
 
 void TUPVisualizer::DetachController() {
     if (FUnitController != nullptr) {
-        FUnitController->OnCompatibleIdentsChanged = nullptr;
-        FUnitController->OnSelectableTypesChanged = nullptr;
+        FUnitController->OnHighlightChanged = nullptr;
+        FUnitController->OnItemTypesChanged = nullptr;
     }
     TVisualizerBase::DetachController();
     if (FPainter) {
@@ -157,7 +157,7 @@ void TUPVisualizer::DoEndUpdateView() {
     // The rows the new nodes link to are those of the painter's next build.
     FreeLinks();
     Painter->SetPartView(Controller->GetIOUnit(), nullptr, Fit, {Setup.ViewPosX, Setup.ViewPosY}, Setup.Zoom,
-                         Controller->GetViewTypeID());
+                         Controller->GetPartViewKind());
     Painter->DoRepaint();
 }
 
@@ -194,12 +194,12 @@ bool TUPVisualizer::HasViewSetup() {
 
 void TUPVisualizer::Handle_CompatibleIdentsChanged() {
     if (FPainter && GetUnitController() != nullptr)
-        FPainter->SetCompatibleIdents(FUnitController->GetCompatibleIdents());
+        FPainter->SetCompatibleIdents(FUnitController->GetHighlightUnits());
 }
 
 void TUPVisualizer::Handle_SelectableTypesChanged() {
     if (FPainter && GetUnitController() != nullptr)
-        FPainter->SetSelectableTypes(FUnitController->GetSelectableTypes());
+        FPainter->SetSelectableTypes(FUnitController->GetItemTypes());
 }
 
 bool TUPVisualizer::Handle_OnLinkedNodeInit(TVaqUPDataNode& Node) {

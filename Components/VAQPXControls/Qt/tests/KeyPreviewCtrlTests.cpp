@@ -12,7 +12,7 @@
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
-#include "VAQPXLogic/PX/EditControllerPXIOUnit.h"
+#include "VAQPXLogic/IOUnits/EditControllerPXIOUnit.h"
 #include "VAQUtil/VAQColors.h"
 
 #include <QCoreApplication>

@@ -12,8 +12,8 @@
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TestWatchdog.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
+#include "VAQPXLogic/IOUnits/EditControllerPXIOUnit.h"
 #include "VAQPXLogic/IOUnits/UnitDragObject.h"
-#include "VAQPXLogic/PX/EditControllerPXIOUnit.h"
 
 #include <QApplication>
 #include <QTest>
@@ -55,7 +55,8 @@ const char* const VisParts = R"(<HARDWARE>
   </PARTLIST>
 </HARDWARE>)";
 
-// The I/O unit controller with a drop that records the GUI lock it ran under and may fail or throw.
+// The I/O unit controller with the unit's ports as rows (the painter's nodes of this part are ports) and a drop
+// that records the GUI lock it ran under and may fail or throw.
 class TDropController : public TEditControllerPXIOUnit {
 public:
     TDropController() : TEditControllerPXIOUnit(nullptr, nullptr) {}
@@ -64,6 +65,26 @@ public:
     bool Throw = false;
 
 protected:
+    void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t) override {
+        if (Parent != nullptr)
+            return;
+        PortRows.clear();
+        auto* Unit = TIOUnit::AsIOUnit(GetIOUnit());
+        auto* Device = Unit != nullptr ? dynamic_cast<TBaseDevice*>(Unit->GetDevice()) : nullptr;
+        if (Device == nullptr)
+            return;
+        std::vector<TBaseDevice::TUnitPortInterface> Ports;
+        Device->ListUnitPortInterfaces(Unit, 0, {}, {}, &Ports);
+        const auto UnitID = static_cast<uint16_t>(Unit->GetUnitBlockID());
+        for (const TBaseDevice::TUnitPortInterface& Port : Ports) {
+            if (Port.InterfaceID == 0)
+                continue;
+            PortRows.push_back(std::make_unique<TBUnitItemIdent>(UnitID, Port.InterfaceID, TBUnitItemIdent::KindPort,
+                                                                 nullptr, uint8_t{0}, false));
+            List.push_back(
+                Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(PortRows.back().get()), Port.InterfaceID));
+        }
+    }
     bool DropObjects(EC_ns::TVAQEditCtrlDragObject*) override {
         ++Drops;
         LockedInDrop = IsGUILocked();
@@ -71,6 +92,9 @@ protected:
             throw std::runtime_error("drop failed");
         return false;
     }
+
+private:
+    std::vector<std::unique_ptr<TBUnitItemIdent>> PortRows;
 };
 
 class UPVisualizerTest : public paintertest::TUnitDeviceTest {

@@ -58,6 +58,13 @@ UnicodeString BrowsePortName(IIOUnit* Unit, uint16_t Port) {
     return Own != nullptr ? Own->GetPortName(Port) : UnicodeString();
 }
 
+// The label of a row's object: a unit's own label, else the object's label text.
+UnicodeString BrowseObjectLabel(IPXObject& Object) {
+    if (auto* Unit = dynamic_cast<IIOUnit*>(&Object))
+        return BrowseUnitLabel(Unit, false);
+    return Object.GetLabelText();
+}
+
 // "%s: %s" of an item's name and label.
 UnicodeString BrowseItemText(IPXObject& Item) {
     return Platform::Format(u"%s: %s", Item.GetName(), Item.GetLabelText());
@@ -500,7 +507,7 @@ void TVAQEditCtrlIOUnitBrowse::UpdateRowText(int32_t Index) {
     if (Entry->Parent < 0 && (FBrowseMode == 1 || FBrowseMode == 3 || FBrowseMode == 7)) {
         Missing = Shown == nullptr;
         if (Shown != nullptr)
-            Name = Shown->GetLabelText();
+            Name = BrowseObjectLabel(*Shown);
     } else if (Entry->Parent < 0 && (FBrowseMode == 4 || FBrowseMode == 6)) {
         PortText();
     } else if (Entry->Parent < 0) {
@@ -511,7 +518,7 @@ void TVAQEditCtrlIOUnitBrowse::UpdateRowText(int32_t Index) {
         case rkDevice:
             Missing = Shown == nullptr;
             if (Shown != nullptr)
-                Name = Shown->GetLabelText();
+                Name = BrowseObjectLabel(*Shown);
             break;
         case rkUnit:
             Missing = Shown == nullptr || Shown->GetIOUnit() == nullptr;

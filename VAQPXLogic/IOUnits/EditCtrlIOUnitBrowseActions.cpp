@@ -77,10 +77,19 @@ IVAQEditObject* TVAQEditCtrlIOUnitBrowse::SetOneProperty(const TListObject& Row,
     if (FBrowseMode != 3 || Name != u"ExtMode")
         return TVAQEditCtrlOUnitBase::SetOneProperty(Row, Name, Value, ValueText);
     // The unit's mode decides its ports and items: the rows go first and are made again afterwards. The entry is
-    // a copy whose row object the retired rows keep alive until then.
-    ClearObjectLists();
-    IVAQEditObject* Written = TVAQEditCtrlOUnitBase::SetOneProperty(Row, Name, Value, ValueText);
-    UpdateObjectsList();
+    // a copy whose row object the retired rows keep alive; under the GUI lock they stay until the next fill outside
+    // it, so the action's further entries are still read when several rows are written.
+    LockGUI();
+    IVAQEditObject* Written = nullptr;
+    try {
+        ClearObjectLists();
+        Written = TVAQEditCtrlOUnitBase::SetOneProperty(Row, Name, Value, ValueText);
+        UpdateObjectsList();
+    } catch (...) {
+        UnlockGUI();
+        throw;
+    }
+    UnlockGUI();
     return Written;
 }
 

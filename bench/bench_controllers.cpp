@@ -16,6 +16,7 @@
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/IOUnits/EditCtrlIOUnitBrowse.h"
 #include "VAQPXLogic/IOUnits/EditCtrlIOUnitSignals.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 #include "VAQPXLogic/IOUnits/UnitDragObject.h"
@@ -374,10 +375,128 @@ BENCHMARK(BM_SignalRowsCompleteOnTwoWorkers)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// ---- The I/O unit browser: the unit list (mode 7) of a device of 2,000 units, and the port list (mode 6) of a unit
+// of 1,000 ports each wired to a unit of its own, against the device's listings and the partner lookups in a plain
+// loop. Target: within 1.5x each.
+namespace {
+
+constexpr uint32_t kBrowsePorts = 1000;
+constexpr uint32_t kBrowseUnits = 2000;
+constexpr uint32_t kPatchPart = 7401, kLinkPart = 7402;
+
+struct TBrowseBench {
+    std::unique_ptr<Pxd_ns::TPXProject> Root;
+    Pxd_ns::TBaseDevice* Device = nullptr;
+    Pxd_ns::TIOUnit* Patch = nullptr;
+};
+
+TBrowseBench& BrowseBench() {
+    static TBrowseBench Made = [] {
+        SignalsBench(); // the application the controllers ask
+        namespace fs = std::filesystem;
+        static std::string Folder = (fs::temp_directory_path() / "bench_controllers_browse").string();
+        fs::create_directories(Folder + "/defs");
+        ::setenv("VAQ_DATA_DIR", Folder.c_str(), 1);
+        std::ofstream(Folder + "/defs/master.xml")
+            << "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
+        std::string Ports;
+        for (uint32_t P = 1; P <= kBrowsePorts; ++P)
+            Ports += "<INTERFACE PortID=\"" + std::to_string(P) + "\" Name=\"P" + std::to_string(P) +
+                     "\" Type=\"HUBPORT\"/>";
+        std::ofstream(Folder + "/defs/parts.xml")
+            << "<HARDWARE><RELATIONS><RELATION key=\"HUBPORT\" terms=\"CARDLINK\"/></RELATIONS><PARTLIST>"
+               "<PART typeid=\""
+            << kPatchPart << "\" name=\"Patch\"><PARTMODE ID=\"0\" NAME=\"M\" ACTIVEFCTBLOCKS=\"0\"/>"
+            << "<FUNCTIONBLOCK ID=\"0\" NAME=\"B\">" << Ports << "</FUNCTIONBLOCK></PART><PART typeid=\"" << kLinkPart
+            << "\" name=\"Link\"><PARTMODE ID=\"0\" NAME=\"M\" ACTIVEFCTBLOCKS=\"0\"/><FUNCTIONBLOCK ID=\"0\" "
+               "NAME=\"B\"><INTERFACE PortID=\"1\" Name=\"L\" Type=\"CARDLINK\"/></FUNCTIONBLOCK></PART>"
+               "</PARTLIST></HARDWARE>";
+        BenchDefinitions::Import(Folder);
+        Pxd_ns::SetHWDBPort(Pxd_ns::GetProcessHWDBPort());
+        Px_ctrls::RegisterControllerNodeClasses();
+        TBrowseBench Bench;
+        Bench.Root = std::make_unique<Pxd_ns::TPXProject>(nullptr, 2, nullptr);
+        auto* List = Bench.Root->GetNetDevices();
+        Bench.Device = new Pxd_ns::TBaseDevice(List);
+        List->InsertElem(Bo_ns::InvalidIndex, Bench.Device, false);
+        Bench.Device->SetID(66, Bo_ns::sidNotify);
+        Bench.Patch =
+            Pxd_ns::TIOUnit::AsIOUnit(Bench.Device->InsertIOUnit(kPatchPart, 1, 0, 0, nullptr, nullptr, nullptr));
+        uint32_t Wired = 0;
+        for (uint32_t U = 2; U <= kBrowseUnits; ++U) {
+            auto* Unit =
+                Pxd_ns::TIOUnit::AsIOUnit(Bench.Device->InsertIOUnit(kLinkPart, U, 0, 0, nullptr, nullptr, nullptr));
+            if (Unit != nullptr && Bench.Patch != nullptr && U - 1 <= kBrowsePorts)
+                Wired += Bench.Patch->ConnectPort(static_cast<uint16_t>(U - 1), Unit, 1, false);
+        }
+        if (Wired != kBrowsePorts || Bench.Device->GetIOUnitCount() != kBrowseUnits)
+            std::fprintf(stderr, "the browse device is not complete: the figures measure less\n");
+        return Bench;
+    }();
+    return Made;
+}
+
+std::unique_ptr<Pxd_ns::TVAQEditCtrlIOUnitBrowse> BrowseController(uint32_t Mode, Bo_ns::IBlockObject* Context) {
+    auto Controller = std::make_unique<Pxd_ns::TVAQEditCtrlIOUnitBrowse>(nullptr, nullptr);
+    Controller->Initialize();
+    Controller->SetEditMode(EC_ns::cmEdit);
+    Controller->SetBrowseMode(Mode);
+    Controller->SetContext(Context);
+    return Controller;
+}
+
+// The units of the device in its order with their labels.
+size_t PlainUnitList(Pxd_ns::TBaseDevice& Device) {
+    size_t Length = 0;
+    for (uint32_t I = 0, N = Device.GetIOUnitCount(); I < N; ++I)
+        if (Pxd_ns::TIOUnit* Unit = Pxd_ns::TIOUnit::AsIOUnit(Device.GetIOUnitAt(I)))
+            Length += Unit->GetName(false).size();
+    return Length;
+}
+
+// The device's port listing of the unit and, per port, its partner with its label, port name and location.
+size_t PlainPortList(Pxd_ns::TBaseDevice& Device, Pxd_ns::TIOUnit& Unit) {
+    Bo_ns::TObjectsList Ports(nullptr, u"Plain");
+    Device.ListUnitPortItems(Pxd_ns::TUnitItemAddr(66, 1, 0), 0, Ports);
+    size_t Length = 0;
+    for (const Bo_ns::TListObject& Entry : Ports) {
+        uint16_t FarPort = 0;
+        Pxd_ns::IIOUnit* Far = Unit.GetConnectedUnitAndPort(static_cast<uint16_t>(Entry.id), FarPort);
+        Far = Far != nullptr ? Pxd_ns::TIOUnit::FindComponentUnit(Far, FarPort) : nullptr;
+        if (Pxd_ns::TIOUnit* Partner = Pxd_ns::TIOUnit::AsIOUnit(Far))
+            Length += Partner->GetName(false).size() + Partner->GetPortName(FarPort).size() +
+                      Partner->GetPropValue<uint32_t>(u"LocationID");
+    }
+    return Length;
+}
+
+void BM_BrowseUnitList(benchmark::State& State) {
+    TBrowseBench& Bench = BrowseBench();
+    auto Controller = BrowseController(7, Bench.Device);
+    BenchAlternate::Run(
+        State, "browser unit list of 2,000 units", [&] { Controller->UpdateObjectsList(); },
+        [&] { benchmark::DoNotOptimize(PlainUnitList(*Bench.Device)); });
+    State.counters["rows"] = Controller->GetObjectCount();
+}
+BENCHMARK(BM_BrowseUnitList)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void BM_BrowsePortList(benchmark::State& State) {
+    TBrowseBench& Bench = BrowseBench();
+    auto Controller = BrowseController(6, Bench.Patch);
+    BenchAlternate::Run(
+        State, "browser port list of 1,000 wired ports", [&] { Controller->UpdateObjectsList(); },
+        [&] { benchmark::DoNotOptimize(PlainPortList(*Bench.Device, *Bench.Patch)); });
+    State.counters["rows"] = Controller->GetObjectCount();
+}
+BENCHMARK(BM_BrowsePortList)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    BenchAlternate::PrintRatios("browse rows refilled with 1,000 of 10,000 selected against none (target: within 2x)");
+    BenchAlternate::PrintRatios("browse rows refilled with 1,000 of 10,000 selected against none (target: within 2x); "
+                                "the I/O unit browser's lists against the device's listings (target: within 1.5x)");
     benchmark::Shutdown();
     return 0;
 }

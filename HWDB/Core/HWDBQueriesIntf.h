@@ -30,6 +30,9 @@ public:
     // The vector listings (record, id, unique name) of the part's modes and patches.
     virtual int32_t ListPartModes(IHWInfo* Part, TObjectsList* List) { return Unchanged(List); }
     virtual int32_t ListPatches(IHWInfo* Part, TObjectsList* List) { return Unchanged(List); }
+    // Drops the entries (part type as id, mode as tag) whose part has an item status ("RESOURCE.ITEMSTATUS") whose
+    // bit is not in the mask; an entry of no part, or of a part without a status, stays.
+    virtual void FilterByItemStatus(TObjectsList* List, uint32_t StatusMask) {}
     // Named entries (record, id, display name) of the part's properties.
     virtual int32_t ListPartProperties(IHWInfo* Part, TObjectsList* List) { return Unchanged(List); }
     virtual IHWInfo* GetPartMode(IHWInfo* Part, int32_t ID) { return nullptr; }

@@ -127,7 +127,7 @@ public:
     int32_t GetWizardModeAudioTypes(int32_t WizardMode, std::vector<int32_t>& AudioTypes);
     // Entries name a part type (id) and mode (tag); an entry stays when its part has no item status
     // or the status's bit is set in the mask.
-    void FilterByItemStatus(TObjectsList* List, uint32_t StatusMask);
+    void FilterByItemStatus(TObjectsList* List, uint32_t StatusMask) override;
 
     // ---- other
     int32_t ListViewAssistants(uint32_t Flags, TObjectsList* List);

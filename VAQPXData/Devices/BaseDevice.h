@@ -212,6 +212,9 @@ public:
     bool ConnectUnits(IIOUnit* UnitA, IIOUnit* UnitB) override;
     bool ConnectUnitsAtPort(IIOUnit* UnitA, IIOUnit* UnitB, uint16_t PortB) override;
     uint32_t ListCompatibleUnits(uint32_t PartType, uint32_t PartMode, Bo_ns::TObjectsList& List) override;
+    uint32_t ListIOUnitItems(uint32_t ItemMask, Bo_ns::TObjectsList& List) override;
+    uint32_t ListUnitPortItems(const TUnitItemAddr& Unit, uint32_t ItemMask, Bo_ns::TObjectsList& List) override;
+    uint32_t ListPortItems(const TUnitItemAddr& Port, uint32_t ItemMask, Bo_ns::TObjectsList& List) override;
     void UpdatePFaderAssociations() override;
     // The unit's interfaces with the resource Kind (empty: all), by the mode's bits, named exactly as the
     // filter text when one is given; appended to the list when given. Their count.

@@ -263,6 +263,19 @@ public:
     // The free unit ports that a part of the type in the mode (its function-block bits) can be wired to, as entries
     // of the same form; the list is emptied first. The count listed.
     virtual uint32_t ListCompatibleUnits(uint32_t PartType, uint32_t PartMode, Bo_ns::TObjectsList& List) { return 0; }
+    // ---- the unit-item listings of the I/O configuration: each appends entries {listed object, its 16-bit number,
+    // its name} and answers the count appended; the item mask is the I/O configuration's filter of signal kinds
+    // The units that have signals of the mask's kinds, in the device's order.
+    virtual uint32_t ListIOUnitItems(uint32_t ItemMask, Bo_ns::TObjectsList& List) { return 0; }
+    // The ports of the unit of the address (its interface records in its current mode, by port number); the mask
+    // does not narrow ports.
+    virtual uint32_t ListUnitPortItems(const TUnitItemAddr& Unit, uint32_t ItemMask, Bo_ns::TObjectsList& List) {
+        return 0;
+    }
+    // The signals (channels and logic ports) of the port of the address that match the mask.
+    virtual uint32_t ListPortItems(const TUnitItemAddr& Port, uint32_t ItemMask, Bo_ns::TObjectsList& List) {
+        return 0;
+    }
     // Brings the device's associations between paired fader ports up to date.
     virtual void UpdatePFaderAssociations() {}
     // The lowest unit id in [First, Last] that no unit of the device has; 0 when all are taken.

@@ -12,6 +12,9 @@
 namespace Bo_ns {
 class TObjectsList;
 }
+namespace Hwinfo_ns {
+class IHWPartInfo;
+}
 namespace EC_ns {
 class TVAQUnitDragCtrlObj;
 }
@@ -73,6 +76,8 @@ public:
     virtual int32_t FilterUnitModes(Bo_ns::TObjectsList* Modes) = 0;
     // Holds the background reading while units are changed.
     virtual std::unique_ptr<IVAQUnitEditHold> Hold() = 0;
+    // Whether the part in the mode (its function-block bits) may be placed into the device at all.
+    virtual bool IsPartPlaceable(Hwinfo_ns::IHWPartInfo* Part, uint32_t PFBs) = 0;
 
     // ---- events
     virtual void SetItemPickedHandler(TItemPicked Handler) = 0;

@@ -143,6 +143,10 @@ public:
     void ListCompatibleUnitsForPart(uint32_t, uint32_t, std::vector<TUnitItemAddr>&) override {}
     int32_t FilterUnitModes(Bo_ns::TObjectsList*) override { return 3; }
     std::unique_ptr<IVAQUnitEditHold> Hold() override { return std::make_unique<THold>(*this); }
+    bool IsPartPlaceable(Hwinfo_ns::IHWPartInfo* Part, uint32_t PFBs) override {
+        PlaceableAsked.push_back({Part, PFBs});
+        return Placeable;
+    }
     void SetItemPickedHandler(TItemPicked Handler) override { Picked = std::move(Handler); }
     void SetUndoTargetHandler(std::function<void*()> Handler) override { UndoTarget = std::move(Handler); }
 
@@ -174,6 +178,8 @@ public:
     std::vector<uint32_t> PartCalls;
     bool PartAnswer = true;
     int Holding = 0;
+    bool Placeable = false;
+    std::vector<std::pair<Hwinfo_ns::IHWPartInfo*, uint32_t>> PlaceableAsked;
     TItemPicked Picked;
     std::function<void*()> UndoTarget;
 };

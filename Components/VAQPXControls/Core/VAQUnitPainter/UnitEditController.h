@@ -215,7 +215,7 @@ public:
     virtual void PartsBrowseChanged() { UpdatePartsBrowse(false); }
     void SetAsyncService(Vaqasync_ns::IVAQAsyncService* Service);
     // Whether the part in the mode may be placed into the device at all.
-    bool IsPartPlaceable(Hwinfo_ns::IHWPartInfo* Part, uint32_t PFBs);
+    bool IsPartPlaceable(Hwinfo_ns::IHWPartInfo* Part, uint32_t PFBs) override;
     // The selectable modes of the selected unit's part into Modes (tag 1: the mode does not fit the channels in
     // use); answers 3.
     int32_t FilterUnitModes(Bo_ns::TObjectsList* Modes);

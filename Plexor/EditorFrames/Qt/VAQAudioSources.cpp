@@ -4,6 +4,7 @@
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Plexor/EditorFrames/Qt/VAQAudioFrm.h"
+#include "Plexor/EditorFrames/Qt/VAQFctForm.h"
 #include "Plexor/PX5AppIntf.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/AudioID.h"
@@ -156,6 +157,9 @@ void RegisterEditorFramesWindows(const TToolWindowRegistrar& Register) {
         return;
     Register(Plexor_ns::AudioSourcesWindowName, [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> {
         return MakeAudioSourcesToolWindow(Owner);
+    });
+    Register(Plexor_ns::KeyFunctionsWindowName, [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> {
+        return MakeKeyFunctionsToolWindow(Owner);
     });
 }
 

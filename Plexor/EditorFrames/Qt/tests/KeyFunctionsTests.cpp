@@ -6,6 +6,8 @@
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
+#include "Platform/Registry.h"
+#include "Plexor/EditorFrames/Qt/ToolWindowPlacements.h"
 #include "Plexor/EditorFrames/Qt/VAQFctForm.h"
 #include "Plexor/EditorFrames/Qt/VAQFunctionFrm.h"
 #include "VAQData/Core/BlockObject.h"
@@ -258,6 +260,47 @@ TEST_F(KeyFunctions, OddKeysAndBurstsOfContextsNeitherCrashNorKeepAKey) {
     TTestKey Negative(&Carrier, -5);
     Event(Frame, &Negative);
     Event(Frame, nullptr);
+}
+
+} // namespace keyfunctionstests
+
+namespace keyfunctionstests {
+
+// The keeper of the pot and link source windows' placements over the settings: stored edges at the ends of the
+// integer range or without area give a bounded window, and what a window saves comes back.
+TEST_F(KeyFunctions, ToolWindowPlacementsAreBoundedAndComeBack) {
+    Plexor_ns::TPXConfig Settings;
+    TToolWindowPlacements Keeper([&] { return &Settings; });
+    QWidget Window(nullptr, Qt::Tool);
+    Window.setMinimumSize(242, 300);
+    struct TCase {
+        Plexor_ns::TPXFormPlacement Stored;
+        QRect Shown;
+    } Cases[] = {
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0}, QRect(-1'000'000, -1'000'000, 100'000, 100'000)},
+        {{INT_MAX - 1, 5, INT_MAX, 6, 0}, QRect(1'000'000, 5, 242, 300)},
+        {{10, 20, 400, 700, 0}, QRect(10, 20, 390, 680)},
+    };
+    for (const TCase& Case : Cases) {
+        Platform::TRegistry Store;
+        ASSERT_TRUE(Store.OpenKey(UnicodeString(Plexor_ns::kPXConfigKey) + u"\\TVAQPorts", true));
+        Store.WriteInteger(u"Left", Case.Stored.Left);
+        Store.WriteInteger(u"Top", Case.Stored.Top);
+        Store.WriteInteger(u"Right", Case.Stored.Right);
+        Store.WriteInteger(u"Bottom", Case.Stored.Bottom);
+        Store.CloseKey();
+        Keeper.RestorePlacement(Window, u"TVAQPorts", 250, 450, 100, 100);
+        EXPECT_EQ(Window.geometry(), Case.Shown) << Case.Stored.Left;
+    }
+    Window.setGeometry(40, 50, 300, 400);
+    Keeper.SavePlacement(Window, u"TVAQPorts");
+    Window.setGeometry(0, 0, 250, 300);
+    Keeper.RestorePlacement(Window, u"TVAQPorts", 250, 450, 100, 100);
+    EXPECT_EQ(Window.geometry(), QRect(40, 50, 300, 400));
+    // Without settings nothing moves.
+    TToolWindowPlacements Without([] { return static_cast<Plexor_ns::TPXConfig*>(nullptr); });
+    Without.RestorePlacement(Window, u"TVAQPorts", 250, 450, 100, 100);
+    EXPECT_EQ(Window.geometry(), QRect(40, 50, 300, 400));
 }
 
 } // namespace keyfunctionstests

@@ -4,6 +4,7 @@
 
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQPotFrm.h"
+#include "Plexor/EditorFrames/Qt/ToolWindowPlacements.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXWindowRegistry.h"
@@ -22,7 +23,8 @@ namespace {
 class TPotSourceToolWindow final : public IPXToolWindow {
 public:
     explicit TPotSourceToolWindow(QWidget* Owner)
-        : FWindow(std::make_unique<Vaqobjecteditor_ns::TVAQPotSourceFrm>(Owner)) {}
+        : FWindow(std::make_unique<Vaqobjecteditor_ns::TVAQPotSourceFrm>(Owner,
+                                                                         &Editorframes_ns::ApplicationPlacements())) {}
     QWidget* Window() override { return FWindow.get(); }
     Vaqobjecteditor_ns::TVAQPotFrm* Frame() const { return FWindow->GetFrame(); }
     void SetLinkTarget(void* Link, void* Requester) override {

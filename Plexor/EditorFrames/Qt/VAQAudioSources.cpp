@@ -3,7 +3,9 @@
 
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
+#include "Plexor/EditorFrames/Qt/CloneStartFrm.h"
 #include "Plexor/EditorFrames/Qt/VAQAudioFrm.h"
+#include "Plexor/EditorFrames/Qt/VAQFctForm.h"
 #include "Plexor/PX5AppIntf.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/AudioID.h"
@@ -157,6 +159,11 @@ void RegisterEditorFramesWindows(const TToolWindowRegistrar& Register) {
     Register(Plexor_ns::AudioSourcesWindowName, [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> {
         return MakeAudioSourcesToolWindow(Owner);
     });
+    Register(Plexor_ns::KeyFunctionsWindowName, [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> {
+        return MakeKeyFunctionsToolWindow(Owner);
+    });
+    Register(Plexor_ns::CloneDialogName,
+             [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> { return MakeCloneDialog(Owner); });
 }
 
 } // namespace Editorframes_ns

@@ -7,6 +7,7 @@
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXFrameHost.h"
 #include "Plexor/Windows/PXMainForm.h"
+#include "Plexor/Windows/PXTreeFrame.h"
 #include "Plexor/Windows/PXWindowRegistry.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/PX5AppMessages.h"
@@ -29,7 +30,8 @@ struct AudioSourcesWiring : apptest::TAppFixture {
             [](const UnicodeString& Name, TPXToolWindowFactory Factory) { WindowRegistry().Register(Name, Factory); });
     }
     void TearDown() override {
-        WindowRegistry().Unregister(AudioSourcesWindowName);
+        for (const char16_t* Name : {AudioSourcesWindowName, KeyFunctionsWindowName, CloneDialogName})
+            WindowRegistry().Unregister(Name);
         apptest::TAppFixture::TearDown();
     }
 };

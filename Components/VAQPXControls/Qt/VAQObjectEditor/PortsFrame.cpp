@@ -1,5 +1,7 @@
+// The "Select link source" window and its ports frame: the ports tree, the choice of a source port and direction.
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/PortsFrame.h"
 
+#include "Components/Controls/Qt/Forms/VAQEnsureOnScreen.h"
 #include "Components/Controls/Qt/VAQTree/VAQTreeVisualizer.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
@@ -163,14 +165,41 @@ void TVAQPortsFrm::CancelClick() {
     }
 }
 
-TVAQPorts::TVAQPorts(QWidget* Owner) : QDialog(Owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+namespace {
+
+TVAQPortsFrm* PortsPicker = nullptr;
+
+} // namespace
+
+TVAQPortsFrm* GetPortsPicker() {
+    return PortsPicker;
+}
+
+TVAQPorts::TVAQPorts(QWidget* Owner, Vaqforms_ns::IVAQPlacementKeeper* Placements)
+    : QDialog(Owner, Qt::Tool | Qt::WindowStaysOnTopHint), FPlacements(Placements) {
+    setObjectName(QStringLiteral("TVAQPorts"));
     setWindowTitle(QStringLiteral("Select link source"));
     resize(242, 416);
     setSizeGripEnabled(true);
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
     FFrame = new TVAQPortsFrm(this);
+    FFrame->setObjectName(QStringLiteral("VAQPortsFrm"));
     Layout->addWidget(FFrame);
+    PortsPicker = FFrame;
+    if (FPlacements != nullptr)
+        FPlacements->RestorePlacement(*this, u"TVAQPorts", DefaultWidth, DefaultHeight, DefaultLeft, DefaultTop);
+}
+
+TVAQPorts::~TVAQPorts() {
+    if (FPlacements != nullptr)
+        FPlacements->SavePlacement(*this, u"TVAQPorts");
+    if (PortsPicker == FFrame)
+        PortsPicker = nullptr;
+}
+
+void TVAQPorts::reject() {
+    FFrame->CancelClick();
 }
 
 } // namespace Vaqobjecteditor_ns

@@ -34,6 +34,10 @@ class TVAQTreeViewControl;
 class TVTFilterableStringTree;
 } // namespace Vaqtree_ns
 
+namespace Vaqforms_ns {
+class IVAQPlacementKeeper;
+}
+
 namespace Vaqobjecteditor_ns {
 
 class TVAQRadioGroup;
@@ -94,14 +98,28 @@ Pxd_ns::IDeviceLinks* ActiveDeviceLinks();
 // output id first (bit 15 set).
 bool IsPortPairLinked(Pxd_ns::IDeviceLinks* Links, Pxd_ns::TAudioID& ID);
 
-// The "Select link source" window: a sizeable tool window that stays on top, holding the frame.
+// The "Select link source" window: a sizeable tool window that stays on top, holding the frame. It publishes its
+// frame as the process's ports picker, takes its placement at creation and keeps it when it goes. It has no key
+// handling of its own: Escape is its frame's "Cancel".
 class TVAQPorts : public QDialog {
 public:
-    explicit TVAQPorts(QWidget* Owner = nullptr);
+    static constexpr int DefaultLeft = 100;
+    static constexpr int DefaultTop = 100;
+    static constexpr int DefaultWidth = 250;
+    static constexpr int DefaultHeight = 450;
+
+    // The placements are kept by the keeper (none: not kept).
+    explicit TVAQPorts(QWidget* Owner = nullptr, Vaqforms_ns::IVAQPlacementKeeper* Placements = nullptr);
+    ~TVAQPorts() override;
     TVAQPortsFrm* Frame() const { return FFrame; }
+    void reject() override;
 
 private:
     TVAQPortsFrm* FFrame;
+    Vaqforms_ns::IVAQPlacementKeeper* FPlacements;
 };
+
+// The process's ports picker: the frame of the "Select link source" window while it exists, else none.
+TVAQPortsFrm* GetPortsPicker();
 
 } // namespace Vaqobjecteditor_ns

@@ -3,6 +3,7 @@
 
 #include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
+#include "Components/Controls/Qt/Forms/VAQEnsureOnScreen.h"
 #include "Components/Controls/Qt/VAQTree/VAQTreeVisualizer.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
@@ -18,7 +19,9 @@
 #include "VAQPXLogic/Pots/CtrlPotSourceTree.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -221,14 +224,58 @@ void TVAQPotFrm::CloseClick() {
         owner->hide();
 }
 
-TVAQPotSourceFrm::TVAQPotSourceFrm(QWidget* Owner) : QWidget(Owner, Qt::Tool) {
+TVAQPotSourceFrm::TVAQPotSourceFrm(QWidget* Owner, Vaqforms_ns::IVAQPlacementKeeper* Placements)
+    : QWidget(Owner, Qt::Tool | Qt::WindowStaysOnTopHint), FPlacements(Placements) {
     setObjectName(QStringLiteral("TVAQPotSourceFrm"));
     setWindowTitle(QStringLiteral("Potentiometers/Encoders"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FFrame = new TVAQPotFrm(this);
     layout->addWidget(FFrame);
-    resize(320, 240);
+    resize(268, 540);
+}
+
+TVAQPotSourceFrm::~TVAQPotSourceFrm() {
+    // The frame's controller leaves editing before anything of the window goes.
+    FFrame->SetEnabled(false);
+}
+
+void TVAQPotSourceFrm::showEvent(QShowEvent* Event) {
+    if (FPlacements != nullptr)
+        FPlacements->RestorePlacement(*this, u"TVAQPotSourceFrm", DefaultWidth, DefaultHeight, DefaultLeft, DefaultTop);
+    QWidget::showEvent(Event);
+}
+
+void TVAQPotSourceFrm::hideEvent(QHideEvent* Event) {
+    FFrame->GetTree()->StopSearchMode();
+    if (FPlacements != nullptr)
+        FPlacements->SavePlacement(*this, u"TVAQPotSourceFrm");
+    QWidget::hideEvent(Event);
+}
+
+void TVAQPotSourceFrm::closeEvent(QCloseEvent* Event) {
+    FFrame->SetEnabled(false);
+    QWidget::closeEvent(Event);
+}
+
+void TVAQPotSourceFrm::keyPressEvent(QKeyEvent* Event) {
+    if (Event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    // The first Escape ends a search, the next one hides the window.
+    Vaqtree_ns::TVTFilterableStringTree* tree = FFrame->GetTree();
+    if (tree->IsSearchModeActive())
+        tree->StopSearchMode();
+    else
+        hide();
+    Event->accept();
+}
+
+void TVAQPotSourceFrm::changeEvent(QEvent* Event) {
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+        Vaqforms_ns::EnsureOnScreen(*this, FScreens);
 }
 
 } // namespace Vaqobjecteditor_ns

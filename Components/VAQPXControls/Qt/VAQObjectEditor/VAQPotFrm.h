@@ -36,6 +36,11 @@ class TVTFilterableStringTree;
 class TVAQTreeViewControl;
 } // namespace Vaqtree_ns
 
+namespace Vaqforms_ns {
+class IVAQPlacementKeeper;
+class IVAQScreens;
+} // namespace Vaqforms_ns
+
 namespace Vaqobjecteditor_ns {
 
 class TVAQPotLink;
@@ -109,14 +114,34 @@ private:
     bool FRegistered = false;
 };
 
-// The "Potentiometers/Encoders" tool window: the pot frame, filling it.
+// The "Potentiometers/Encoders" tool window: the pot frame, filling it. It stays on top, takes its placement each
+// time it becomes visible (not at creation) and keeps it when hidden; on every way out (close, destruction) its frame
+// is disabled first, so that the frame's controller leaves editing.
 class TVAQPotSourceFrm : public QWidget {
 public:
-    explicit TVAQPotSourceFrm(QWidget* Owner);
+    static constexpr int DefaultLeft = 100;
+    static constexpr int DefaultTop = 100;
+    static constexpr int DefaultWidth = 250;
+    static constexpr int DefaultHeight = 450;
+
+    // The placements are kept by the keeper (none: not kept).
+    explicit TVAQPotSourceFrm(QWidget* Owner, Vaqforms_ns::IVAQPlacementKeeper* Placements = nullptr);
+    ~TVAQPotSourceFrm() override;
     TVAQPotFrm* GetFrame() const { return FFrame; }
+    // The screens that activation checks (none: Qt's).
+    void SetScreens(const Vaqforms_ns::IVAQScreens* Screens) { FScreens = Screens; }
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
     TVAQPotFrm* FFrame;
+    Vaqforms_ns::IVAQPlacementKeeper* FPlacements;
+    const Vaqforms_ns::IVAQScreens* FScreens = nullptr;
 };
 
 } // namespace Vaqobjecteditor_ns

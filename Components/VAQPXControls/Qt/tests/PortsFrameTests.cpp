@@ -1,13 +1,15 @@
 // The ports frame and its window: layout, the link direction and the "Select" button following the selected row,
-// closing with OK or Cancel.
+// closing with OK or Cancel; the window published as the ports picker, its placement, Escape as its Cancel.
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/PortsFrame.h"
 #include "Components/VAQPXControls/Qt/tests/NestedEditorTestSupport.h"
+#include "Components/VAQPXControls/Qt/tests/PlacementKeeperDouble.h"
 #include "VAQPXLogic/Framework/ECInit.h"
 #include "VAQPXLogic/Nodes/CtrlPortNodeData.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace portsframetests {
@@ -161,6 +163,39 @@ TEST_F(PortsFrameTest, TenThousandRowsWithIDsOfNoChannel) {
         SelectRow(row);
         EXPECT_TRUE(Frame->Select->isEnabled()) << row;
     }
+}
+
+} // namespace portsframetests
+
+namespace portsframetests {
+
+TEST_F(PortsFrameTest, TheWindowPublishesItsFrameKeepsItsPlacementAndLeavesEscapeToCancel) {
+    EXPECT_EQ(GetPortsPicker(), Frame);
+    EXPECT_TRUE(Window->windowFlags() & Qt::Tool);
+    Window.reset();
+    EXPECT_EQ(GetPortsPicker(), nullptr);
+
+    // Restored at creation (the default without a stored one), saved when the window goes.
+    placementtest::TPlacementKeeper Keeper;
+    Window = std::make_unique<TVAQPorts>(nullptr, &Keeper);
+    EXPECT_EQ(Keeper.Restores, 1);
+    EXPECT_EQ(Window->geometry(), QRect(100, 100, 250, 450));
+    Window->show();
+    Window->setGeometry(300, 200, 260, 470);
+    Window->hide();
+    EXPECT_EQ(Keeper.Saves, 0);
+    Window.reset();
+    EXPECT_EQ(Keeper.Saves, 1);
+    Window = std::make_unique<TVAQPorts>(nullptr, &Keeper);
+    EXPECT_EQ(Window->geometry(), QRect(300, 200, 260, 470));
+    Frame = Window->Frame();
+
+    // Escape is the frame's "Cancel": modal result 2, hidden.
+    Window->show();
+    QTest::keyClick(Window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_EQ(Window->result(), 2);
+    Window.reset();
 }
 
 } // namespace portsframetests

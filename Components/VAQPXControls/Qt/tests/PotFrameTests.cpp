@@ -1,9 +1,12 @@
 // The pot source frame and its tool window: the controller of the pot tree made through the application's factory
 // with "Assign" and "Auto Select" bound to its actions, the link target and its release, enabling that keeps the
 // modes it does not own, and the application's messages heard only while shown and never after the frame went.
+#include "Components/Controls/Core/Forms/Screens.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
+#include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQPotFrm.h"
+#include "Components/VAQPXControls/Qt/tests/PlacementKeeperDouble.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -13,8 +16,10 @@
 #include "VAQPXLogic/Pots/CtrlPotSourceTree.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +248,68 @@ TEST_F(PotFrameTest, MessagesReachTheShownFrameAndNeverAGoneOne) {
     EXPECT_EQ(undone, 3u);
     EXPECT_FALSE(::IsWindow(handle));
     EXPECT_EQ(::SendMessage(handle, Vaqapp::VAQ_WM_EC_NAVIGATE, 0, 0), 0);
+}
+
+} // namespace potframetests
+
+namespace potframetests {
+
+TEST_F(PotFrameTest, TheWindowTakesItsPlacementWhenShownComesBackOnScreenAndDisablesItsFrameOnClose) {
+    placementtest::TPlacementKeeper Keeper;
+    auto window = std::make_unique<TVAQPotSourceFrm>(nullptr, &Keeper);
+    EXPECT_TRUE(window->windowFlags() & Qt::Tool);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    // No placement before it is first shown: the design size; then the default, kept when hidden.
+    EXPECT_EQ(window->size(), QSize(268, 540));
+    EXPECT_EQ(Keeper.Restores, 0);
+    window->show();
+    EXPECT_EQ(Keeper.Restores, 1);
+    EXPECT_EQ(window->geometry(), QRect(100, 100, 250, 450));
+    window->setGeometry(300, 200, 260, 470);
+
+    // Activated off the (fake) screens: moved back.
+    const Vaqforms_ns::TVAQFakeScreens screens({{0, 0, 1920, 1080}});
+    window->SetScreens(&screens);
+    window->move(9000, 9000);
+    QApplication::setActiveWindow(window.get());
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(window.get(), &activation);
+    EXPECT_LT(window->x(), 1920);
+    window->SetScreens(nullptr);
+
+    // Escape ends a search, then hides (the placement kept).
+    TVAQPotFrm* frame = window->GetFrame();
+    frame->GetTree()->EnterSearchMode();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(frame->GetTree()->IsSearchModeActive());
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Keeper.Saves, 1);
+
+    // Closing disables the frame first: its controller leaves editing.
+    window->show();
+    ASSERT_EQ(frame->GetController()->GetEditMode(), EC_ns::cmEdit);
+    window->close();
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_EQ(frame->GetController()->GetEditMode(), EC_ns::cmOff);
+    // Destroyed while editing: no controller is left behind in edit mode (the frame is disabled on the way).
+    frame->SetEnabled(true);
+    window.reset();
+    EXPECT_EQ(PotApp->Containers, 0);
+}
+
+TEST_F(PotFrameTest, ActivationWithoutAnyScreenLeavesTheWindowWhereItIs) {
+    TVAQPotSourceFrm window(nullptr);
+    window.show();
+    window.move(9000, 9000);
+    const Vaqforms_ns::TVAQFakeScreens none(std::vector<Platform::TRect>{});
+    window.SetScreens(&none);
+    QApplication::setActiveWindow(&window);
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(&window, &activation);
+    EXPECT_EQ(window.pos(), QPoint(9000, 9000));
+    window.SetScreens(nullptr);
 }
 
 } // namespace potframetests

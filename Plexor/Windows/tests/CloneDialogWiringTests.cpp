@@ -1,0 +1,108 @@
+// The "Add cloned devices" dialog as the project tree drives it: registered by the editor frames' registration, made
+// for the tree's action 108 with the selected console as draft; Continue untouched adds one clone of it in one undo
+// step, Cancel adds none, and the undo after the dialog went reaches nothing of the dialog.
+#include "Plexor/EditorFrames/Qt/CloneStartFrm.h"
+#include "Plexor/EditorFrames/Qt/VAQAudioSources.h"
+#include "Plexor/PX5App.h"
+#include "Plexor/Windows/PXMainForm.h"
+#include "Plexor/Windows/PXTreeFrame.h"
+#include "Plexor/Windows/PXWindowRegistry.h"
+#include "Plexor/Windows/tests/MainWindowTestSupport.h"
+#include "Shared/Services/tests/AppTestSupport.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/PX/CtrlPXProjectTree.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace clonedialogwiringtests {
+
+using namespace Plexor_ns;
+
+namespace {
+
+class TLimitTable final : public Pxd_ns::IConstantsTable {
+public:
+    int32_t Lookup(std::u16string_view Key, Pxd_ns::IPXObject*) override { return Key == u"MAX_PROJECT_DEVS" ? 10 : 0; }
+};
+
+// Ends the next modal dialog that shows with its button of the name.
+void AnswerWith(const char* Button) {
+    QTimer::singleShot(0, [Button] {
+        if (auto* Dialog = dynamic_cast<Editorframes_ns::TCloneStartFrm*>(QApplication::activeModalWidget()))
+            if (auto* Pressed = Dialog->findChild<QPushButton*>(QString::fromLatin1(Button)))
+                Pressed->click();
+    });
+}
+
+struct CloneDialogWiring : apptest::TAppFixture {
+    apptest::TWatchdog Watchdog;
+    TLimitTable Limits;
+    Pxd_ns::IConstantsTable* Previous = nullptr;
+    void SetUp() override {
+        apptest::TAppFixture::SetUp();
+        Previous = Pxd_ns::GetConstantsTable();
+        Pxd_ns::SetConstantsTable(&Limits);
+        Editorframes_ns::RegisterEditorFramesWindows(
+            [](const UnicodeString& Name, TPXToolWindowFactory Factory) { WindowRegistry().Register(Name, Factory); });
+    }
+    void TearDown() override {
+        for (const char16_t* Name : {AudioSourcesWindowName, KeyFunctionsWindowName, CloneDialogName})
+            WindowRegistry().Unregister(Name);
+        Pxd_ns::SetConstantsTable(Previous);
+        apptest::TAppFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(CloneDialogWiring, ContinueAddsOneCloneOfTheSelectedConsoleInOneUndoStepAndCancelNone) {
+    TPXMainForm Form;
+    const int Code = mainwindowtest::WithStartedForm(Form, [&](TPX5App& App) {
+        TTreeFrm* Frame = InstallTreeFrame(Form);
+        Pxd_ns::TCtrlPXProjectTree& Controller = Frame->Controller();
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        auto* Console = dynamic_cast<Bo_ns::IBlockObject*>(Manager->NewDevice(7));
+        if (Console == nullptr) {
+            ADD_FAILURE() << "no console";
+            return 1;
+        }
+        Controller.UpdateObjectsList();
+        Frame->NavigateTo(Console);
+        const auto Devices = [&] { return Controller.GetDevices().size(); };
+        EXPECT_TRUE(Controller.IsActionEnabled(Pxd_ns::ecaAddCloneDevice));
+        Bo_ns::IUndoManager* Undo = Controller.GetUndoManager();
+        if (Undo == nullptr) {
+            ADD_FAILURE() << "no undo manager";
+            return 1;
+        }
+        const auto Steps = [&] {
+            std::vector<Bo_ns::TUndoHistoryLine> Lines;
+            Undo->ListHistory(Lines, 0);
+            return Lines.size();
+        };
+
+        AnswerWith("btnCancel");
+        Controller.ExecuteAction(Pxd_ns::ecaAddCloneDevice, Controller.GetDragObject(Pxd_ns::ecaAddCloneDevice));
+        EXPECT_EQ(Devices(), 1u);
+        const size_t Before = Steps();
+
+        Frame->NavigateTo(Console);
+        AnswerWith("btnContinue");
+        EXPECT_TRUE(
+            Controller.ExecuteAction(Pxd_ns::ecaAddCloneDevice, Controller.GetDragObject(Pxd_ns::ecaAddCloneDevice)));
+        EXPECT_EQ(Devices(), 2u);
+        EXPECT_EQ(Steps(), Before + 1);
+        // The dialog went with the action: the undo that follows reaches nothing of it (under the sanitizers).
+        Undo->Undo();
+        return 0;
+    });
+    EXPECT_EQ(Code, 0);
+}
+
+} // namespace clonedialogwiringtests

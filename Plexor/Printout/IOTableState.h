@@ -24,8 +24,21 @@ namespace iotable_ns {
 enum class TTable { None, Network, Audio, Madi, Gpio };
 
 // What a column of a table shows.
-enum class TCell { Number, OriginalLabel, Label, Format, LevelAdjust, SRC, Dither, Mode, Mute, Source, Port, Unit,
-                   Location };
+enum class TCell {
+    Number,
+    OriginalLabel,
+    Label,
+    Format,
+    LevelAdjust,
+    SRC,
+    Dither,
+    Mode,
+    Mute,
+    Source,
+    Port,
+    Unit,
+    Location
+};
 
 } // namespace iotable_ns
 
@@ -55,6 +68,5 @@ struct TPrintout::TIOTableState {
     Pxd_ns::IPXObject* ChannelObject = nullptr;
     TOptions RowOptions;
 };
-
 
 } // namespace Plexor_ns

@@ -55,8 +55,8 @@ int32_t TTableDrawer::Validate() {
         size_t Start = 0;
         Head.LineCount = 1;
         for (;;) {
-            const size_t Cut = Head.LineCount < TColumnHeadInfo::MaxLines ? Caption.find(u'_', Start)
-                                                                            : std::u16string_view::npos;
+            const size_t Cut =
+                Head.LineCount < TColumnHeadInfo::MaxLines ? Caption.find(u'_', Start) : std::u16string_view::npos;
             Head.Lines[static_cast<size_t>(Head.LineCount - 1)] = UnicodeString(Caption.substr(Start, Cut - Start));
             if (Cut == std::u16string_view::npos)
                 break;
@@ -90,7 +90,8 @@ int32_t TTableDrawer::DrawCaption(Pxd_ns::IPXObject* Object, int32_t Column) {
     if (OnCell(Object, 0, FColumns, Text, Column) == trRowsComplete)
         return trContinue;
     const int32_t Top = FOrigin.y + Px(FPosition);
-    const Platform::TRect Rect{FOrigin.x, Top, FOrigin.x + Px(FTotalWidth), FOrigin.y + Px(int64_t(FPosition) + FRowHeight)};
+    const Platform::TRect Rect{FOrigin.x, Top, FOrigin.x + Px(FTotalWidth),
+                               FOrigin.y + Px(int64_t(FPosition) + FRowHeight)};
     FCanvas->TextRect(Rect, Rect.left, Rect.top, Text);
     FPosition += FRowHeight;
     return trContinue;

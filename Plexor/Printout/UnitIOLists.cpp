@@ -114,8 +114,7 @@ void SortIOPrint::Sort(std::deque<IIOUnit*>& Units) const {
     Keyed.reserve(Units.size());
     for (IIOUnit* Unit : Units)
         Keyed.emplace_back(Position(Unit), Unit);
-    std::stable_sort(Keyed.begin(), Keyed.end(),
-                     [](const auto& A, const auto& B) { return A.first < B.first; });
+    std::stable_sort(Keyed.begin(), Keyed.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
     for (size_t Index = 0; Index < Keyed.size(); ++Index)
         Units[Index] = Keyed[Index].second;
 }
@@ -187,8 +186,7 @@ void TPrintout::PrintNetDevIO() {
     Drawer.OnCell = [this](IPXObject* Object, int32_t Row, const TPrintoutColumn* Columns, UnicodeString& Text,
                            int32_t Column) { return GetIOTableCell(Object, Row, Columns, Text, Column); };
     Drawer.OnNewPage = [this](const UnicodeString& Title) { OnIOTableNewPage(Title); };
-    Drawer.OnCellColor = [this](IPXObject* Object, int32_t Row, const TPrintoutColumn* Columns,
-                                Platform::TColor& Color,
+    Drawer.OnCellColor = [this](IPXObject* Object, int32_t Row, const TPrintoutColumn* Columns, Platform::TColor& Color,
                                 int32_t Column) { GetIOTableCellColor(Object, Row, Columns, Color, Column); };
     for (IIOUnit* Unit : FData->Units)
         if (IPXObject* Object = Unit->GetUnitPXObject())
@@ -335,7 +333,8 @@ int32_t TPrintout::GetIOTableCell(IPXObject* Object, int32_t Row, const TPrintou
             break;
         case TCell::LevelAdjust: {
             Bo_ns::TVAQPropertyData Headroom;
-            Text = Unit->GetLevelAdjustText(State.Channel, PropData(Channel, u"Headroom", Headroom) && Headroom.AsBool());
+            Text =
+                Unit->GetLevelAdjustText(State.Channel, PropData(Channel, u"Headroom", Headroom) && Headroom.AsBool());
             break;
         }
         case TCell::SRC:

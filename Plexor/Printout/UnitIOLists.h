@@ -17,14 +17,15 @@ namespace Plexor_ns {
 // The column tables of the network ("DSP Core"), audio, MADI/Interlink and GPIO tables.
 inline constexpr TPrintoutColumn NetworkColumns[] = {{300, u"Port"}, {300, u"Connected Unit"}, {300, u"Location"}};
 inline constexpr TPrintoutColumn AudioColumns[] = {
-    {60, u"#"},  {200, u"Original Label"}, {300, u"Label"}, {100, u"Format"}, {280, u"Level Adjust"},
+    {60, u"#"},   {200, u"Original Label"}, {300, u"Label"}, {100, u"Format"}, {280, u"Level Adjust"},
     {80, u"SRC"}, {90, u"Dither"},          {130, u"Mode"},  {90, u"Mute"},    {320, u"Source"},
 };
 inline constexpr TPrintoutColumn MadiColumns[] = {
-    {60, u"#"}, {200, u"Original Label"}, {300, u"Label"}, {100, u"Format"}, {280, u"Level Adjust"}, {90, u"Mute"},
-    {320, u"Source"},
+    {60, u"#"},    {200, u"Original Label"}, {300, u"Label"}, {100, u"Format"}, {280, u"Level Adjust"},
+    {90, u"Mute"}, {320, u"Source"},
 };
-inline constexpr TPrintoutColumn GpioColumns[] = {{60, u"#"}, {200, u"Original Label"}, {500, u"Label"}, {520, u"Source"}};
+inline constexpr TPrintoutColumn GpioColumns[] = {
+    {60, u"#"}, {200, u"Original Label"}, {500, u"Label"}, {520, u"Source"}};
 
 // The print order of units: by the position of their part type in the hardware database's list "SortIOPrint"
 // (compared unsigned, so a type the list lacks comes last); units of equal position keep their order.

@@ -109,10 +109,10 @@ TEST(TableDrawer, GeometryOfTheFourTablesAndTheirFonts) {
         EXPECT_EQ(Rects[0].D - Rects[0].B, 70);
         EXPECT_EQ(Rects[0].Font.Height, 70);
         EXPECT_FALSE(Rects[0].Font.Bold);
-        EXPECT_TRUE(Rects[1].Font.Bold);                             // heads bold
-        EXPECT_FALSE(Rects[size_t(Case.Count) + 1].Font.Bold);       // cells regular
-        EXPECT_EQ(Rects.back().C, X0 + Case.Pixels);                 // the last cell ends at the table's width
-        EXPECT_EQ(Rects.back().B, Y0 + Px(60));                      // the row below caption and heads
+        EXPECT_TRUE(Rects[1].Font.Bold);                       // heads bold
+        EXPECT_FALSE(Rects[size_t(Case.Count) + 1].Font.Bold); // cells regular
+        EXPECT_EQ(Rects.back().C, X0 + Case.Pixels);           // the last cell ends at the table's width
+        EXPECT_EQ(Rects.back().B, Y0 + Px(60));                // the row below caption and heads
     }
 }
 
@@ -172,8 +172,8 @@ TEST(TableDrawer, TheEndLineOnlyWhenTwoMoreRowsFit) {
         int32_t Next; // where the next object's caption starts (units)
     };
     const TCase Cases[] = {
-        {Px(300) + 1, 4, true, 240},  // 180 + 60 < 300: drawn, the next starts two rows lower
-        {Px(240), 4, false, 180},     // 180 + 60 = 240 is not smaller: none, the next starts right below
+        {Px(300) + 1, 4, true, 240}, // 180 + 60 < 300: drawn, the next starts two rows lower
+        {Px(240), 4, false, 180},    // 180 + 60 = 240 is not smaller: none, the next starts right below
     };
     for (const TCase& Case : Cases) {
         TTable T(Two, 2, Case.Height);
@@ -252,10 +252,14 @@ TEST(TableDrawer, UnusableSettingsDrawNothing) {
         int32_t Count;
     };
     const TCase Cases[] = {
-        {&Printer.Canvas(), Scale, AreaW, AreaH, TwentyOne, 21}, {&Printer.Canvas(), Scale, AreaW, AreaH, Two, 0},
-        {&Printer.Canvas(), Scale, AreaW, AreaH, Two, -1},       {&Printer.Canvas(), Scale, AreaW, AreaH, nullptr, 2},
-        {nullptr, Scale, AreaW, AreaH, Two, 2},                   {&Printer.Canvas(), 0, AreaW, AreaH, Two, 2},
-        {&Printer.Canvas(), NAN, AreaW, AreaH, Two, 2},           {&Printer.Canvas(), Scale, 0, AreaH, Two, 2},
+        {&Printer.Canvas(), Scale, AreaW, AreaH, TwentyOne, 21},
+        {&Printer.Canvas(), Scale, AreaW, AreaH, Two, 0},
+        {&Printer.Canvas(), Scale, AreaW, AreaH, Two, -1},
+        {&Printer.Canvas(), Scale, AreaW, AreaH, nullptr, 2},
+        {nullptr, Scale, AreaW, AreaH, Two, 2},
+        {&Printer.Canvas(), 0, AreaW, AreaH, Two, 2},
+        {&Printer.Canvas(), NAN, AreaW, AreaH, Two, 2},
+        {&Printer.Canvas(), Scale, 0, AreaH, Two, 2},
         {&Printer.Canvas(), Scale, AreaW, -5, Two, 2},
     };
     Printer.BeginDoc();

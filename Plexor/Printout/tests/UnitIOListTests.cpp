@@ -75,9 +75,12 @@ public:
     TChannel(IBlockObject* Parent, UnicodeString HWLabel, int32_t IOType, uint32_t Addr = 0)
         : TPXObject(Parent, 0, false, 0), HW(std::move(HWLabel)), Type(IOType), Provider(Addr) {
         TVAQPropertyInfoTypesEx Props[] = {
-            PropObject(u"Label", &GetOwnLabel()), PropObject(u"Format", &Format),
-            PropObject(u"Source", &Source),       PropMember(u"Headroom", Headroom, ttypUInt8),
-            PropMember(u"SRC", SRC, ttypUInt8),   PropMember(u"Dither", Dither, ttypUInt8),
+            PropObject(u"Label", &GetOwnLabel()),
+            PropObject(u"Format", &Format),
+            PropObject(u"Source", &Source),
+            PropMember(u"Headroom", Headroom, ttypUInt8),
+            PropMember(u"SRC", SRC, ttypUInt8),
+            PropMember(u"Dither", Dither, ttypUInt8),
             PropMember(u"OutputMode", Mode, ttypUInt8),
         };
         AddProperties(Props);
@@ -149,7 +152,9 @@ public:
     IIOUnit* GetParentUnit() override { return Parent; }
     IPXChannel* GetFilteredChannel(uint32_t Index, uint32_t Filter) override {
         EXPECT_EQ(Filter, 0x0Cu);
-        return Index < Channels.size() ? Channels[Index] : nullptr;
+        if (Index < Channels.size())
+            return Channels[Index];
+        return Index < Repeat ? Channels.back() : nullptr;
     }
     UnicodeString GetLevelAdjustText(IPXChannel* Channel, bool Headroom) override {
         return static_cast<TChannel*>(Channel)->HW + (Headroom ? u" with" : u" without");
@@ -194,10 +199,75 @@ public:
     }
     int32_t Type;
     uint16_t Location = 0;
+    // Up to this many channels, the last one stands for those beyond the list.
+    uint32_t Repeat = 0;
     IIOUnit* Parent = nullptr;
     std::vector<TChannel*> Channels;
     TPXObjectVec Connections, GPIs, GPOs;
     std::map<uint16_t, IIOUnit*> Wires;
+};
+
+// A printer that keeps the cell texts of its first two pages and counts the rest: big printouts stay quick.
+class TCountingPrinter : public Vaqprint_ns::IVAQPrinter, public Vaqprint_ns::IVAQPrintCanvas {
+public:
+    struct TText {
+        std::u16string Text;
+        int32_t Right;
+    };
+    std::vector<size_t> Cells; // TextRect calls per page
+    std::vector<std::vector<TText>> Kept;
+    bool Open = false;
+    int32_t Jobs = 0;
+    UnicodeString Title() const override { return FTitle; }
+    void SetTitle(const UnicodeString& Title) override { FTitle = Title; }
+    Vaqprint_ns::TPrintOrientation Orientation() const override { return Vaqprint_ns::TPrintOrientation::Portrait; }
+    bool CanSetOrientation() const override { return false; }
+    void SetOrientation(Vaqprint_ns::TPrintOrientation) override {}
+    void BeginDoc() override {
+        Open = true;
+        ++Jobs;
+        NewPage();
+    }
+    void EndDoc() override { Open = false; }
+    void NewPage() override {
+        Cells.push_back(0);
+        if (Kept.size() < 2)
+            Kept.emplace_back();
+    }
+    void Abort() override { Open = false; }
+    bool Printing() const override { return Open; }
+    int32_t PageWidth() const override { return Metrics().HorzRes; }
+    int32_t PageHeight() const override { return Metrics().VertRes; }
+    Vaqprint_ns::TPrinterMetrics Metrics() const override { return Vaqprint_ns::A4Metrics600(); }
+    int32_t Copies() const override { return 1; }
+    void SetCopies(int32_t) override {}
+    bool Collate() const override { return false; }
+    void SetCollate(bool) override {}
+    Vaqprint_ns::IVAQPrintCanvas& Canvas() override { return *this; }
+    void SetPen(Platform::TColor, int32_t) override {}
+    void SetBrush(Platform::TColor, bool) override {}
+    void SetFont(const Vaqprint_ns::TPrintFont& Font) override { FFont = Font; }
+    Vaqprint_ns::TPrintFont Font() const override { return FFont; }
+    void SetBackgroundMode(Vaqprint_ns::TBackgroundMode) override {}
+    void Rectangle(int32_t, int32_t, int32_t, int32_t) override {}
+    void MoveTo(int32_t, int32_t) override {}
+    void LineTo(int32_t, int32_t) override {}
+    void TextOut(int32_t, int32_t, const UnicodeString&) override {}
+    void TextRect(const Platform::TRect& Clip, int32_t, int32_t, const UnicodeString& Text) override {
+        ++Cells.back();
+        if (Cells.size() <= 2)
+            Kept[Cells.size() - 1].push_back({Text, Clip.right});
+    }
+    Platform::TPoint TextExtent(const UnicodeString&) override { return {}; }
+    bool StretchImage(const Platform::TBitmap&, const Platform::TRect&, const Platform::TRect&) override {
+        return false;
+    }
+    void FrameRectF(float, float, float, float) override {}
+    void HandOff(std::u16string_view, const std::function<void(void*)>&) override {}
+
+private:
+    UnicodeString FTitle;
+    Vaqprint_ns::TPrintFont FFont;
 };
 
 class TUnitDevice : public TFakeDevice {
@@ -270,12 +340,15 @@ protected:
     }
     // Prints the kind for the device (or none); the jobs made.
     const std::vector<Vaqprint_ns::TRecordedJob>& Print(int32_t Kind, bool WithDevice = true) {
+        PrintOn(Printer, Kind, WithDevice);
+        return Printer.Jobs();
+    }
+    void PrintOn(Vaqprint_ns::IVAQPrinter& On, int32_t Kind, bool WithDevice = true) {
         std::vector<IBlockObject*> Devices{Device};
         std::vector<IBlockObject*> None;
-        TPrintout Job(Printer, Project, WithDevice ? &Devices : &None, {Entry(Kind)});
+        TPrintout Job(On, Project, WithDevice ? &Devices : &None, {Entry(Kind)});
         Job.SetScaleOffset(1);
         Job.Print();
-        return Printer.Jobs();
     }
     // The captions (the first TextRect of each table) of every page.
     std::vector<std::u16string> Captions() {
@@ -296,19 +369,19 @@ protected:
 
 TEST_F(UnitIOLists, UnitsPrintInTheirListedOrderAndTheListIsLogged) {
     vaqtest::TLogCapture Log(0x405);
-    AddUnit(13, u"Unlisted");       // in the unit list, not in "SortIOPrint": last
-    AddUnit(11, u"Third");          // position 3
-    AddUnit(14, u"Not printed");    // not in the unit list
-    AddUnit(12, u"First");          // position 1
-    AddUnit(11, u"Third again");    // position 3 again: after the first of its position
+    AddUnit(13, u"Unlisted");    // in the unit list, not in "SortIOPrint": last
+    AddUnit(11, u"Third");       // position 3
+    AddUnit(14, u"Not printed"); // not in the unit list
+    AddUnit(12, u"First");       // position 1
+    AddUnit(11, u"Third again"); // position 3 again: after the first of its position
     AddUnit(12, u"First").Location = 5;
     const auto& Jobs = Print(2);
     ASSERT_EQ(Jobs.size(), 1u);
     EXPECT_EQ(Jobs[0].Title, u"Studio - " + TPrintout::DeviceName(Device) + u" - Audio Configuration");
     EXPECT_TRUE(Jobs[0].Ended);
-    EXPECT_EQ(Captions(), (std::vector<std::u16string>{u"Module \"First\"", u"Module \"First\", located at 5",
-                                                       u"Module \"Third\"", u"Module \"Third again\"",
-                                                       u"Module \"Unlisted\""}));
+    EXPECT_EQ(Captions(),
+              (std::vector<std::u16string>{u"Module \"First\"", u"Module \"First\", located at 5", u"Module \"Third\"",
+                                           u"Module \"Third again\"", u"Module \"Unlisted\""}));
     const auto Lines = Log.With(u"PrintNetDevIO Units: ");
     ASSERT_EQ(Lines.size(), 1u);
     EXPECT_NE(Lines[0].find(u"PrintNetDevIO Units: 11:PARTTYPE.TA, 12:PARTTYPE.TB, 13:PARTTYPE.TC, 15:PARTTYPE.TE, "),
@@ -347,11 +420,11 @@ TEST_F(UnitIOLists, AudioCellsOptionsMuteAndRowColours) {
     TChannel& Mic = Unit.AddChannel(u"Mic 1", 1, 0x0005); // white
     Mic.SRC = 1;                                          // no SRC option for the type: empty
     Mic.Mutes = 0;
-    TChannel& Odd = Unit.AddChannel(u"Odd", 5);           // a type without option list
+    TChannel& Odd = Unit.AddChannel(u"Odd", 5); // a type without option list
     Odd.SRC = 1;
     Odd.Mutes = 1;
-    Unit.AddChannel(u"No info", 0);                       // no channel information: no type
-    Unit.AddChannel(u"Unknown type", 77);                 // "IOTYPE" lacks the entry
+    Unit.AddChannel(u"No info", 0);       // no channel information: no type
+    Unit.AddChannel(u"Unknown type", 77); // "IOTYPE" lacks the entry
 
     ASSERT_EQ(Print(2).size(), 1u);
     const auto& Page = Printer.Jobs()[0].Pages.at(0);
@@ -361,11 +434,13 @@ TEST_F(UnitIOLists, AudioCellsOptionsMuteAndRowColours) {
     const std::vector<std::u16string> Heads(Texts.begin() + 1, Texts.begin() + 11);
     EXPECT_EQ(Heads, (std::vector<std::u16string>{u"#", u"Original Label", u"Label", u"Format", u"Level Adjust", u"SRC",
                                                   u"Dither", u"Mode", u"Mute", u"Source"}));
-    auto Row = [&](size_t N) { return std::vector<std::u16string>(Texts.begin() + 11 + N * 10, Texts.begin() + 21 + N * 10); };
+    auto Row = [&](size_t N) {
+        return std::vector<std::u16string>(Texts.begin() + 11 + N * 10, Texts.begin() + 21 + N * 10);
+    };
     EXPECT_EQ(Row(0), (std::vector<std::u16string>{u"1", u"AES 1", u"Main L", u"Stereo", u"AES 1 with", u"On",
                                                    u"20 bit", u"CONSUMER", u"X", u"Bus 1"}));
-    EXPECT_EQ(Row(1), (std::vector<std::u16string>{u"2", u"Mic 1", u"", u"", u"Mic 1 without", u"", u"", u"", u"",
-                                                   u""}));
+    EXPECT_EQ(Row(1),
+              (std::vector<std::u16string>{u"2", u"Mic 1", u"", u"", u"Mic 1 without", u"", u"", u"", u"", u""}));
     EXPECT_EQ(Row(2)[5], u"");
     EXPECT_EQ(Row(2)[8], u"");
     EXPECT_EQ(Row(3)[0], u"4");
@@ -441,10 +516,11 @@ TEST_F(UnitIOLists, AHundredChannelsOnTwoPagesAndTheContinuationCaption) {
     EXPECT_EQ(Texts.at(11), u"90");
     EXPECT_EQ(Texts.size(), 1u + 10u + 11u * 10u);
     EXPECT_EQ(Of(Pages[0], TPrintCallKind::TextOut).back().Text, u"Continued on next page...");
-    EXPECT_EQ(Of(Pages[1], TPrintCallKind::LineTo).size(), 7u + 1u + 1u); // the frame's lines, the punch mark, the end line
+    EXPECT_EQ(Of(Pages[1], TPrintCallKind::LineTo).size(),
+              7u + 1u + 1u); // the frame's lines, the punch mark, the end line
 }
 
-TEST_F(UnitIOLists, OutsizedAndBrokenDataPrintsWithoutStopping) {
+TEST_F(UnitIOLists, LongHardwareListsAndALostConnection) {
     // "SortIOPrint" of 10,000 terms with duplicates, an option list of 1,000 terms.
     std::string Sort = "<RELATION key=\"SortIOPrint\" terms=\"";
     for (int32_t Index = 0; Index < 10000; ++Index)
@@ -455,34 +531,51 @@ TEST_F(UnitIOLists, OutsizedAndBrokenDataPrintsWithoutStopping) {
     Sort += "IOP_MUTELOGIC\"/>";
     Import(Definitions(Sort), "0x08010001");
 
+    TUnit& Unit = AddUnit(11, u"Card");
+    Unit.AddChannel(u"c", 5).Mutes = 1;
+    TUnit& Gone = AddUnit(13, u"Gone");
+    Unit.AddConnection(3, &Gone);
+    ASSERT_EQ(Print(2).size(), 1u);
+    // A type's first position counts (11 at 3, 13 at 17 among the numbers); the type's long option list holds the mute
+    // option.
+    EXPECT_EQ(Captions(), (std::vector<std::u16string>{u"Module \"Card\"", u"Module \"Gone\""}));
+    EXPECT_EQ(Cells(Printer.Jobs()[0].Pages.at(0)).at(11 + 8), u"X");
+
+    // A connection whose far unit is gone from the device answers "-".
+    Device->Units.pop_back();
+    Unit.Wires.clear();
+    ASSERT_EQ(Print(1).size(), 2u);
+    EXPECT_EQ(Cells(Printer.Jobs()[1].Pages.at(0)).back(), u"-");
+}
+
+TEST_F(UnitIOLists, TwentyThousandChannelsOutsizedTextsAndLocations) {
     TUnit& Big = AddUnit(11, UnicodeString(64 * 1024, u'n'));
     Big.Location = 0xFFFF;
     UnicodeString Wild = u"\x01\t\r\n";
     Wild += UnicodeString(64 * 1024, u'w');
-    for (int32_t Index = 0; Index < 20000; ++Index)
+    for (int32_t Index = 0; Index < 9; ++Index)
         Big.AddChannel(Index == 7 ? Wild : u"c", Index % 2 == 0 ? 5 : 0).Mutes = 1;
-    TUnit& Gone = AddUnit(11, u"Gone");
-    Big.AddConnection(3, &Gone);
-    ASSERT_EQ(Print(2).size(), 1u);
-    const auto& Pages = Printer.Jobs()[0].Pages;
-    EXPECT_GE(Pages.size(), 220u);
-    EXPECT_LE(Pages.size(), 230u);
-    // Every row whole on one page: 89 on each, below the (continuation) caption and the heads.
-    EXPECT_EQ(Cells(Pages[1]).size(), 1u + 10u + 89u * 10u);
-    const auto First = Of(Pages[0], TPrintCallKind::TextRect);
+    Big.Repeat = 20000;
+    AddUnit(11, u"Gone");
+    TCountingPrinter Counter;
+    PrintOn(Counter, 2);
+    EXPECT_EQ(Counter.Jobs, 1);
+    EXPECT_FALSE(Counter.Open);
+    // Every row whole on one page: 89 below the (continuation) caption and the heads of each; then the unit "Gone".
+    ASSERT_EQ(Counter.Cells.size(), 225u);
+    EXPECT_EQ(Counter.Cells[1], 1u + 10u + 89u * 10u);
+    EXPECT_EQ(Counter.Cells[224], 1u + 10u + (20000u - 224u * 89u) * 10u + 1u + 10u);
+    const auto& First = Counter.Kept[0];
     EXPECT_EQ(First[0].Text.substr(0, 9), u"Module \"n");
     EXPECT_NE(First[0].Text.find(u", located at 65535"), std::u16string::npos);
-    EXPECT_EQ(First[0].C, 543 + 3901); // the caption clipped to the table
+    EXPECT_EQ(First[0].Right, 543 + 3901); // the caption clipped to the table
     EXPECT_EQ(First[11 + 7 * 10 + 1].Text, Wild);
-    EXPECT_EQ(First[11 + 7 * 10 + 1].C, 543 + static_cast<int32_t>(260.0f * static_cast<float>(4960.0 / 2100.0 * 1.001)));
+    EXPECT_EQ(First[11 + 7 * 10 + 1].Right,
+              543 + static_cast<int32_t>(260.0f * static_cast<float>(4960.0 / 2100.0 * 1.001)));
     EXPECT_EQ(First[11].Text, u"1");
-    EXPECT_EQ(First[11 + 8].Text, u"X"); // the type's long option list holds the mute option
-
-    // A connection whose far unit is gone from the device answers "-".
-    Device->Units.pop_back();
-    Big.Wires.clear();
-    ASSERT_EQ(Print(1).size(), 2u);
-    EXPECT_EQ(Cells(Printer.Jobs()[1].Pages.at(0)).back(), u"-");
+    EXPECT_EQ(First[11 + 8].Text, u""); // a type without option list: no mute mark
+    EXPECT_EQ(First[11 + 10 + 4].Text, u"c without");
+    EXPECT_EQ(Counter.Kept[1][0].Text.substr(0, 20), u"Continued: Module \"n");
 }
 
 } // namespace

@@ -109,6 +109,10 @@ public:
     // with LogUnits the list is logged first. False when there is nothing to print.
     bool SelectPrintUnits(bool LogUnits);
     void PrintNetDevIO();
+    // The tables' state that the callbacks read, for the current printout's column table: PrintNetDevIO opens it before
+    // its tables and closes it after them; without it the cell callback answers 1.
+    void BeginIOTables();
+    void EndIOTables();
     // The table drawer's callbacks.
     void OnIOTableNewPage(const UnicodeString& Title);
     int32_t GetIOTableCell(Pxd_ns::IPXObject* Object, int32_t Row, const TPrintoutColumn* Columns, UnicodeString& Text,

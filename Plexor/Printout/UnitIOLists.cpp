@@ -158,6 +158,22 @@ void TPrintout::PrintNetDevIO() {
     const int32_t Width = FPrinter.PageWidth() - Units(PrintBindingMargin + PrintRightMargin);
     const int32_t Height = FPrinter.PageHeight() - Units(PrintTitleBlockHeight + PrintTopMargin + PrintBottomMargin);
 
+    BeginIOTables();
+    TTableDrawer Drawer(&FCanvas, static_cast<float>(FPrintScale), Width, Height, Entry.Columns, Entry.ColumnCount,
+                        Entry.Name);
+    Drawer.OnCell = [this](IPXObject* Object, int32_t Row, const TPrintoutColumn* Columns, UnicodeString& Text,
+                           int32_t Column) { return GetIOTableCell(Object, Row, Columns, Text, Column); };
+    Drawer.OnNewPage = [this](const UnicodeString& Title) { OnIOTableNewPage(Title); };
+    Drawer.OnCellColor = [this](IPXObject* Object, int32_t Row, const TPrintoutColumn* Columns, Platform::TColor& Color,
+                                int32_t Column) { GetIOTableCellColor(Object, Row, Columns, Color, Column); };
+    for (IIOUnit* Unit : FData->Units)
+        if (IPXObject* Object = Unit->GetUnitPXObject())
+            Drawer.DrawObject(Object, X, Y);
+    EndIOTables();
+    EndDoc();
+}
+
+void TPrintout::BeginIOTables() {
     FIOTable = std::make_unique<TIOTableState>();
     FIOTable->Table = TableOf(FPrintout);
     switch (FIOTable->Table) {
@@ -180,19 +196,10 @@ void TPrintout::PrintNetDevIO() {
     case TTable::None:
         break;
     }
+}
 
-    TTableDrawer Drawer(&FCanvas, static_cast<float>(FPrintScale), Width, Height, Entry.Columns, Entry.ColumnCount,
-                        Entry.Name);
-    Drawer.OnCell = [this](IPXObject* Object, int32_t Row, const TPrintoutColumn* Columns, UnicodeString& Text,
-                           int32_t Column) { return GetIOTableCell(Object, Row, Columns, Text, Column); };
-    Drawer.OnNewPage = [this](const UnicodeString& Title) { OnIOTableNewPage(Title); };
-    Drawer.OnCellColor = [this](IPXObject* Object, int32_t Row, const TPrintoutColumn* Columns, Platform::TColor& Color,
-                                int32_t Column) { GetIOTableCellColor(Object, Row, Columns, Color, Column); };
-    for (IIOUnit* Unit : FData->Units)
-        if (IPXObject* Object = Unit->GetUnitPXObject())
-            Drawer.DrawObject(Object, X, Y);
+void TPrintout::EndIOTables() {
     FIOTable.reset();
-    EndDoc();
 }
 
 void TPrintout::OnIOTableNewPage(const UnicodeString& Title) {

@@ -296,6 +296,15 @@ public:
     virtual UnicodeString GetValueName(const UnicodeString& Namespace, uint32_t Value) = 0;
     virtual void DumpNamespaces(std::ostream& Out) = 0;
     void DumpNamespaces() { DumpNamespaces(std::cout); }
+    // The text of the entry with the value in the named string list: the list is the namespace of defines of that
+    // name, an entry's text its name after the namespace. Empty when the list has no entry of the value.
+    UnicodeString GetStringListText(const UnicodeString& ListName, uint32_t Value) {
+        const UnicodeString Name = GetValueName(ListName, Value);
+        if (Name.empty() || Name == u"ID_UNDEFINED")
+            return UnicodeString();
+        const size_t Dot = Name.find(u'.');
+        return Dot == UnicodeString::npos ? Name : UnicodeString(Name.substr(Dot + 1));
+    }
 
     // ---- languages and string hashes
     virtual bool SwitchLanguage(const UnicodeString& Language) = 0;

@@ -1,6 +1,8 @@
 // The printout job: its run loop, the opening and closing of print jobs, the page frame and the test page.
 #include "Plexor/Printout/Printout.h"
 
+#include "Plexor/Printout/IOTableState.h"
+
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockValue.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -84,8 +86,6 @@ TPrintout::TPrintout(Vaqprint_ns::IVAQPrinter& Printer, Pxd_ns::IPXProject* Proj
 TPrintout::TPrintout(Vaqprint_ns::IVAQPrinter& Printer, Pxd_ns::IPXProject* Project,
                      std::vector<TPrintoutDef> Printouts)
     : TPrintout(Printer, Project, nullptr, std::move(Printouts)) {}
-
-TPrintout::~TPrintout() = default;
 
 int32_t TPrintout::Units(double N) const {
     const double Pixels = std::trunc(N * FPrintScale);

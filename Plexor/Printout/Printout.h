@@ -7,6 +7,7 @@
 #include "Platform/DateTime.h"
 #include "Platform/UnicodeString.h"
 #include "Plexor/Printout/PrintoutDefs.h"
+#include "Plexor/Printout/TableDrawer.h"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,7 @@ class IBlockObject;
 namespace Pxd_ns {
 class IBaseDevice;
 class IIOUnit;
+class IPXObject;
 class IPXProject;
 } // namespace Pxd_ns
 
@@ -102,6 +104,22 @@ public:
     // The device the project's talkback system names; null without one.
     Pxd_ns::IBaseDevice* TalkbackDevice() const;
 
+    // ---- the unit I/O lists (kinds 1-4, UnitIOLists.cpp)
+    // Fills Data with the current device's units whose part type the printout's unit list holds, in print order;
+    // with LogUnits the list is logged first. False when there is nothing to print.
+    bool SelectPrintUnits(bool LogUnits);
+    void PrintNetDevIO();
+    // The tables' state that the callbacks read, for the current printout's column table: PrintNetDevIO opens it before
+    // its tables and closes it after them; without it the cell callback answers 1.
+    void BeginIOTables();
+    void EndIOTables();
+    // The table drawer's callbacks.
+    void OnIOTableNewPage(const UnicodeString& Title);
+    int32_t GetIOTableCell(Pxd_ns::IPXObject* Object, int32_t Row, const TPrintoutColumn* Columns, UnicodeString& Text,
+                           int32_t Column);
+    void GetIOTableCellColor(Pxd_ns::IPXObject* Object, int32_t Row, const TPrintoutColumn* Columns,
+                             Platform::TColor& Color, int32_t Column);
+
 private:
     // The title block's texts of the job's pages, made at the job's first frame.
     struct TFrameTexts {
@@ -125,6 +143,9 @@ private:
     std::unique_ptr<TPrintOutData> FData;
     TPrintoutTitleInfo FTitleInfo;
     TFrameTexts FFrameTexts;
+    // What the unit I/O lists keep while one printout draws (UnitIOLists.cpp).
+    struct TIOTableState;
+    std::unique_ptr<TIOTableState> FIOTable;
 };
 
 } // namespace Plexor_ns

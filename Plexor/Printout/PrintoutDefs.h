@@ -5,7 +5,7 @@
 
 namespace Plexor_ns {
 
-// A column of a unit I/O table (its fields come with the unit I/O lists).
+// A column of a table: its width in units and its caption (TableDrawer.h).
 struct TPrintoutColumn;
 
 // One entry of the printout list: a group (Children set, Kind its number of children) or a printout (a leaf).

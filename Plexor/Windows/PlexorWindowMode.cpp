@@ -25,6 +25,7 @@
 #include "Plexor/EditorFrames/Qt/VAQAudioSources.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
+#include "Plexor/Printout/UnitIOLists.h"
 #include "Shared/Services/VAQProgramFacts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -162,6 +163,8 @@ bool WantsWindow(const TStartCommand& Command) {
 }
 
 void AddWindowRegistrations(TApplicationHooks& Hooks) {
+    // The printouts of the unit I/O lists, which the print dialog runs.
+    Plexor_ns::RegisterUnitIOLists();
     Hooks.RegisterStandardEditorKinds = [] { Vaqobjecteditor_ns::RegisterStandardEditors(); };
     Hooks.RegisterProjectEditorKinds = [] { Vaqobjecteditor_ns::RegisterProductEditors(); };
 }

@@ -14,7 +14,8 @@ bool DisplayNamed();
 // The window mode: no batch switch, no "--headless", and a display named.
 bool WantsWindow(const TStartCommand& Command);
 
-// What the window mode adds to the application's start: the registration of the standard property-editor kinds.
+// What the window mode adds to the application's start: the registration of the standard property-editor kinds;
+// the printout routines of the unit I/O lists are entered at once.
 void AddWindowRegistrations(TApplicationHooks& Hooks);
 
 // Runs the program with its main window on the display: the QApplication, the window layer and its services, the

@@ -134,6 +134,11 @@ public:
     bool SetMuteLogic(uint32_t Bit, bool On);
     // The mask of the first routing; whether its source is set.
     uint32_t GetMuteLogics(bool& SourceSet);
+    // The mute logics of the first routing (its mask); 0 without routing.
+    uint32_t HasMuteLogic() override {
+        bool SourceSet = false;
+        return GetMuteLogics(SourceSet);
+    }
     // What feeds the channel as text.
     UnicodeString GetSourceText();
     // The "Source" text of sub-channel 0's stream configuration; writing creates, changes or deletes it.

@@ -122,8 +122,8 @@ public:
     TPXObjectVec* GetFaderEncoders() noexcept { return &FFaderEncoders; }
     // The list "ACI": the pots of the unit's pot providers of kind 2, a view that holds none of them.
     TBOVecWrapACIPots* GetACIPots() noexcept { return &FACIPots; }
-    TPXObjectVec* GetGPIs() noexcept { return &FGPIs; }
-    TPXObjectVec* GetGPOs() noexcept { return &FGPOs; }
+    TPXObjectVec* GetGPIs() noexcept override { return &FGPIs; }
+    TPXObjectVec* GetGPOs() noexcept override { return &FGPOs; }
     TPXObjectVec* GetAudioProviders() noexcept { return &FAudioProviders; }
     Bo_ns::TBVVector<uint32_t>* GetSubUnits() noexcept { return &FSubUnits; }
     Bo_ns::TBVVector<uint32_t>* GetComponents() noexcept { return &FComponents; }
@@ -184,6 +184,11 @@ public:
     IIOUnit* GetUnitDefaultUnit() override { return GetDefaultUnit(); }
     Hwinfo_ns::IHWInfo* GetUnitPartInfo() override { return GetPartInfo(); }
     UnicodeString GetUnitLongName(bool Long) override { return GetName(Long); }
+    // What the printed unit lists ask: a channel of a filtered channel list, a channel's level-adjust text and the
+    // unit's connections (IOUnitSignals.cpp, IOUnitLevels.cpp).
+    IPXChannel* GetFilteredChannel(uint32_t Index, uint32_t Filter) override;
+    UnicodeString GetLevelAdjustText(IPXChannel* Channel, bool Headroom) override;
+    Bo_ns::IBOBaseVector* GetPortConnections() override { return &FConnections; }
 
     // ---- IUnitPortManager (wiring answers these with the unit's connections)
     UnicodeString GetPortIFType(uint32_t PortID) override;
@@ -253,7 +258,7 @@ public:
     uint16_t FindCompatibleFreePort(const TUnitItemAddr& Remote);
     int32_t CountCompatibleInterfaces(Hwinfo_ns::IHWInterface* Interface);
     bool GetMXNetSlotUnit(IIOUnit*& Unit, uint32_t Index);
-    UnicodeString GetPortName(uint16_t Port);
+    UnicodeString GetPortName(uint16_t Port) override;
     UnicodeString GetRemotePortName(uint16_t Port);
     void SetConnectionMappedPort(uint16_t Port, uint16_t Value);
     // Each record's port reconnects its coupled ports (the last step of the initialisation).

@@ -136,6 +136,14 @@ UnicodeString TIOUnit::GetLevelText(IPXObject* ChannelObject, int32_t Value, con
     }
 }
 
+UnicodeString TIOUnit::GetLevelAdjustText(IPXChannel* Channel, bool Headroom) {
+    auto* Object = Channel != nullptr ? dynamic_cast<TIOChannel*>(Channel) : nullptr;
+    if (Object == nullptr)
+        return u"(unknown)";
+    const int32_t Value = Headroom ? Object->GetPropValue<int8_t>(u"Headroom") : 0;
+    return GetLevelText(Object, Value, nullptr, nullptr);
+}
+
 bool TIOUnit::IsHeadroomMixed(const std::vector<int32_t>& IOTypes) {
     if (IOTypes.empty())
         return false;

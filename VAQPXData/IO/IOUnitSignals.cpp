@@ -335,6 +335,29 @@ int32_t TIOUnit::GetChannelListPosition(uint32_t ChannelIndex, uint32_t Filter) 
     return PositionIn(ChannelListLocked(Filter));
 }
 
+IPXChannel* TIOUnit::GetFilteredChannel(uint32_t Index, uint32_t Filter) {
+    const auto Key = static_cast<uint16_t>(Filter & 0xFFE);
+    uint32_t ChannelIndex = 0;
+    bool Found = false;
+    {
+        Vaqutil_ns::TBAutoLock Lock(&FChannelListLock, 0, "TIOUnit::GetFilteredChannel");
+        if (auto List = FChannelLists.find(Key); List != FChannelLists.end() && !List->second.empty()) {
+            if (Index >= List->second.size())
+                return nullptr;
+            ChannelIndex = List->second[Index];
+            Found = true;
+        }
+    }
+    if (!Found) {
+        Vaqutil_ns::TBAutoLock Lock(&FChannelListLock, 1, "TIOUnit::GetFilteredChannel");
+        const TIOList& Entries = ChannelListLocked(Filter);
+        if (Index >= Entries.size())
+            return nullptr;
+        ChannelIndex = Entries[Index];
+    }
+    return GetChannelAt(ChannelIndex);
+}
+
 void TIOUnit::InvalidateChannelLists() {
     Vaqutil_ns::TBAutoLock Lock(&FChannelListLock, 1, "TIOUnit::InvalidateChannelLists");
     FChannelLists.clear();

@@ -54,6 +54,8 @@ public:
     // id bits 24-31) and its info record (size bits 0-15, type code bits 16-23).
     virtual uint32_t GetAddrRecord() { return 0; }
     virtual uint32_t GetInfoRecord() { return 0; }
+    // Whether bit 15 (0x8000, the output bit) of the address record is set.
+    bool GetDataAddrBit15() { return (GetAddrRecord() & 0x8000u) != 0; }
     virtual Bo_ns::IBlockObject* GetProviderBlockObject() { return nullptr; }
     // The source type code of the range (63: unit I/O).
     virtual uint32_t GetType() { return 0; }

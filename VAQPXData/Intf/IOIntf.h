@@ -14,7 +14,8 @@ class IUnitPortManager;
 
 namespace Bo_ns {
 class TObjectsList;
-}
+class IBOBaseVector;
+} // namespace Bo_ns
 
 namespace Bo_ns {
 class IVAQClass;
@@ -42,6 +43,8 @@ public:
     // ---- what the texts of audio ids show of a channel
     // The channel's "Assoc" value.
     virtual uint32_t GetChannelAssoc() { return 0; }
+    // The mute logics of the channel (the bit mask of its first output routing): above 0 when it has one.
+    virtual uint32_t HasMuteLogic() { return 0; }
 
 protected:
     ~IPXChannel() = default;
@@ -237,6 +240,22 @@ public:
     virtual Hwinfo_ns::IHWInfo* GetUnitPartInfo() { return nullptr; }
     // The unit's name with its meta unit in front (the long form) or without.
     virtual UnicodeString GetUnitLongName(bool Long) { return GetUnitName(); }
+    // ---- what the printed unit lists ask of a unit
+    // The unit of the same device that this one names as its parent (its meta unit), or null.
+    virtual IIOUnit* GetParentUnit() { return GetMetaUnitRef(); }
+    // The channel at the index of the unit's channel list filtered by the filter bits (bit n: filter element n; 0x0C
+    // the inputs and outputs); null beyond the list's end.
+    virtual IPXChannel* GetFilteredChannel(uint32_t Index, uint32_t Filter) { return nullptr; }
+    // The level-adjust text of the unit's channel from its "MaxLevel", its I/O type and, with the headroom flag,
+    // its "Headroom"; "(unknown)" when it cannot be formed.
+    virtual UnicodeString GetLevelAdjustText(IPXChannel* Channel, bool Headroom) { return u"(unknown)"; }
+    // The unit's port connections (IIOUnitPortConnect elements, block id = local port) in their stored order, its
+    // "GPI" and "GPO" objects (IIOLogic elements); null without.
+    virtual Bo_ns::IBOBaseVector* GetPortConnections() { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetGPIs() { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetGPOs() { return nullptr; }
+    // The name of the unit's port; empty when it has no such port.
+    virtual UnicodeString GetPortName(uint16_t Port) { return UnicodeString(); }
 
 protected:
     ~IIOUnit() = default;

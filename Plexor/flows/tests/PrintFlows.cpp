@@ -1,6 +1,6 @@
 // Flows of printing a user reaches from the program's start: the file menu's Print (Project > Print) shows the "Print"
-// dialog with the project's devices, and its test page becomes a PDF file beside the project's file when no printer is
-// installed.
+// dialog with the project's devices, and its test page, or a device's unit I/O list, becomes a PDF file beside the
+// project's file when no printer is installed.
 #include "FlowDriver.h"
 #include "FlowRun.h"
 
@@ -85,6 +85,48 @@ TEST(PrintFlows, FilePrintMakesTheTestPageAPdfFileBesideTheProject) {
     Info.start(QStringLiteral("pdfinfo"), {QString::fromStdString((Session.Files() / Pdfs[0]).string())});
     ASSERT_TRUE(Info.waitForFinished(20000));
     EXPECT_TRUE(QString::fromUtf8(Info.readAllStandardOutput()).contains(QStringLiteral("595 x 842 pts")));
+}
+
+// A new core's "DSP Core" list (its core unit's caption and the table's heads) printed with the dialog's own choice.
+TEST(PrintFlows, FilePrintMakesTheDeviceUnitListAPdfFile) {
+    TFlowSession Session("print-unit-list");
+    ASSERT_TRUE(Session.UseFirstSpecialMode()) << "the mode's settings could not be written";
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        const qsizetype Before = Driver.TreeRows().size();
+        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));
+        Driver.WaitFor([&] { return Driver.TreeRows().size() > Before; }, 20000, "the add made no device");
+        Driver.Expect(TDialogAnswer::File(Session.Files() / "Studio"));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
+        Driver.AllDialogsCame("save as");
+
+        Driver.Expect(TDialogAnswer::With(QStringLiteral("the print dialog"), [&](QWidget& Dialog) {
+            auto* Printer = Dialog.findChild<QLabel*>(QStringLiteral("Printer"));
+            auto* Print = Dialog.findChild<QPushButton*>(QStringLiteral("Print"));
+            Driver.Keep("printer", Printer != nullptr ? Printer->text() : QString());
+            // Only the PDF printer: a printer of the machine would get paper.
+            if (Printer == nullptr || Printer->text() != QStringLiteral("PDF file") || Print == nullptr)
+                return qobject_cast<QDialog*>(&Dialog)->reject();
+            Print->click();
+        }));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Print")});
+        Driver.AllDialogsCame("Project > Print");
+        Driver.Screenshot();
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    ASSERT_EQ(Run.Value("printer"), "PDF file");
+    std::string Core;
+    for (const std::string& Name : PdfFiles(Session.Files()))
+        if (Name.size() > 15 && Name.substr(Name.size() - 15) == " - DSP Core.pdf")
+            Core = Name;
+    ASSERT_FALSE(Core.empty()) << Run.Describe();
+    QProcess Text;
+    Text.start(QStringLiteral("pdftotext"),
+               {QString::fromStdString((Session.Files() / Core).string()), QStringLiteral("-")});
+    ASSERT_TRUE(Text.waitForFinished(20000));
+    const QString Page = QString::fromUtf8(Text.readAllStandardOutput());
+    EXPECT_TRUE(Page.contains(QStringLiteral("Module \"Sample Core B3"))) << Page.toStdString();
+    EXPECT_TRUE(Page.contains(QStringLiteral("Connected Unit"))) << Page.toStdString();
 }
 
 } // namespace printflows

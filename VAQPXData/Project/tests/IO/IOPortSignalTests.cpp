@@ -138,6 +138,20 @@ TEST_F(IOPortSignals, ChannelListsFollowTheFilterBits) {
     EXPECT_EQ(Unit->BuildChannelList(0x004), 5u) << "a change of the channels empties the cache";
 }
 
+// The printed lists' reads: the channel at a position of a filtered list, none past its end (where the list entry
+// answers 0, the first channel's index), and the level-adjust text with or without the channel's headroom.
+TEST_F(IOPortSignals, FilteredChannelsEndWithTheListAndGiveTheirLevelText) {
+    TIOChannel* Stereo = AddChannel(Unit, false, 2, 1);
+    IIOUnit* Model = Unit;
+    EXPECT_EQ(Model->GetFilteredChannel(3, 0x004), static_cast<IPXChannel*>(Stereo));
+    EXPECT_EQ(Model->GetFilteredChannel(4, 0x004), nullptr);
+    EXPECT_EQ(Model->GetFilteredChannel(0, 0x008), nullptr);
+    Stereo->SetPropData(u"Headroom", TVAQPropertyData(int8_t(-9)));
+    EXPECT_EQ(Model->GetLevelAdjustText(Stereo, true), Unit->GetLevelText(Stereo, -9, nullptr, nullptr));
+    EXPECT_EQ(Model->GetLevelAdjustText(Stereo, false), Unit->GetLevelText(Stereo, 0, nullptr, nullptr));
+    EXPECT_EQ(Model->GetLevelAdjustText(nullptr, true), u"(unknown)");
+}
+
 TEST_F(IOPortSignals, ListReadersOnManyThreadsMeetAChangingUnit) {
     vaqtest::TWatchdog Watchdog;
     TIOChannel* Stereo = AddChannel(Unit, false, 2, 1);

@@ -170,6 +170,20 @@ bool THWInfoDBQueries::FindFctBlock(const UnicodeString& Name, int32_t& PartID) 
     THWInfoRoot* Set = GetActiveSet();
     if (Set == nullptr || Set->GetParts() == nullptr)
         return false;
+    const std::u16string Key(Name.UpperCase());
+    const size_t Count = Set->GetParts()->Size();
+    // A current index answers without a copy of the part list: only a rebuild needs one.
+    {
+        std::lock_guard<std::mutex> Guard(FFctBlocks->Lock);
+        const TFctBlockIndex& Index = FFctBlocks->Index;
+        if (Index.Set == Set && Index.Version == Set->GetVersion() && Index.PartCount == Count) {
+            const auto Found = Index.Parts.find(Key);
+            if (Found == Index.Parts.end())
+                return false;
+            PartID = Found->second;
+            return true;
+        }
+    }
     std::vector<IBlockObject*> Parts;
     {
         TBAutoLock Lock(Set->GetParts()->GetBlockObject(), 0, "THWInfoDBQueries::FindFctBlock");
@@ -189,7 +203,7 @@ bool THWInfoDBQueries::FindFctBlock(const UnicodeString& Name, int32_t& PartID) 
                 Index.Parts.emplace(std::u16string(Block.name.UpperCase()), static_cast<int32_t>(Element->GetID()));
         }
     }
-    const auto Found = Index.Parts.find(std::u16string(Name.UpperCase()));
+    const auto Found = Index.Parts.find(Key);
     if (Found == Index.Parts.end())
         return false;
     PartID = Found->second;

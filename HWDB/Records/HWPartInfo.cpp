@@ -4,12 +4,14 @@
 #include "HWDB/Records/HWFctBlock.h"
 #include "HWDB/Records/HWPartMode.h"
 #include "HWDB/Records/HWRelations.h"
+#include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Core/CastMemo.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include <algorithm>
 #include <bit>
 #include <utility>
 #include <vector>
@@ -168,7 +170,11 @@ IHWInfo* THWPartInfo::GetView(int32_t ID) {
 }
 
 TKindedValue THWPartInfo::GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name) {
-    const UnicodeString Upper = Name.UpperCase();
+    // Names are asked in upper case as a rule: such a name is used as it stands, without a copy.
+    const bool AlreadyUpper =
+        std::all_of(Name.begin(), Name.end(), [](char16_t C) { return Platform::ToUpperChar(C) == C; });
+    const UnicodeString UpperCopy = AlreadyUpper ? UnicodeString() : Name.UpperCase();
+    const UnicodeString& Upper = AlreadyUpper ? Name : UpperCopy;
     TKindedValue Result;
     TBAutoLock Lock(FFctBlocks->GetBlockObject(), 0, "THWPartInfo::GetFctBlockConst");
     for (auto It = FFctBlocks->GetCBegin(); It != FFctBlocks->GetCEnd(); ++It) {

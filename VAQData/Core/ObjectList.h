@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -203,6 +204,18 @@ public:
                                                                                                       bool owned) {
         using T = TListStoredType<P>;
         Fill(object ? const_cast<T*>(static_cast<const T*>(object)) : nullptr, ListObjectTypeOf<T>(), owned);
+    }
+    // Releases the current object, then takes the object over as the entry's private copy stored as the interface E,
+    // as an owned SetObject would have stored a copy of it, without making one. Null leaves the entry empty.
+    template <class E, class P>
+    requires(std::is_base_of_v<E, P>&& std::is_base_of_v<IVAQClass, P>&& std::is_same_v<TListStoredType<E>, E> &&
+             !TListObjectCopiesValue<E>::value) void TakeObject(std::unique_ptr<P> object) {
+        Release();
+        if (!object)
+            return;
+        type_ = &ListObjectTypeOf<E>();
+        object_ = static_cast<E*>(object.release());
+        flags_ = lofClassCopy;
     }
     // Releases the current object, then keeps a private copy of the given value.
     template <class P>

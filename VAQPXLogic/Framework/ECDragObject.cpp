@@ -1,6 +1,7 @@
 // The drag and action-parameter object of the edit controllers.
 #include "VAQPXLogic/Framework/ECDragObject.h"
 
+#include "Platform/Encoding.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
@@ -17,7 +18,10 @@ namespace {
 constexpr uint16_t ActionParamsGroupNumber = 1;
 
 UnicodeString ParamKey(std::u16string_view Name) {
-    return UnicodeString(Name).UpperCase();
+    // Upper-cased in place: one string made per key, not two.
+    UnicodeString Key(Name);
+    Platform::ToUpperInPlace(Key);
+    return Key;
 }
 
 // Whether the object is the given one or lies below it in the block tree.
@@ -64,7 +68,8 @@ bool TVAQEditCtrlDragObject::SetData(std::u16string_view Name, std::type_index T
     if (!Desc || !Desc->PropertyType || !Desc->PropertyType())
         return false;
     const UnicodeString Key = ParamKey(Name);
-    FPointers.erase(Key);
+    if (!FPointers.empty())
+        FPointers.erase(Key);
     if (FParams.GetDynaPropGroup(ActionParamsGroup) == pgNone)
         FParams.AddDynaPropGroup(ActionParamsGroup, ActionParamsGroupNumber);
     TVAQPropertyRef Ref = FParams.FindProperty(Key, false);
@@ -118,7 +123,7 @@ void* TVAQEditCtrlDragObject::GetPointer(std::u16string_view Name) {
 
 bool TVAQEditCtrlDragObject::HasProperty(std::u16string_view Name) {
     const UnicodeString Key = ParamKey(Name);
-    return FPointers.count(Key) != 0 || FParams.HasProperty(Key, false);
+    return (!FPointers.empty() && FPointers.count(Key) != 0) || FParams.HasProperty(Key, false);
 }
 
 size_t TVAQEditCtrlDragObject::GetParameterCount() {

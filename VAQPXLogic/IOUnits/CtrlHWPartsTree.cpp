@@ -13,6 +13,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <exception>
+#include <memory>
 #include <typeinfo>
 
 namespace Pxd_ns {
@@ -185,28 +186,28 @@ void TCtrlHWPartsTree::FillObjectList(TObjectsList& List, const TListObject* Par
     Ask->KeyTerms(Key, &Terms);
     uint32_t Position = 0;
     for (const TListObject& Term : Terms) {
-        TCtrlHWPartData Node;
-        Node.PathKey = PathKey;
-        Node.PartKey = Term.name;
+        // Made on the heap and handed to the list, which owns it from then on: clearing the rows frees it.
+        auto Node = std::make_unique<TCtrlHWPartData>();
+        Node->PathKey = PathKey;
+        Node->PartKey = Term.name;
         int32_t PartID = 0;
         if (Ask->FindFctBlock(Term.name, PartID)) {
-            Node.PartID = uint32_t(PartID);
-            Node.PartInfo = Hwinfo_ns::AsPartInfo(Ask->GetPartInfo(PartID));
+            Node->PartID = uint32_t(PartID);
+            Node->PartInfo = Hwinfo_ns::AsPartInfo(Ask->GetPartInfo(PartID));
         }
-        if (Node.PartInfo != nullptr) {
-            Node.ModeID = Node.PartInfo->GetDefaultModeFctBlockBits();
+        if (Node->PartInfo != nullptr) {
+            Node->ModeID = Node->PartInfo->GetDefaultModeFctBlockBits();
             // The record at hand answers the status: no second look-up of the part by its id.
-            const Hwinfo_ns::TKindedValue Status = Node.PartInfo->GetFctBlockConst(Node.ModeID, kItemStatus);
-            Node.StatusIcon = Status.IsValid() && Status.Value > 0 ? uint32_t(Status.Value) : 0;
-            Node.Caption = Node.PartInfo->GetName();
-            FShownParts.push_back({Node.PartID, Node.ModeID, Node.PartInfo});
+            const Hwinfo_ns::TKindedValue Status = Node->PartInfo->GetFctBlockConst(Node->ModeID, kItemStatus);
+            Node->StatusIcon = Status.IsValid() && Status.Value > 0 ? uint32_t(Status.Value) : 0;
+            Node->Caption = Node->PartInfo->GetName();
+            FShownParts.push_back({Node->PartID, Node->ModeID, Node->PartInfo});
         } else {
-            Node.Caption = FDatabase->GetLangString(Term.name);
+            Node->Caption = FDatabase->GetLangString(Term.name);
         }
-        Node.LabelValue.SetText(Node.Caption);
-        TListObject Entry(Position++, Term.name, Node.PartID);
-        // The list owns a copy of the row: clearing the rows frees it.
-        Entry.SetObject(static_cast<IVAQEditObject*>(&Node), true);
+        Node->LabelValue.SetText(Node->Caption);
+        TListObject Entry(Position++, Term.name, Node->PartID);
+        Entry.TakeObject<IVAQEditObject>(std::move(Node));
         List.push_back(std::move(Entry));
     }
 }

@@ -145,6 +145,7 @@ bool TEditControllerTFTViewElems::InitContext(TVAQEditControllerBase*) {
     bool Changed = View != FView || Elements != FElements;
     FView = View;
     FElements = Elements;
+    FElementsBlock = Elements != nullptr ? dynamic_cast<IBlockObject*>(Elements) : nullptr;
     FLastAdded = nullptr;
     if (GetRmtEC() == nullptr && (GetEditMode() == cmEdit || GetEditMode() == cmOff))
         SendToECApp(Vaqapp::VAQ_WM_PX5APP_KEY_EC_EDIT_EVENT, GetEditMode() == cmEdit && FView != nullptr ? 1 : 2,
@@ -293,10 +294,12 @@ bool TEditControllerTFTViewElems::CreateNewElement(IBlockObject*& Element, TVAQE
 std::vector<ITFTControl*> TEditControllerTFTViewElems::ControlsOf(const TObjectsList& List) {
     std::vector<ITFTControl*> Controls;
     Controls.reserve(List.size());
-    auto* Container = FElements != nullptr ? dynamic_cast<IBlockObject*>(FElements) : nullptr;
+    IBlockObject* Container = FElementsBlock;
     for (const TListObject& Entry : List) {
-        // Only elements of this view's container are handled here, each once.
-        IBlockObject* Block = ToBlockObject(&Entry);
+        // Only elements of this view's container are handled here, each once. Entries of block objects, the usual
+        // kind, are read in place.
+        IBlockObject* Block =
+            Entry.IsType(typeid(IBlockObject)) ? Entry.GetObject<IBlockObject>() : ToBlockObject(&Entry);
         if (Block == nullptr || Container == nullptr || Block->GetParent() != Container)
             continue;
         if (auto* Control = CachedCast<ITFTControl>(Block))

@@ -133,6 +133,8 @@ private:
 
     ITFTView* FView = nullptr;
     Bo_ns::IBOBaseVector* FElements = nullptr;
+    // The element container as a block object, the parent of every element of the page.
+    Bo_ns::IBlockObject* FElementsBlock = nullptr;
     bool FClickOrderOn = false;
     uint32_t FMaxElements = 0;
     std::unique_ptr<TLogicID> FDestLogicID;

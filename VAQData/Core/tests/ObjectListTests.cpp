@@ -176,6 +176,29 @@ TEST_F(TObjectListTest, OwnedCopiesAreNewObjectsDeletedExactlyOnce) {
     EXPECT_EQ(counts.Alive(), 5);
 }
 
+// A taken object is the entry's own without a copy: the entry hands out that very object, a copy of the entry
+// copies it, and it is deleted once with the entry.
+TEST_F(TObjectListTest, TakenObjectIsOwnedWithoutACopy) {
+    auto made = std::make_unique<TCounted>(5);
+    TCounted* held = made.get();
+    {
+        TListObject e(3, u"t", 0);
+        e.TakeObject<IVAQClass>(std::move(made));
+        EXPECT_EQ(counts.Alive(), 1);
+        EXPECT_EQ(e.GetObject<IVAQClass>(), static_cast<IVAQClass*>(held));
+        EXPECT_EQ(e.GetFlags(), lofClassCopy);
+        TListObject copy(e);
+        EXPECT_EQ(counts.Alive(), 2);
+        auto* copied = dynamic_cast<TCounted*>(copy.GetObject<IVAQClass>());
+        ASSERT_NE(copied, nullptr);
+        EXPECT_NE(copied, held);
+        EXPECT_EQ(copied->Value(), 5);
+        e.TakeObject<IVAQClass>(std::unique_ptr<TCounted>());
+        EXPECT_EQ(e.GetObject<IVAQClass>(), nullptr);
+        EXPECT_EQ(counts.Alive(), 1);
+    }
+}
+
 TEST_F(TObjectListTest, ReferringEntriesNeverDeleteTheirObject) {
     auto* item = new TCounted(3);
     {

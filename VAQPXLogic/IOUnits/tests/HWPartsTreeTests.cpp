@@ -512,6 +512,43 @@ TEST_F(HWPartsTreeTest, LargeAndOddCatalogues) {
     Tree.reset();
 }
 
+// Sets the compatible parts from inside its own fill, once the listed rows are made and before they are placed: the
+// first part of the listing becomes the only compatible one.
+class TCompatibleInFill : public TCtrlHWPartsTree {
+public:
+    using TCtrlHWPartsTree::TCtrlHWPartsTree;
+    int Calls = 0;
+
+protected:
+    void Sort(Bo_ns::TObjectsList& Rows) override {
+        for (const Bo_ns::TListObject& Row : Rows)
+            if (auto* Part = dynamic_cast<TCtrlHWPartData*>(Row.GetEditObject()); Part && Part->PartInfo) {
+                ++Calls;
+                SetCompatibleParts({{Part->PartID, Part->ModeID, Part->PartInfo}});
+                return;
+            }
+    }
+};
+
+TEST_F(HWPartsTreeTest, CompatiblePartsSetDuringAFill) {
+    TCtrlHWPartsTreeInit Init(nullptr, u"PARTSROOT");
+    auto Own = std::make_unique<TCompatibleInFill>(nullptr, &Init);
+    Own->Initialize();
+    Own->SetEditMode(EC_ns::cmEdit);
+    Own->SetContext(Device);
+    ASSERT_TRUE(Own->ExpandRow(0));
+    EXPECT_EQ(Own->Calls, 2) << "the root's listing and the group's";
+    // The rows are those of a plain fill, and the set made during the group's fill decides.
+    std::vector<std::u16string> Rows;
+    for (int32_t Row = 0; Row < Own->GetObjectCount(); ++Row)
+        Rows.push_back(std::u16string(Own->GetObjectAt(Row)->GetLabel()));
+    EXPECT_EQ(Rows, (std::vector<std::u16string>{u"GROUP_A", u"Part C", u"NOFB", u"Part A", u"Part B"}));
+    EXPECT_TRUE(Own->IsObjectSelectable(3));
+    EXPECT_FALSE(Own->IsObjectSelectable(4));
+    EXPECT_FALSE(Own->IsObjectSelectable(1));
+    EXPECT_TRUE(Own->IsObjectSelectable(0));
+}
+
 } // namespace
 
 } // namespace hwpartstreetests

@@ -40,6 +40,19 @@ Bo_ns::IBlockObject* ProjectBlock(Pxd_ns::IPXProject* Project) {
 
 } // namespace
 
+namespace {
+
+// The property controller of the temporary configuration. A project-object controller takes the undo manager of the
+// project its object names, and the configuration names the project without being one of its objects: a step saved
+// for it could never be restored, so its edits make no undo step at all.
+class TCloneConfigController : public Pxd_ns::TEditControllerPropMan {
+public:
+    using Pxd_ns::TEditControllerPropMan::TEditControllerPropMan;
+    Bo_ns::IUndoManager* GetUndoManager() override { return nullptr; }
+};
+
+} // namespace
+
 TCloneStartFrm::TCloneStartFrm(QWidget* Owner, Pxd_ns::IPXProject* Project) : QDialog(Owner) {
     setObjectName(QStringLiteral("CloneStartFrm"));
     setWindowTitle(QStringLiteral("Add cloned devices"));
@@ -89,7 +102,7 @@ TCloneStartFrm::TCloneStartFrm(QWidget* Owner, Pxd_ns::IPXProject* Project) : QD
     // The controller edits the temporary configuration only: it is bound to no undo manager, so none of its steps
     // reaches the project's history (the configuration goes with the dialog).
     FECContainer = std::make_unique<Plexor_ns::TVAQECContainerPX5>(this);
-    FController = new Pxd_ns::TEditControllerPropMan(FECContainer.get(), nullptr);
+    FController = new TCloneConfigController(FECContainer.get(), nullptr);
     FController->Initialize();
     FECContainer->RegisterController(FController);
     Vaqapp::IVAQApp* App = EC_ns::GetECApplication();

@@ -5,6 +5,7 @@
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
+#include "Components/VAQPXControls/Qt/tests/ProjectObjectFace.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/Properties/XMLClassDef.h"
 #include "VAQData/VAQDataInit.h"
@@ -27,8 +28,12 @@ using namespace ectest;
 
 inline constexpr TVAQClassID ClassID_TestHeld{0x5E1D0153, 0x0001, 0x4153, {1, 5, 3, 0, 0, 0, 0, 1}};
 
-// A channel of an XML class ("A" gets the property "PA"); it is a class object, so that properties can hold it.
-class TXChannel : public IVAQClass, public TChannel, public Pxd_ns::IPXXMLDefined {
+// A channel of an XML class ("A" gets the property "PA"); it is a class object, so that properties can hold it, and
+// stands for a project object, as the held objects of the product are.
+class TXChannel : public IVAQClass,
+                  public TChannel,
+                  public Pxd_ns::IPXXMLDefined,
+                  public Pxd_ns::TTestProjectObjectFace<TXChannel> {
 public:
     explicit TXChannel(IBlockObject* Parent) : IVAQClass(&ClassID_TestHeld), TChannel(Parent) {}
     bool SetXMLClass(const UnicodeString& Name) override {

@@ -241,6 +241,8 @@ TEST_F(KeyFunctions, ThePlacementIsKeptAndAWindowOffScreenComesBackWhenActivated
     QCoreApplication::sendEvent(Form.get(), new QEvent(QEvent::ActivationChange));
     EXPECT_LT(Form->x(), 1920);
     Form->SetScreens(nullptr);
+    // The window saves its placement when it goes, into settings that end with this test.
+    Form.reset();
 }
 
 TEST_F(KeyFunctions, OddKeysAndBurstsOfContextsNeitherCrashNorKeepAKey) {

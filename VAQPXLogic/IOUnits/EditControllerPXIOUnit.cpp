@@ -261,7 +261,7 @@ uint32_t TEditControllerPXIOUnit::FillItems(TObjectsList* List, IIOUnit* Unit, u
         } else {
             // Another list owns its identifiers: they outlive the controller's next rebuild.
             TListObject Entry(0, UnicodeString(), static_cast<uint32_t>(Number));
-            Entry.SetObject(static_cast<IVAQEditObject*>(new TBUnitItemIdent(Key)), true);
+            Entry.TakeObject<IVAQEditObject>(std::make_unique<TBUnitItemIdent>(Key));
             List->push_back(std::move(Entry));
         }
     }

@@ -238,7 +238,8 @@ TEST_F(KeyFunctions, ThePlacementIsKeptAndAWindowOffScreenComesBackWhenActivated
     Form->move(9000, 9000);
     Form->activateWindow();
     QApplication::setActiveWindow(Form.get());
-    QCoreApplication::sendEvent(Form.get(), new QEvent(QEvent::ActivationChange));
+    QEvent Activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(Form.get(), &Activation);
     EXPECT_LT(Form->x(), 1920);
     Form->SetScreens(nullptr);
     // The window saves its placement when it goes, into settings that end with this test.

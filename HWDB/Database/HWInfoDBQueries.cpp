@@ -321,14 +321,10 @@ IHWInfo* THWInfoDBQueries::GetKey(IHWInfo* Part, int32_t Number, uint32_t Mask) 
         return nullptr;
     TObjectsList SubParts;
     ListSubParts(Part, Mask, &SubParts);
-    if (SubParts.empty()) {
-        TObjectsList Keys;
-        ListKeys(Part, Mask, &Keys);
-        for (const TListObject& Entry : Keys)
-            if (Entry.id == static_cast<uint32_t>(Number))
-                return RecordOf(Entry);
-        return nullptr;
-    }
+    // Looked up by number in the part's element cache: listing every key (with its name) per look-up made a unit's
+    // set-up quadratic in the part's keys.
+    if (SubParts.empty())
+        return GetElement(Part, hfcKeyInfo, Number, Mask);
     // The keys of one strip: (MetaKeyCount * StripCount) / StripCount, unknown when either is 0.
     const int64_t Strips = P->GetStripCount();
     const int64_t Total = static_cast<int64_t>(P->GetMetaKeyCount()) * Strips;

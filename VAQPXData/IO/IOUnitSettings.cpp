@@ -173,11 +173,14 @@ void TIOUnit::InitKeys() {
         const uint32_t Number = SettingsRecordNumber(Record);
         const int32_t Function = SettingsRecordInt(Record, u"DefaultFct");
         const UnicodeString Config = SettingsRecordText(Record, u"ConfigStr");
-        const bool MayOverride = (FKeyCarrier->GetKeyConfigLockState(Number) & KeyFlagDefaultOverFunction) != 0;
+        // The lock state is a look-up in the part: asked only of a key that has a function already.
+        auto MayOverride = [this, Number] {
+            return (FKeyCarrier->GetKeyConfigLockState(Number) & KeyFlagDefaultOverFunction) != 0;
+        };
         if (Function != UndefinedConstant) {
             if (FKeyCarrier->FindKey(Number) == nullptr)
                 continue;
-            if (FKeyCarrier->KeyHasFunction(Number) && !MayOverride)
+            if (FKeyCarrier->KeyHasFunction(Number) && !MayOverride())
                 continue;
             if (!FKeyCarrier->SetKeyFunction(Number, Function)) {
                 Vaqinfo_ns::InfoFormatter().Print(SettingsKeyLogCode,
@@ -186,7 +189,7 @@ void TIOUnit::InitKeys() {
                 FKeyCarrier->DeleteKey(Number);
             }
         } else if (!Config.IsEmpty() && FKeyCarrier->FindKey(Number) != nullptr) {
-            if (!FKeyCarrier->KeyHasFunction(Number) || MayOverride)
+            if (!FKeyCarrier->KeyHasFunction(Number) || MayOverride())
                 FKeyCarrier->ApplyKeyConfig(Number, Config);
         }
     }

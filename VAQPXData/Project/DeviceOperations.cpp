@@ -221,6 +221,10 @@ IBaseDevice* TPXDeviceOperations::NewDevice(int32_t Kind, IPXManagedProject* Pro
     TDevOpScope EndOnThrow([&] { EndEdit(true); });
 
     TPXDeviceVec* List = DevOpListOf(*Root, Row->List);
+    // The list is saved before the device joins it: its image takes the device back out on undo. The device's
+    // own records (made while it still has no id of its own) lie under it and are covered by that image.
+    if (Undo != nullptr)
+        Undo->SaveObject(List, u"Add", {}, {});
     // A kind whose class is not registered makes no device.
     IBlockObject* Made = GetClassBroker()->IsRegistered(List->GetClassID()) ? List->Add(InvalidIndex) : nullptr;
     auto* Device = Made != nullptr ? dynamic_cast<TBaseDevice*>(Made) : nullptr;

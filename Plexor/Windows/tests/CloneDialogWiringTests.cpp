@@ -1,6 +1,6 @@
 // The "Add cloned devices" dialog as the project tree drives it: registered by the editor frames' registration, made
 // for the tree's action 108 with the selected console as draft; Continue untouched adds one clone of it in one undo
-// step, Cancel adds none, and the undo after the dialog went reaches nothing of the dialog.
+// step, Cancel adds none, and the undo after the dialog went takes the clone back and reaches nothing of the dialog.
 #include "Plexor/EditorFrames/Qt/CloneStartFrm.h"
 #include "Plexor/EditorFrames/Qt/VAQAudioSources.h"
 #include "Plexor/PX5App.h"
@@ -98,8 +98,13 @@ TEST_F(CloneDialogWiring, ContinueAddsOneCloneOfTheSelectedConsoleInOneUndoStepA
             Controller.ExecuteAction(Pxd_ns::ecaAddCloneDevice, Controller.GetDragObject(Pxd_ns::ecaAddCloneDevice)));
         EXPECT_EQ(Devices(), 2u);
         EXPECT_EQ(Steps(), Before + 1);
-        // The dialog went with the action: the undo that follows reaches nothing of it (under the sanitizers).
-        Undo->Undo();
+        // The dialog went with the action: the undo that follows reaches nothing of it (under the sanitizers), and
+        // it takes the clone back out, leaving the console alone.
+        EXPECT_TRUE(Undo->Undo()) << Undo->GetLastError().ToUtf8();
+        Controller.UpdateObjectsList();
+        EXPECT_EQ(Devices(), 1u);
+        if (!Controller.GetDevices().empty())
+            EXPECT_EQ(dynamic_cast<Bo_ns::IBlockObject*>(Controller.GetDevices().front()), Console);
         return 0;
     });
     EXPECT_EQ(Code, 0);

@@ -401,6 +401,25 @@ TEST_F(DeviceOps, AddCloneDevicesMakesClonesOfTheDraft) {
     EXPECT_FALSE(Manager->AddCloneDevices(nullptr, 2));
 }
 
+// An added device, clones among them, is one undo step that takes it back out: its records made before it had its
+// id are no failure.
+TEST_F(DeviceOps, UndoTakesAddedDevicesBackOut) {
+    TBaseDevice* Draft = NewConsole(u"Draft");
+    ASSERT_NE(Draft, nullptr);
+    IUndoManager* Undo = Root()->GetProjectUndoManager();
+    ASSERT_NE(Undo, nullptr);
+    Undo->BeginEdit();
+    ASSERT_TRUE(Manager->AddCloneDevices(Draft, 2));
+    Undo->EndEdit(u"Clone");
+    ASSERT_EQ(Root()->GetCloneDevices()->Size(), 2u);
+    EXPECT_TRUE(Undo->Undo()) << Undo->GetLastError().ToUtf8();
+    EXPECT_EQ(Root()->GetCloneDevices()->Size(), 0u);
+    // The console's own step goes the same way.
+    EXPECT_TRUE(Undo->Undo()) << Undo->GetLastError().ToUtf8();
+    EXPECT_EQ(Root()->GetNetDevices()->Size(), 0u);
+    ExpectSettled();
+}
+
 // ---- duplicates
 
 TEST_F(DeviceOps, DuplicateCopiesTheContentUnderItsOwnID) {

@@ -229,7 +229,7 @@ TCtrlIOUnitBrowseData* TVAQEditCtrlIOUnitBrowse::NewRow(int32_t Kind, uint8_t De
     Key.PortOrItem = PortOrItem;
     Row->SetKey(Key);
     Row->RowKind = Kind;
-    Row->GetNameObject().SetText(Name);
+    Row->SetName(Name);
     FRows.push_back(std::move(Row));
     return FRows.back().get();
 }
@@ -537,7 +537,7 @@ void TVAQEditCtrlIOUnitBrowse::UpdateRowText(int32_t Index) {
             return;
         }
     }
-    Row->GetNameObject().SetText(Missing ? UnicodeString(kNoObject) : Name);
+    Row->SetName(Missing ? UnicodeString(kNoObject) : Name);
     QueueObjectGUIUpdate({Index});
 }
 

@@ -37,13 +37,13 @@ TBUnitItemIdent::TBUnitItemIdent(uint32_t First, uint32_t Second) : TBUnitItemId
     FKey.Kind = static_cast<uint16_t>(First >> 16);
     FKey.UnitID = static_cast<uint16_t>(Second >> 16);
     FKey.PortOrItem = static_cast<uint16_t>(Second & 0xFFFF);
-    BuildName();
+    NameChanged();
 }
 
 TBUnitItemIdent::TBUnitItemIdent(const TUnitItemKey& Key) : TBUnitItemIdent() {
     FKey = Key;
     FKey.Pad = 0;
-    BuildName();
+    NameChanged();
 }
 
 TBUnitItemIdent::TBUnitItemIdent(uint16_t UnitID, uint16_t PortOrItem, uint16_t Kind, IVAQEditObject* Object,
@@ -57,7 +57,7 @@ TBUnitItemIdent::TBUnitItemIdent(uint16_t UnitID, uint16_t PortOrItem, uint16_t 
     if (Object != nullptr)
         SetRefObject(Object);
     else
-        BuildName();
+        NameChanged();
 }
 
 TBUnitItemIdent::TBUnitItemIdent(uint32_t UnitAndPort, uint8_t DeviceID, uint16_t Kind, IVAQEditObject* Object,
@@ -73,7 +73,7 @@ TBUnitItemIdent::~TBUnitItemIdent() = default;
 
 void TBUnitItemIdent::Init() {
     FKey = TUnitItemKey{};
-    BuildName();
+    NameChanged();
 }
 
 IVAQClass* TBUnitItemIdent::Create(IBlockObject*, TVAQClassInfo*& ClassInfo) {
@@ -101,6 +101,7 @@ IVAQClass* TBUnitItemIdent::Clone(uint8_t) {
 }
 
 UnicodeString TBUnitItemIdent::GetText() {
+    SettleName();
     UnicodeString Text = FName.GetText();
     if (IVAQEditObject* Ref = GetRefObject())
         Text += u"/" + FRef.GetName() + u" -> " + Ref->GetLabel();
@@ -123,7 +124,7 @@ void TBUnitItemIdent::CopyFrom(IVAQEditObject* Source) {
     FObject = Other->FObject;
     FRef = Other->FRef;
     FRefSerial = Other->FRefSerial;
-    BuildName();
+    NameChanged();
 }
 
 bool TBUnitItemIdent::IsEqual(IVAQEditObject* Other) const {
@@ -147,7 +148,7 @@ bool TBUnitItemIdent::SetDeviceID(uint8_t DeviceID) {
     if (FKey.DeviceID == DeviceID)
         return false;
     FKey.DeviceID = DeviceID;
-    BuildName();
+    NameChanged();
     return true;
 }
 
@@ -155,7 +156,7 @@ bool TBUnitItemIdent::SetKind(uint16_t Kind) {
     if (FKey.Kind == Kind)
         return false;
     FKey.Kind = Kind;
-    BuildName();
+    NameChanged();
     return true;
 }
 
@@ -164,7 +165,7 @@ bool TBUnitItemIdent::SetPort(uint16_t Port) {
     FKey.PortOrItem = Port;
     FKey.Kind = KindPort;
     if (Changed)
-        BuildName();
+        NameChanged();
     return Changed;
 }
 
@@ -173,7 +174,7 @@ bool TBUnitItemIdent::SetUnitID(uint16_t UnitID) {
     FKey.UnitID = UnitID;
     FKey.Kind = KindPort;
     if (Changed)
-        BuildName();
+        NameChanged();
     return Changed;
 }
 
@@ -181,26 +182,26 @@ void TBUnitItemIdent::SetFromUnitAddr(const TUnitItemAddr& Addr) {
     FKey.DeviceID = Addr.DeviceID;
     FKey.UnitID = Addr.UnitID;
     FKey.PortOrItem = Addr.PortOrItem;
-    BuildName();
+    NameChanged();
 }
 
 void TBUnitItemIdent::SetKey(const TUnitItemKey& Key) {
     FKey = Key;
     FKey.Pad = 0;
     FRef = TListObject();
-    BuildName();
+    NameChanged();
 }
 
 void TBUnitItemIdent::SetRefObject(IVAQEditObject* Object) {
     FRef.SetObject(Object, false);
     FRefSerial = Object != nullptr ? NewSerial() : 0;
-    BuildName();
+    NameChanged();
 }
 
 void TBUnitItemIdent::SetRefFrom(const TListObject& Entry) {
     FRef = Entry;
     FRefSerial = FRef.GetEditObject() != nullptr ? NewSerial() : 0;
-    BuildName();
+    NameChanged();
 }
 
 bool TBUnitItemIdent::ReleaseRef() {
@@ -208,11 +209,24 @@ bool TBUnitItemIdent::ReleaseRef() {
     FRef = TListObject();
     FRefSerial = 0;
     if (Held)
-        BuildName();
+        NameChanged();
     return Held;
 }
 
+void TBUnitItemIdent::SetName(const UnicodeString& Name) {
+    FNameStale = false;
+    FName.SetText(Name);
+}
+
+void TBUnitItemIdent::NameChanged() {
+    if (GetRefObject() != nullptr)
+        BuildName();
+    else
+        FNameStale = true;
+}
+
 void TBUnitItemIdent::BuildName(IVAQEditObject* Parent) {
+    FNameStale = false;
     UnicodeString Detail;
     if (FKey.DeviceID != 0)
         Detail += Platform::Format(u" Dev(%hhu)", FKey.DeviceID);

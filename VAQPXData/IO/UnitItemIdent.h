@@ -63,8 +63,16 @@ public:
     // The travelling text, copied by CopyFrom.
     const UnicodeString& GetTravelText() const noexcept { return FText; }
     void SetTravelText(const UnicodeString& Text) { FText = Text; }
-    Bo_ns::TBVarString2& GetNameObject() noexcept { return FName; }
-    UnicodeString GetName() { return FName.GetText(); }
+    Bo_ns::TBVarString2& GetNameObject() {
+        SettleName();
+        return FName;
+    }
+    UnicodeString GetName() {
+        SettleName();
+        return FName.GetText();
+    }
+    // Replaces the name with a text of the caller's own; the built name is not made first.
+    void SetName(const UnicodeString& Name);
 
     // ---- edit object
     UnicodeString GetLabel() override { return GetText(); }
@@ -113,6 +121,13 @@ public:
 
 private:
     void Init();
+    // The name of an ident without a reference or parent follows from its key and serial alone: it is built when first
+    // asked. With either, it is built at once, so that it shows the reference's label of that moment.
+    void NameChanged();
+    void SettleName() {
+        if (FNameStale)
+            BuildName();
+    }
 
     UnicodeString FText;
     TUnitItemKey FKey;
@@ -121,6 +136,7 @@ private:
     Bo_ns::TListObject FRef;
     uint32_t FSerial = 0;
     uint32_t FRefSerial = 0;
+    bool FNameStale = false;
 };
 
 } // namespace Pxd_ns

@@ -4,6 +4,7 @@
 
 #include "HWDB/Core/HWPartInfoIntf.h"
 #include "Platform/Format.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -28,11 +29,11 @@ constexpr uint32_t kBrowseTrace = 0x400004;
 constexpr const char16_t* kNoObject = u"<NO DataObject>";
 
 IPXObject* BrowsePX(IVAQEditObject* Object) {
-    return Object != nullptr ? dynamic_cast<IPXObject*>(Object) : nullptr;
+    return Bo_ns::MemoCast<IPXObject>(Object);
 }
 
 IPXObject* BrowsePX(IBaseDevice* Device) {
-    return Device != nullptr ? dynamic_cast<IPXObject*>(Device) : nullptr;
+    return Bo_ns::MemoCast<IPXObject>(Device);
 }
 
 uint8_t BrowseDeviceID(IBaseDevice* Device) {
@@ -229,7 +230,7 @@ TCtrlIOUnitBrowseData* TVAQEditCtrlIOUnitBrowse::NewRow(int32_t Kind, uint8_t De
     Key.PortOrItem = PortOrItem;
     Row->SetKey(Key);
     Row->RowKind = Kind;
-    Row->GetNameObject().SetText(Name);
+    Row->SetName(Name);
     FRows.push_back(std::move(Row));
     return FRows.back().get();
 }
@@ -537,7 +538,7 @@ void TVAQEditCtrlIOUnitBrowse::UpdateRowText(int32_t Index) {
             return;
         }
     }
-    Row->GetNameObject().SetText(Missing ? UnicodeString(kNoObject) : Name);
+    Row->SetName(Missing ? UnicodeString(kNoObject) : Name);
     QueueObjectGUIUpdate({Index});
 }
 

@@ -100,7 +100,7 @@ void TVAQEditCtrlOUnitConnect::FillObjectList(TObjectsList& List, const TListObj
         UnicodeString Name = Entry.name;
         if (const UnicodeString Location = LocationOf(CandidateUnit); !Location.IsEmpty())
             Name += u" (" + Location + u")";
-        Ident->GetNameObject().SetText(Name);
+        Ident->SetName(Name);
         List.push_back(TListObject(static_cast<IVAQEditObject*>(Ident.get()), 0, UnicodeString(), 0));
         FRows.push_back(std::move(Ident));
     }

@@ -1,6 +1,7 @@
 // The rows of the I/O unit browser.
 #include "VAQPXLogic/Nodes/CtrlIOUnitBrowseData.h"
 
+#include "VAQData/Core/CastMemo.h"
 #include "VAQPXLogic/Nodes/NodeClassSupport.h"
 
 namespace Px_ctrls {
@@ -67,7 +68,7 @@ bool TCtrlIOUnitBrowseData::ReleaseRef() {
 }
 
 void TCtrlIOUnitBrowseData::SetRefObject(Pxd_ns::IPXObject* Object) {
-    RefObject.SetObject<Bo_ns::IVAQEditObject>(dynamic_cast<Bo_ns::IVAQEditObject*>(Object), false);
+    RefObject.SetObject<Bo_ns::IVAQEditObject>(Bo_ns::MemoCast<Bo_ns::IVAQEditObject>(Object), false);
 }
 
 Bo_ns::IVAQEditObject* TCtrlIOUnitBrowseData::GetShownObject() const {

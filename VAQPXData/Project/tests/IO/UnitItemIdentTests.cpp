@@ -108,6 +108,28 @@ TEST(UnitItemIdent, EqualityIgnoresReferenceAndTextAndCopyTakesEverything) {
     EXPECT_FALSE(C.IsEqual(&Other));
 }
 
+// The name is made when first asked, but from what held when the ident changed: a reference's label of that moment,
+// a key set later, a name of the caller's own until the next change.
+TEST(UnitItemIdent, TheNameShowsTheStateOfItsLastChange) {
+    Bo_ns::TVAQEditObjectDummy Target(u"Lamp", 0, 0);
+    TBUnitItemIdent Ident(4, 2, 1, &Target, 0, false);
+    Target.SetLabel(u"Renamed");
+    EXPECT_NE(Ident.GetName().Pos(u" - Lamp)"), 0);
+    EXPECT_EQ(Ident.GetName().Pos(u"Renamed"), 0);
+
+    Ident.SetKey(TUnitItemKey{5, 0, 1, 6, 0});
+    const UnicodeString Keyed =
+        Platform::Format(u"U(6) Dev(5) TBUID(0x%08x) RefCnt(1) parent(<NO Parent>)", Ident.GetSerial());
+    EXPECT_EQ(Ident.GetNameObject().GetText(), Keyed);
+
+    Ident.SetName(u"Own");
+    EXPECT_EQ(Ident.GetName(), u"Own");
+    EXPECT_EQ(Ident.GetText(), u"Own");
+    EXPECT_TRUE(Ident.SetPort(3));
+    EXPECT_EQ(Ident.GetText(),
+              Platform::Format(u"U(6) P(3) Dev(5) TBUID(0x%08x) RefCnt(1) parent(<NO Parent>)", Ident.GetSerial()));
+}
+
 TEST(UnitItemIdent, KeyFromTwoWordsAndTheCloneThroughTheBroker) {
     TBUnitItemIdent Ident(0x00010003u, 0x00040002u);
     EXPECT_EQ(Ident.GetDeviceID(), 3);

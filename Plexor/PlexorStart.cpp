@@ -22,6 +22,7 @@
 #include "VAQPXLogic/Devices/DevicesControllerClasses.h"
 #include "VAQPXLogic/IOUnits/IOUnitsControllerClasses.h"
 #include "VAQPXLogic/Keys/KeysControllerClasses.h"
+#include "VAQPXLogic/Audio/AudioControllerClasses.h"
 #include "VAQPXLogic/Logic/LogicControllerClasses.h"
 #include "VAQPXLogic/NetDevices/NetDevicesControllerClasses.h"
 #include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
@@ -205,6 +206,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         Registrations.RegisterControllerClasses = [] {
             Pxd_ns::RegisterPXControllerClasses();
             Pxd_ns::RegisterLogicControllerClasses();
+            Pxd_ns::RegisterAudioControllerClasses();
             Pxd_ns::RegisterNetDevicesControllerClasses();
             Pxd_ns::RegisterKeysControllerClasses();
             Pxd_ns::RegisterIOUnitsControllerClasses();

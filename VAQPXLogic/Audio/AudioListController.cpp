@@ -84,8 +84,8 @@ bool TEditControllerAudioList::IsActionEnabled(int32_t ActionID, TVAQEditCtrlDra
     default:
         if (FValues.SourceAction == 0 || ActionID != FValues.SourceAction)
             return TEditControllerPXBOBase::IsActionEnabled(ActionID, DragObject);
-        Enabled = FValues.SourceOneRow ? GetSelectedList().size() == 1
-                                       : FVector != nullptr && !GetSelectedList().empty();
+        Enabled =
+            FValues.SourceOneRow ? GetSelectedList().size() == 1 : FVector != nullptr && !GetSelectedList().empty();
         break;
     }
     return OnIsActionEnabled ? OnIsActionEnabled(this, ActionID, Enabled) : Enabled;

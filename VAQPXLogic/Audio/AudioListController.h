@@ -85,10 +85,10 @@ protected:
 
 private:
     const TAudioListValues& FValues;
-    IAudio* FAudio = nullptr;                // the vector's owner, not owned
-    Bo_ns::IBOBaseVector* FVector = nullptr; // the context as a vector, not owned
-    IBaseDevice* FDevice = nullptr;          // the audio section's device, not owned
-    uint32_t FLimit = 0;                     // 0: none read
+    IAudio* FAudio = nullptr;                       // the vector's owner, not owned
+    Bo_ns::IBOBaseVector* FVector = nullptr;        // the context as a vector, not owned
+    IBaseDevice* FDevice = nullptr;                 // the audio section's device, not owned
+    uint32_t FLimit = 0;                            // 0: none read
     EC_ns::IVAQAudioPickerFrame* FPicker = nullptr; // from the init object, not owned
     EC_ns::IVAQAudioLinkField* FLinkField = nullptr;
 };

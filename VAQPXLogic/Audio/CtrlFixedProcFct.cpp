@@ -22,9 +22,9 @@ using Dspfunctions_ns::TDSPFunctionsInfo;
 namespace {
 
 const TECActionSet& FixedProcFctActions() {
-    static const TECActionSet Set = MakeActionSet({ecaAdd, ecaInsert, ecaDelete, ecaDelKey, ecaMultiSelect,
-                                                   ecaMoveByDrag, ecaDragOut,
-                                                   TEditControllerFixedProcFct::ConfigureAction});
+    static const TECActionSet Set =
+        MakeActionSet({ecaAdd, ecaInsert, ecaDelete, ecaDelKey, ecaMultiSelect, ecaMoveByDrag, ecaDragOut,
+                       TEditControllerFixedProcFct::ConfigureAction});
     return Set;
 }
 
@@ -207,8 +207,8 @@ void TEditControllerFixedProcFct::AcceptDrop(TVAQEditCtrlDragObject* DragObject)
     if (DragObject->SourceController == this) {
         // A move of one function of this list.
         Bo_ns::IBlockObject* Row = ToBlockObject(&DragObject->GetDragSrcObjs()[0]);
-        DragObject->Accepted = FunctionOf(Row) != nullptr && FVector != nullptr &&
-                               FVector->GetIndexOf(Row) >= 0 && IsActionEnabled(ecaMoveByDrag);
+        DragObject->Accepted = FunctionOf(Row) != nullptr && FVector != nullptr && FVector->GetIndexOf(Row) >= 0 &&
+                               IsActionEnabled(ecaMoveByDrag);
         return;
     }
     DragObject->Accepted = IsInsertable(DraggedEntry(DragObject));

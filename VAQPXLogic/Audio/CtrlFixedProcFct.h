@@ -3,8 +3,8 @@
 // configured.
 #pragma once
 
-#include "VAQData/Core/ObjectList.h"
 #include "VAQDSPData/DSPFunctions.h"
+#include "VAQData/Core/ObjectList.h"
 #include "VAQPXLogic/PX/EditControllerPXBOBase.h"
 
 #include <cstdint>

@@ -26,7 +26,7 @@ struct TListRow {
     const char16_t* LimitKey;
     const char16_t* Element;
     const char16_t* Plural; // null: the framework's caption
-    std::vector<int32_t> Permissions; // of 50 to 54, those that hold
+    bool Drags;             // 53 and 54 hold besides 50 and 52
     const char16_t* Prefix;
     const char16_t* AddCaption;
     bool Separator;
@@ -39,15 +39,13 @@ struct TListRow {
 const std::vector<TListRow>& ListRows() {
     static const std::vector<TListRow> Rows = {
         {"fixed processings", 0x0112002D, &IAudio::GetFixedProcs, u"RESOURCE.MAX_FIXED_PROCESSINGS",
-         u"Fixed Processing", u"Fixed Processings", {50, 52, 53, 54}, u"ECA_", u"Add", true, 100, u"Source...", false,
-         false},
+         u"Fixed Processing", u"Fixed Processings", true, u"ECA_", u"Add", true, 100, u"Source...", false, false},
         {"switchable inserts", 0x0112002C, &IAudio::GetSwitchInserts, u"RESOURCE.MAX_SWITCHABLE_INSERTS",
-         u"Switchable Inserts", nullptr, {50, 52, 53, 54}, u"ECA_SRC", u"Add...", true, 101, u"Source ...", false,
-         true},
+         u"Switchable Inserts", nullptr, true, u"ECA_SRC", u"Add...", true, 101, u"Source ...", false, true},
         {"downmixes", 0x01120052, &IAudio::GetDownmixes, u"RESOURCE.MAX_DOWNMIXES_ENH", u"5.1 Downmix", u"5.1 Downmix",
-         {50, 52, 53, 54}, u"ECA_", u"Add", true, 0, nullptr, true, false},
-        {"input pools", 0x01120030, &IAudio::GetInputPools, u"RESOURCE.MAX_INPUTPOOLS", u"Input Pool", nullptr,
-         {50, 52}, u"ECA_", u"Add", false, 0, nullptr, false, false},
+         true, u"ECA_", u"Add", true, 0, nullptr, true, false},
+        {"input pools", 0x01120030, &IAudio::GetInputPools, u"RESOURCE.MAX_INPUTPOOLS", u"Input Pool", nullptr, false,
+         u"ECA_", u"Add", false, 0, nullptr, false, false},
     };
     return Rows;
 }
@@ -115,8 +113,7 @@ TEST_F(AudioListTest, TheFourListsByTheirTable) {
         }
         EXPECT_EQ(Controller->GetOption(EC_ns::ecoRenumberFrom1), Row.RenumbersFrom1);
         for (int32_t ID = 50; ID <= 55; ++ID)
-            EXPECT_EQ(Controller->IsActionEnabled(ID),
-                      std::find(Row.Permissions.begin(), Row.Permissions.end(), ID) != Row.Permissions.end())
+            EXPECT_EQ(Controller->IsActionEnabled(ID), ID == 50 || ID == 52 || (Row.Drags && (ID == 53 || ID == 54)))
                 << ID;
 
         ASSERT_EQ(Controller->GetObjectCount(), 2);

@@ -69,7 +69,9 @@ protected:
         Controller->InitDragObject(Drag.get());
         return Drag;
     }
-    static IVAQEditObject* AsObject(const TDSPFunctionPtr& Function) { return const_cast<TDSPFunction*>(Function.get()); }
+    static IVAQEditObject* AsObject(const TDSPFunctionPtr& Function) {
+        return const_cast<TDSPFunction*>(Function.get());
+    }
 
     IBOBaseVector* Chains = nullptr;
     IFixedProc* Chain = nullptr;

@@ -268,6 +268,9 @@ bool TEditControllerFixedProcFct::InsertFunction(const TDSPFunction* Given, int3
         Moved.push_back(Bo_ns::TListObject(Edit));
         MoveObjects(Row, Moved);
     }
+    // The new function's id was given before it was added (one short of the count): the ids follow the chain's
+    // order again, within the same step.
+    RenumberIfAsked(FVector);
     UpdateObjectsList();
     if (Edit != nullptr) {
         if (IsGUILocked()) {

@@ -83,7 +83,8 @@ private:
     uint32_t FLimit = 0;                     // "RESOURCE.MAX_FIXEDPROC_FKT"; 0: none read
     uint32_t FMask = 0;                      // the device's DSP plug-in mask as its fitting holds it
     Dspfunctions_ns::TDSPFunctionPtr FPending;
-    Bo_ns::TObjectsList FAllowed; // the function ids the device allows in fixed processings
+    // The function ids the device allows in fixed processings.
+    Bo_ns::TObjectsList FAllowed{nullptr, u"ECAllowedProcs"};
 };
 
 } // namespace Pxd_ns

@@ -128,7 +128,8 @@ TEST_F(FixedProcFctTest, InsertabilityFollowsTheDeviceTheChainAndTheExclusions) 
 }
 
 // Insert with nothing selected appends, with row 1 selected puts the new function at row 1, each with the pending
-// function's type and as one undo step "Insert"; one undo takes the function and its type back.
+// function's type, the ids in the chain's order, as one undo step "Insert"; one undo takes the function and its type
+// back.
 TEST_F(FixedProcFctTest, InsertIsOneUndoStepAtTheSelectedRow) {
     AddFunctions({Gate, Gate});
     Controller->SetPendingFunction(Entry(EQ));
@@ -138,6 +139,10 @@ TEST_F(FixedProcFctTest, InsertIsOneUndoStepAtTheSelectedRow) {
 
     RunAction(*Controller, ecaInsert);
     EXPECT_EQ(Types(), (std::vector<int>{Gate, Gate, EQ}));
+    std::vector<uint32_t> IDs;
+    for (uint32_t I = 0; I < Functions->Size(); ++I)
+        IDs.push_back(Functions->GetByIndex(I)->GetID());
+    EXPECT_EQ(IDs, (std::vector<uint32_t>{0, 1, 2})) << "the ids in the chain's order";
     EXPECT_EQ(UndoSteps(), Steps + 1);
     EXPECT_EQ(LastUndoCaption(), u"Insert");
     ASSERT_TRUE(Undo());

@@ -19,6 +19,7 @@
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXManagedRoot.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/Audio/AudioControllerClasses.h"
 #include "VAQPXLogic/Devices/DevicesControllerClasses.h"
 #include "VAQPXLogic/IOUnits/IOUnitsControllerClasses.h"
 #include "VAQPXLogic/Keys/KeysControllerClasses.h"
@@ -205,6 +206,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         Registrations.RegisterControllerClasses = [] {
             Pxd_ns::RegisterPXControllerClasses();
             Pxd_ns::RegisterLogicControllerClasses();
+            Pxd_ns::RegisterAudioControllerClasses();
             Pxd_ns::RegisterNetDevicesControllerClasses();
             Pxd_ns::RegisterKeysControllerClasses();
             Pxd_ns::RegisterIOUnitsControllerClasses();

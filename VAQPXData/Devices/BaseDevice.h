@@ -153,7 +153,7 @@ public:
     bool IsBusTypeAllowed(int32_t BusType) override;
     bool IsBusFormatAllowed(int32_t Format, int32_t BusType) override;
     // Fill the list (emptied first) with the tags of the ROUTER's option list; its count.
-    uint32_t ListAllowedFixedProcessings(Bo_ns::TObjectsList& List);
+    uint32_t ListAllowedFixedProcessings(Bo_ns::TObjectsList& List) override;
     uint32_t ListAllowedFaderProcessings(Bo_ns::TObjectsList& List);
 
     // ---- I/O units

@@ -339,6 +339,9 @@ public:
     virtual uint32_t DoUpdateHWFitting(uint8_t Flags) { return 0; }
     // The DSP fitting of a console, or null.
     virtual IFittingProcessor* GetDSPFitter() { return nullptr; }
+    // Fills the list (emptied first) with the DSP functions the device allows in fixed processings (their ids as
+    // the entries' ids and tags); the count. None listed by default.
+    virtual uint32_t ListAllowedFixedProcessings(Bo_ns::TObjectsList& List) { return 0; }
     // Of the paths, those whose every link carries the resource ("RESOURCE.DAin"); the one whose
     // smallest link value is smallest (of equal values the later path) is kept and gives Capacity.
     // The number of paths kept; 0 leaves Capacity.

@@ -1,0 +1,10 @@
+// The registration of the audio controller classes with the program's controller factory.
+#pragma once
+
+namespace Pxd_ns {
+
+// Registers the audio list controllers and the controller of a fixed processing's functions under their kinds;
+// registering again replaces.
+void RegisterAudioControllerClasses();
+
+} // namespace Pxd_ns

@@ -337,6 +337,9 @@ void TPXFrameHost::UpdateToolWindowsProject() {
         Fitting->PointAt(nullptr);
     if (IPXToolWindow* Statistics = FForm.ToolWindow(StatisticsWindowName))
         Statistics->SetProject(Project);
+    // After an undo the tree's rows may name devices the step took out.
+    if (IPXToolWindow* Tree = FForm.ToolWindow(TreeFrameName))
+        Tree->Refresh();
 }
 
 void TPXFrameHost::PreProjectChange() {

@@ -149,6 +149,8 @@ public:
     ~TTreeWindow() override { TBaseFrame::FreeFrame(FFrame); }
     QWidget* Window() override { return FFrame; }
     void ProjectChange(bool Begins) override { FFrame->ProjectChange(Begins); }
+    // The rows name the project's devices as they are now (an undo may have taken some out).
+    void Refresh() override { FFrame->Controller().UpdateObjectsList(); }
 
 private:
     TTreeFrm* FFrame;

@@ -78,7 +78,8 @@ TCtrlPXProjectTree::TCtrlPXProjectTree(EC_ns::IVAQEC_Container* Container, EC_ns
     : TEditControllerPXBOBase(Container, Init) {
     SetName(u"TCtrlPXProjectTree");
     SetCaption(u"Project");
-    SetActionSet(UndoActions(), {ecaProjectTreeDeleteDevice});
+    // A clone run adds its devices in one step of the project's history.
+    SetActionSet(UndoActions(), {ecaProjectTreeDeleteDevice, ecaAddCloneDevice});
 }
 
 int32_t TCtrlPXProjectTree::DeviceKindOf(int32_t ActionID) {

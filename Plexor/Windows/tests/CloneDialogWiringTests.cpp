@@ -10,7 +10,6 @@
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQData/Edit/UndoManager.h"
-#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/PX/CtrlPXProjectTree.h"
 
@@ -26,11 +25,6 @@ using namespace Plexor_ns;
 
 namespace {
 
-class TLimitTable final : public Pxd_ns::IConstantsTable {
-public:
-    int32_t Lookup(std::u16string_view Key, Pxd_ns::IPXObject*) override { return Key == u"MAX_PROJECT_DEVS" ? 10 : 0; }
-};
-
 // Ends the next modal dialog that shows with its button of the name.
 void AnswerWith(const char* Button) {
     QTimer::singleShot(0, [Button] {
@@ -42,19 +36,15 @@ void AnswerWith(const char* Button) {
 
 struct CloneDialogWiring : apptest::TAppFixture {
     apptest::TWatchdog Watchdog;
-    TLimitTable Limits;
-    Pxd_ns::IConstantsTable* Previous = nullptr;
+    // The project's device limit is the program's definitions' own.
     void SetUp() override {
         apptest::TAppFixture::SetUp();
-        Previous = Pxd_ns::GetConstantsTable();
-        Pxd_ns::SetConstantsTable(&Limits);
         Editorframes_ns::RegisterEditorFramesWindows(
             [](const UnicodeString& Name, TPXToolWindowFactory Factory) { WindowRegistry().Register(Name, Factory); });
     }
     void TearDown() override {
         for (const char16_t* Name : {AudioSourcesWindowName, KeyFunctionsWindowName, CloneDialogName})
             WindowRegistry().Unregister(Name);
-        Pxd_ns::SetConstantsTable(Previous);
         apptest::TAppFixture::TearDown();
     }
 };

@@ -9,9 +9,11 @@
 #include "Components/Controls/Qt/ProgressDlg.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Plexor/PX5App.h"
+#include "Plexor/Windows/PXFrameHost.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "TestSupport/HWDBFixture.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Edit/UndoManager.h"
@@ -375,9 +377,6 @@ private:
 
 TEST_F(TreeFrame, AConsoleIsDuplicatedAndClonedWithinTheDeviceLimit) {
     apptest::TWatchdog Watchdog;
-    TLimitTable Limits;
-    Pxd_ns::IConstantsTable* OldTable = Pxd_ns::GetConstantsTable();
-    Pxd_ns::SetConstantsTable(&Limits);
     TCloneScript Script;
     WindowRegistry().Register(CloneDialogName,
                               [&Script](QWidget*) { return std::make_unique<TFakeCloneDialog>(Script); });
@@ -417,16 +416,100 @@ TEST_F(TreeFrame, AConsoleIsDuplicatedAndClonedWithinTheDeviceLimit) {
             EXPECT_EQ(Script.DraftSet, Console);
             EXPECT_EQ(Script.Alive, 0) << "the dialog is freed after the action";
         }
-        // At the limit the adds, the duplicate and the clone are off; 0 is no limit.
-        Limits.Limit = 5;
-        EXPECT_FALSE(Controller.IsActionEnabled(Pxd_ns::ecaAddDummyDevice));
-        EXPECT_FALSE(Controller.IsActionEnabled(Pxd_ns::ecaAddNAConfig));
-        EXPECT_FALSE(Controller.IsActionEnabled(Pxd_ns::ecaCopyDevice));
-        Limits.Limit = 0;
-        EXPECT_TRUE(Controller.IsActionEnabled(Pxd_ns::ecaAddDummyDevice)) << "0: no limit";
+        // Definitions that allow as many devices as the project holds: the adds, the duplicate and the clone are off.
+        Frame.NavigateTo(Console);
+        vaqtest::THWDBSandbox Hardware;
+        ASSERT_TRUE(Hardware.Import(
+            {{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"/><include>defines.xml</include></HARDWARE>"},
+             {"defines.xml", "<defines><DEFINE Name=\"MAX_PROJECT_DEVS\" Value=\"5\"/></defines>"}}));
+        for (const int32_t Action :
+             {Pxd_ns::ecaAddDummyDevice, Pxd_ns::ecaAddNAConfig, Pxd_ns::ecaCopyDevice, Pxd_ns::ecaAddCloneDevice})
+            EXPECT_FALSE(Controller.IsActionEnabled(Action)) << Action;
+    });
+    WindowRegistry().Unregister(CloneDialogName);
+}
+
+// Definitions without a device limit (a constant given nowhere): the adds stay on, and a clone run, which then has
+// no room, adds nothing.
+TEST_F(TreeFrame, WithoutADeviceLimitTheAddsStayOnAndACloneAddsNothing) {
+    apptest::TWatchdog Watchdog;
+    TLimitTable Limits;
+    Limits.Limit = 0;
+    Pxd_ns::IConstantsTable* OldTable = Pxd_ns::GetConstantsTable();
+    Pxd_ns::SetConstantsTable(&Limits);
+    TCloneScript Script;
+    Script.Count = 1;
+    WindowRegistry().Register(CloneDialogName,
+                              [&Script](QWidget*) { return std::make_unique<TFakeCloneDialog>(Script); });
+    Run([&](TPX5App& App, TPXMainForm&, TTreeFrm& Frame) {
+        TCtrlPXProjectTree& Controller = Frame.Controller();
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        ASSERT_NE(Manager, nullptr);
+        auto* Console = dynamic_cast<Bo_ns::IBlockObject*>(Manager->NewDevice(7));
+        ASSERT_NE(Console, nullptr);
+        Controller.UpdateObjectsList();
+        Frame.NavigateTo(Console);
+        vaqtest::THWDBSandbox Hardware;
+        ASSERT_TRUE(Hardware.Import({{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"/></HARDWARE>"}}));
+        EXPECT_TRUE(Controller.IsActionEnabled(Pxd_ns::ecaAddDummyDevice));
+        EXPECT_TRUE(Controller.IsActionEnabled(Pxd_ns::ecaAddCloneDevice));
+        EXPECT_FALSE(
+            Controller.ExecuteAction(Pxd_ns::ecaAddCloneDevice, Controller.GetDragObject(Pxd_ns::ecaAddCloneDevice)));
+        EXPECT_EQ(Controller.GetDevices().size(), 1u);
     });
     WindowRegistry().Unregister(CloneDialogName);
     Pxd_ns::SetConstantsTable(OldTable);
+}
+
+// Clones made by one run of the dialog are one step of the project's history: one undo takes them all out, and the
+// tree lists no row of them afterwards.
+TEST_F(TreeFrame, TheClonesOfOneRunAreOneUndoStepThatTheTreeFollows) {
+    apptest::TWatchdog Watchdog;
+    TCloneScript Script;
+    Script.Count = 2;
+    WindowRegistry().Register(CloneDialogName,
+                              [&Script](QWidget*) { return std::make_unique<TFakeCloneDialog>(Script); });
+    // The window with its frame host, as the program starts it: they hear of the project's undo steps.
+    TPXMainForm Form;
+    TPXFrameHost Host(Form);
+    const int Code = mainwindowtest::WithStartedForm(Form, [&](TPX5App& App) {
+        Form.FinishStart();
+        TTreeFrm& Frame = *InstallTreeFrame(Form);
+        TCtrlPXProjectTree& Controller = Frame.Controller();
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        auto* Console = Manager != nullptr ? dynamic_cast<Bo_ns::IBlockObject*>(Manager->NewDevice(7)) : nullptr;
+        Bo_ns::IUndoManager* Undo = App.GetCurrentProject()->GetProjectUndoManager();
+        if (Console == nullptr || Undo == nullptr) {
+            ADD_FAILURE() << "no console or no undo history";
+            return 1;
+        }
+        Controller.UpdateObjectsList();
+        Frame.NavigateTo(Console);
+        const int32_t Rows = Controller.GetObjectCount();
+        const auto Steps = [&] {
+            std::vector<Bo_ns::TUndoHistoryLine> Lines;
+            Undo->ListHistory(Lines, 0);
+            return Lines.size();
+        };
+        const size_t Before = Steps();
+        EXPECT_TRUE(
+            Controller.ExecuteAction(Pxd_ns::ecaAddCloneDevice, Controller.GetDragObject(Pxd_ns::ecaAddCloneDevice)));
+        EXPECT_EQ(Controller.GetDevices().size(), 3u);
+        EXPECT_EQ(Controller.GetObjectCount(), Rows + 2);
+        EXPECT_EQ(Steps(), Before + 1);
+
+        EXPECT_TRUE(Undo->Undo()) << Undo->GetLastError().ToUtf8();
+        EXPECT_EQ(Controller.GetDevices().size(), 1u);
+        // The rows named the clones: they must be gone before anything reads them.
+        EXPECT_EQ(Controller.GetObjectCount(), Rows);
+        if (Controller.GetObjectCount() != Rows)
+            return 1;
+        Bo_ns::IBlockObject* Selected = Frame.GetSelectedObject();
+        EXPECT_TRUE(Selected == nullptr || Selected == Console);
+        return 0;
+    });
+    EXPECT_EQ(Code, 0);
+    WindowRegistry().Unregister(CloneDialogName);
 }
 
 } // namespace treeframetests

@@ -15,6 +15,7 @@
 #include "VAQPXData/Audio/FixedProc.h"
 #include "VAQPXData/Base/XMLDefined.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Devices/CloneDeviceConfig.h"
 #include "VAQPXData/Global/GlobalData.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/Constants.h"
@@ -399,6 +400,32 @@ TEST_F(DeviceOps, AddCloneDevicesMakesClonesOfTheDraft) {
         EXPECT_EQ(Settings->GetPropValue<uint32_t>(u"Draft"), Draft->GetDeviceID());
     }
     EXPECT_FALSE(Manager->AddCloneDevices(nullptr, 2));
+}
+
+// The program's definitions give a project one device for every device number: with the numbers up to 252 taken
+// (the console and clones put straight into the lists, to be quick), the one clone the settings still offer takes
+// 253, the last number (254 stands for the local device), and then they offer none.
+TEST_F(DeviceOps, TheProgramsDeviceLimitEndsAtTheLastDeviceNumber) {
+    TBaseDevice* Draft = NewConsole(u"Draft");
+    ASSERT_NE(Draft, nullptr);
+    ASSERT_EQ(Draft->GetID(), 64u);
+    const uint32_t Room = TCloneConfigHelper(Root()).GetMaxNumberOfDevices();
+    EXPECT_EQ(Room, 189u);
+    for (uint32_t Number = 65; Number < 64 + Room; ++Number) {
+        auto* Clone = dynamic_cast<TBaseDevice*>(Root()->GetCloneDevices()->Add(InvalidIndex));
+        ASSERT_NE(Clone, nullptr);
+        Clone->SetID(Number, sidNotify);
+        Root()->GetAllDevices()->InsertElem(InvalidIndex, static_cast<TPXObject*>(Clone), false);
+    }
+    EXPECT_EQ(TCloneConfigHelper(Root()).GetMaxNumberOfDevices(), 1u);
+    ASSERT_TRUE(Manager->AddCloneDevices(Draft, 1));
+    std::set<uint32_t> Numbers;
+    IBOBaseVector* All = Root()->GetAllDeviceList();
+    for (uint32_t Index = 0; Index < All->Size(); ++Index)
+        Numbers.insert(All->GetByIndex(Index)->GetID());
+    EXPECT_EQ(Numbers.size(), 190u);
+    EXPECT_EQ(*Numbers.rbegin(), 253u);
+    EXPECT_EQ(TCloneConfigHelper(Root()).GetMaxNumberOfDevices(), 0u);
 }
 
 // An added device, clones among them, is one undo step that takes it back out: its records made before it had its

@@ -12,7 +12,6 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Devices/CloneDeviceConfig.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
-#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
@@ -61,25 +60,9 @@ int RunModal(TCloneStartFrm& Dialog, const std::function<void()>& End) {
     return Dialog.exec();
 }
 
-// The project's device limit.
-class TLimitTable final : public Pxd_ns::IConstantsTable {
-public:
-    int32_t Lookup(std::u16string_view Key, Pxd_ns::IPXObject*) override { return Key == u"MAX_PROJECT_DEVS" ? 10 : 0; }
-};
-
+// The project's device limit is the program's definitions' own.
 struct CloneDialog : apptest::TAppFixture {
     apptest::TWatchdog Watchdog;
-    TLimitTable Limits;
-    Pxd_ns::IConstantsTable* Previous = nullptr;
-    void SetUp() override {
-        apptest::TAppFixture::SetUp();
-        Previous = Pxd_ns::GetConstantsTable();
-        Pxd_ns::SetConstantsTable(&Limits);
-    }
-    void TearDown() override {
-        Pxd_ns::SetConstantsTable(Previous);
-        apptest::TAppFixture::TearDown();
-    }
 };
 
 } // namespace

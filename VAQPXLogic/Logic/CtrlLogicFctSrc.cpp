@@ -28,9 +28,8 @@ using namespace EC_ns;
 namespace {
 
 const TECActionSet& LogicFctSrcActions() {
-    static const TECActionSet Set =
-        MakeActionSet({ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, ecaDelKey, ecaMultiSelect,
-                       TEditControllerLogicFctSrc::ecaSourceSelect});
+    static const TECActionSet Set = MakeActionSet({ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, ecaDelKey,
+                                                   ecaMultiSelect, TEditControllerLogicFctSrc::ecaSourceSelect});
     return Set;
 }
 
@@ -108,8 +107,8 @@ Bo_ns::IUndoManager* TEditControllerLogicFctSrc::GetUndoManager() {
     return FProjectUndo != nullptr ? FProjectUndo : TVAQEditControllerBlockValue::GetUndoManager();
 }
 
-void TEditControllerLogicFctSrc::DoOnNotifyActionState(TVAQEditControllerBase* Sender, int32_t ActionID,
-                                                       uint8_t State, TVAQEditCtrlDragObject* Parameters) {
+void TEditControllerLogicFctSrc::DoOnNotifyActionState(TVAQEditControllerBase* Sender, int32_t ActionID, uint8_t State,
+                                                       TVAQEditCtrlDragObject* Parameters) {
     TVAQEditControllerBlockValue::DoOnNotifyActionState(Sender, ActionID, State, Parameters);
     if (Sender == nullptr || Sender != GetRmtEC() || ActionID != ecaDelete || State != eatActionEnter ||
         FLogicFct == nullptr)
@@ -243,8 +242,8 @@ void TEditControllerLogicFctSrc::OnSourceSelect(Platform::TCustomAction*) {
 
 TLogicID* TEditControllerLogicFctSrc::GetPlaceholderLogicID() {
     if (!FPlaceholder && FLogicFct != nullptr)
-        FPlaceholder = std::make_unique<TLogicID>(dynamic_cast<Bo_ns::IBlockObject*>(FLogicFct->AsPXObject()),
-                                                  nullptr, UnicodeString(), PlaceholderLogicIDFlags);
+        FPlaceholder = std::make_unique<TLogicID>(dynamic_cast<Bo_ns::IBlockObject*>(FLogicFct->AsPXObject()), nullptr,
+                                                  UnicodeString(), PlaceholderLogicIDFlags);
     return FPlaceholder.get();
 }
 
@@ -284,8 +283,8 @@ void TEditControllerLogicFctSrc::AcceptDrop(TVAQEditCtrlDragObject* DragObject) 
         // Replacing a source: never by a drag that started in this very view.
         TVisualizerBase* Visualizer = GetVisualizer();
         TVAQViewControl* OwnView = Visualizer != nullptr ? Visualizer->GetViewControl() : nullptr;
-        Allowed = DragObject->SourceController != this &&
-                  (DragObject->Control == nullptr || DragObject->Control != OwnView);
+        Allowed =
+            DragObject->SourceController != this && (DragObject->Control == nullptr || DragObject->Control != OwnView);
     } else {
         Target = GetPlaceholderLogicID();
         Allowed = IsActionEnabled(ecaAdd);

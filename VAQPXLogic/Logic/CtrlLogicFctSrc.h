@@ -87,9 +87,9 @@ private:
     // The source at the row, or null.
     TLogicID* SourceAt(int32_t Row);
 
-    ILogicFct* FLogicFct = nullptr;           // owner of the listed vector, not owned
-    std::unique_ptr<TLogicID> FPlaceholder;   // owned, made on demand
-    uint32_t FLimit = 0;                      // 0: none read
+    ILogicFct* FLogicFct = nullptr;         // owner of the listed vector, not owned
+    std::unique_ptr<TLogicID> FPlaceholder; // owned, made on demand
+    uint32_t FLimit = 0;                    // 0: none read
     Bo_ns::IUndoManager* FProjectUndo = nullptr;
 };
 

@@ -28,14 +28,14 @@ void RegisterLogicControllerClasses() {
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerClockLogic(Container, Init);
                          });
-    Factory.RegisterKind(TEditControllerLogicFct::Kind, [](EC_ns::IVAQEC_Container* Container,
-                                                           EC_ns::TVAQEditCtrlBaseInit* Init) {
-        return new TEditControllerLogicFct(Container, Init);
-    });
-    Factory.RegisterKind(TEditControllerLogicFctSrc::Kind, [](EC_ns::IVAQEC_Container* Container,
-                                                              EC_ns::TVAQEditCtrlBaseInit* Init) {
-        return new TEditControllerLogicFctSrc(Container, Init);
-    });
+    Factory.RegisterKind(TEditControllerLogicFct::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerLogicFct(Container, Init);
+                         });
+    Factory.RegisterKind(TEditControllerLogicFctSrc::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerLogicFctSrc(Container, Init);
+                         });
 }
 
 } // namespace Pxd_ns

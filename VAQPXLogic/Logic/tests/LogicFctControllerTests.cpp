@@ -63,8 +63,9 @@ TEST_F(LogicFctTest, OnlyAFunctionVectorUnderALogicContainerIsTaken) {
     for (const TCase& Case : Cases) {
         IBlockObject* Offered = Case.Offered;
         EXPECT_EQ(Open.CheckContext(Offered), Case.Taken) << &Case - Cases;
-        if (Case.Taken)
+        if (Case.Taken) {
             EXPECT_EQ(Offered, Case.Becomes) << &Case - Cases;
+        }
     }
     List->SetContext(&Fct(0));
     List->SetContext(Outputs->GetByIndex(0));

@@ -22,6 +22,8 @@ TEST_F(LogicFctTest, TheSourcesFollowTheListsSelection) {
 
     SelectRows(*List, {0, 1});
     EXPECT_EQ(Sources->GetContext(), nullptr);
+    for (int32_t Row = 0; Row < Sources->GetObjectCount(); ++Row)
+        EXPECT_TRUE(Sources->IsObjectHidden(Row)) << "no source is listed";
     EXPECT_EQ(Sources->GetLogicFct(), nullptr);
     EXPECT_FALSE(ActionEnabled(*Sources, SourceSelect));
 

@@ -326,9 +326,18 @@ bool TEditControllerLogicFctSrc::DropObjects(TVAQEditCtrlDragObject* DragObject)
 }
 
 bool TEditControllerLogicFctSrc::CreateNewElement(Bo_ns::IBlockValue*& Element, TVAQEditCtrlDragObject* Parameters) {
+    Element = nullptr;
+    // A drop brings its value: one that is gone, or that a new source could not take, adds nothing (the drop-target
+    // row runs this whether the drop was accepted or not).
+    TLogicID* Dragged = nullptr;
+    if (Parameters != nullptr && !Parameters->GetDragSrcObjs().empty()) {
+        Dragged = DraggedLogicID(Parameters);
+        TLogicID* Placeholder = GetPlaceholderLogicID();
+        if (Dragged == nullptr || Placeholder == nullptr || !Placeholder->IsAccepted(Dragged, false))
+            return false;
+    }
     const bool Made = TVAQEditControllerBlockValue::CreateNewElement(Element, Parameters);
     auto* Source = dynamic_cast<TLogicID*>(Element);
-    TLogicID* Dragged = Made ? DraggedLogicID(Parameters) : nullptr;
     if (Source == nullptr || Dragged == nullptr)
         return Made;
     if (Bo_ns::IUndoManager* Undo = GetUndoManager())

@@ -4,6 +4,8 @@
 
 #include "Shared/Services/PX5AppMessages.h"
 
+#include <functional>
+
 namespace logicfctsrccontrollertests {
 
 using namespace logicfcttest;
@@ -258,15 +260,25 @@ TEST_F(LogicFctTest, DropsAddOrReplaceASourceInOneStep) {
     TLogicID FarValue(static_cast<IBlockObject*>(FarFct));
     static_cast<Bo_ns::THexNum<unsigned int>&>(FarValue).SetValue(FarFct->GetProvider().GetLogicID());
     ASSERT_FALSE(Fct(0).Sources()[0].IsAccepted(&FarValue, false)) << "the other console sends no logic";
-    SelectRows(*Sources, {0});
-    TVAQEditCtrlDragObject* Own = Sources->GetDragObject(54);
-    Own->DropRow = 1;
-    const std::pair<TVAQEditCtrlDragObject*, const char*> Refused[] = {
-        {DragOf({&FarValue}, 0), "a value the source cannot take"},
-        {DragOf({&Fct(1).Sources()[0], &Carried}, 0), "two values"},
-        {DragOf({&Fct(2)}, 0), "no logic id"},
-        {Own, "from this very view"}};
-    for (const auto& [Each, Why] : Refused) {
+    // Each drag object is made when its case runs: a controller has one drag object, made anew for each use.
+    using TMake = std::function<TVAQEditCtrlDragObject*()>;
+    const std::pair<TMake, const char*> Refused[] = {
+        {[&] { return DragOf({&FarValue}, 0); }, "a value the source cannot take"},
+        {[&] {
+             return DragOf({&Fct(1).Sources()[0], &Carried}, 0);
+         },
+         "two values"},
+        {[&] { return DragOf({&Fct(2)}, 0); }, "no logic id"},
+        {[&] {
+             SelectRows(*Sources, {0});
+             TVAQEditCtrlDragObject* Own = Sources->GetDragObject(54);
+             Own->DropRow = 1;
+             return Own;
+         },
+         "from this very view"}};
+    for (const auto& [Make, Why] : Refused) {
+        TVAQEditCtrlDragObject* Each = Make();
+        ASSERT_FALSE(Each->GetDragSrcObjs().empty()) << Why;
         Sources->InitDragObject(Each);
         EXPECT_FALSE(Each->Accepted) << Why;
         EXPECT_FALSE(Sources->DoDrop(Each)) << Why;
@@ -326,9 +338,10 @@ TEST_F(LogicFctTest, EdgesOfTheSourcesGiveDefinedListsAndRefusedDrops) {
     Donor->SetContext(Fct(1).GetSources()->GetBlockObjectIntf2());
     SelectRows(*Donor, {1});
     TVAQEditCtrlDragObject* Stale = Donor->GetDragObject(ecaAdd);
-    SelectRows(*Donor, {1});
-    RunAction(*Donor, ecaDelete);
+    ASSERT_EQ(Stale->GetDragSrcObjs().size(), 1u);
+    ASSERT_TRUE(Donor->ExecuteAction(ecaDelete, nullptr));
     ASSERT_EQ(Fct(1).Sources().Size(), 1u);
+    ASSERT_EQ(Stale->GetDragSrcObjs().size(), 1u) << "the drag object still carries the removed value";
     ShowSources(0);
     Stale->DropRow = Sources->GetObjectCount() - 1;
     Sources->InitDragObject(Stale);

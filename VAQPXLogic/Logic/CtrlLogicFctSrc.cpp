@@ -141,7 +141,8 @@ UnicodeString TEditControllerLogicFctSrc::GetCellText(Bo_ns::IVAQEditObject* Row
     }
     switch (Column) {
     case 0: {
-        const int32_t Index = IndexOfValue(Source);
+        // The rows are the values in their order.
+        const int32_t Index = IndexOfObject(Row);
         return Index < 0 ? UnicodeString() : Platform::Format(u"%d", Index + 1);
     }
     case 2: {

@@ -181,6 +181,25 @@ TEST_F(LogicFctTest, APasteStopsAtTheDeviceTotal) {
     EXPECT_EQ(EC_ns::GetEditClipboard(false)->Count(), 3u) << "a copy stays on the clipboard";
 }
 
+// A copied source whose place in its list another removal took is never pasted as the value that moved there.
+TEST_F(LogicFctTest, ACopiedSourceIsNeverPastedAsAnotherValue) {
+    ListFunctions(3);
+    SetDeviceLimit(*Console, u"RESOURCE.MAX_LOGIC_FUNCTION_SOURCES", 20);
+    for (uint32_t Flank = 0; Flank < 4; ++Flank)
+        AddSource(Fct(0), LogicOf(1) | Flank << 22);
+    AddSource(Fct(0), LogicOf(2));
+    const uint32_t Copied = Fct(0).Sources()[3].GetValue();
+    ShowSources(0);
+    SelectRows(*Sources, {3});
+    RunAction(*Sources, ecaCopy);
+    SelectRows(*Sources, {2});
+    RunAction(*Sources, ecaDelete);
+    ShowSources(1);
+    RunAction(*Sources, ecaPaste);
+    const std::vector<uint32_t> Pasted = SourceValues(Fct(1));
+    EXPECT_TRUE(Pasted.empty() || Pasted == std::vector<uint32_t>{Copied});
+}
+
 // Add/Edit... and a double click send 1128 with the drag object of 100 and the selected source, or the
 // placeholder owned by the function without selection.
 TEST_F(LogicFctTest, PickingSendsTheDragObjectAndTheEditedValue) {

@@ -266,9 +266,12 @@ TLogicID* TEditControllerLogicFctSrc::DraggedLogicID(TVAQEditCtrlDragObject* Dra
     Bo_ns::IVAQEditObject* Carried = DragObject->GetDragSrcObjs()[0].GetEditObject();
     if (Carried == nullptr)
         return nullptr;
-    // A value of another list is taken only while that list still holds it (compared by address, never touched).
-    if (auto* From = dynamic_cast<TVAQEditControllerBlockValue*>(DragObject->SourceController);
-        From != nullptr && From->IndexOfValue(Carried) < 0)
+    // A value dragged from a list is taken only while that list still holds it (compared by address, never
+    // touched); the value the logic-sources window puts into a picker's drag object is that window's.
+    auto* From = dynamic_cast<TVAQEditControllerBlockValue*>(DragObject->SourceController);
+    const bool Picked =
+        DragObject->ActionID == ecaSourceSelect && dynamic_cast<TEditControllerLogicFctSrc*>(From) != nullptr;
+    if (From != nullptr && !Picked && From->IndexOfValue(Carried) < 0)
         return nullptr;
     return dynamic_cast<TLogicID*>(Carried);
 }
@@ -281,11 +284,12 @@ void TEditControllerLogicFctSrc::AcceptDrop(TVAQEditCtrlDragObject* DragObject) 
     TLogicID* Target = SourceAt(DragObject->DropRow);
     bool Allowed;
     if (Target != nullptr) {
-        // Replacing a source: never by a drag that started in this very view.
+        // Replacing a source: never by a drag that started in this very view (one of its own rows).
         TVisualizerBase* Visualizer = GetVisualizer();
         TVAQViewControl* OwnView = Visualizer != nullptr ? Visualizer->GetViewControl() : nullptr;
-        Allowed =
-            DragObject->SourceController != this && (DragObject->Control == nullptr || DragObject->Control != OwnView);
+        const bool FromOwnView = (DragObject->Control != nullptr && DragObject->Control == OwnView) ||
+                                 (DragObject->SourceController == this && IndexOfValue(Dragged) >= 0);
+        Allowed = !FromOwnView;
     } else {
         Target = GetPlaceholderLogicID();
         Allowed = IsActionEnabled(ecaAdd);

@@ -201,9 +201,9 @@ TEST_F(LogicFctTest, ACopiedSourceIsNeverPastedAsAnotherValue) {
 }
 
 // Add/Edit... and a double click send 1128 with the drag object of 100 and the selected source, or the
-// placeholder owned by the function without selection.
+// placeholder owned by the function without selection; the value chosen comes back through that drag object.
 TEST_F(LogicFctTest, PickingSendsTheDragObjectAndTheEditedValue) {
-    ListFunctions(2);
+    ListFunctions(3);
     AddSource(Fct(0), LogicOf(1));
     AddSource(Fct(0), LogicOf(1) | 1u << 22);
     SetSourceLimit(10);
@@ -229,7 +229,28 @@ TEST_F(LogicFctTest, PickingSendsTheDragObjectAndTheEditedValue) {
     auto* Dest = static_cast<EC_ns::IVAQLogicTreeDest*>(Sources->GetInterface(EC_ns::IVAQLogicTreeDest::InterfaceID));
     ASSERT_NE(Dest, nullptr);
     EXPECT_EQ(Dest->GetLogicIDDest(), static_cast<ILogicID*>(&Fct(0).Sources()[0]));
+
+    // The chosen value comes back through the drag object of 100: onto the edited source it replaces its value,
+    // onto no row it is a new source.
+    AddSource(Fct(1), LogicOf(0));
+    TLogicID& Chosen = Fct(1).Sources()[0];
+    SelectRows(*Sources, {1});
+    RunAction(*Sources, SourceSelect);
+    Parameters = reinterpret_cast<TVAQEditCtrlDragObject*>(App->Last(Vaqapp::VAQ_WM_LINK_LOGIC_PICKER)->WParam);
+    for (int32_t Row : {1, -1}) {
+        Parameters->ClearDragSrcObjs();
+        Parameters->AddDragSrcObj(&Chosen);
+        Parameters->DropRow = Row;
+        Sources->InitDragObject(Parameters);
+        ASSERT_TRUE(Parameters->Accepted) << Row;
+        EXPECT_TRUE(Sources->DoDrop(Parameters)) << Row;
+    }
+    // A replaced source keeps its flank.
+    EXPECT_EQ(SourceValues(Fct(0)), (std::vector<uint32_t>{LogicOf(1), LogicOf(0) | 1u << 22, LogicOf(0)}));
+
     ShowSources(1);
+    EXPECT_EQ(Dest->GetLogicIDDest(), static_cast<ILogicID*>(&Fct(1).Sources()[0]));
+    ShowSources(2);
     EXPECT_EQ(Dest->GetLogicIDDest(), static_cast<ILogicID*>(Sources->GetPlaceholderLogicID()));
 }
 

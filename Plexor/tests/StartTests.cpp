@@ -21,6 +21,8 @@
 #include "VAQPXLogic/Keys/EditControllerFEFunctionSet.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 #include "VAQPXLogic/Logic/CtrlClockLogic.h"
+#include "VAQPXLogic/Logic/CtrlLogicFct.h"
+#include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQPXLogic/Pots/PotsControllerKinds.h"
@@ -248,8 +250,8 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
 
 // The program's start registers the controllers the frames ask the factory for by kind: the TFT views and view
 // element controllers, the pot source tree, the global pot, pot control and potentiometer controllers, the virtual key
-// controller, the hardware parts tree, the I/O unit controller, the clock-logic list and the property controller of a
-// vector; one start serves them all.
+// controller, the hardware parts tree, the I/O unit controller, the clock-logic list, the logic-function list and its
+// sources, and the property controller of a vector; one start serves them all.
 TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
@@ -264,6 +266,8 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               Pxd_ns::CtrlHWPartsTreeKind,
                               Pxd_ns::EditControllerPXIOUnitKind,
                               Pxd_ns::TEditControllerClockLogic::Kind,
+                              Pxd_ns::TEditControllerLogicFct::Kind,
+                              Pxd_ns::TEditControllerLogicFctSrc::Kind,
                               Pxd_ns::TEditControllerPropManVec::Kind};
     std::vector<uint32_t> made;
     bool units = false;

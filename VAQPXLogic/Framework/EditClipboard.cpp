@@ -4,6 +4,7 @@
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/BlockValue.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 
 #include <atomic>
@@ -60,10 +61,14 @@ void TVAQEditClipboard::Add(TVAQEditControllerBase* Source, IVAQEditObject* Obje
     FKind = Kind;
     FSource = Source;
     FSourceContext = Source ? Source->GetContext() : nullptr;
-    // Tag 1: the object is an element of the source context (checked again before a paste).
+    // Tag 1: the object is an element of the source context (checked again before a paste): a block object of a
+    // block-object vector, or a value stored in a value vector.
     auto* Block = dynamic_cast<IBlockObject*>(Object);
-    const bool InContext = Block && FSourceContext && Block->GetParent() == FSourceContext &&
-                           dynamic_cast<IBOBaseVector*>(FSourceContext) != nullptr;
+    bool InContext = Block && FSourceContext && Block->GetParent() == FSourceContext &&
+                     dynamic_cast<IBOBaseVector*>(FSourceContext) != nullptr;
+    if (auto* Values = dynamic_cast<IBVBaseVector*>(FSourceContext); Values && !Block)
+        for (uint32_t I = 0, N = Values->Size(); I < N && !InContext; ++I)
+            InContext = dynamic_cast<IVAQEditObject*>(Values->GetValueAt(I)) == Object;
     FObjects.push_back(TListObject(Object, 0, {}, InContext ? kInContextTag : 0));
     Changed();
 }
@@ -73,6 +78,9 @@ void TVAQEditClipboard::ListLiveObjects(TObjectsList& Objects) const {
     if (auto* Vector = dynamic_cast<IBOBaseVector*>(FSourceContext))
         for (uint32_t I = 0, N = Vector->Size(); I < N; ++I)
             Live.insert(dynamic_cast<IVAQEditObject*>(Vector->GetByIndex(I)));
+    if (auto* Values = dynamic_cast<IBVBaseVector*>(FSourceContext))
+        for (uint32_t I = 0, N = Values->Size(); I < N; ++I)
+            Live.insert(dynamic_cast<IVAQEditObject*>(Values->GetValueAt(I)));
     for (const TListObject& Entry : FObjects)
         if (Entry.tag != kInContextTag || Live.count(Entry.GetEditObject()) != 0)
             Objects.push_back(Entry);
@@ -137,6 +145,14 @@ void TVAQEditClipboard::DropReferencesBelow(IBlockObject* Object) {
     DropListReferencesBelow(FObjects, Object);
     Any |= FObjects.size() != Before;
     if (FSourceContext && ClipboardAtOrBelow(FSourceContext, Object)) {
+        // The elements of the context go with it: none may stay to be looked at.
+        TObjectsList Kept;
+        for (const TListObject& Entry : FObjects)
+            if (Entry.tag != kInContextTag)
+                Kept.push_back(Entry);
+        FObjects.Clear();
+        for (const TListObject& Entry : Kept)
+            FObjects.push_back(Entry);
         FSourceContext = nullptr;
         Any = true;
     }

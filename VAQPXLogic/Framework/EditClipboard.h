@@ -44,9 +44,9 @@ public:
     Bo_ns::IBlockObject* GetSourceContext() const noexcept { return FSourceContext; }
     TVAQEditControllerBase* GetSource() const noexcept { return FSource; }
     const Bo_ns::TObjectsList& GetObjects() const noexcept { return FObjects; }
-    // Copies the entries into the list, leaving out every object that was an element of the source context when it
-    // was added and is no longer (an undo may have removed it); the test compares addresses only, so a gone object
-    // is never touched.
+    // Copies the entries into the list, leaving out every object that was an element (or a stored value) of the source
+    // context when it was added and is no longer (an undo may have removed it); the test compares addresses only, so
+    // a gone object is never touched.
     void ListLiveObjects(Bo_ns::TObjectsList& Objects) const;
     // The one object's label in double quotes, or "(%d Elements)".
     UnicodeString GetDescription() const;
@@ -59,7 +59,8 @@ public:
     bool FindVerdict(const TVAQEditControllerBase* Controller, bool& Verdict) const;
     void StoreVerdict(const TVAQEditControllerBase* Controller, bool Verdict);
 
-    // Drops the objects at or below the object, and the source context when it is among them.
+    // Drops the objects at or below the object, and the source context with its elements (block objects or values)
+    // when it is among them.
     void DropReferencesBelow(Bo_ns::IBlockObject* Object);
     // The controller goes away: forget it as source and its verdict.
     void ForgetController(const TVAQEditControllerBase* Controller);

@@ -11,6 +11,7 @@
 #include "VAQPXLogic/Framework/EditClipboard.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <typeinfo>
 
@@ -336,32 +337,155 @@ IBVBaseVector* TVAQEditControllerBlockValue::GetEditedVector() {
     return dynamic_cast<IBVBaseVector*>(GetContext());
 }
 
+int32_t TVAQEditControllerBlockValue::IndexOfValue(const IVAQEditObject* Value) {
+    IBVBaseVector* Vector = GetEditedVector();
+    if (!Vector || !Value)
+        return -1;
+    const uint32_t Count = Vector->Size();
+    for (uint32_t I = 0; I < Count; ++I)
+        if (dynamic_cast<IVAQEditObject*>(Vector->GetValueAt(I)) == Value)
+            return int32_t(I);
+    return -1;
+}
+
 void TVAQEditControllerBlockValue::FillObjectList(TObjectsList& List, const TListObject*, uint16_t Level) {
     IBVBaseVector* Vector = GetEditedVector();
     if (!Vector || Level != 0)
         return;
     const uint32_t Count = Vector->Size();
-    for (uint32_t I = 0; I < Count; ++I)
-        List.push_back(TListObject(I, UnicodeString(), Vector->GetNumber(I)));
+    for (uint32_t I = 0; I < Count; ++I) {
+        if (auto* Edit = dynamic_cast<IVAQEditObject*>(Vector->GetValueAt(I)))
+            List.push_back(TListObject(Edit, I));
+        else
+            List.push_back(TListObject(I, UnicodeString(), Vector->GetNumber(I)));
+    }
 }
 
-bool TVAQEditControllerBlockValue::DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled,
-                                                  bool& UpdateView) {
-    if (ActionID != ecaAdd)
-        return TVAQEditControllerBase::DoOnActionBase(ActionID, Parameters, Handled, UpdateView);
-    Handled = true;
+bool TVAQEditControllerBlockValue::CreateNewElement(IBlockValue*& Element, TVAQEditCtrlDragObject*) {
+    Element = nullptr;
     IBVBaseVector* Vector = GetEditedVector();
     if (!Vector || !IsActionEnabled(ecaAdd))
         return false;
     if (IUndoManager* Undo = GetUndoManager())
         Undo->SaveObject(GetContext(), u"Add", {}, {});
-    const uint32_t Position = Vector->Size();
-    if (!Vector->AddNew(Position))
-        return false;
-    UpdateObjectsList();
-    SelectIndex(int32_t(Position), true);
-    UpdateView = true;
-    return true;
+    Element = Vector->AddNew(Vector->Size());
+    return Element != nullptr;
+}
+
+void TVAQEditControllerBlockValue::ValuesMoved() {
+    auto* Vector = GetEditedVector();
+    if (TVAQEditClipboard* Clipboard = GetEditClipboard(false); Clipboard && Vector)
+        Clipboard->DropReferencesBelow(Vector->GetBlockObjectIntf2());
+}
+
+bool TVAQEditControllerBlockValue::DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled,
+                                                  bool& UpdateView) {
+    switch (ActionID) {
+    case ecaAdd: {
+        Handled = true;
+        IBVBaseVector* Vector = GetEditedVector();
+        IBlockValue* Element = nullptr;
+        if (!Vector || !CreateNewElement(Element, Parameters))
+            return false;
+        const int32_t Position = int32_t(Vector->Size()) - 1;
+        UpdateObjectsList();
+        SelectIndex(Position, true);
+        UpdateView = true;
+        return true;
+    }
+    case ecaDelete: {
+        Handled = true;
+        IBVBaseVector* Vector = GetEditedVector();
+        if (!Vector || GetSelectedList().empty())
+            return false;
+        std::vector<int32_t> Doomed;
+        for (const TListObject& Entry : GetSelectedList()) {
+            const int32_t Index = Entry.GetEditObject() ? IndexOfValue(Entry.GetEditObject()) : -1;
+            if (Index >= 0)
+                Doomed.push_back(Index);
+        }
+        ClearSelection(false);
+        if (Parameters)
+            Parameters->GetDragSrcObjs().Clear();
+        if (Doomed.empty())
+            return false;
+        if (IUndoManager* Undo = GetUndoManager())
+            Undo->SaveObject(GetContext(), u"Delete", {}, {});
+        // From the back, so that the positions still to go stay where they are.
+        std::sort(Doomed.begin(), Doomed.end(), std::greater<int32_t>());
+        Doomed.erase(std::unique(Doomed.begin(), Doomed.end()), Doomed.end());
+        for (int32_t Index : Doomed)
+            Vector->Delete(uint32_t(Index));
+        ValuesMoved();
+        UpdateObjectsList();
+        UpdateView = true;
+        return true;
+    }
+    default:
+        return TVAQEditControllerBase::DoOnActionBase(ActionID, Parameters, Handled, UpdateView);
+    }
+}
+
+bool TVAQEditControllerBlockValue::AcceptsPaste(const TVAQEditClipboard&) {
+    return GetEditedVector() != nullptr;
+}
+
+int32_t TVAQEditControllerBlockValue::PasteObjects(const TObjectsList& Objects, bool Cut,
+                                                   std::vector<IVAQEditObject*>& Pasted) {
+    IBVBaseVector* Vector = GetEditedVector();
+    if (!Vector)
+        return 0;
+    IUndoManager* Undo = GetUndoManager();
+    if (Undo)
+        Undo->SaveObject(GetContext(), u"Paste", {}, {});
+    std::vector<IVAQEditObject*> Originals;
+    int32_t Count = 0;
+    for (const TListObject& Entry : Objects) {
+        IVAQEditObject* Source = Entry.GetEditObject();
+        auto* SourceValue = dynamic_cast<IBlockValue*>(Source);
+        if (!SourceValue)
+            continue;
+        // A controller with a limit is asked again before each value: one more may no longer fit.
+        if (!AcceptsNextPasted(Source))
+            break;
+        IBlockValue* Element = Vector->AddNew(Vector->Size());
+        auto* Edit = dynamic_cast<IVAQEditObject*>(Element);
+        if (!Element)
+            continue;
+        // Only a value of the source's own class that takes the source's value stays.
+        if (!Edit || typeid(*Element) != typeid(*SourceValue) || Edit->CopyPropertiesFrom(Source) <= 0) {
+            Vector->Delete(Vector->Size() - 1);
+            continue;
+        }
+        Pasted.push_back(Edit);
+        ++Count;
+        if (Cut)
+            Originals.push_back(Source);
+    }
+    // A cut's originals leave their vector once every value is added (appending moved none of them), from the back.
+    TVAQEditClipboard* Clipboard = GetEditClipboard(false);
+    auto* From = Clipboard ? dynamic_cast<IBVBaseVector*>(Clipboard->GetSourceContext()) : nullptr;
+    if (From && !Originals.empty()) {
+        std::vector<uint32_t> Doomed;
+        const uint32_t Size = From->Size();
+        for (uint32_t I = 0; I < Size; ++I)
+            if (std::find(Originals.begin(), Originals.end(), dynamic_cast<IVAQEditObject*>(From->GetValueAt(I))) !=
+                Originals.end())
+                Doomed.push_back(I);
+        if (!Doomed.empty() && Undo)
+            Undo->SaveObject(Clipboard->GetSourceContext(), u"Cut", {}, {});
+        // The clipboard lets go of the originals before they go.
+        Clipboard->Clear();
+        for (auto It = Doomed.rbegin(); It != Doomed.rend(); ++It)
+            From->Delete(*It);
+        // The pasted values of the same vector moved forward with them.
+        if (From == Vector) {
+            Pasted.clear();
+            for (uint32_t I = Vector->Size() - uint32_t(Count); I < Vector->Size(); ++I)
+                Pasted.push_back(dynamic_cast<IVAQEditObject*>(Vector->GetValueAt(I)));
+        }
+    }
+    return Count;
 }
 
 } // namespace EC_ns

@@ -5,6 +5,7 @@
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 
 namespace Bo_ns {
+class IBlockValue;
 class IBOBaseVector;
 class IBVBaseVector;
 } // namespace Bo_ns
@@ -55,12 +56,30 @@ public:
         : TVAQEditControllerBase(Container, Init) {}
 
     Bo_ns::IBVBaseVector* GetEditedVector();
+    // The position in the edited vector of the value stored at that address (compared by address only, so a value
+    // that left the vector is never touched), or -1.
+    int32_t IndexOfValue(const Bo_ns::IVAQEditObject* Value);
 
 protected:
-    // One row per value (id = the value's position, name = its text).
+    // One row per value: values that are edit objects are the rows themselves, others a row with id = the value's
+    // position and its number as tag.
     void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) override;
-    // 1 adds a value to the vector; the new value is the selected row afterwards.
+    // 1 adds a value to the vector (CreateNewElement); the new value is the selected row afterwards. 7 removes the
+    // selected values.
     bool DoOnActionBase(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled, bool& UpdateView) override;
+    // Appends a new value while action 1 is enabled (the vector saved for undo first); whether one was made.
+    virtual bool CreateNewElement(Bo_ns::IBlockValue*& Element, TVAQEditCtrlDragObject* Parameters);
+    // There is an edited vector.
+    bool AcceptsPaste(const TVAQEditClipboard& Clipboard) override;
+    // Appends a new value for each object that is a value of the vector's element class and takes it
+    // (CopyPropertiesFrom); a cut's originals leave their own vector once every value is added.
+    int32_t PasteObjects(const Bo_ns::TObjectsList& Objects, bool Cut,
+                         std::vector<Bo_ns::IVAQEditObject*>& Pasted) override;
+    // Asked by the paste before each value it adds: whether one more fits; the paste stops at the first refusal.
+    // By default Paste (4) still enabled.
+    virtual bool AcceptsNextPasted(Bo_ns::IVAQEditObject* Source) { return IsActionEnabled(ecaPaste); }
+    // The values of the vector changed place: the clipboard forgets what it holds of this vector.
+    void ValuesMoved();
 };
 
 } // namespace EC_ns

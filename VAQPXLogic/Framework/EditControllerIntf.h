@@ -14,6 +14,10 @@ class IVAQEditObject;
 class TObjectsList;
 } // namespace Bo_ns
 
+namespace Pxd_ns {
+class ILogicID;
+} // namespace Pxd_ns
+
 namespace EC_ns {
 
 // ---- Edit modes ----
@@ -187,8 +191,8 @@ public:
     // {28F98E58-5CD6-433E-90F4-ED40B37A1BC5}
     static constexpr Bo_ns::TVAQClassID InterfaceID = {
         0x28F98E58, 0x5CD6, 0x433E, {0x90, 0xF4, 0xED, 0x40, 0xB3, 0x7A, 0x1B, 0xC5}};
-    // The destination's logic id (the model's ILogicID), or null.
-    virtual void* GetLogicID() = 0;
+    // The destination's logic id, or null.
+    virtual Pxd_ns::ILogicID* GetLogicIDDest() = 0;
     virtual ~IVAQLogicTreeDest() = default;
 };
 

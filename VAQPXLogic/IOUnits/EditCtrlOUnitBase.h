@@ -81,7 +81,7 @@ public:
 
     // ---- the logic destination
     virtual ILogicID* GetDestLogicID();
-    void* GetLogicID() override { return GetDestLogicID(); }
+    ILogicID* GetLogicIDDest() override { return GetDestLogicID(); }
 
     // ---- unit operations (each runs its action)
     bool SetUnitMode(IIOUnit* Unit, uint32_t Bits, uint32_t Filter);

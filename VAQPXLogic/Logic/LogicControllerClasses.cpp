@@ -2,6 +2,8 @@
 #include "VAQPXLogic/Logic/LogicControllerClasses.h"
 
 #include "VAQPXLogic/Logic/CtrlClockLogic.h"
+#include "VAQPXLogic/Logic/CtrlLogicFct.h"
+#include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 const Vaqinfo_ns::TVAQMessageRow LogicControllerMessages[] = {
     {TEditControllerClockLogic::MsgLimitReached, u"Maximum of Clock logics count reached."},
+    {TEditControllerLogicFct::MsgLimitReached, u"Maximum of Logic Functions count reached."},
 };
 
 } // namespace
@@ -24,6 +27,14 @@ void RegisterLogicControllerClasses() {
     Factory.RegisterKind(TEditControllerClockLogic::Kind,
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerClockLogic(Container, Init);
+                         });
+    Factory.RegisterKind(TEditControllerLogicFct::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerLogicFct(Container, Init);
+                         });
+    Factory.RegisterKind(TEditControllerLogicFctSrc::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerLogicFctSrc(Container, Init);
                          });
 }
 

@@ -548,7 +548,7 @@ void TEditControllerTFTViewElems::ReleaseDestLogicID() {
     FDestIntention = 255;
 }
 
-void* TEditControllerTFTViewElems::GetLogicID() {
+ILogicID* TEditControllerTFTViewElems::GetLogicIDDest() {
     return GetDestLogicID();
 }
 

@@ -74,7 +74,7 @@ public:
     // when the view's "ViewTypeIntention" changed. Owned by the controller.
     virtual ILogicID* GetDestLogicID();
     virtual void ReleaseDestLogicID();
-    void* GetLogicID() override;
+    ILogicID* GetLogicIDDest() override;
     virtual void HasSelection(bool& Selected);
     // The drop; the page visualizer stored the drop point (cells) in the drag object.
     virtual void OnDragDropTFT(EC_ns::TVAQEditCtrlDragObject* DragObject);

@@ -224,7 +224,7 @@ TEST_F(OUnitTest, LogicDestinationFollowsTheDevice) {
     EXPECT_EQ(Ctrl->GetDestLogicID(), First);
     auto* Dest = static_cast<EC_ns::IVAQLogicTreeDest*>(Ctrl->GetInterface(EC_ns::IVAQLogicTreeDest::InterfaceID));
     ASSERT_NE(Dest, nullptr);
-    EXPECT_EQ(Dest->GetLogicID(), static_cast<void*>(First));
+    EXPECT_EQ(Dest->GetLogicIDDest(), First);
     auto* Value = dynamic_cast<TLogicID*>(First);
     ASSERT_NE(Value, nullptr);
     EXPECT_EQ(Value->GetParent(), static_cast<Bo_ns::IBlockObject*>(DeviceA));

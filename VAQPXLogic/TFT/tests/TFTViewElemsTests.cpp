@@ -520,7 +520,7 @@ TEST_F(TFTElems, TheLogicDestinationFollowsTheViewsIntentionAndMembership) {
     EXPECT_EQ(Ctl->GetDestLogicID(), First) << "kept while the intention stays";
     EXPECT_EQ(Ctl->GetInterface(EC_ns::IVAQLogicTreeDest::InterfaceID),
               static_cast<EC_ns::IVAQLogicTreeDest*>(Ctl.get()));
-    EXPECT_EQ(static_cast<EC_ns::IVAQLogicTreeDest*>(Ctl.get())->GetLogicID(), First);
+    EXPECT_EQ(static_cast<EC_ns::IVAQLogicTreeDest*>(Ctl.get())->GetLogicIDDest(), First);
     TEditControllerTFTViewElems Empty(nullptr, nullptr);
     EXPECT_EQ(Empty.GetDestLogicID(), nullptr);
     // Any TFT control is a member, through its block object; other objects are not.

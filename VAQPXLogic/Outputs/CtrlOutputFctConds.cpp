@@ -103,7 +103,7 @@ UnicodeString LogicText(IOFCondition* Condition) {
 TEditControllerOutputFctConds::TEditControllerOutputFctConds(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init)
     : TEditControllerPXBOBase(Container, Init) {
     EnabledActions() |= ConditionActions();
-    SetActionSet(UndoActions(), {ecaAdd, ecaDelete, 107, 109, 110, 111, 112, 113, 114, 115});
+    SetActionSet(UndoActions(), {ecaAdd, ecaDelete, ecaSetProperty, 107, 109, 110, 111, 112, 113, 114, 115});
 }
 
 TEditControllerOutputFctConds::~TEditControllerOutputFctConds() {
@@ -343,6 +343,15 @@ bool TEditControllerOutputFctConds::DoOnAction(int32_t ActionID, TVAQEditCtrlDra
     const char16_t* Property = nullptr;
     UINT Message = 0;
     switch (ActionID) {
+    case ecaCut:
+    case ecaDelete:
+        // Run while the default condition is selected (by id, past the enabled state), they would leave the list
+        // without it.
+        if (DefaultRowSelected()) {
+            Handled = true;
+            return false;
+        }
+        break;
     case ActionPickCondition:
         Property = u"Condition";
         Message = Vaqapp::VAQ_WM_LINK_LOGIC_PICKER;
@@ -474,7 +483,9 @@ bool TEditControllerOutputFctConds::DropObjects(TVAQEditCtrlDragObject* DragObje
     if (AsCondition(Drop.Target()) == nullptr || Target == nullptr)
         return false;
     const UnicodeString Property = DragObject->GetParameter<UnicodeString>(u"DropProperty");
-    if (GetSelectedCount() == 1 && !IsSelected(Target)) {
+    // The value goes to the selection: a drop on a row outside a selection of at most one row selects that row (with
+    // nothing selected the value would go nowhere).
+    if (GetSelectedCount() <= 1 && !IsSelected(Target)) {
         // The drop runs under the GUI lock, whose end would bring back the selection from before it: the target is
         // selected with the lock let go, which is then taken again.
         int32_t Locks = 0;

@@ -2,6 +2,7 @@
 // pickers it points and the messages it sends, levels and phase, values dropped on cells and rows moved, and the
 // edges of the project data.
 #include "TestSupport/ControllerFixture.h"
+#include "TestSupport/LogCapture.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/LogicID.h"
@@ -197,6 +198,14 @@ TEST_F(OutputFctCondsTest, TheDefaultRowAndTheLimitDecideTheActions) {
     SelectRows(*Controller, {1, 2});
     for (int32_t ID : {int32_t(ecaDelete), int32_t(ecaCut), 100, 109})
         EXPECT_TRUE(Controller->IsActionEnabled(ID)) << ID;
+    // Offered with a selection, handled by nothing: one debug line per id.
+    {
+        vaqtest::TLogCapture Log(0x10000006);
+        for (int32_t ID : {109, 109, 110, 111, 114, 115})
+            EXPECT_FALSE(Controller->ExecuteAction(ID, nullptr)) << ID;
+        EXPECT_EQ(Log.With(u"action 109 is not handled").size(), 1u);
+        EXPECT_EQ(Log.With(u"is not handled").size(), 5u);
+    }
     EXPECT_TRUE(Controller->IsActionEnabled(50));
     EXPECT_TRUE(Controller->IsActionEnabled(52));
     EXPECT_FALSE(Controller->IsActionEnabled(53));

@@ -23,10 +23,9 @@ namespace {
 
 // The output-function controller's static action set (Cut is registered but never enabled).
 const TECActionSet& OutputFctActions() {
-    static const TECActionSet Set =
-        MakeActionSet({ecaAdd, ecaCopy, ecaPaste, ecaDelete, ecaDelKey, ecaMultiSelect, ecaMoveByDrag, ecaDragOut,
-                       TEditControllerOutputFct::ActionAddRightFromThis,
-                       TEditControllerOutputFct::ActionMakeRightFromPrevious});
+    static const TECActionSet Set = MakeActionSet(
+        {ecaAdd, ecaCopy, ecaPaste, ecaDelete, ecaDelKey, ecaMultiSelect, ecaMoveByDrag, ecaDragOut,
+         TEditControllerOutputFct::ActionAddRightFromThis, TEditControllerOutputFct::ActionMakeRightFromPrevious});
     return Set;
 }
 

@@ -22,8 +22,9 @@ public:
     // `<type name> "<display name>", Output Functions`; "(no context)" without an audio object.
     UnicodeString GetTypeCaption() override;
     UnicodeString GetElementName() override { return u"Output Function"; }
-    // 1: a new function fits; 4: the clipboard fits and its first function fits by its Priority; 3, 7: a selection; 50, 52, 53, 54: always;
-    // 109: one row selected; 110: one row selected below the first; the rest as the framework (5 stays off).
+    // 1: a new function fits; 4: the clipboard fits and its first function fits by its Priority; 3, 7: a
+    // selection; 50, 52, 53, 54: always; 109: one row selected; 110: one row selected below the first; the rest as
+    // the framework (5 stays off).
     bool IsActionEnabled(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* DragObject = nullptr) override;
     // Column 0 the position from 1, 1 the label, 2 "L" for "Priority", others "".
     UnicodeString GetCellText(Bo_ns::IVAQEditObject* Row, int32_t Column) override;

@@ -35,8 +35,10 @@ constexpr TDropColumn ConditionColumns[] = {{1, u"Condition"}, {2, u"Source1"}, 
 // The condition controller's static action set.
 const TECActionSet& ConditionActions() {
     static const TECActionSet Set =
-        MakeActionSet({ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, ecaDelKey, ecaMultiSelect, ecaMoveByDrag,
-                       ecaDragOut, 100, 101, 102, 103, 104, 105, 106, 107, 109, 110, 111, 112, 113, 114, 115});
+        MakeActionSet({ecaAdd,        ecaCopy,    ecaPaste, ecaCut, ecaDelete, ecaDelKey, ecaMultiSelect,
+                       ecaMoveByDrag, ecaDragOut, 100,      101,    102,       103,       104,
+                       105,           106,        107,      109,    110,       111,       112,
+                       113,           114,        115});
     return Set;
 }
 

@@ -1,9 +1,9 @@
 // Tests of the output-function condition controller: texts and actions, what the default condition allows, the
 // pickers it points and the messages it sends, levels and phase, values dropped on cells and rows moved, and the
 // edges of the project data.
+#include "Shared/Services/PX5AppMessages.h"
 #include "TestSupport/ControllerFixture.h"
 #include "TestSupport/LogCapture.h"
-#include "Shared/Services/PX5AppMessages.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Ids/PotID.h"
@@ -256,9 +256,15 @@ TEST_F(OutputFctCondsTest, AddAndDoubleClicksPointThePickers) {
         const char16_t* Property;
     };
     At(2)->GetPot(2)->SetValue(Console->GetID() << 24 | 2);
-    const TCase Cases[] = {{1, 3, LinkAudio, u"Source1"}, {1, 2, LinkAudio, u"Source1"}, {1, 6, LinkAudio, u"Source2"},
-                           {1, 4, LinkPot, u"Pot1"},      {2, 7, LinkPot, u"Pot2"},      {1, 1, LinkLogic, u"Condition"},
-                           {0, 1, 0, nullptr},            {1, 0, 0, nullptr},            {1, 8, 0, nullptr}};
+    const TCase Cases[] = {{1, 3, LinkAudio, u"Source1"},
+                           {1, 2, LinkAudio, u"Source1"},
+                           {1, 6, LinkAudio, u"Source2"},
+                           {1, 4, LinkPot, u"Pot1"},
+                           {2, 7, LinkPot, u"Pot2"},
+                           {1, 1, LinkLogic, u"Condition"},
+                           {0, 1, 0, nullptr},
+                           {1, 0, 0, nullptr},
+                           {1, 8, 0, nullptr}};
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(testing::Message() << "row " << Case.Row << " column " << Case.Column);
         App->Messages.clear();
@@ -278,8 +284,8 @@ TEST_F(OutputFctCondsTest, AddAndDoubleClicksPointThePickers) {
         if (Case.Message == LinkAudio)
             EXPECT_EQ(Msg->LParam, reinterpret_cast<LPARAM>(At(Case.Row)->GetSource(Case.Column < 5 ? 1 : 2)));
         if (Case.Message == LinkPot)
-            EXPECT_EQ(Msg->LParam, Case.Row == 2 ? reinterpret_cast<LPARAM>(static_cast<IPotID*>(At(2)->GetPot(2)))
-                                                 : LPARAM(0))
+            EXPECT_EQ(Msg->LParam,
+                      Case.Row == 2 ? reinterpret_cast<LPARAM>(static_cast<IPotID*>(At(2)->GetPot(2))) : LPARAM(0))
                 << "the pot id, 0 when unset";
     }
 }
@@ -406,8 +412,7 @@ TEST_F(OutputFctCondsTest, ThePickersLetGoOfTheController) {
     void* const Self = Controller.get();
     Controller.reset();
     ::DeallocateHWnd(Listener);
-    EXPECT_EQ(Unlinked,
-              (std::vector<std::pair<void*, LPARAM>>{{Self, 1}, {Self, 2}, {Self, 3}}));
+    EXPECT_EQ(Unlinked, (std::vector<std::pair<void*, LPARAM>>{{Self, 1}, {Self, 2}, {Self, 3}}));
 }
 
 // The edges of the project data: extreme levels, a pot of an unknown kind, audio ids of format 3, a thousand

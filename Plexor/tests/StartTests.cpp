@@ -342,7 +342,7 @@ TEST_F(StartTest, TheStartRegistersTheOutputFunctionControllers) {
                       auto conditions = make(0x0112001D);
                       made = {dynamic_cast<Pxd_ns::TEditControllerOutputFct*>(functions.get()) != nullptr,
                               dynamic_cast<Pxd_ns::TEditControllerOutputFctConds*>(conditions.get()) != nullptr};
-                      message = Vaqinfo_ns::InfoFormatter().GetMessageText(0xa002001a);
+                      message = Vaqinfo_ns::InfoFormatter().MessageTextArgs(0xa002001a, {});
                       return 0;
                   },
                   false, hooks),

@@ -415,9 +415,8 @@ TEST_F(OutputFctCondsTest, ThePickersLetGoOfTheController) {
     EXPECT_EQ(Unlinked, (std::vector<std::pair<void*, LPARAM>>{{Self, 1}, {Self, 2}, {Self, 3}}));
 }
 
-// The edges of the project data: extreme levels, a pot of an unknown kind, audio ids of format 3, a thousand
-// conditions, drags of two values, of another class or of nothing left, "AudioIDProp" naming nothing or a text,
-// a list without a condition numbered 0. Each leaves a defined state.
+// The edges of the project data: extreme levels, a pot of an unknown kind, audio ids of format 3, drags of two
+// values, of another class or of nothing left, "AudioIDProp" naming nothing or a level. Each leaves a defined state.
 TEST_F(OutputFctCondsTest, EdgesOfTheProjectDataGiveDefinedStates) {
     ListConditions(2);
     At(1)->SetPropValue<int8_t>(u"Level1", -128);
@@ -458,8 +457,11 @@ TEST_F(OutputFctCondsTest, EdgesOfTheProjectDataGiveDefinedStates) {
         Parameters->Reset();
     }
     EXPECT_EQ(Bytes(*Function), Before);
+}
 
-    // A thousand conditions, and a list whose first condition is not numbered 0.
+// A thousand conditions are listed; a list whose first condition is not numbered 0 still shows its first row as the
+// default one.
+TEST_F(OutputFctCondsTest, LongListsAndAListWithoutConditionZero) {
     ListConditions(999, 2000);
     EXPECT_EQ(Controller->GetObjectCount(), 1001); // and the drop row
     EXPECT_EQ(Cell(999, 0), u"1000");

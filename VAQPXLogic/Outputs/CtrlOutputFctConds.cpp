@@ -1,7 +1,6 @@
 // The output-function condition controller.
 #include "VAQPXLogic/Outputs/CtrlOutputFctConds.h"
 
-#include "Platform/Format.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
@@ -18,8 +17,6 @@
 #include "VAQPXLogic/Outputs/OutputsShared.h"
 #include "VAQPXLogic/PX/ListControllerShape.h"
 #include "VAQUtil/VAQInfoFormatter.h"
-
-#include <iterator>
 
 namespace Pxd_ns {
 

@@ -33,9 +33,9 @@ struct TDropColumn {
 
 class TCellDrop {
 public:
-    // Reads the drag object against the controller's selection and the columns. The property is "DropProperty"
-    // when the drag carries it together with "AssignDirect" (a picker's assignment), else the drop column's, which
-    // is then stored in the drag object as "DropProperty".
+    // Reads the drag object against the controller's selection and the columns. The drop column's property, when
+    // the column has one, is stored in the drag object as "DropProperty"; the property is then "DropProperty" when
+    // the drag also carries "AssignDirect" (a picker's assignment, dropped at no column), else the column's.
     TCellDrop(EC_ns::TVAQEditControllerBase& Controller, EC_ns::TVAQEditCtrlDragObject& Drag,
               std::span<const TDropColumn> Columns);
     ~TCellDrop();

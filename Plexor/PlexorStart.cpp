@@ -27,6 +27,7 @@
 #include "VAQPXLogic/NetDevices/NetDevicesControllerClasses.h"
 #include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
 #include "VAQPXLogic/Nodes/FlexKeyPosButtonInfoNode.h"
+#include "VAQPXLogic/Outputs/OutputsControllerClasses.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
 #include "VAQPXLogic/Pots/PotsControllerClasses.h"
 #include "VAQPXLogic/TFT/TFTControllerClasses.h"
@@ -213,6 +214,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
             Pxd_ns::RegisterTFTControllerClasses();
             Pxd_ns::RegisterPotsControllerClasses();
             Pxd_ns::RegisterDevicesControllerClasses();
+            Pxd_ns::RegisterOutputsControllerClasses();
         };
         Registrations.RegisterStandardEditorKinds = Hooks.RegisterStandardEditorKinds;
         // The row classes of the controller trees and the flexible key position node, made by class id; the

@@ -23,6 +23,8 @@
 #include "VAQPXLogic/Logic/CtrlClockLogic.h"
 #include "VAQPXLogic/Logic/CtrlLogicFct.h"
 #include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
+#include "VAQPXLogic/Outputs/CtrlOutputFct.h"
+#include "VAQPXLogic/Outputs/CtrlOutputFctConds.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQPXLogic/Pots/PotsControllerKinds.h"
@@ -324,6 +326,33 @@ TEST_F(StartTest, TheStartRegistersTheDeviceControllers) {
                   false, hooks),
               0);
     EXPECT_EQ(made, (std::vector<bool>{true, true, true, true}));
+}
+
+// The program's start registers the output-function list and condition controllers, and the list's limit message.
+TEST_F(StartTest, TheStartRegistersTheOutputFunctionControllers) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    std::vector<bool> made;
+    UnicodeString message;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      Pxd_ns::TPXCtrlFactory& factory = Pxd_ns::TPXCtrlFactory::Instance();
+                      auto make = [&](uint32_t kind) {
+                          return std::unique_ptr<EC_ns::IVAQEditController>(factory.Create(nullptr, kind, nullptr));
+                      };
+                      auto functions = make(0x0112001C);
+                      auto conditions = make(0x0112001D);
+                      made = {dynamic_cast<Pxd_ns::TEditControllerOutputFct*>(functions.get()) != nullptr,
+                              dynamic_cast<Pxd_ns::TEditControllerOutputFctConds*>(conditions.get()) != nullptr};
+                      message = Vaqinfo_ns::InfoFormatter().MessageTextArgs(0xa002001a, {});
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_EQ(made, (std::vector<bool>{true, true}));
+    EXPECT_EQ(message, u"Maximum of Output Functions count reached.");
 }
 
 // While the program runs, a controller of the I/O unit family reaches the unit painter's edit controller as its unit

@@ -261,8 +261,10 @@ int16_t TOutputFct::DoIOObject(TBlockFilter* Filter) {
         return Filter->GetResult();
     Child = GetProviderList();
     Filter->DoIONamedBO(u"&APIDs", Child, static_cast<int32_t>(ProvidersID));
-    if (Filter->GetState() == bfsReading)
+    if (Filter->GetState() == bfsReading) {
         FConditions->RecalcIDs(0);
+        RefreshPriority();
+    }
     return Filter->GetResult();
 }
 
@@ -293,8 +295,15 @@ int32_t TOutputFct::CopyPropertiesFrom(IVAQEditObject* Source) {
         return 0;
     GetOwnLabel().AssignFrom(&Other->GetOwnLabel());
     FOptions = (FOptions & ~1u) | Other->GetPriority();
+    RefreshPriority();
     CopyConditionsFrom(*Other, false);
     return 1;
+}
+
+void TOutputFct::RefreshPriority() {
+    // The property holds its value as an object: a write of the options word reaches it only through an update.
+    if (TVAQPropertyRef Ref = FindProperty(u"Priority", false); Ref.IsValid())
+        Ref->Update();
 }
 
 void TOutputFct::TakeRFromL(IOutputFct* OtherFct) {
@@ -305,6 +314,7 @@ void TOutputFct::TakeRFromL(IOutputFct* OtherFct) {
         Undo->SaveObject(this, u"TakeRFromL", u"", u"");
     GetOwnLabel().SetText(RightChannelLabel(Other->GetOwnLabel().GetText()));
     FOptions = (FOptions & ~1u) | Other->GetPriority();
+    RefreshPriority();
     CopyConditionsFrom(*Other, true);
 }
 
@@ -323,8 +333,10 @@ void TOutputFct::InitProvidedIDs() {
     int32_t Prioritisation = 0;
     uint8_t AnyPriority = 0;
     Audio->GetOutputFctCapacity(Maximum, Used, Prioritisation, AnyPriority);
-    if (Prioritisation == 1 && AnyPriority != 0 && static_cast<int64_t>(Used) == static_cast<int64_t>(Maximum) + 1)
+    if (Prioritisation == 1 && AnyPriority != 0 && static_cast<int64_t>(Used) == static_cast<int64_t>(Maximum) + 1) {
         FOptions |= 1u;
+        RefreshPriority();
+    }
 }
 
 void TOutputFct::ReleaseProvidedIDs() {

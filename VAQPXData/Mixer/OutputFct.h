@@ -107,6 +107,8 @@ private:
     // Replaces the conditions by copies of the other's, renumbered from 0; with RightChannel the stereo left
     // sources of the copies become right ones.
     void CopyConditionsFrom(TOutputFct& Other, bool RightChannel);
+    // Brings the "Priority" property up to the options word after the word was written directly.
+    void RefreshPriority();
 
     uint32_t FOptions = 0;
     TPXObjectVec* FConditions; // owned child

@@ -225,6 +225,7 @@ TEST_F(OutputFcts, TakeRFromLNamesTheTwinAndMovesStereoLeftSourcesRight) {
     Undo->EndEdit(u"Twin");
     EXPECT_NE(Captions.find(u"TakeRFromL"), std::u16string::npos) << std::string(Captions.begin(), Captions.end());
     EXPECT_EQ(Right->GetPriority(), 1u);
+    EXPECT_EQ(Right->GetPropValue<int32_t>(u"Priority"), 1) << "the property sees the word";
     EXPECT_EQ(Levels(*Right), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(AudioValue(ConditionAt(*Right, 0)->GetSource(1)), Stereo.ValueOf(1));
     EXPECT_EQ(AudioValue(ConditionAt(*Right, 0)->GetSource(2)), Stereo.ValueOf(1));
@@ -290,6 +291,7 @@ TEST_F(OutputFcts, InitProvidedIDsGivesPriorityOnlyJustPastTheMaximum) {
         EXPECT_EQ(Used, Case.Used) << "the audio section counts the real objects";
         Fresh->InitProvidedIDs();
         EXPECT_EQ(Fresh->GetPriority(), Case.Expected);
+        EXPECT_EQ(Fresh->GetPropValue<int32_t>(u"Priority"), Case.Expected) << "the property sees the word";
     }
 }
 

@@ -1,0 +1,35 @@
+// The output-function controller classes, registered with the program's controller factory, and their user messages.
+#include "VAQPXLogic/Outputs/OutputsControllerClasses.h"
+
+#include "VAQPXLogic/Outputs/CtrlOutputFct.h"
+#include "VAQPXLogic/Outputs/CtrlOutputFctConds.h"
+#include "VAQPXLogic/PX/PXCtrlFactory.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <iterator>
+
+namespace Pxd_ns {
+
+namespace {
+
+const Vaqinfo_ns::TVAQMessageRow OutputsControllerMessages[] = {
+    {TEditControllerOutputFct::MsgLimitReached, u"Maximum of Output Functions count reached."},
+};
+
+} // namespace
+
+void RegisterOutputsControllerClasses() {
+    Vaqinfo_ns::InfoFormatter().RegisterMessages(OutputsControllerMessages,
+                                                 static_cast<int>(std::size(OutputsControllerMessages)));
+    TPXCtrlFactory& Factory = TPXCtrlFactory::Instance();
+    Factory.RegisterKind(TEditControllerOutputFct::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerOutputFct(Container, Init);
+                         });
+    Factory.RegisterKind(TEditControllerOutputFctConds::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerOutputFctConds(Container, Init);
+                         });
+}
+
+} // namespace Pxd_ns

@@ -173,6 +173,10 @@ void TEditControllerAudioSourceMC::DoOnSelectChange() {
 }
 
 bool TEditControllerAudioSourceMC::AssignSource(IAudioID* Chosen) {
+    return AssignSourceAt(Chosen, FirstSelectedRow());
+}
+
+bool TEditControllerAudioSourceMC::AssignSourceAt(IAudioID* Chosen, int32_t Row) {
     auto* Source = dynamic_cast<TAudioID*>(Chosen);
     IBlockObject* Vector = dynamic_cast<IBlockObject*>(FSources);
     if (Source == nullptr || Vector == nullptr)
@@ -180,7 +184,6 @@ bool TEditControllerAudioSourceMC::AssignSource(IAudioID* Chosen) {
     Bo_ns::IUndoManager* Undo = GetUndoManager();
     if (Undo != nullptr)
         Undo->BeginEdit();
-    const int32_t Row = FirstSelectedRow();
     const uint32_t Count = FSources->Size();
     bool AllEmpty = true;
     for (uint32_t Index = 0; Index < Count && AllEmpty; ++Index)
@@ -233,12 +236,17 @@ bool TEditControllerAudioSourceMC::DropObjects(TVAQEditCtrlDragObject* DragObjec
     IAudioID* Source = DroppedSource(DragObject);
     if (Source == nullptr)
         return false;
+    const int32_t Row = DragObject->DropRow;
     LockGUI();
     bool Changed = false;
     try {
         ClearSelection();
-        SelectIndex(DragObject->DropRow);
-        Changed = AssignSource(Source);
+        SelectIndex(Row);
+        // While the view is locked the selection it gets back at the unlock is the reselection list: the drop row.
+        Bo_ns::TObjectsList& Kept = GetSelectedList();
+        Kept.Clear();
+        Kept.push_back(GetRow(Row)->Entry);
+        Changed = AssignSourceAt(Source, Row);
     } catch (...) {
         UnlockGUI();
         throw;

@@ -76,6 +76,8 @@ protected:
                                EC_ns::TVAQEditCtrlDragObject* Parameters) override;
 
 private:
+    // The assignment with the given row as the first selected one.
+    bool AssignSourceAt(IAudioID* Source, int32_t Row);
     // The element the row stands for, or null when it is none of the vector's (the rows are compared by address
     // only, so a row left from an older list is never read).
     TAudioID* ElementOf(const Bo_ns::IVAQEditObject* Row) const;

@@ -85,6 +85,19 @@ public:
     IDownmix* Downmix = nullptr;
 };
 
+// The controller counting its fills of the rows.
+class TCountingController : public Controller {
+public:
+    TCountingController() : Controller(nullptr, nullptr) {}
+    int32_t Fills = 0;
+
+protected:
+    void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) override {
+        ++Fills;
+        Controller::FillObjectList(List, Parent, Level);
+    }
+};
+
 } // namespace
 
 // The factory's kind, the one action with its enabled state, the contexts a downmix, a level detector and a fader
@@ -188,6 +201,164 @@ TEST_F(AudioSourceMCTest, AssignOneSourceOrAWholeMultiChannelSource) {
         ASSERT_TRUE(Undo());
         C->UpdateObjectsList();
         EXPECT_EQ(Bytes(*dynamic_cast<IPXObject*>(Downmix)), Before) << "undo restores every row";
+    }
+}
+
+// "Select..." and a double click point the picker at the first selected row (its id's device, the link field, no
+// force, the row's id) and show it; a selection change shows the row's id in the link field; a choice there is
+// assigned, except while the controller is off.
+TEST_F(AudioSourceMCTest, PickerAndLinkField) {
+    TRecordingAudioPicker Picker;
+    TRecordingLinkField Field;
+    EC_ns::TVAQEditCtrlInitTypeSingleSource Init(nullptr, &Picker, &Field);
+    auto C = Over(6, &Init);
+    ASSERT_NE(C, nullptr);
+    SelectRows(*C, {2});
+    ASSERT_FALSE(Field.Shown.empty());
+    EXPECT_EQ(Field.Shown.back(), static_cast<IAudioID*>(&(*C->GetSources())[2]));
+
+    Field.Choose(Channel(Stereo, 1));
+    EXPECT_EQ(SubChannels(*C), (std::vector<int32_t>{-1, -1, 1, -1, -1, -1}));
+    EXPECT_EQ(LastUndoCaption(), u"Audio Source");
+
+    RunAction(*C, 101);
+    ASSERT_EQ(Picker.Targets.size(), 1u);
+    EXPECT_EQ(Picker.Targets[0].DeviceID, Console->GetID());
+    EXPECT_EQ(Picker.Targets[0].Field, &Field);
+    EXPECT_FALSE(Picker.Targets[0].Force);
+    EXPECT_EQ(Picker.Targets[0].Destination, static_cast<IAudioID*>(&(*C->GetSources())[2]));
+    EXPECT_EQ(Picker.Shown, 1);
+    SelectRows(*C, {4});
+    C->DoRowDblClick(4, 0);
+    ASSERT_EQ(Picker.Targets.size(), 2u);
+    EXPECT_EQ(Picker.Targets[1].DeviceID, 0u) << "an empty row reports no device";
+    EXPECT_EQ(Picker.Targets[1].Destination, static_cast<IAudioID*>(&(*C->GetSources())[4]));
+    EXPECT_EQ(Picker.Shown, 2);
+
+    // Off, the choice is not taken; the controller gone, the field calls nobody.
+    ASSERT_TRUE(C->SetEditMode(EC_ns::cmOff));
+    Field.Choose(Channel(Mono, 0));
+    C.reset();
+    Field.Choose(Channel(Mono, 0));
+    auto* Sources = dynamic_cast<Controller::TSourceVector*>(Downmix->GetMCSources());
+    EXPECT_EQ((*Sources)[4].GetValue(), 0u);
+}
+
+// A drop of one audio id from another view on row 2 selects that row and assigns it; a drop on no row, from the own
+// view or of two ids is refused.
+TEST_F(AudioSourceMCTest, Drops) {
+    auto C = Over(6);
+    ASSERT_NE(C, nullptr);
+    auto Other = Make<Controller>(Controller::Kind);
+    struct TCase {
+        const char* Name;
+        int32_t DropRow;
+        bool Own;
+        int32_t Count;
+        bool Accepted;
+    };
+    const std::vector<TCase> Cases = {
+        {"one id on row 2", 2, false, 1, true},
+        {"on no row", -1, false, 1, false},
+        {"past the rows", 6, false, 1, false},
+        {"from the own view", 2, true, 1, false},
+        {"two ids", 2, false, 2, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EC_ns::TVAQEditCtrlDragObject Drag(nullptr, Case.Own ? C.get() : Other.get());
+        for (int32_t I = 0; I < Case.Count; ++I)
+            Drag.AddDragSrcObj(Channel(Stereo, 1));
+        Drag.DropRow = Case.DropRow;
+        SelectRows(*C, {0});
+        C->InitDragObject(&Drag);
+        EXPECT_EQ(Drag.Accepted, Case.Accepted);
+        if (!Case.Accepted)
+            continue;
+        EXPECT_TRUE(C->DoDrop(&Drag));
+        EXPECT_EQ(C->GetSelectedIndex(), 2);
+        EXPECT_EQ(SubChannels(*C), (std::vector<int32_t>{-1, -1, 1, -1, -1, -1}));
+    }
+    // Nothing but the accepted drop changed a row.
+    EXPECT_EQ(SubChannels(*C), (std::vector<int32_t>{-1, -1, 1, -1, -1, -1}));
+}
+
+// A level detector's format change through the level-detector list (a stand-in of its kind) that goes through empties
+// the listed sources and lists them once, the selection kept and the view unlocked; a refused one leaves the sources,
+// the rows and the view alone.
+TEST_F(AudioSourceMCTest, AFormatChangeEmptiesTheSourcesOnlyWhenItGoesThrough) {
+    Fill(*Logic()->GetLevelDetects(), 1, u"");
+    TRecordingController Detectors(Controller::LevelDetectKind);
+    Detectors.SetEditMode(EC_ns::cmEdit);
+    Detectors.SetContext(Block(Logic()->GetLevelDetects()));
+    SelectRows(Detectors, {0});
+    auto SetFormat = [&](uint32_t Format) {
+        TVAQEditCtrlDragObject* Parameters = Detectors.GetDragObject(EC_ns::ecaSetProperty);
+        Parameters->SetParameter(u"PropertyName", u"Format");
+        Parameters->SetParameter(u"PropertyValue", Format);
+        const bool Done = Detectors.ExecuteAction(EC_ns::ecaSetProperty, Parameters);
+        Parameters->Reset();
+        return Done;
+    };
+    ASSERT_TRUE(SetFormat(1));
+    auto* Detector = dynamic_cast<ILevelDetect*>(Logic()->GetLevelDetects()->GetByIndex(0));
+    ASSERT_EQ(Detector->GetMCSources()->Size(), 2u);
+
+    TCountingController C;
+    C.SetEditMode(EC_ns::cmEdit);
+    C.SetRmtEC(&Detectors);
+    ASSERT_EQ(C.GetContext(), BlockOfVector(Detector->GetMCSources()));
+    ASSERT_EQ(C.GetObjectCount(), 2);
+    SelectRows(C, {0});
+    ASSERT_TRUE(C.AssignSource(Channel(Stereo, 0)));
+    ASSERT_EQ(SubChannels(C), (std::vector<int32_t>{0, 1}));
+
+    // Six channels only in the loudness mode: refused, the sources stay.
+    C.Fills = 0;
+    EXPECT_FALSE(SetFormat(2));
+    EXPECT_EQ(SubChannels(C), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(C.Fills, 0);
+    EXPECT_FALSE(C.IsGUILocked());
+    EXPECT_EQ(C.GetSelectedIndex(), 0);
+
+    // Two channels to one: the one left is empty.
+    ASSERT_TRUE(SetFormat(0));
+    EXPECT_EQ(SubChannels(C), (std::vector<int32_t>{-1}));
+    EXPECT_EQ(C.GetObjectCount(), 1);
+    EXPECT_EQ(C.Fills, 1);
+    EXPECT_FALSE(C.IsGUILocked());
+    EXPECT_EQ(C.GetSelectedIndex(), 0);
+    // The same format again changes nothing and is no format change that goes through.
+    SelectRows(C, {0});
+    ASSERT_TRUE(C.AssignSource(Channel(Mono, 0)));
+    SetFormat(0);
+    EXPECT_EQ(SubChannels(C), (std::vector<int32_t>{0}));
+    C.SetRmtEC(nullptr);
+}
+
+// The edges of the data: vectors of 0 and 64 rows take ids of every format and sub-channels 0-7 on their first row;
+// the rows stay as many, at most six get a channel, and every cell has a text.
+TEST_F(AudioSourceMCTest, EmptyAndLongVectorsWithIdsOfEveryFormat) {
+    for (uint32_t Rows : {0u, 64u}) {
+        for (TAudioIDProvider* Range : {Mono, Stereo, Surround, None}) {
+            for (uint32_t Sub = 0; Sub < 8; ++Sub) {
+                SCOPED_TRACE(testing::Message() << Rows << " rows, format " << Range->GetFormat() << ", channel " << Sub);
+                auto C = Over(Rows);
+                ASSERT_NE(C, nullptr);
+                SelectRows(*C, {0});
+                TAudioID* Source = Channel(Range, Sub);
+                ASSERT_NE(Source, nullptr);
+                C->AssignSource(Source);
+                ASSERT_EQ(C->GetObjectCount(), int32_t(Rows));
+                int32_t Assigned = 0;
+                for (int32_t Row = 0; Row < C->GetObjectCount(); ++Row) {
+                    Assigned += (*C->GetSources())[uint32_t(Row)].GetValue() != 0;
+                    C->GetCellText(C->GetObjectAt(Row), 0);
+                    C->GetCellText(C->GetObjectAt(Row), 1);
+                }
+                EXPECT_LE(Assigned, 6);
+            }
+        }
     }
 }
 

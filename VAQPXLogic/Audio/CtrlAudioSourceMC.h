@@ -90,12 +90,12 @@ private:
     bool IsFormatChange(EC_ns::TVAQEditControllerBase* Sender, int32_t ActionID,
                         EC_ns::TVAQEditCtrlDragObject* Parameters);
 
-    TSourceVector* FSources = nullptr;                   // the context, not owned
-    EC_ns::IVAQAudioPickerFrame* FPicker = nullptr;      // from the init object, not owned
-    EC_ns::IVAQAudioLinkField* FLinkField = nullptr;     // from the init object, not owned
-    bool FFormatLocked = false;                          // the view was locked for a format change
+    TSourceVector* FSources = nullptr;                      // the context, not owned
+    EC_ns::IVAQAudioPickerFrame* FPicker = nullptr;         // from the init object, not owned
+    EC_ns::IVAQAudioLinkField* FLinkField = nullptr;        // from the init object, not owned
+    bool FFormatLocked = false;                             // the view was locked for a format change
     EC_ns::TVAQEditControllerBase* FFormatSender = nullptr; // the controller that changed it, not owned
-    std::vector<int32_t> FFormatSelection;               // the rows selected before it
+    std::vector<int32_t> FFormatSelection;                  // the rows selected before it
 };
 
 } // namespace Pxd_ns

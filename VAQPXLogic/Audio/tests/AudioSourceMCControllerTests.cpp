@@ -158,16 +158,40 @@ TEST_F(AudioSourceMCTest, AssignOneSourceOrAWholeMultiChannelSource) {
     };
     const std::vector<TCase> Cases = {
         {"stereo on two empty rows", 2, -1, {0}, &AudioSourceMCTest::Stereo, 0, {0, 1}, u"Audio Sources"},
-        {"stereo on six empty rows", 6, -1, {0}, &AudioSourceMCTest::Stereo, 0, {0, 1, -1, -1, -1, -1},
+        {"stereo on six empty rows",
+         6,
+         -1,
+         {0},
+         &AudioSourceMCTest::Stereo,
+         0,
+         {0, 1, -1, -1, -1, -1},
          u"Audio Sources"},
         {"5.1 on six empty rows", 6, -1, {0}, &AudioSourceMCTest::Surround, 0, {0, 1, 2, 3, 4, 5}, u"Audio Sources"},
         {"5.1 on two empty rows", 2, -1, {0}, &AudioSourceMCTest::Surround, 0, {0, 1}, u"Audio Sources"},
-        {"5.1 on row 0 with row 4 assigned", 6, 4, {0}, &AudioSourceMCTest::Surround, 0, {0, -1, -1, -1, 0, -1},
+        {"5.1 on row 0 with row 4 assigned",
+         6,
+         4,
+         {0},
+         &AudioSourceMCTest::Surround,
+         0,
+         {0, -1, -1, -1, 0, -1},
          u"Audio Source"},
-        {"the right channel of a pair on row 0", 6, -1, {0}, &AudioSourceMCTest::Stereo, 1, {1, -1, -1, -1, -1, -1},
+        {"the right channel of a pair on row 0",
+         6,
+         -1,
+         {0},
+         &AudioSourceMCTest::Stereo,
+         1,
+         {1, -1, -1, -1, -1, -1},
          u"Audio Source"},
         {"stereo on row 3", 6, -1, {3}, &AudioSourceMCTest::Stereo, 0, {-1, -1, -1, 0, -1, -1}, u"Audio Source"},
-        {"the first selected of two rows", 6, -1, {2, 4}, &AudioSourceMCTest::Stereo, 1, {-1, -1, 1, -1, -1, -1},
+        {"the first selected of two rows",
+         6,
+         -1,
+         {2, 4},
+         &AudioSourceMCTest::Stereo,
+         1,
+         {-1, -1, 1, -1, -1, -1},
          u"Audio Source"},
         {"format 3 in multi mode", 6, -1, {0}, &AudioSourceMCTest::None, 0, {-1, -1, -1, -1, -1, -1}, nullptr},
         {"nothing selected", 6, -1, {}, &AudioSourceMCTest::Stereo, 0, {-1, -1, -1, -1, -1, -1}, nullptr},
@@ -258,10 +282,8 @@ TEST_F(AudioSourceMCTest, Drops) {
         bool Accepted;
     };
     const std::vector<TCase> Cases = {
-        {"one id on row 2", 2, false, 1, true},
-        {"on no row", -1, false, 1, false},
-        {"past the rows", 6, false, 1, false},
-        {"from the own view", 2, true, 1, false},
+        {"one id on row 2", 2, false, 1, true}, {"on no row", -1, false, 1, false},
+        {"past the rows", 6, false, 1, false},  {"from the own view", 2, true, 1, false},
         {"two ids", 2, false, 2, false},
     };
     for (const TCase& Case : Cases) {
@@ -289,6 +311,7 @@ TEST_F(AudioSourceMCTest, Drops) {
 TEST_F(AudioSourceMCTest, AFormatChangeEmptiesTheSourcesOnlyWhenItGoesThrough) {
     Fill(*Logic()->GetLevelDetects(), 1, u"");
     TRecordingController Detectors(Controller::LevelDetectKind);
+    Detectors.SetActionSet(Detectors.UndoActions(), {EC_ns::ecaSetProperty});
     Detectors.SetEditMode(EC_ns::cmEdit);
     Detectors.SetContext(Block(Logic()->GetLevelDetects()));
     SelectRows(Detectors, {0});
@@ -322,6 +345,7 @@ TEST_F(AudioSourceMCTest, AFormatChangeEmptiesTheSourcesOnlyWhenItGoesThrough) {
     EXPECT_EQ(C.GetSelectedIndex(), 0);
 
     // Two channels to one: the one left is empty.
+    const std::vector<uint8_t> Before = Bytes(*Detector->AsPXObject());
     ASSERT_TRUE(SetFormat(0));
     EXPECT_EQ(SubChannels(C), (std::vector<int32_t>{-1}));
     EXPECT_EQ(C.GetObjectCount(), 1);
@@ -331,8 +355,13 @@ TEST_F(AudioSourceMCTest, AFormatChangeEmptiesTheSourcesOnlyWhenItGoesThrough) {
     // The same format again changes nothing and is no format change that goes through.
     SelectRows(C, {0});
     ASSERT_TRUE(C.AssignSource(Channel(Mono, 0)));
-    SetFormat(0);
-    EXPECT_EQ(SubChannels(C), (std::vector<int32_t>{0}));
+    EXPECT_FALSE(SetFormat(0));
+    ASSERT_EQ(C.GetSources()->Size(), 1u);
+    EXPECT_EQ((*C.GetSources())[0].GetValue(), Channel(Mono, 0)->GetValue());
+    // Undoing the assignment and the change brings the format and its sources back.
+    ASSERT_TRUE(Undo());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Bytes(*Detector->AsPXObject()), Before);
     C.SetRmtEC(nullptr);
 }
 
@@ -342,7 +371,8 @@ TEST_F(AudioSourceMCTest, EmptyAndLongVectorsWithIdsOfEveryFormat) {
     for (uint32_t Rows : {0u, 64u}) {
         for (TAudioIDProvider* Range : {Mono, Stereo, Surround, None}) {
             for (uint32_t Sub = 0; Sub < 8; ++Sub) {
-                SCOPED_TRACE(testing::Message() << Rows << " rows, format " << Range->GetFormat() << ", channel " << Sub);
+                SCOPED_TRACE(testing::Message()
+                             << Rows << " rows, format " << Range->GetFormat() << ", channel " << Sub);
                 auto C = Over(Rows);
                 ASSERT_NE(C, nullptr);
                 SelectRows(*C, {0});

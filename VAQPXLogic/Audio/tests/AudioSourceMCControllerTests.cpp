@@ -217,9 +217,11 @@ TEST_F(AudioSourceMCTest, AssignOneSourceOrAWholeMultiChannelSource) {
             EXPECT_EQ(UndoSteps(), Steps);
             continue;
         }
-        for (uint32_t Row = 0; Row < Case.Rows; ++Row)
-            if (Case.After[Row] >= 0 && int32_t(Row) != Case.Preset)
+        for (uint32_t Row = 0; Row < Case.Rows; ++Row) {
+            if (Case.After[Row] >= 0 && int32_t(Row) != Case.Preset) {
                 EXPECT_EQ((*C->GetSources())[Row].GetDeviceID(), Source->GetDeviceID()) << Row;
+            }
+        }
         ASSERT_EQ(UndoSteps(), Steps + 1);
         EXPECT_EQ(LastUndoCaption(), Case.Caption);
         ASSERT_TRUE(Undo());

@@ -1,9 +1,10 @@
-// Tests of the program's start: the audio list controllers and the controller of a fixed processing's functions are
-// registered with the controller factory.
+// Tests of the program's start: the audio list controllers, the controller of a fixed processing's functions and the
+// controller of a multi-channel object's sources are registered with the controller factory.
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
 
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "VAQPXLogic/Audio/CtrlAudioSourceMC.h"
 #include "VAQPXLogic/Audio/CtrlDownmix.h"
 #include "VAQPXLogic/Audio/CtrlFixedProc.h"
 #include "VAQPXLogic/Audio/CtrlFixedProcFct.h"
@@ -63,16 +64,18 @@ TEST_F(AudioControllerStartTest, TheStartRegistersTheAudioControllers) {
                       auto downmixes = make(Pxd_ns::TEditControllerDownmix::Kind);
                       auto pools = make(Pxd_ns::TEditControllerInputPool::Kind);
                       auto functions = make(Pxd_ns::TEditControllerFixedProcFct::Kind);
+                      auto sources = make(Pxd_ns::TEditControllerAudioSourceMC::Kind);
                       made = {dynamic_cast<Pxd_ns::TEditControllerFixedProc*>(chains.get()) != nullptr,
                               dynamic_cast<Pxd_ns::TEditControllerSwInserts*>(inserts.get()) != nullptr,
                               dynamic_cast<Pxd_ns::TEditControllerDownmix*>(downmixes.get()) != nullptr,
                               dynamic_cast<Pxd_ns::TEditControllerInputPool*>(pools.get()) != nullptr,
-                              dynamic_cast<Pxd_ns::TEditControllerFixedProcFct*>(functions.get()) != nullptr};
+                              dynamic_cast<Pxd_ns::TEditControllerFixedProcFct*>(functions.get()) != nullptr,
+                              dynamic_cast<Pxd_ns::TEditControllerAudioSourceMC*>(sources.get()) != nullptr};
                       return 0;
                   },
                   false, hooks),
               0);
-    EXPECT_EQ(made, (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(made, (std::vector<bool>{true, true, true, true, true, true}));
 }
 
 } // namespace audiocontrollerstarttests

@@ -1,6 +1,7 @@
 // The audio controller classes, registered with the program's controller factory.
 #include "VAQPXLogic/Audio/AudioControllerClasses.h"
 
+#include "VAQPXLogic/Audio/CtrlAudioSourceMC.h"
 #include "VAQPXLogic/Audio/CtrlDownmix.h"
 #include "VAQPXLogic/Audio/CtrlFixedProc.h"
 #include "VAQPXLogic/Audio/CtrlFixedProcFct.h"
@@ -28,6 +29,7 @@ void RegisterAudioControllerClasses() {
     RegisterKind<TEditControllerDownmix>(Factory);
     RegisterKind<TEditControllerInputPool>(Factory);
     RegisterKind<TEditControllerFixedProcFct>(Factory);
+    RegisterKind<TEditControllerAudioSourceMC>(Factory);
 }
 
 } // namespace Pxd_ns

@@ -3,7 +3,8 @@
 
 namespace Pxd_ns {
 
-// Registers the audio list controllers and the controller of a fixed processing's functions under their kinds;
+// Registers the audio list controllers, the controller of a fixed processing's functions and the controller of a
+// multi-channel object's sources under their kinds;
 // registering again replaces.
 void RegisterAudioControllerClasses();
 

@@ -93,25 +93,31 @@ TEST(ScriptCheck, OutputAndScriptsAtTheirEdgesGiveAResult) {
     const UnicodeString Scripts[] = {u"", u"x", UnicodeString(std::u16string(1000000, u'a')),
                                      UnicodeString(std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)}),
                                      u"\u4e2d\u6587 \u0100"};
-    for (const UnicodeString& Output : Outputs)
-        for (const UnicodeString& Script : Scripts)
-            for (int32_t Limit : {0x7FFFFFFA, -1, 4096}) {
-                std::string Program;
-                UnicodeString Status;
-                const int32_t Result = CheckScriptText(
-                    Script, Limit,
-                    [&](const std::string& Handed, UnicodeString& Out) {
-                        Program = Handed;
-                        Out = Output;
-                    },
-                    Status);
-                EXPECT_GE(Result, scrOK);
-                EXPECT_LE(Result, scrTooLong);
-                // Characters code page 1252 lacks become '?' in the program only.
-                if (!Program.empty() && Script.size() < 10) {
-                    EXPECT_EQ(Program.size(), size_t(63) + Script.size());
-                }
+    auto Check = [](const UnicodeString& Script, int32_t Limit, const UnicodeString& Output, std::string& Program) {
+        UnicodeString Status;
+        return CheckScriptText(
+            Script, Limit,
+            [&](const std::string& Handed, UnicodeString& Out) {
+                Program = Handed;
+                Out = Output;
+            },
+            Status);
+    };
+    for (const UnicodeString& Output : Outputs) {
+        std::string Program;
+        const int32_t Result = Check(u"x", 4096, Output, Program);
+        EXPECT_TRUE(Result >= scrOK && Result <= scrTooLong) << Result;
+    }
+    for (const UnicodeString& Script : Scripts)
+        for (int32_t Limit : {0x7FFFFFFA, -1, 4096}) {
+            std::string Program;
+            const int32_t Result = Check(Script, Limit, u"OK", Program);
+            EXPECT_TRUE(Result >= scrOK && Result <= scrTooLong) << Result;
+            // Characters code page 1252 lacks become '?' in the program only, one for one.
+            if (Result != scrTooLong) {
+                EXPECT_EQ(Program.size(), size_t(63) + Script.size());
             }
+        }
     EXPECT_EQ(MakeScriptTestProgram(u"\u4e2d\xD800").substr(37, 2), "??");
 }
 

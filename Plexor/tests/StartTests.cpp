@@ -25,9 +25,14 @@
 #include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFct.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFctConds.h"
+#include "VAQPXLogic/Logic/CtrlLevelDetect.h"
+#include "VAQPXLogic/Logic/CtrlLogicDelay.h"
+#include "VAQPXLogic/Logic/CtrlMuteLogic.h"
+#include "VAQPXLogic/Logic/CtrlSelLogic.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQPXLogic/Pots/PotsControllerKinds.h"
+#include "VAQPXLogic/Scripts/CtrlScript.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViewElems.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViews.h"
 
@@ -299,6 +304,38 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     EXPECT_TRUE(elements);
     EXPECT_TRUE(units);
     EXPECT_EQ(made, std::vector<uint32_t>(std::begin(kinds), std::end(kinds)));
+}
+
+// The program's start registers the level-detect, delay, selector-logic, mute-logic and script lists under their
+// kinds, each made as its own class.
+TEST_F(StartTest, TheStartRegistersTheLogicListAndScriptControllers) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    std::vector<uint32_t> made;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      auto make = [&](uint32_t kind, auto* typed) {
+                          std::unique_ptr<EC_ns::IVAQEditController> controller(
+                              Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, kind, nullptr));
+                          using T = std::remove_pointer_t<decltype(typed)>;
+                          if (dynamic_cast<T*>(controller.get()) != nullptr && controller->GetKind() == kind)
+                              made.push_back(kind);
+                      };
+                      make(Pxd_ns::TEditControllerLevelDetect::Kind,
+                           static_cast<Pxd_ns::TEditControllerLevelDetect*>(nullptr));
+                      make(Pxd_ns::TEditControllerLogicDelay::Kind,
+                           static_cast<Pxd_ns::TEditControllerLogicDelay*>(nullptr));
+                      make(Pxd_ns::TEditControllerSelLogic::Kind, static_cast<Pxd_ns::TEditControllerSelLogic*>(nullptr));
+                      make(Pxd_ns::TEditControllerMuteLogic::Kind,
+                           static_cast<Pxd_ns::TEditControllerMuteLogic*>(nullptr));
+                      make(Pxd_ns::TEditControllerScript::Kind, static_cast<Pxd_ns::TEditControllerScript*>(nullptr));
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_EQ(made, (std::vector<uint32_t>{0x01120027, 0x01120028, 0x0112002B, 0x01120041, 0x0112002A}));
 }
 
 TEST_F(StartTest, TheStartRegistersTheDeviceControllers) {

@@ -313,28 +313,27 @@ TEST_F(StartTest, TheStartRegistersTheLogicListAndScriptControllers) {
     TApplicationHooks hooks;
     hooks.TerminalMessages = false;
     std::vector<uint32_t> made;
-    EXPECT_EQ(WithApplication(
-                  UnicodeString(),
-                  [&](TPX5App&) {
-                      auto make = [&](uint32_t kind, auto* typed) {
-                          std::unique_ptr<EC_ns::IVAQEditController> controller(
-                              Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, kind, nullptr));
-                          using T = std::remove_pointer_t<decltype(typed)>;
-                          if (dynamic_cast<T*>(controller.get()) != nullptr && controller->GetKind() == kind)
-                              made.push_back(kind);
-                      };
-                      make(Pxd_ns::TEditControllerLevelDetect::Kind,
-                           static_cast<Pxd_ns::TEditControllerLevelDetect*>(nullptr));
-                      make(Pxd_ns::TEditControllerLogicDelay::Kind,
-                           static_cast<Pxd_ns::TEditControllerLogicDelay*>(nullptr));
-                      make(Pxd_ns::TEditControllerSelLogic::Kind, static_cast<Pxd_ns::TEditControllerSelLogic*>(nullptr));
-                      make(Pxd_ns::TEditControllerMuteLogic::Kind,
-                           static_cast<Pxd_ns::TEditControllerMuteLogic*>(nullptr));
-                      make(Pxd_ns::TEditControllerScript::Kind, static_cast<Pxd_ns::TEditControllerScript*>(nullptr));
-                      return 0;
-                  },
-                  false, hooks),
-              0);
+    EXPECT_EQ(
+        WithApplication(
+            UnicodeString(),
+            [&](TPX5App&) {
+                auto make = [&](uint32_t kind, auto* typed) {
+                    std::unique_ptr<EC_ns::IVAQEditController> controller(
+                        Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, kind, nullptr));
+                    using T = std::remove_pointer_t<decltype(typed)>;
+                    if (dynamic_cast<T*>(controller.get()) != nullptr && controller->GetKind() == kind)
+                        made.push_back(kind);
+                };
+                make(Pxd_ns::TEditControllerLevelDetect::Kind,
+                     static_cast<Pxd_ns::TEditControllerLevelDetect*>(nullptr));
+                make(Pxd_ns::TEditControllerLogicDelay::Kind, static_cast<Pxd_ns::TEditControllerLogicDelay*>(nullptr));
+                make(Pxd_ns::TEditControllerSelLogic::Kind, static_cast<Pxd_ns::TEditControllerSelLogic*>(nullptr));
+                make(Pxd_ns::TEditControllerMuteLogic::Kind, static_cast<Pxd_ns::TEditControllerMuteLogic*>(nullptr));
+                make(Pxd_ns::TEditControllerScript::Kind, static_cast<Pxd_ns::TEditControllerScript*>(nullptr));
+                return 0;
+            },
+            false, hooks),
+        0);
     EXPECT_EQ(made, (std::vector<uint32_t>{0x01120027, 0x01120028, 0x0112002B, 0x01120041, 0x0112002A}));
 }
 

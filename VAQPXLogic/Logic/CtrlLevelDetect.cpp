@@ -28,9 +28,9 @@ constexpr uint32_t LevelDetectDebugLog = 0x10000005;
 constexpr uint32_t PartResourceOption = 0x10000000;
 
 const TECActionSet& LevelDetectActions() {
-    static const TECActionSet Set =
-        MakeActionSet({ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, ecaDelKey, ecaMultiSelect, ecaMoveByDrag,
-                       ecaDragOut, TEditControllerLevelDetect::ActionLoudness, TEditControllerLevelDetect::ActionSelected});
+    static const TECActionSet Set = MakeActionSet(
+        {ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, ecaDelKey, ecaMultiSelect, ecaMoveByDrag, ecaDragOut,
+         TEditControllerLevelDetect::ActionLoudness, TEditControllerLevelDetect::ActionSelected});
     return Set;
 }
 
@@ -167,7 +167,8 @@ void TEditControllerLevelDetect::RegisterActions() {
 void TEditControllerLevelDetect::OnAddExecute(Platform::TCustomAction*) {
     IPXObject* Owner = FLogic != nullptr ? FLogic->AsPXObject() : nullptr;
     IAllocProvider* Provider = Owner != nullptr ? Owner->GetAllocProvider() : nullptr;
-    const int32_t Count = Owner != nullptr ? Owner->GetConst(u"RESOURCE.LEVEL_DETECT_PROVIDERID_COUNT", nullptr, 0, 0) : 0;
+    const int32_t Count =
+        Owner != nullptr ? Owner->GetConst(u"RESOURCE.LEVEL_DETECT_PROVIDERID_COUNT", nullptr, 0, 0) : 0;
     // A level detect takes at least one address; no block beyond the 16-bit space fits.
     const auto Block = static_cast<uint16_t>(std::clamp(Count, 1, 0xFFFF));
     if (Provider == nullptr || !Provider->CanAllocLogicProviderIDs(Block, 1)) {

@@ -21,9 +21,9 @@ using namespace EC_ns;
 namespace {
 
 const TECActionSet& SelLogicActions() {
-    static const TECActionSet Set =
-        MakeActionSet({ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, ecaDelKey, ecaMultiSelect, ecaMoveByDrag,
-                       ecaDragOut, TEditControllerSelLogic::ActionLeftSource, TEditControllerSelLogic::ActionRightSource});
+    static const TECActionSet Set = MakeActionSet(
+        {ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, ecaDelKey, ecaMultiSelect, ecaMoveByDrag, ecaDragOut,
+         TEditControllerSelLogic::ActionLeftSource, TEditControllerSelLogic::ActionRightSource});
     return Set;
 }
 

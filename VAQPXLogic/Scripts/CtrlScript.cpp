@@ -29,10 +29,10 @@ constexpr const char16_t* VerifyCaption = u"Verify Script";
 constexpr uint32_t StateChangedByCheck = 0x1;
 
 const TECActionSet& ScriptActions() {
-    static const TECActionSet Set = MakeActionSet(
-        {ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, ecaDelKey, ecaMultiSelect, ecaMoveByDrag, ecaDragOut,
-         TEditControllerScript::ActionSource, TEditControllerScript::ActionVerify,
-         TEditControllerScript::ActionVerifyOverride});
+    static const TECActionSet Set =
+        MakeActionSet({ecaAdd, ecaCopy, ecaPaste, ecaCut, ecaDelete, ecaDelKey, ecaMultiSelect, ecaMoveByDrag,
+                       ecaDragOut, TEditControllerScript::ActionSource, TEditControllerScript::ActionVerify,
+                       TEditControllerScript::ActionVerifyOverride});
     return Set;
 }
 

@@ -76,8 +76,8 @@ protected:
     void SetLoudness(std::initializer_list<uint32_t> Rows) {
         for (uint32_t I = 0; I < Detects->Size(); ++I) {
             const bool Loud = std::find(Rows.begin(), Rows.end(), I) != Rows.end();
-            dynamic_cast<Bo_ns::IVAQPropertyManager*>(Detects->GetByIndex(I))->SetPropValue(u"Mode",
-                                                                                           uint8_t(Loud ? 2 : 1));
+            dynamic_cast<Bo_ns::IVAQPropertyManager*>(Detects->GetByIndex(I))
+                ->SetPropValue(u"Mode", uint8_t(Loud ? 2 : 1));
         }
     }
 

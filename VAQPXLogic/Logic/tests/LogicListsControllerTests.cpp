@@ -72,19 +72,39 @@ TEST_F(LogicListsTest, TheValuesOfTheListsWithALimit) {
         const char16_t* LimitKey;
         const char16_t* Element;
         const char16_t* Plural;
-        bool RenumbersFrom1;
+        bool RenumbersFrom1; // and an element offered as context stands for its vector
         std::vector<TExtra> Extra;
         uint32_t LimitMessage;
         const char16_t* LimitText;
     };
     Fill(*Audio->GetSelectors(), 1, u"Selector");
     const TRow Rows[] = {
-        {0x01120027, Logic()->GetLevelDetects(), u"RESOURCE.MAX_LEVEL_DETECTS", u"Level Detect", u"Level Detects",
-         false, {}, 0xa0020016, u"Maximum of Level Detects count reached."},
-        {0x01120028, Logic()->GetLogicDelays(), u"RESOURCE.MAX_LOGIC_DELAYS", u"LogicDelay", u"Logic Delays", true,
-         {{100, u"ECA_SOURCE_SEL"}}, 0xa0020015, u"Maximum of Logic Delays count reached."},
-        {0x0112002B, Logic()->GetSelectorLogics(), u"RESOURCE.MAX_SELECTOR_LOGICS", u"Selector Logic",
-         u"Selector Logics", true, {{100, u"ECA_SOURCE_LSEL"}, {101, u"ECA_SOURCE_RSEL"}}, 0xa0020036,
+        {0x01120027,
+         Logic()->GetLevelDetects(),
+         u"RESOURCE.MAX_LEVEL_DETECTS",
+         u"Level Detect",
+         u"Level Detects",
+         false,
+         {},
+         0xa0020016,
+         u"Maximum of Level Detects count reached."},
+        {0x01120028,
+         Logic()->GetLogicDelays(),
+         u"RESOURCE.MAX_LOGIC_DELAYS",
+         u"LogicDelay",
+         u"Logic Delays",
+         true,
+         {{100, u"ECA_SOURCE_SEL"}},
+         0xa0020015,
+         u"Maximum of Logic Delays count reached."},
+        {0x0112002B,
+         Logic()->GetSelectorLogics(),
+         u"RESOURCE.MAX_SELECTOR_LOGICS",
+         u"Selector Logic",
+         u"Selector Logics",
+         true,
+         {{100, u"ECA_SOURCE_LSEL"}, {101, u"ECA_SOURCE_RSEL"}},
+         0xa0020036,
          u"Maximum of Selector Logics count reached."},
     };
     for (const TRow& Row : Rows) {
@@ -97,6 +117,9 @@ TEST_F(LogicListsTest, TheValuesOfTheListsWithALimit) {
         EXPECT_EQ(Controller->GetTypeCaption(),
                   u"74/NA2 \"" + Console->GetDisplayName() + u"\", " + UnicodeString(Row.Plural));
         EXPECT_EQ(Controller->GetOption(2), Row.RenumbersFrom1);
+        Controller->SetContext(Row.Vector->GetByIndex(0));
+        EXPECT_EQ(Controller->GetContext() == dynamic_cast<IBlockObject*>(Row.Vector), Row.RenumbersFrom1);
+        Controller->SetContext(dynamic_cast<IBlockObject*>(Row.Vector));
         EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(1), 0), u"2");
         EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(1), 1), u"Element 2");
         Platform::TActionList& Actions = Controller->GetActionList();
@@ -258,8 +281,9 @@ TEST_F(LogicListsTest, SelectorLogicsNeedSelectorsAndPickTheirSources) {
         EXPECT_EQ(Picker.Targets[I].DeviceID, 64u);
         EXPECT_EQ(Picker.Targets[I].Field, Sides[I].Field);
         EXPECT_FALSE(Picker.Targets[I].Force);
-        EXPECT_EQ(Picker.Targets[I].Destination,
-                  dynamic_cast<IAudioID*>(Props(SelLogics, FirstIndex).GetPropValue<Bo_ns::IVAQClass*>(Sides[I].Property)));
+        EXPECT_EQ(
+            Picker.Targets[I].Destination,
+            dynamic_cast<IAudioID*>(Props(SelLogics, FirstIndex).GetPropValue<Bo_ns::IVAQClass*>(Sides[I].Property)));
         EXPECT_NE(Picker.Targets[I].Destination, nullptr);
     }
 }

@@ -65,8 +65,7 @@ TEST(ScriptCheck, TheLengthLimitAndTheMissingParts) {
     };
     for (const auto& Case : Cases) {
         UnicodeString Status;
-        EXPECT_EQ(CheckScriptText(UnicodeString(std::u16string(Case.Length, u'\u00e9')), Case.Limit,
-                                  Checker, Status),
+        EXPECT_EQ(CheckScriptText(UnicodeString(std::u16string(Case.Length, u'\u00e9')), Case.Limit, Checker, Status),
                   Case.Result)
             << Case.Length << " " << Case.Limit;
         if (Case.Result == scrTooLong) {
@@ -86,10 +85,12 @@ TEST(ScriptCheck, OutputAndScriptsAtTheirEdgesGiveAResult) {
     Huge.replace(Huge.size() - 7, 7, u"WARNING");
     // Invalid UTF-8 as a handler that takes the bytes one by one makes it, and as lone surrogates.
     const std::string Invalid = "\xff\xfe\xc0\x80 ok \xed\xa0\x80";
-    const UnicodeString Outputs[] = {UnicodeString(Huge), UnicodeString(std::u16string(u"O\0K\0 warning", 12)),
+    const UnicodeString Outputs[] = {UnicodeString(Huge),
+                                     UnicodeString(std::u16string(u"O\0K\0 warning", 12)),
                                      UnicodeString::FromAnsi(Invalid),
                                      UnicodeString(std::u16string{char16_t(0xDC00), u'O', u'K', char16_t(0xD800)}),
-                                     u"wArNiNg FaTaL eRrOr", u"WARNINGOK"};
+                                     u"wArNiNg FaTaL eRrOr",
+                                     u"WARNINGOK"};
     const UnicodeString Scripts[] = {u"", u"x", UnicodeString(std::u16string(1000000, u'a')),
                                      UnicodeString(std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)}),
                                      u"\u4e2d\u6587 \u0100"};

@@ -89,6 +89,8 @@ TEST_F(ScriptTest, ValuesActionsLimitAndTheImageColumn) {
     EXPECT_EQ(Controller->GetElementName(), u"Script");
     EXPECT_EQ(Controller->GetTypeCaption(), u"74/NA2 \"" + Console->GetDisplayName() + u"\", Scripts");
     EXPECT_EQ(Controller->GetLengthLimit(), 100);
+    Controller->SetContext(Scripts->GetByIndex(1));
+    EXPECT_EQ(Controller->GetContext(), dynamic_cast<IBlockObject*>(Scripts)) << "a script stands for its vector";
     const struct {
         int32_t ID;
         const char16_t* Name;
@@ -161,8 +163,8 @@ TEST_F(ScriptTest, SourcePointsThePickerAtTheFirstSelectedScript) {
     EXPECT_FALSE(Picker.Targets[0].Force);
     const auto* First = dynamic_cast<IBlockObject*>(Controller->GetFirstSelected());
     EXPECT_EQ(Picker.Targets[0].Destination,
-              dynamic_cast<ILogicID*>(Props(First == Scripts->GetByIndex(0) ? 0 : 1).GetPropValue<Bo_ns::IVAQClass*>(
-                  u"Source")));
+              dynamic_cast<ILogicID*>(
+                  Props(First == Scripts->GetByIndex(0) ? 0 : 1).GetPropValue<Bo_ns::IVAQClass*>(u"Source")));
     EXPECT_NE(Picker.Targets[0].Destination, nullptr);
     EXPECT_EQ(Picker.Shown, 1);
 

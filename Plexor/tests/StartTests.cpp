@@ -306,6 +306,14 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     EXPECT_EQ(made, std::vector<uint32_t>(std::begin(kinds), std::end(kinds)));
 }
 
+// The kind of T when the program's factory makes a T for it, else 0.
+template <class T>
+uint32_t MadeAs() {
+    std::unique_ptr<EC_ns::IVAQEditController> controller(
+        Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, T::Kind, nullptr));
+    return dynamic_cast<T*>(controller.get()) != nullptr && controller->GetKind() == T::Kind ? T::Kind : 0;
+}
+
 // The program's start registers the level-detect, delay, selector-logic, mute-logic and script lists under their
 // kinds, each made as its own class.
 TEST_F(StartTest, TheStartRegistersTheLogicListAndScriptControllers) {
@@ -313,27 +321,16 @@ TEST_F(StartTest, TheStartRegistersTheLogicListAndScriptControllers) {
     TApplicationHooks hooks;
     hooks.TerminalMessages = false;
     std::vector<uint32_t> made;
-    EXPECT_EQ(
-        WithApplication(
-            UnicodeString(),
-            [&](TPX5App&) {
-                auto make = [&](uint32_t kind, auto* typed) {
-                    std::unique_ptr<EC_ns::IVAQEditController> controller(
-                        Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, kind, nullptr));
-                    using T = std::remove_pointer_t<decltype(typed)>;
-                    if (dynamic_cast<T*>(controller.get()) != nullptr && controller->GetKind() == kind)
-                        made.push_back(kind);
-                };
-                make(Pxd_ns::TEditControllerLevelDetect::Kind,
-                     static_cast<Pxd_ns::TEditControllerLevelDetect*>(nullptr));
-                make(Pxd_ns::TEditControllerLogicDelay::Kind, static_cast<Pxd_ns::TEditControllerLogicDelay*>(nullptr));
-                make(Pxd_ns::TEditControllerSelLogic::Kind, static_cast<Pxd_ns::TEditControllerSelLogic*>(nullptr));
-                make(Pxd_ns::TEditControllerMuteLogic::Kind, static_cast<Pxd_ns::TEditControllerMuteLogic*>(nullptr));
-                make(Pxd_ns::TEditControllerScript::Kind, static_cast<Pxd_ns::TEditControllerScript*>(nullptr));
-                return 0;
-            },
-            false, hooks),
-        0);
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      made = {MadeAs<Pxd_ns::TEditControllerLevelDetect>(), MadeAs<Pxd_ns::TEditControllerLogicDelay>(),
+                              MadeAs<Pxd_ns::TEditControllerSelLogic>(), MadeAs<Pxd_ns::TEditControllerMuteLogic>(),
+                              MadeAs<Pxd_ns::TEditControllerScript>()};
+                      return 0;
+                  },
+                  false, hooks),
+              0);
     EXPECT_EQ(made, (std::vector<uint32_t>{0x01120027, 0x01120028, 0x0112002B, 0x01120041, 0x0112002A}));
 }
 

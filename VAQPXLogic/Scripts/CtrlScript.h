@@ -5,6 +5,8 @@
 #include "VAQPXLogic/Framework/ECInit.h"
 #include "VAQPXLogic/PX/EditControllerPXBOBase.h"
 
+#include <vector>
+
 namespace EC_ns {
 class IVAQLogicPickerFrame;
 }

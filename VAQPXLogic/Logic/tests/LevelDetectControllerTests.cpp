@@ -7,6 +7,7 @@
 #include "VAQPXLogic/Logic/LogicControllerClasses.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 

@@ -2,10 +2,10 @@
 #include "VAQPXLogic/Logic/LogicControllerClasses.h"
 
 #include "VAQPXLogic/Logic/CtrlClockLogic.h"
-#include "VAQPXLogic/Logic/CtrlLogicFct.h"
-#include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
 #include "VAQPXLogic/Logic/CtrlLevelDetect.h"
 #include "VAQPXLogic/Logic/CtrlLogicDelay.h"
+#include "VAQPXLogic/Logic/CtrlLogicFct.h"
+#include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
 #include "VAQPXLogic/Logic/CtrlMuteLogic.h"
 #include "VAQPXLogic/Logic/CtrlSelLogic.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"

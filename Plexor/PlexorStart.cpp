@@ -30,6 +30,7 @@
 #include "VAQPXLogic/Outputs/OutputsControllerClasses.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
 #include "VAQPXLogic/Pots/PotsControllerClasses.h"
+#include "VAQPXLogic/Scripts/ScriptsControllerClasses.h"
 #include "VAQPXLogic/TFT/TFTControllerClasses.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -215,6 +216,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
             Pxd_ns::RegisterPotsControllerClasses();
             Pxd_ns::RegisterDevicesControllerClasses();
             Pxd_ns::RegisterOutputsControllerClasses();
+            Pxd_ns::RegisterScriptsControllerClasses();
         };
         Registrations.RegisterStandardEditorKinds = Hooks.RegisterStandardEditorKinds;
         // The row classes of the controller trees and the flexible key position node, made by class id; the

@@ -21,13 +21,18 @@
 #include "VAQPXLogic/Keys/EditControllerFEFunctionSet.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 #include "VAQPXLogic/Logic/CtrlClockLogic.h"
+#include "VAQPXLogic/Logic/CtrlLevelDetect.h"
+#include "VAQPXLogic/Logic/CtrlLogicDelay.h"
 #include "VAQPXLogic/Logic/CtrlLogicFct.h"
 #include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
+#include "VAQPXLogic/Logic/CtrlMuteLogic.h"
+#include "VAQPXLogic/Logic/CtrlSelLogic.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFct.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFctConds.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQPXLogic/Pots/PotsControllerKinds.h"
+#include "VAQPXLogic/Scripts/CtrlScript.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViewElems.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViews.h"
 
@@ -299,6 +304,34 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     EXPECT_TRUE(elements);
     EXPECT_TRUE(units);
     EXPECT_EQ(made, std::vector<uint32_t>(std::begin(kinds), std::end(kinds)));
+}
+
+// The kind of T when the program's factory makes a T for it, else 0.
+template <class T>
+uint32_t MadeAs() {
+    std::unique_ptr<EC_ns::IVAQEditController> controller(
+        Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, T::Kind, nullptr));
+    return dynamic_cast<T*>(controller.get()) != nullptr && controller->GetKind() == T::Kind ? T::Kind : 0;
+}
+
+// The program's start registers the level-detect, delay, selector-logic, mute-logic and script lists under their
+// kinds, each made as its own class.
+TEST_F(StartTest, TheStartRegistersTheLogicListAndScriptControllers) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    std::vector<uint32_t> made;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      made = {MadeAs<Pxd_ns::TEditControllerLevelDetect>(), MadeAs<Pxd_ns::TEditControllerLogicDelay>(),
+                              MadeAs<Pxd_ns::TEditControllerSelLogic>(), MadeAs<Pxd_ns::TEditControllerMuteLogic>(),
+                              MadeAs<Pxd_ns::TEditControllerScript>()};
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_EQ(made, (std::vector<uint32_t>{0x01120027, 0x01120028, 0x0112002B, 0x01120041, 0x0112002A}));
 }
 
 TEST_F(StartTest, TheStartRegistersTheDeviceControllers) {

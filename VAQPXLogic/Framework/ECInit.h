@@ -73,7 +73,8 @@ public:
 };
 
 // A logic picker frame, picker data and the handlers of a script check: prepare (false stops, with the error text
-// it wrote), finish (after a check that went through) and check (a program's bytes in, the checker's output out).
+// it wrote), finish (after a check that went through) and check (a program's bytes in, the checker's output out; a
+// checker only lints the program, handed over as a file or on standard input, never on a command line or by a shell).
 class TVAQEditCtrlInitScript : public TVAQEditCtrlBaseInit {
 public:
     using TPrepareHandler = std::function<bool(UnicodeString& ErrorText)>;

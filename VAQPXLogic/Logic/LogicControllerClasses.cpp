@@ -2,8 +2,12 @@
 #include "VAQPXLogic/Logic/LogicControllerClasses.h"
 
 #include "VAQPXLogic/Logic/CtrlClockLogic.h"
+#include "VAQPXLogic/Logic/CtrlLevelDetect.h"
+#include "VAQPXLogic/Logic/CtrlLogicDelay.h"
 #include "VAQPXLogic/Logic/CtrlLogicFct.h"
 #include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
+#include "VAQPXLogic/Logic/CtrlMuteLogic.h"
+#include "VAQPXLogic/Logic/CtrlSelLogic.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -16,7 +20,19 @@ namespace {
 const Vaqinfo_ns::TVAQMessageRow LogicControllerMessages[] = {
     {TEditControllerClockLogic::MsgLimitReached, u"Maximum of Clock logics count reached."},
     {TEditControllerLogicFct::MsgLimitReached, u"Maximum of Logic Functions count reached."},
+    {TEditControllerLevelDetect::MsgLimitReached, u"Maximum of Level Detects count reached."},
+    {TEditControllerLogicDelay::MsgLimitReached, u"Maximum of Logic Delays count reached."},
+    {TEditControllerSelLogic::MsgLimitReached, u"Maximum of Selector Logics count reached."},
+    {TEditControllerSelLogic::MsgNoSelectors, u"Can not define Selector Logic without Selectors!"},
 };
+
+// Makes the controller class under its kind.
+template <class T>
+void RegisterLogicKind(TPXCtrlFactory& Factory) {
+    Factory.RegisterKind(T::Kind, [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+        return new T(Container, Init);
+    });
+}
 
 } // namespace
 
@@ -36,6 +52,10 @@ void RegisterLogicControllerClasses() {
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerLogicFctSrc(Container, Init);
                          });
+    RegisterLogicKind<TEditControllerLevelDetect>(Factory);
+    RegisterLogicKind<TEditControllerLogicDelay>(Factory);
+    RegisterLogicKind<TEditControllerSelLogic>(Factory);
+    RegisterLogicKind<TEditControllerMuteLogic>(Factory);
 }
 
 } // namespace Pxd_ns

@@ -185,7 +185,9 @@ uint32_t TConsoleNet::CollectMountedUnits(IIOUnit* Unit, TObjectsList& List, boo
             if (!Include && Far->GetPackageID() != 0 && List.HasID(Far->GetPackageID()))
                 continue;
         }
-        List.push_back(TListObject(static_cast<IPXObject*>(Far), FarID, UnicodeString()));
+        // The tag holds the port the unit is mounted with.
+        List.push_back(TListObject(static_cast<IPXObject*>(Far), FarID, UnicodeString(),
+                                   Port.Connection->GetRemoteAddress().PortOrItem));
         ++Count;
         Count += CollectMountedUnits(Far, List, Include);
     }

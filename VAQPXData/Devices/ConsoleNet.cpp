@@ -75,14 +75,19 @@ int16_t TConsoleNet::DoIOObject(TBlockFilter*) {
 }
 
 IIOUnit* TConsoleNet::GetConsoleUnit() {
-    if (FConsoleUnit == nullptr)
-        return nullptr;
-    // The unit may have been deleted or taken away by an undo step since: only the device's unit of that id counts.
     IBaseDevice* Device = GetDevice();
-    if (Device == nullptr || Device->GetIOUnitByID(FConsoleUnitID) != FConsoleUnit) {
-        FConsoleUnit = nullptr;
-        FConsoleUnitID = 0;
+    if (FConsoleUnit != nullptr) {
+        // The unit may have been deleted or taken away by an undo step since: only the device's unit of that id
+        // counts.
+        if (Device == nullptr || Device->GetIOUnitByID(FConsoleUnitID) != FConsoleUnit) {
+            FConsoleUnit = nullptr;
+            FConsoleUnitID = 0;
+        }
     }
+    // A net brought back by an undo step knows only its id: it takes the console unit of that id.
+    if (FConsoleUnit == nullptr && Device != nullptr && GetID() != 0 && GetID() <= 0xFFFF)
+        if (IIOUnit* Unit = Device->GetIOUnitByID(GetID()); Unit != nullptr && UnitPartCategory(Unit) == ConsoleCategory)
+            SetConsoleUnit(Unit);
     return FConsoleUnit;
 }
 

@@ -225,13 +225,17 @@ void TEditControllerConsoleUnit::FillObjectList(TObjectsList& List, const TListO
         return;
     FIdentRows.clear();
     IIOUnit* Context = GetContextUnit();
-    if (FConsole == nullptr || GetContextDevice() == nullptr || Context == nullptr)
+    if (GetContextDevice() == nullptr || Context == nullptr)
+        return;
+    // A unit of kind 11 stands for every console of its device, mounted on one or not.
+    const bool AllConsoles = Context->GetUnitKind() == kAllConsolesKind;
+    if (FConsole == nullptr && !AllConsoles)
         return;
     const UnicodeString Trace =
         Platform::Format(u"%s - %s", u"TEditControllerConsoleUnit::OnFillObjectsList", GetName());
     Vaqinfo_ns::TVAQFI Timed(Trace.c_str());
     std::vector<IConsoleNet*> Consoles;
-    if (Context->GetUnitKind() == kAllConsolesKind) {
+    if (AllConsoles) {
         IConsoleNets* Nets = GetContextDevice()->GetConsoleNetList();
         Bo_ns::IBOBaseVector* Vector = Nets != nullptr ? Nets->AsObjectVector() : nullptr;
         for (uint32_t Index = 0, Count = Vector != nullptr ? Vector->Size() : 0; Index < Count; ++Index)
@@ -327,8 +331,8 @@ void TEditControllerConsoleUnit::UpdateConsoleCombos() {
     int32_t CurrentGroup = -1;
     for (const TConsoleGroup& Group : FConsoleGroups) {
         UnicodeString Text;
-        if (Port != nullptr)
-            Port->GetListText(u"CONSOLEGROUP", static_cast<int32_t>(Group.GroupID), Text);
+        if (Port != nullptr && Port->GetListText(u"CONSOLEGROUP", static_cast<int32_t>(Group.GroupID), Text))
+            Text = Port->GetDisplayText(Text);
         if (CurrentGroup < 0 && std::find(Group.Parts.begin(), Group.Parts.end(), Current) != Group.Parts.end())
             CurrentGroup = static_cast<int32_t>(Groups.size());
         Groups.push_back({Text, Group.GroupID, 0});

@@ -6,6 +6,7 @@
 #include "Platform/CustomAction.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Edit/DataObjectsProvider.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -245,10 +246,9 @@ bool TEditControllerConsoles::DoOnAction(int32_t ActionID, TVAQEditCtrlDragObjec
     case ecaConsoleMoveLeft:
     case ecaConsoleMoveRight: {
         const bool Moved = MoveConsole(ActionID, Parameters);
-        Handled = Moved;
-        UpdateView = Moved;
-        // A done move answers true: a failure would take the move's step back.
         Handled = true;
+        UpdateView = Moved;
+        // A done move answers true, not the failure the console list would be told.
         return Moved;
     }
     default:
@@ -294,6 +294,9 @@ bool TEditControllerConsoles::CreateNewElement(IBlockObject*& Element, TVAQEditC
     auto* Mixer = As<TVirtualMixer>(FMixer);
     if (Mixer == nullptr || !IsActionEnabled(EC_ns::ecaAdd))
         return false;
+    // The undo step keeps the console list as well as the units: undone, the list comes back as it was.
+    if (Bo_ns::IUndoManager* Undo = GetUndoManager())
+        Undo->SaveObject(As<IBlockObject>(GetEditedVector()), u"Add", {}, {});
     IConsoleNet* Console = Mixer->AddConsole();
     IPXObject* Net = Console != nullptr ? Console->AsProjectObject() : nullptr;
     Element = Net != nullptr ? Net->AsBlockObject() : nullptr;

@@ -84,10 +84,13 @@ IIOUnit* TConsoleNet::GetConsoleUnit() {
             FConsoleUnitID = 0;
         }
     }
-    // A net brought back by an undo step knows only its id: it takes the console unit of that id.
+    // A net brought back by an undo step knows only its id: it takes the console unit of that id and its mixer.
     if (FConsoleUnit == nullptr && Device != nullptr && GetID() != 0 && GetID() <= 0xFFFF)
-        if (IIOUnit* Unit = Device->GetIOUnitByID(GetID()); Unit != nullptr && UnitPartCategory(Unit) == ConsoleCategory)
+        if (IIOUnit* Unit = Device->GetIOUnitByID(GetID());
+            Unit != nullptr && UnitPartCategory(Unit) == ConsoleCategory) {
             SetConsoleUnit(Unit);
+            SetMixerID(Unit->GetUnitMixer());
+        }
     return FConsoleUnit;
 }
 

@@ -419,7 +419,8 @@ void TEditControllerConsoleUnit::DoHandleECMsg(EC_ns::TECMessage& Message) {
         TBUnitItemIdent* Ident = IdentOfObject(GetObjectAt(Row));
         IIOUnit* Unit = Ident != nullptr ? ResolveUnit(*Ident) : nullptr;
         IKeyCarrier* Carrier = Unit != nullptr ? Unit->GetUnitKeyCarrier() : nullptr;
-        if (Carrier != nullptr && Unit->GetKeyCarrierType() != 0) {
+        // A carrier serves when it holds keys or its unit's part describes some.
+        if (Carrier != nullptr && (Carrier->GetKeyCount() > 0 || Unit->GetKeyDescriptionCount() > 0)) {
             Query->Carrier = Carrier;
             Message.Result = 1;
             return;

@@ -5,6 +5,7 @@
 
 #include "Platform/CustomAction.h"
 #include "VAQData/Core/BlockContainerIntf.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Edit/DataObjectsProvider.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -237,10 +238,27 @@ void TEditControllerConsoles::DoOnNotifyActionState(EC_ns::TVAQEditControllerBas
 bool TEditControllerConsoles::DoOnAction(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled,
                                          bool& UpdateView) {
     switch (ActionID) {
-    case EC_ns::ecaAdd:
+    case EC_ns::ecaAdd: {
+        // The list's own add (CreateNewElement); the new console is selected by its edit object, which a cast of
+        // the net's block object would not find.
+        FAdded = nullptr;
+        const bool Added = DoOnActionBase(ActionID, Parameters, Handled, UpdateView);
+        if (Added && FAdded != nullptr) {
+            ClearSelection(false);
+            Select(FAdded, true);
+            // Under the GUI lock of the action the list to select again at its end is the new console.
+            if (IsGUILocked()) {
+                TObjectsList& Reselect = GetSelectedList();
+                Reselect.Clear();
+                Reselect.push_back(TListObject(FAdded));
+            }
+        }
+        FAdded = nullptr;
+        return Added;
+    }
     case EC_ns::ecaDelete:
     case EC_ns::ecaRename:
-        // The list's own add, remove and rename (CreateNewElement, RemoveListObject, the label).
+        // The list's own remove and rename (RemoveListObject, the label).
         Handled = false;
         return false;
     case ecaConsoleMoveLeft:
@@ -283,7 +301,7 @@ bool TEditControllerConsoles::MoveConsole(int32_t ActionID, TVAQEditCtrlDragObje
         if (TBaseDevice* Device = MixerDevice())
             Device->UpdatePFaderAssociations();
         UpdateObjectsList();
-        Select(Net->AsEditObject(), true);
+        Select(Bo_ns::MemoCast<IVAQEditObject>(Net->AsBlockObject()), true);
     }
     VAQLog(consoles::DebugLog, u"EC(%s): console moved %d from %d: %d", GetName(), Direction, Position, Moved ? 1 : 0);
     return Moved;
@@ -300,6 +318,7 @@ bool TEditControllerConsoles::CreateNewElement(IBlockObject*& Element, TVAQEditC
     IConsoleNet* Console = Mixer->AddConsole();
     IPXObject* Net = Console != nullptr ? Console->AsProjectObject() : nullptr;
     Element = Net != nullptr ? Net->AsBlockObject() : nullptr;
+    FAdded = Element != nullptr ? Bo_ns::MemoCast<IVAQEditObject>(Element) : nullptr;
     return Element != nullptr;
 }
 

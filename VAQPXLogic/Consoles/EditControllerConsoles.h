@@ -65,6 +65,8 @@ private:
     IPXRedirector* FConsoleList = nullptr;
     IVirtualMixer* FMixer = nullptr;
     uint32_t FMaxConsoles = 0;
+    // The console the running add made.
+    Bo_ns::IVAQEditObject* FAdded = nullptr;
 };
 
 } // namespace Pxd_ns

@@ -205,7 +205,8 @@ TEST_F(ConsoleUnitTest, PickingAGroupOrASizeSwitchesTheConsole) {
 
     Group.Pick(1);
     Group.Pick(0);
-    EXPECT_EQ(Edit.GroupsSwitched, (std::vector<UnicodeString>{u"Wings", u"Desks"}));
+    EXPECT_EQ(Edit.GroupsSwitched,
+              (std::vector<UnicodeString>{u"CONSOLE_GROUPS.WINGS", u"CONSOLE_GROUPS.DESKS"}));
     EXPECT_EQ(Edit.Prefilter, (std::vector<bool>{false, true}));
 
     Size.Pick(1);

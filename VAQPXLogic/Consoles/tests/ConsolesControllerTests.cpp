@@ -141,7 +141,7 @@ TEST_F(ConsolesTest, AddRenameAndRemoveAreOneUndoStepEach) {
     ShowConsoles(1, 3);
     RunAction(*Ctrl, EC_ns::ecaAdd);
     ASSERT_EQ(List->Count(), 2u);
-    EXPECT_EQ(Ctrl->GetFirstSelected(), ConsoleAt(1)->AsProjectObject()->AsEditObject());
+    EXPECT_EQ(Ctrl->GetFirstSelected(), List->GetAt(1));
     ASSERT_TRUE(Undo());
     EXPECT_EQ(List->Count(), 1u);
 

@@ -1,7 +1,7 @@
 // The console unit controller: rows of the console unit, its mounted modules with their items and its free mount
 // ports, the automatic selection, the selectors of group and size, the view set-up and the key carrier query.
-#include "VAQPXLogic/Consoles/ConsoleCast.h"
 #include "VAQPXLogic/Consoles/EditControllerConsoleUnit.h"
+#include "VAQPXLogic/Consoles/ConsoleCast.h"
 
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
@@ -91,7 +91,8 @@ bool TASCtrlConsole::PerformSelect(EC_ns::TVAQEditControllerBase* Controller, IV
         Key.PortOrItem = static_cast<uint16_t>(Modules[0].tag);
     }
     for (int32_t Row = 0; Row < Console->GetObjectCount(); ++Row)
-        if (TBUnitItemIdent* Ident = IdentOfObject(Console->GetObjectAt(Row)); Ident != nullptr && Ident->GetKey() == Key)
+        if (TBUnitItemIdent* Ident = IdentOfObject(Console->GetObjectAt(Row));
+            Ident != nullptr && Ident->GetKey() == Key)
             return Console->SelectIndex(Row, true);
     return false;
 }
@@ -100,8 +101,10 @@ bool TASCtrlConsole::PerformSelect(EC_ns::TVAQEditControllerBase* Controller, IV
 
 TEditControllerConsoleUnit::TEditControllerConsoleUnit(EC_ns::IVAQEC_Container* Container,
                                                        EC_ns::TVAQEditCtrlBaseInit* Init)
-    : TEditControllerPXIOUnit(Container, Init), FGroupList(nullptr, u"ECCU_ConsGrps"),
-      FTypeList(nullptr, u"ECCU_ConsSizs"), FInvalidModules(nullptr, u"ECCU_ModsInvld"),
+    : TEditControllerPXIOUnit(Container, Init),
+      FGroupList(nullptr, u"ECCU_ConsGrps"),
+      FTypeList(nullptr, u"ECCU_ConsSizs"),
+      FInvalidModules(nullptr, u"ECCU_ModsInvld"),
       FSecondModules(nullptr, u"ECCU_ModsSoSC") {
     SetName(u"TEditControllerConsoleUnit");
     SetActionSet(EnabledActions(), {EC_ns::ecaCopy, EC_ns::ecaPaste, EC_ns::ecaCut, ecaConsoleSetControllerModule,
@@ -135,9 +138,9 @@ TEditControllerConsoleUnit::~TEditControllerConsoleUnit() {
 void TEditControllerConsoleUnit::OnVisualizerSet() {
     TEditControllerPXIOUnit::OnVisualizerSet();
     EC_ns::TVisualizerBase* Visualizer = GetVisualizer();
-    auto* View = Visualizer != nullptr ? static_cast<IVAQUnitPainterView*>(
-                                             Visualizer->GetViewInterface(IVAQUnitPainterView::InterfaceID))
-                                       : nullptr;
+    auto* View = Visualizer != nullptr
+                     ? static_cast<IVAQUnitPainterView*>(Visualizer->GetViewInterface(IVAQUnitPainterView::InterfaceID))
+                     : nullptr;
     if (View == nullptr || !FConsViewInit)
         return;
     FConsViewInit->ApplyTo(*View);
@@ -375,8 +378,8 @@ void TEditControllerConsoleUnit::UpdateConsoleCombos() {
 
 void TEditControllerConsoleUnit::OnGroupComboChange() {
     const int32_t Index = FGroupCombo != nullptr ? FGroupCombo->GetSelectedIndex() : -1;
-    const std::vector<TConsoleComboItem>& Items = FGroupCombo != nullptr ? FGroupCombo->GetItems()
-                                                                          : std::vector<TConsoleComboItem>{};
+    const std::vector<TConsoleComboItem>& Items =
+        FGroupCombo != nullptr ? FGroupCombo->GetItems() : std::vector<TConsoleComboItem>{};
     TVAQEditCtrlDragObject* Parameters = GetDragObject(ecaConsoleChangeGroup);
     if (Index < 0 || static_cast<size_t>(Index) >= Items.size() || Parameters == nullptr)
         return;

@@ -117,21 +117,22 @@ UnicodeString TEditControllerConsoleUnit::GetActionTypeName(int32_t ActionID) {
 }
 
 void TEditControllerConsoleUnit::RegisterActions() {
-    Platform::TCustomAction* Check =
-        AddAction(ecaConsoleShowAssignment, u"ECA_CHK_CONTRLR_ASSIGNESTATE", u"Show Controller assignement",
-                  [this](Platform::TCustomAction* Sender) {
-                      TVAQEditCtrlDragObject* Parameters = GetDragObject(ecaConsoleShowAssignment);
-                      if (Parameters == nullptr)
-                          return;
-                      // The menu's tick travels with the parameters: the handler reads it there.
-                      Parameters->SenderAction = Sender;
-                      struct TForget {
-                          TVAQEditCtrlDragObject* Parameters;
-                          ~TForget() { Parameters->SenderAction = nullptr; }
-                      } Forget{Parameters};
-                      TGUILock Lock(*this);
-                      ExecuteAction(ecaConsoleShowAssignment, Parameters);
-                  });
+    Platform::TCustomAction* Check = AddAction(ecaConsoleShowAssignment, u"ECA_CHK_CONTRLR_ASSIGNESTATE",
+                                               u"Show Controller assignement", [this](Platform::TCustomAction* Sender) {
+                                                   TVAQEditCtrlDragObject* Parameters =
+                                                       GetDragObject(ecaConsoleShowAssignment);
+                                                   if (Parameters == nullptr)
+                                                       return;
+                                                   // The menu's tick travels with the parameters: the handler reads it
+                                                   // there.
+                                                   Parameters->SenderAction = Sender;
+                                                   struct TForget {
+                                                       TVAQEditCtrlDragObject* Parameters;
+                                                       ~TForget() { Parameters->SenderAction = nullptr; }
+                                                   } Forget{Parameters};
+                                                   TGUILock Lock(*this);
+                                                   ExecuteAction(ecaConsoleShowAssignment, Parameters);
+                                               });
     if (Check != nullptr) {
         Check->AutoCheck = true;
         Check->Checked = FShowControllerAssignment;
@@ -300,8 +301,8 @@ bool TEditControllerConsoleUnit::PasteModules(TVAQEditCtrlDragObject* Parameters
         if (!AddConnectUnit(From->GetPartNumber(), &Mode, &Target, &Made))
             break;
         const TUnitItemAddr Addr = Made.ToUnitAddr();
-        IBaseDevice* Device = Addr.DeviceID != 0 && Project != nullptr ? Project->GetDeviceByID(Addr.DeviceID)
-                                                                        : ContextDevice;
+        IBaseDevice* Device =
+            Addr.DeviceID != 0 && Project != nullptr ? Project->GetDeviceByID(Addr.DeviceID) : ContextDevice;
         IIOUnit* New = Device != nullptr && Addr.UnitID != 0 ? Device->GetIOUnitByID(Addr.UnitID) : nullptr;
         auto* NewEdit = New != nullptr ? As<IVAQEditObject>(New->GetUnitPXObject()) : nullptr;
         auto* FromEdit = As<IVAQEditObject>(From->GetUnitPXObject());
@@ -440,9 +441,10 @@ void TEditControllerConsoleUnit::CEC_HandelEditStop(EC_ns::TVAQUnitDragCtrlObj* 
             break;
         }
         EC_ns::TVisualizerBase* Visualizer = GetVisualizer();
-        auto* View = Visualizer != nullptr ? static_cast<IVAQUnitPainterView*>(
-                                                 Visualizer->GetViewInterface(IVAQUnitPainterView::InterfaceID))
-                                           : nullptr;
+        auto* View =
+            Visualizer != nullptr
+                ? static_cast<IVAQUnitPainterView*>(Visualizer->GetViewInterface(IVAQUnitPainterView::InterfaceID))
+                : nullptr;
         if (Kind == kEditFitView && View != nullptr) {
             View->FitAndCenterView();
             VAQLog(consoles::DebugLog, u"%s: up->FitAndCenterView()", Trace);

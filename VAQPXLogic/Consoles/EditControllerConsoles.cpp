@@ -1,7 +1,7 @@
 // The consoles controller: the console list of a mixer with its limit, the first fill of an empty list, add, rename,
 // remove and the reorder after a question, and the console that holds a key or unit.
-#include "VAQPXLogic/Consoles/ConsoleCast.h"
 #include "VAQPXLogic/Consoles/EditControllerConsoles.h"
+#include "VAQPXLogic/Consoles/ConsoleCast.h"
 
 #include "Platform/CustomAction.h"
 #include "VAQData/Core/BlockContainerIntf.h"
@@ -66,12 +66,11 @@ IBlockObject* FindByClass(const Bo_ns::TVAQClassID& ClassID, IBlockObject* Objec
 
 } // namespace
 
-TEditControllerConsoles::TEditControllerConsoles(EC_ns::IVAQEC_Container* Container,
-                                                 EC_ns::TVAQEditCtrlBaseInit* Init)
+TEditControllerConsoles::TEditControllerConsoles(EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init)
     : TEditControllerPXIOUnit(Container, Init) {
     SetName(u"TEditControllerConsoles");
-    SetActionSet(EnabledActions(), {EC_ns::ecaAdd, EC_ns::ecaDelete, EC_ns::ecaRename, ecaConsoleMoveLeft,
-                                    ecaConsoleMoveRight});
+    SetActionSet(EnabledActions(),
+                 {EC_ns::ecaAdd, EC_ns::ecaDelete, EC_ns::ecaRename, ecaConsoleMoveLeft, ecaConsoleMoveRight});
     SetActionSet(UndoActions(), {EC_ns::ecaAdd, EC_ns::ecaDelete, EC_ns::ecaRename});
     SetOption(EC_ns::ecoAutoSelect);
     Vaqinfo_ns::InfoFormatter().RegisterMessages(kMessages, static_cast<int>(std::size(kMessages)));

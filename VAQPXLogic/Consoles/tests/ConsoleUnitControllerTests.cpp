@@ -4,6 +4,8 @@
 #include "VAQPXLogic/Consoles/tests/ConsoleUnitTestSupport.h"
 
 #include "Platform/Messages.h"
+#include "VAQPXData/Intf/KeyIntf.h"
+#include "VAQPXLogic/Consoles/EditControllerConsoles.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +16,11 @@ namespace {
 
 using namespace consoleunittest;
 using Strings = std::vector<std::string>;
+using Bo_ns::IVAQEditObject;
 using EC_ns::TVAQEditCtrlDragObject;
 
-const Strings FullRows = {"1/0",  "10/1", "10.k1", "10.k2", "10.k3", "11/1", "11.k1", "11.k2",
-                          "12/1", "12.k1", "12.k2", "12.k3", "13/1", "1/5"};
+const Strings FullRows = {"1/0",   "10/1", "10.k1", "10.k2", "10.k3", "11/1", "11.k1",
+                          "11.k2", "12/1", "12.k1", "12.k2", "12.k3", "13/1", "1/5"};
 
 } // namespace
 
@@ -85,8 +88,11 @@ TEST_F(ConsoleUnitTest, TheFirstSelectionIsTheFirstMountedModule) {
 TEST_F(ConsoleUnitTest, CopyCutAndPasteAreEnabledByTheSelectionAndTheClipboard) {
     BuildConsole();
     Show();
-    for (const auto& [Row, Module] : {std::pair<std::string, bool>{"10/1", true}, {"12/1", true}, {"11.k1", false},
-                                      {"1/0", false}, {"1/5", false}}) {
+    for (const auto& [Row, Module] : {std::pair<std::string, bool>{"10/1", true},
+                                      {"12/1", true},
+                                      {"11.k1", false},
+                                      {"1/0", false},
+                                      {"1/5", false}}) {
         SelectRows({Row});
         EXPECT_EQ(Enabled(*Ctrl, EC_ns::ecaCopy), Module) << Row;
         EXPECT_EQ(Enabled(*Ctrl, EC_ns::ecaCut), Module) << Row;
@@ -205,8 +211,7 @@ TEST_F(ConsoleUnitTest, PickingAGroupOrASizeSwitchesTheConsole) {
 
     Group.Pick(1);
     Group.Pick(0);
-    EXPECT_EQ(Edit.GroupsSwitched,
-              (std::vector<UnicodeString>{u"CONSOLE_GROUPS.WINGS", u"CONSOLE_GROUPS.DESKS"}));
+    EXPECT_EQ(Edit.GroupsSwitched, (std::vector<UnicodeString>{u"CONSOLE_GROUPS.WINGS", u"CONSOLE_GROUPS.DESKS"}));
     EXPECT_EQ(Edit.Prefilter, (std::vector<bool>{false, true}));
 
     Size.Pick(1);
@@ -301,9 +306,16 @@ TEST_F(ConsoleUnitTest, TheEndOfAnEditChecksTheAssignmentAgain) {
     Ctrl->SetShowControllerAssignment(true);
     TFakeConsoleEdit& Edit = Fake();
     ASSERT_TRUE(Edit.EditStop);
-    for (const auto& [Kind, State, Checked] :
-         {std::tuple{4, 3, true}, {12, 3, true}, {16, 3, true}, {18, 3, true}, {21, 3, true}, {22, 3, true},
-          {23, 3, true}, {24, 3, true}, {5, 3, false}, {4, 2, false}}) {
+    for (const auto& [Kind, State, Checked] : {std::tuple{4, 3, true},
+                                               {12, 3, true},
+                                               {16, 3, true},
+                                               {18, 3, true},
+                                               {21, 3, true},
+                                               {22, 3, true},
+                                               {23, 3, true},
+                                               {24, 3, true},
+                                               {5, 3, false},
+                                               {4, 2, false}}) {
         const int Checks = Edit.Checks;
         Edit.CurrentKind = Kind;
         Edit.CurrentState = State;
@@ -327,20 +339,17 @@ TEST_F(ConsoleUnitTest, TheKeyCarrierQueryAnswersTheFirstUsableCarrier) {
     BuildConsole();
     Show();
     TKeyCarrierQuery Query{nullptr, nullptr};
-    EXPECT_EQ(SendMessage(Ctrl->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER, reinterpret_cast<WPARAM>(&Query), 0),
-              1);
+    EXPECT_EQ(SendMessage(Ctrl->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER, reinterpret_cast<WPARAM>(&Query), 0), 1);
     EXPECT_EQ(Query.Carrier, Unit(10)->GetUnitKeyCarrier());
 
     TKeyCarrierQuery Posted{nullptr, nullptr};
-    ASSERT_TRUE(PostMessage(Ctrl->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER, reinterpret_cast<WPARAM>(&Posted),
-                            0));
+    ASSERT_TRUE(PostMessage(Ctrl->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER, reinterpret_cast<WPARAM>(&Posted), 0));
     Platform::ProcessMessages();
     EXPECT_EQ(Posted.Carrier, nullptr);
 
     Ctrl->SetContext(dynamic_cast<Bo_ns::IBlockObject*>(static_cast<IIOUnit*>(Add(CompactType, 2))));
     TKeyCarrierQuery None{nullptr, nullptr};
-    EXPECT_EQ(SendMessage(Ctrl->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER, reinterpret_cast<WPARAM>(&None), 0),
-              0);
+    EXPECT_EQ(SendMessage(Ctrl->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER, reinterpret_cast<WPARAM>(&None), 0), 0);
     EXPECT_EQ(None.Carrier, nullptr);
 }
 
@@ -387,8 +396,34 @@ TEST_F(ConsoleUnitTest, TheInitObjectSetsUpThePainter) {
     const size_t Last = View.Formatters.size();
     EXPECT_EQ(View.Formatters[Last - 2], (std::pair<uint32_t, uint32_t>{0xFF000000, 0xFFFF6666}));
     EXPECT_EQ(View.Formatters[Last - 1], (std::pair<uint32_t, uint32_t>{0xFF000000, 0xFFFFFF66}));
-    EXPECT_EQ(Ctrl->GetFormatterIDs(), (std::array<uint16_t, 2>{static_cast<uint16_t>(40 + Last - 1),
-                                                                 static_cast<uint16_t>(40 + Last)}));
+    EXPECT_EQ(Ctrl->GetFormatterIDs(),
+              (std::array<uint16_t, 2>{static_cast<uint16_t>(40 + Last - 1), static_cast<uint16_t>(40 + Last)}));
+}
+
+} // namespace consoleunitcontrollertests
+
+namespace consoleunitcontrollertests {
+
+// The consoles controller maps a unit at any level, or a key of it, to the console holding it; a unit outside every
+// console stays itself and is not located.
+TEST_F(ConsoleUnitTest, TheConsolesControllerLocatesTheConsoleOfAUnitOrKey) {
+    BuildConsole();
+    TIOUnit* Router = Add(RouterType, 30);
+    TEditControllerConsoles Consoles(nullptr, nullptr);
+    IConsoleNet* Net = Device->FindConsoleNetOfUnit(ConsoleUnit);
+    ASSERT_NE(Net, nullptr);
+    IVAQEditObject* const Expected = Net->AsProjectObject()->AsEditObject();
+    IKey* Key = Unit(10)->GetUnitKeyCarrier()->GetOrInsertKey(1, 1);
+    ASSERT_NE(Key, nullptr);
+    for (IVAQEditObject* Start : {static_cast<IVAQEditObject*>(Unit(12)), static_cast<IVAQEditObject*>(ConsoleUnit),
+                                  Key->AsPXObject()->AsEditObject()}) {
+        IVAQEditObject* Object = Start;
+        EXPECT_TRUE(Consoles.LocateObject(Object));
+        EXPECT_EQ(Object, Expected);
+    }
+    IVAQEditObject* Object = Router;
+    EXPECT_FALSE(Consoles.LocateObject(Object));
+    EXPECT_EQ(Object, static_cast<IVAQEditObject*>(Router));
 }
 
 } // namespace consoleunitcontrollertests

@@ -29,8 +29,8 @@ namespace consoleunittest {
 
 using namespace Pxd_ns;
 
-inline constexpr uint32_t DeskType = 7501, CompactType = 7502, FaderType = 7510, BlankType = 7511,
-                          CarrierType = 7512, RouterType = 7513, CoreType = 7514;
+inline constexpr uint32_t DeskType = 7501, CompactType = 7502, FaderType = 7510, BlankType = 7511, CarrierType = 7512,
+                          RouterType = 7513, CoreType = 7514;
 
 // A part of the class: the up-link port 1 when it mounts, the mount ports, the keys and the modes given.
 inline std::string ConsolePart(uint32_t Type, int Class, const std::string& Name, bool Link,
@@ -61,8 +61,8 @@ inline const std::string OneMode = R"(<PARTMODE ID="0" NAME="Std" ACTIVEFCTBLOCK
 inline vaqtest::THWDefinitions ConsoleHardware(bool Groups = true, int ModuleKeys = 3) {
     std::string Defines = R"(<DEFINES><DEFINE type="resource" Name="MOUNT" Value="101"/>)";
     for (uint32_t Type = DeskType; Type <= CoreType; ++Type)
-        Defines += "<DEFINE type=\"PartType\" Name=\"CU" + std::to_string(Type) + "\" Value=\"" +
-                   std::to_string(Type) + "\"/>";
+        Defines += "<DEFINE type=\"PartType\" Name=\"CU" + std::to_string(Type) + "\" Value=\"" + std::to_string(Type) +
+                   "\"/>";
     for (int Class : {1, 2, 4, 5, 7, 11})
         Defines += "<DEFINE type=\"UnitClassType\" Name=\"CUClass" + std::to_string(Class) + "\" Value=\"" +
                    std::to_string(Class) + "\"/>";

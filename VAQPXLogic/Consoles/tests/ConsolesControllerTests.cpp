@@ -124,8 +124,8 @@ TEST_F(ConsolesTest, AnEmptyListShowsOneConsoleAfterTheFirstFill) {
 // The default context of any object below a mixer is that mixer's console list; a device has none.
 TEST_F(ConsolesTest, TheDefaultContextIsTheMixersConsoleList) {
     ShowConsoles(1);
-    for (IBlockObject* Object : {static_cast<IBlockObject*>(Mixer), List->AsBlockObject(),
-                                 ConsoleAt(0)->AsProjectObject()->AsBlockObject()}) {
+    for (IBlockObject* Object :
+         {static_cast<IBlockObject*>(Mixer), List->AsBlockObject(), ConsoleAt(0)->AsProjectObject()->AsBlockObject()}) {
         IBlockObject* Context = Object;
         Ctrl->GetDefaultContext(Context);
         EXPECT_EQ(Context, List->AsBlockObject());

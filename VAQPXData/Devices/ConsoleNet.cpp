@@ -84,10 +84,11 @@ IIOUnit* TConsoleNet::GetConsoleUnit() {
             FConsoleUnitID = 0;
         }
     }
-    // A net brought back by an undo step knows only its id: it takes the console unit of that id and its mixer.
+    // A net read back (from a file or an undo step) knows only its id: on first use it takes the console unit of
+    // that id and its mixer, unless another net of the list holds that unit already.
     if (FConsoleUnit == nullptr && Device != nullptr && GetID() != 0 && GetID() <= 0xFFFF)
         if (IIOUnit* Unit = Device->GetIOUnitByID(GetID());
-            Unit != nullptr && UnitPartCategory(Unit) == ConsoleCategory) {
+            Unit != nullptr && UnitPartCategory(Unit) == ConsoleCategory && !IsUnitHeldElsewhere(Unit)) {
             SetConsoleUnit(Unit);
             SetMixerID(Unit->GetUnitMixer());
         }
@@ -98,6 +99,17 @@ void TConsoleNet::ChangeUnitID(uint32_t NewID) {
     if (FConsoleUnit != nullptr)
         FConsoleUnitID = NewID;
     SetID(NewID, sidNotify);
+}
+
+bool TConsoleNet::IsUnitHeldElsewhere(IIOUnit* Unit) {
+    auto* Nets = dynamic_cast<TConsoleNets*>(GetParent());
+    if (Nets == nullptr)
+        return false;
+    // The other nets' bindings as they stand: asking them would bind them in turn.
+    for (uint32_t Index = 0, Count = Nets->Size(); Index < Count; ++Index)
+        if (TConsoleNet* Other = Nets->NetAt(Index); Other != nullptr && Other != this && Other->FConsoleUnit == Unit)
+            return true;
+    return false;
 }
 
 void TConsoleNet::SetConsoleUnit(IIOUnit* Unit) {

@@ -66,6 +66,8 @@ public:
 
 private:
     bool IsConfigurableSubPart(uint32_t PartType);
+    // Whether another net of the list is bound to the unit.
+    bool IsUnitHeldElsewhere(IIOUnit* Unit);
 
     IIOUnit* FConsoleUnit = nullptr;
     // The console unit's block id when it was set: a unit that the device no longer holds under it is gone.

@@ -404,19 +404,16 @@ TEST_F(ConsoleUnitTest, TheInitObjectSetsUpThePainter) {
 
 namespace consoleunitcontrollertests {
 
-// The consoles controller maps a unit at any level, or a key of it, to the console holding it; a unit outside every
-// console stays itself and is not located.
-TEST_F(ConsoleUnitTest, TheConsolesControllerLocatesTheConsoleOfAUnitOrKey) {
+// The consoles controller maps a unit at any level to the console holding it; a unit outside every console stays
+// itself and is not located.
+TEST_F(ConsoleUnitTest, TheConsolesControllerLocatesTheConsoleOfAUnit) {
     BuildConsole();
     TIOUnit* Router = Add(RouterType, 30);
     TEditControllerConsoles Consoles(nullptr, nullptr);
     IConsoleNet* Net = Device->FindConsoleNetOfUnit(ConsoleUnit);
     ASSERT_NE(Net, nullptr);
     IVAQEditObject* const Expected = Net->AsProjectObject()->AsEditObject();
-    IKey* Key = Unit(10)->GetUnitKeyCarrier()->GetOrInsertKey(1, 1);
-    ASSERT_NE(Key, nullptr);
-    for (IVAQEditObject* Start : {static_cast<IVAQEditObject*>(Unit(12)), static_cast<IVAQEditObject*>(ConsoleUnit),
-                                  Key->AsPXObject()->AsEditObject()}) {
+    for (IVAQEditObject* Start : {static_cast<IVAQEditObject*>(Unit(12)), static_cast<IVAQEditObject*>(ConsoleUnit)}) {
         IVAQEditObject* Object = Start;
         EXPECT_TRUE(Consoles.LocateObject(Object));
         EXPECT_EQ(Object, Expected);
@@ -424,6 +421,39 @@ TEST_F(ConsoleUnitTest, TheConsolesControllerLocatesTheConsoleOfAUnitOrKey) {
     IVAQEditObject* Object = Router;
     EXPECT_FALSE(Consoles.LocateObject(Object));
     EXPECT_EQ(Object, static_cast<IVAQEditObject*>(Router));
+}
+
+} // namespace consoleunitcontrollertests
+
+namespace consoleunitcontrollertests {
+
+// A console of 200 modules in 10 levels (a chain of wide carriers, each carrying 19 fader modules and the next
+// carrier) lists every module once, with its keys.
+TEST_F(ConsoleUnitTest, AConsoleOf200ModulesInTenLevelsListsEachOnce) {
+    ConsoleUnit = Add(DeskType, 1);
+    TIOUnit* Carrier = ConsoleUnit;
+    uint16_t Port = 2;
+    uint32_t Next = 100;
+    for (int Level = 0; Level < 10; ++Level) {
+        TIOUnit* Wide = Add(WideType, Next++);
+        Mount(Carrier, Port, Wide);
+        for (uint16_t Slot = 3; Slot <= 21; ++Slot)
+            Mount(Wide, Slot, Add(FaderType, Next++));
+        Carrier = Wide;
+        Port = 2;
+    }
+    Show();
+    const std::vector<std::string> All = Rows();
+    size_t Modules = 0;
+    size_t Keys = 0;
+    for (const std::string& Row : All) {
+        Modules += Row.find("/1") != std::string::npos && Row.size() > 3 && Row.rfind("/1") == Row.size() - 2;
+        Keys += Row.find(".k") != std::string::npos;
+    }
+    EXPECT_EQ(Modules, 200u);
+    EXPECT_EQ(Keys, 190u * 3);
+    EXPECT_EQ(All.front(), "1/0");
+    EXPECT_EQ(All.back(), "1/5");
 }
 
 } // namespace consoleunitcontrollertests

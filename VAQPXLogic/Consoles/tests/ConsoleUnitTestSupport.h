@@ -30,7 +30,7 @@ namespace consoleunittest {
 using namespace Pxd_ns;
 
 inline constexpr uint32_t DeskType = 7501, CompactType = 7502, FaderType = 7510, BlankType = 7511, CarrierType = 7512,
-                          RouterType = 7513, CoreType = 7514;
+                          RouterType = 7513, CoreType = 7514, WideType = 7515;
 
 // A part of the class: the up-link port 1 when it mounts, the mount ports, the keys and the modes given.
 inline std::string ConsolePart(uint32_t Type, int Class, const std::string& Name, bool Link,
@@ -57,10 +57,11 @@ inline std::string ConsolePart(uint32_t Type, int Class, const std::string& Name
 inline const std::string OneMode = R"(<PARTMODE ID="0" NAME="Std" ACTIVEFCTBLOCKS="0"/>)";
 
 // The hardware: two consoles (the desk in two modes), a fader module, a blank panel (class 7), a key carrier that
-// mounts further modules, a router that mounts nothing and a core unit (class 11); the group lists when asked for.
+// mounts further modules, a router that mounts nothing, a core unit (class 11) and a wide carrier with 50 mount
+// ports; the group lists when asked for.
 inline vaqtest::THWDefinitions ConsoleHardware(bool Groups = true, int ModuleKeys = 3) {
     std::string Defines = R"(<DEFINES><DEFINE type="resource" Name="MOUNT" Value="101"/>)";
-    for (uint32_t Type = DeskType; Type <= CoreType; ++Type)
+    for (uint32_t Type = DeskType; Type <= WideType; ++Type)
         Defines += "<DEFINE type=\"PartType\" Name=\"CU" + std::to_string(Type) + "\" Value=\"" + std::to_string(Type) +
                    "\"/>";
     for (int Class : {1, 2, 4, 5, 7, 11})
@@ -84,7 +85,11 @@ inline vaqtest::THWDefinitions ConsoleHardware(bool Groups = true, int ModuleKey
         ConsolePart(BlankType, 7, "Blank", true, {}, 1, OneMode) +
         ConsolePart(CarrierType, 2, "Carrier", true, {2}, 2, OneMode) +
         ConsolePart(RouterType, 4, "Router", false, {}, 0, OneMode) +
-        ConsolePart(CoreType, 11, "Core", true, {}, 0, OneMode);
+        ConsolePart(CoreType, 11, "Core", true, {}, 0, OneMode) +
+        ConsolePart(WideType, 2, "Wide", true, {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                                19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
+                                                36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51},
+                    0, OneMode);
     const std::string Set = "<HARDWARE>" + Defines + Texts +
                             "<RELATIONS><RELATION key=\"CUMOUNT\" terms=\"CULINK\"/><RELATION key=\"CULINK\" "
                             "terms=\"CUMOUNT\"/></RELATIONS><PARTLIST>" +

@@ -221,7 +221,15 @@ void ReportException(std::exception_ptr error, HWND wnd, UINT msg) {
                                                  Platform::ExceptionText(error)));
 }
 
-LRESULT CallProc(const TWindow& w, const TMsg& m) {
+// Whether the procedure running on this thread answers a sent message (not a posted one or a timer).
+thread_local bool t_inSend = false;
+
+LRESULT CallProc(const TWindow& w, const TMsg& m, bool sent = false) {
+    struct TSendScope {
+        bool previous;
+        explicit TSendScope(bool now) : previous(t_inSend) { t_inSend = now; }
+        ~TSendScope() { t_inSend = previous; }
+    } scope(sent);
     return *w.proc ? (*w.proc)(m.hwnd, m.message, m.wParam, m.lParam) : 0;
 }
 
@@ -251,7 +259,7 @@ void HandleSent(const TThreadQueue& q, TSentMessage& m) {
         return; // the window went before its message was handled
     m.delivered = true;
     try {
-        m.result = CallProc(w, m.msg);
+        m.result = CallProc(w, m.msg, true);
     } catch (...) {
         m.result = 0;
         ReportException(std::current_exception(), m.msg.hwnd, m.msg.message);
@@ -548,7 +556,7 @@ bool Send(const TMsg& m, std::optional<TClock::time_point> deadline, LRESULT& re
     if (!w.owner)
         return false;
     if (w.owner == OwnQueue()) {
-        result = CallProc(w, m);
+        result = CallProc(w, m, true);
         return true;
     }
     return SendAcross(w, m, deadline, result);
@@ -689,6 +697,10 @@ bool KillTimer(HWND wnd, UINT_PTR id) {
 }
 
 namespace Platform {
+
+bool InSendMessage() {
+    return t_inSend;
+}
 
 uint32_t GetLastPostError() {
     return t_lastPostError;

@@ -100,6 +100,9 @@ constexpr size_t PostedMessageLimit = 10000;
 uint32_t GetLastPostError();
 // The thread that owns the window, 0 for an unknown window.
 uint32_t GetWindowThreadId(HWND wnd);
+// Whether the window procedure running on the calling thread answers a sent message (SendMessage or
+// SendMessageTimeout), not a posted message or a timer.
+bool InSendMessage();
 
 // Handles, without waiting, every sent message, the main-thread calls (on the main thread), the
 // due timers and the posted messages pending when it was called. Answers whether it handled

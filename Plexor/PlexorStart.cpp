@@ -20,6 +20,7 @@
 #include "VAQPXData/Project/PXManagedRoot.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/Audio/AudioControllerClasses.h"
+#include "VAQPXLogic/Consoles/ConsolesControllerClasses.h"
 #include "VAQPXLogic/Devices/DevicesControllerClasses.h"
 #include "VAQPXLogic/IOUnits/IOUnitsControllerClasses.h"
 #include "VAQPXLogic/Keys/KeysControllerClasses.h"
@@ -217,6 +218,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
             Pxd_ns::RegisterDevicesControllerClasses();
             Pxd_ns::RegisterOutputsControllerClasses();
             Pxd_ns::RegisterScriptsControllerClasses();
+            Pxd_ns::RegisterConsolesControllerClasses();
         };
         Registrations.RegisterStandardEditorKinds = Hooks.RegisterStandardEditorKinds;
         // The row classes of the controller trees and the flexible key position node, made by class id; the

@@ -10,6 +10,8 @@
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/Consoles/EditControllerConsoleUnit.h"
+#include "VAQPXLogic/Consoles/EditControllerConsoles.h"
 #include "VAQPXLogic/Devices/EditControllerControlLink.h"
 #include "VAQPXLogic/Devices/EditControllerDevice.h"
 #include "VAQPXLogic/Devices/EditControllerDeviceLinkPortsTree.h"
@@ -257,8 +259,9 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
 
 // The program's start registers the controllers the frames ask the factory for by kind: the TFT views and view
 // element controllers, the pot source tree, the global pot, pot control and potentiometer controllers, the virtual key
-// controller, the hardware parts tree, the I/O unit controller, the clock-logic list, the logic-function list and its
-// sources, and the property controller of a vector; one start serves them all.
+// controller, the hardware parts tree, the I/O unit controller, the consoles and console unit controllers, the
+// clock-logic list, the logic-function list and its sources, and the property controller of a vector; one start
+// serves them all.
 TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
@@ -272,12 +275,16 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               Pxd_ns::VirtualKeyControllerKind,
                               Pxd_ns::CtrlHWPartsTreeKind,
                               Pxd_ns::EditControllerPXIOUnitKind,
+                              Pxd_ns::EditControllerConsolesKind,
+                              Pxd_ns::EditControllerConsoleUnitKind,
                               Pxd_ns::TEditControllerClockLogic::Kind,
                               Pxd_ns::TEditControllerLogicFct::Kind,
                               Pxd_ns::TEditControllerLogicFctSrc::Kind,
                               Pxd_ns::TEditControllerPropManVec::Kind};
     std::vector<uint32_t> made;
     bool units = false;
+    bool consoles = false;
+    bool consoleUnit = false;
     bool views = false;
     bool elements = false;
     EXPECT_EQ(WithApplication(
@@ -292,6 +299,11 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               views = dynamic_cast<Pxd_ns::TEditControllerTFTViews*>(controller.get()) != nullptr;
                           if (kind == Pxd_ns::EditControllerPXIOUnitKind)
                               units = dynamic_cast<Pxd_ns::TEditControllerPXIOUnit*>(controller.get()) != nullptr;
+                          if (kind == Pxd_ns::EditControllerConsolesKind)
+                              consoles = dynamic_cast<Pxd_ns::TEditControllerConsoles*>(controller.get()) != nullptr;
+                          if (kind == Pxd_ns::EditControllerConsoleUnitKind)
+                              consoleUnit =
+                                  dynamic_cast<Pxd_ns::TEditControllerConsoleUnit*>(controller.get()) != nullptr;
                           if (kind == Pxd_ns::TFTViewElemsControllerKind)
                               elements =
                                   dynamic_cast<Pxd_ns::TEditControllerTFTViewElems*>(controller.get()) != nullptr;
@@ -303,6 +315,8 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     EXPECT_TRUE(views);
     EXPECT_TRUE(elements);
     EXPECT_TRUE(units);
+    EXPECT_TRUE(consoles);
+    EXPECT_TRUE(consoleUnit);
     EXPECT_EQ(made, std::vector<uint32_t>(std::begin(kinds), std::end(kinds)));
 }
 

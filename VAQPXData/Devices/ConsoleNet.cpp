@@ -75,14 +75,23 @@ int16_t TConsoleNet::DoIOObject(TBlockFilter*) {
 }
 
 IIOUnit* TConsoleNet::GetConsoleUnit() {
-    if (FConsoleUnit == nullptr)
-        return nullptr;
-    // The unit may have been deleted or taken away by an undo step since: only the device's unit of that id counts.
     IBaseDevice* Device = GetDevice();
-    if (Device == nullptr || Device->GetIOUnitByID(FConsoleUnitID) != FConsoleUnit) {
-        FConsoleUnit = nullptr;
-        FConsoleUnitID = 0;
+    if (FConsoleUnit != nullptr) {
+        // The unit may have been deleted or taken away by an undo step since: only the device's unit of that id
+        // counts.
+        if (Device == nullptr || Device->GetIOUnitByID(FConsoleUnitID) != FConsoleUnit) {
+            FConsoleUnit = nullptr;
+            FConsoleUnitID = 0;
+        }
     }
+    // A net read back (from a file or an undo step) knows only its id: on first use it takes the console unit of
+    // that id and its mixer, unless another net of the list holds that unit already.
+    if (FConsoleUnit == nullptr && Device != nullptr && GetID() != 0 && GetID() <= 0xFFFF)
+        if (IIOUnit* Unit = Device->GetIOUnitByID(GetID());
+            Unit != nullptr && UnitPartCategory(Unit) == ConsoleCategory && !IsUnitHeldElsewhere(Unit)) {
+            SetConsoleUnit(Unit);
+            SetMixerID(Unit->GetUnitMixer());
+        }
     return FConsoleUnit;
 }
 
@@ -90,6 +99,17 @@ void TConsoleNet::ChangeUnitID(uint32_t NewID) {
     if (FConsoleUnit != nullptr)
         FConsoleUnitID = NewID;
     SetID(NewID, sidNotify);
+}
+
+bool TConsoleNet::IsUnitHeldElsewhere(IIOUnit* Unit) {
+    auto* Nets = dynamic_cast<TConsoleNets*>(GetParent());
+    if (Nets == nullptr)
+        return false;
+    // The other nets' bindings as they stand: asking them would bind them in turn.
+    for (uint32_t Index = 0, Count = Nets->Size(); Index < Count; ++Index)
+        if (TConsoleNet* Other = Nets->NetAt(Index); Other != nullptr && Other != this && Other->FConsoleUnit == Unit)
+            return true;
+    return false;
 }
 
 void TConsoleNet::SetConsoleUnit(IIOUnit* Unit) {
@@ -185,7 +205,9 @@ uint32_t TConsoleNet::CollectMountedUnits(IIOUnit* Unit, TObjectsList& List, boo
             if (!Include && Far->GetPackageID() != 0 && List.HasID(Far->GetPackageID()))
                 continue;
         }
-        List.push_back(TListObject(static_cast<IPXObject*>(Far), FarID, UnicodeString()));
+        // The tag holds the port the unit is mounted with.
+        List.push_back(TListObject(static_cast<IPXObject*>(Far), FarID, UnicodeString(),
+                                   Port.Connection->GetRemoteAddress().PortOrItem));
         ++Count;
         Count += CollectMountedUnits(Far, List, Include);
     }

@@ -50,6 +50,12 @@ public:
     IVirtualMixerVirtualChild* GetMixerChild() override { return this; }
     // Also the IVirtualMixerVirtualChild operation of the same name.
     bool SetMixerID(uint8_t Mixer) override;
+    // A net brought back by an undo step takes its unit, and with it its mixer, first.
+    uint8_t GetMixerID() override {
+        if (FConsoleUnit == nullptr)
+            GetConsoleUnit();
+        return FMixerNumber;
+    }
 
     void SetConsoleUnit(IIOUnit* Unit);
     // The console unit was renumbered: the net takes its new id.
@@ -60,6 +66,8 @@ public:
 
 private:
     bool IsConfigurableSubPart(uint32_t PartType);
+    // Whether another net of the list is bound to the unit.
+    bool IsUnitHeldElsewhere(IIOUnit* Unit);
 
     IIOUnit* FConsoleUnit = nullptr;
     // The console unit's block id when it was set: a unit that the device no longer holds under it is gone.

@@ -177,6 +177,9 @@ public:
     IVirtualMixer* GetUnitVirtualMixer() override;
     // The console the unit belongs to, as its device's console nets tell.
     IConsoleNet* GetConsoleNet() override;
+    // One walk over the part's interfaces; a port is used when the unit's port check refuses it.
+    uint32_t GetUnitPorts(uint32_t State, const UnicodeString& Filter, const UnicodeString& Resource,
+                          std::vector<uint16_t>& Ports) override;
     // What keys, key carriers and displays ask of the unit (IOUnitKeys.cpp): the carrier's mode (0 without
     // carrier), the carrier, the default unit, the part record and the name.
     uint32_t GetKeyCarrierType() override;

@@ -238,6 +238,36 @@ IVirtualMixer* TIOUnit::GetUnitVirtualMixer() {
     return Device != nullptr ? Device->GetVirtualMixer(FMixerID) : nullptr;
 }
 
+uint32_t TIOUnit::GetUnitPorts(uint32_t State, const UnicodeString& Filter, const UnicodeString& Resource,
+                               std::vector<uint16_t>& Ports) {
+    Hwinfo_ns::IHWInfo* Part = GetPartInfo();
+    if (Part == nullptr)
+        return 0;
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
+    TObjectsList Interfaces(nullptr, u"IOUGetUnitPorts");
+    if (Resource.IsEmpty())
+        Queries.ListInterfaces(Part, GetModeBits(), &Interfaces, nullptr);
+    else
+        Queries.ListInterfaces(Part, GetModeBits(), Resource, &Interfaces, nullptr);
+    uint32_t Count = 0;
+    for (const TListObject& Entry : Interfaces) {
+        Hwinfo_ns::IHWInfo* Record = Entry.GetObject<Hwinfo_ns::IHWInfo>();
+        auto* Interface = Record != nullptr ? dynamic_cast<Hwinfo_ns::IHWInterface*>(Record) : nullptr;
+        IBlockObject* Block = Record != nullptr ? Record->GetBlockObjectIntf() : nullptr;
+        if (Interface == nullptr || Block == nullptr || Block->GetID() == 0 || Block->GetID() > 0xFFFF)
+            continue;
+        const auto Port = static_cast<uint16_t>(Block->GetID());
+        if (!Filter.IsEmpty() && Hwinfo_ns::GetInterfaceName(Interface) != Filter)
+            continue;
+        const bool Used = CheckPort(Port) != 0;
+        if ((State == 1 && !Used) || (State == 2 && Used))
+            continue;
+        Ports.push_back(Port);
+        ++Count;
+    }
+    return Count;
+}
+
 IConsoleNet* TIOUnit::GetConsoleNet() {
     IBaseDevice* Device = GetDevice();
     return Device != nullptr && !Device->IsDeviceDestroying() ? Device->FindConsoleNetOfUnit(this) : nullptr;

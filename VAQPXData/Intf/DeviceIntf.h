@@ -614,7 +614,8 @@ public:
     // The console's own unit, or null.
     virtual IIOUnit* GetConsoleUnit() = 0;
     // Adds the units connected within the console below the unit to the list (each as project object, with the
-    // unit's block id as the entry's id), the console's own sub-parts too when Include is set; the number added.
+    // unit's block id as the entry's id and the port it is mounted with as tag), the console's own sub-parts too
+    // when Include is set; the number added.
     virtual uint32_t CollectMountedUnits(IIOUnit* Unit, Bo_ns::TObjectsList& List, bool Include) = 0;
     // ---- the net as the device keeps it
     // The net as project object, its virtual-mixer membership, and the setting of its mixer number (255: none);

@@ -143,6 +143,12 @@ public:
     virtual IVirtualMixer* GetUnitVirtualMixer() { return nullptr; }
     // The console the unit belongs to, or null.
     virtual IConsoleNet* GetConsoleNet() { return nullptr; }
+    // Appends the unit's ports of the resource (empty: every port) in its part's order, named as the filter text
+    // when one is given, in the state (1 used, 2 free, 0 either); their count.
+    virtual uint32_t GetUnitPorts(uint32_t State, const UnicodeString& Filter, const UnicodeString& Resource,
+                                  std::vector<uint16_t>& Ports) {
+        return 0;
+    }
     // ---- the unit's keys as its web console description lists them
     // The number of keys of the unit's key description; the unit's key with the number (1-based),
     // null when it has none; whether the hardware database describes a key of the number on the

@@ -375,16 +375,18 @@ IVAQUnitEditControl* TVAQEditCtrlOUnitBase::GetUnitEditCtrl(bool Create) {
     return FUnitEditCtrl.get();
 }
 
+IVAQUnitEditControl* TVAQEditCtrlOUnitBase::MakeUnitEditCtrl() {
+    TUnitEditControlMaker Maker = GetUnitEditControlMaker();
+    return Maker != nullptr ? Maker() : nullptr;
+}
+
 void TVAQEditCtrlOUnitBase::CreateUnitEditCtrl() {
     if (!FUnitEditCtrl) {
-        TUnitEditControlMaker Maker = GetUnitEditControlMaker();
-        if (Maker == nullptr) {
+        FUnitEditCtrl.reset(MakeUnitEditCtrl());
+        if (!FUnitEditCtrl) {
             VAQLog(kOUnitWarn, u"EC(%s): no unit edit control can be made", GetName());
             return;
         }
-        FUnitEditCtrl.reset(Maker());
-        if (!FUnitEditCtrl)
-            return;
     }
     FUnitEditCtrl->AttachPainterLink(FPainterLink);
     FUnitEditCtrl->SetDevice(FContextDevice);

@@ -116,6 +116,8 @@ protected:
     // A hook for the item picked in the painter; nothing here.
     virtual int32_t OnPainterIdentPicked(TBUnitItemIdent& Ident) { return 0; }
     virtual void CreateUnitEditCtrl();
+    // Makes the unit edit control when there is none (the process's maker by default); null when none can be made.
+    virtual IVAQUnitEditControl* MakeUnitEditCtrl();
     // Action 113.
     virtual bool SetUnitType(EC_ns::TVAQEditCtrlDragObject* DragObject);
 

@@ -257,10 +257,11 @@ TEST_F(ConsoleNets, StoredNetsBindToTheirUnitsAndValuesOnlyStreamsNone) {
     const std::vector<uint8_t> Values = WriteObject<TBinaryFilter32>(Nets(), TConsoleNets::ValuesOnlyFlag);
     EXPECT_LT(Values.size(), Full.size());
 
-    // Read back, the nets know their ids only; building binds them instead of adding a second net per unit.
+    // Read back, the nets know their ids only: on first use they take their units; building binds them instead of
+    // adding a second net per unit.
     ASSERT_LT(ReadObject<TBinaryFilter32>(Nets(), Full), bfrFirstError);
     EXPECT_EQ(NetIDs(), (std::vector<uint32_t>{4, 9}));
-    EXPECT_EQ(dynamic_cast<TConsoleNet*>(Nets().GetByIndex(0))->GetConsoleUnit(), nullptr);
+    EXPECT_EQ(dynamic_cast<TConsoleNet*>(Nets().GetByIndex(0))->GetConsoleUnit(), Device->GetIOUnit(4));
     Nets().BuildNets(nullptr);
     EXPECT_EQ(NetIDs(), (std::vector<uint32_t>{4, 9}));
     EXPECT_EQ(dynamic_cast<TConsoleNet*>(Nets().GetByIndex(1))->GetConsoleUnit(), Device->GetIOUnit(9));

@@ -218,6 +218,16 @@ void TBUnitItemIdent::SetName(const UnicodeString& Name) {
     FName.SetText(Name);
 }
 
+void TBUnitItemIdent::Reset() {
+    FText.clear();
+    FKey = TUnitItemKey{};
+    FObject = nullptr;
+    FRef = TListObject();
+    FRefSerial = 0;
+    FSerial = NewSerial();
+    NameChanged();
+}
+
 void TBUnitItemIdent::NameChanged() {
     if (GetRefObject() != nullptr)
         BuildName();

@@ -73,6 +73,9 @@ public:
     }
     // Replaces the name with a text of the caller's own; the built name is not made first.
     void SetName(const UnicodeString& Name);
+    // Back to the state of a new ident (key zero, no reference, empty texts, a new serial), keeping the texts'
+    // storage: for holders that make and drop many idents in turns.
+    void Reset();
 
     // ---- edit object
     UnicodeString GetLabel() override { return GetText(); }

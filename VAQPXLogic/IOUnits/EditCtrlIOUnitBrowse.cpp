@@ -222,7 +222,13 @@ void TVAQEditCtrlIOUnitBrowse::DoInitOptions() {
 
 TCtrlIOUnitBrowseData* TVAQEditCtrlIOUnitBrowse::NewRow(int32_t Kind, uint8_t DeviceID, uint16_t UnitID,
                                                         uint16_t PortOrItem, const UnicodeString& Name) {
-    auto Row = std::make_unique<TCtrlIOUnitBrowseData>();
+    std::unique_ptr<TCtrlIOUnitBrowseData> Row;
+    if (!FSpare.empty()) {
+        Row = std::move(FSpare.back());
+        FSpare.pop_back();
+    } else {
+        Row = std::make_unique<TCtrlIOUnitBrowseData>();
+    }
     TUnitItemKey Key;
     Key.DeviceID = DeviceID;
     Key.Kind = Kind == rkItem ? 0 : TBUnitItemIdent::KindPort;
@@ -245,8 +251,14 @@ TCtrlIOUnitBrowseData* TVAQEditCtrlIOUnitBrowse::BrowseRowAt(int32_t Row) const 
 }
 
 void TVAQEditCtrlIOUnitBrowse::RetireRows() {
-    if (!IsGUILocked())
+    if (!IsGUILocked()) {
+        // Rows of the fill before last: no list or drag names them any more.
+        for (auto& Row : FRetired) {
+            Row->Recycle();
+            FSpare.push_back(std::move(Row));
+        }
         FRetired.clear();
+    }
     for (auto& Row : FRows)
         FRetired.push_back(std::move(Row));
     FRows.clear();

@@ -140,6 +140,8 @@ private:
     // of kept and reselected rows may still refer to while a rebuild runs or the GUI is locked.
     std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData>> FRows;
     std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData>> FRetired;
+    // Rows past their retirement, emptied, made into the rows of a later fill.
+    std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData>> FSpare;
 };
 
 } // namespace Pxd_ns

@@ -67,6 +67,18 @@ bool TCtrlIOUnitBrowseData::ReleaseRef() {
     return Held;
 }
 
+void TCtrlIOUnitBrowseData::Recycle() {
+    RefObject = Bo_ns::TListObject();
+    Reset();
+    RowKind = 0;
+    ItemAddr = Pxd_ns::TUnitItemAddr();
+    BrowseData.fill(0);
+    for (UnicodeString& Text : Texts)
+        Text.clear();
+    OnGetData = nullptr;
+    CallbackData = 0;
+}
+
 void TCtrlIOUnitBrowseData::SetRefObject(Pxd_ns::IPXObject* Object) {
     RefObject.SetObject<Bo_ns::IVAQEditObject>(Bo_ns::MemoCast<Bo_ns::IVAQEditObject>(Object), false);
 }

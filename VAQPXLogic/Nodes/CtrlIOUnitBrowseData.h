@@ -52,6 +52,8 @@ public:
     bool IsSame(Bo_ns::IVAQEditObject* Other) override;
     // Releases the identifier's reference and empties the shown object.
     bool ReleaseRef() override;
+    // Back to the state of a new row (see the constructor), keeping the texts' storage for the next use.
+    void Recycle();
 
     // ---- the tag of the shown object, when it has one (0 or false otherwise)
     Bo_ns::IObjectTag* GetObjectTag(bool Create) override;

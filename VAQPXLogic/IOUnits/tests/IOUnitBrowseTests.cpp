@@ -4,6 +4,8 @@
 
 #include "VAQPXLogic/Framework/ECAppLink.h"
 
+#include <tuple>
+
 namespace browsetest {
 namespace {
 
@@ -96,6 +98,30 @@ TEST_F(BrowseTest, APortShowsWhatItIsConnectedTo) {
     // Unconnected: nothing.
     EXPECT_EQ(Text(1, 1), u"");
     EXPECT_EQ(RowAt(1)->ItemAddr, TUnitItemAddr());
+}
+
+// A fill makes its rows out of those of the fill before last: they carry nothing of what they showed there.
+TEST_F(BrowseTest, RowsMadeAgainFromEarlierOnesCarryNothingOfThem) {
+    auto Snapshot = [&] {
+        std::vector<std::tuple<int32_t, UnicodeString, UnicodeString, TUnitItemAddr, TUnitItemAddr,
+                               Bo_ns::IVAQEditObject*, std::array<uint32_t, 6>, uint32_t>>
+            Rows;
+        for (int32_t Index = 0; Index < Ctrl->GetObjectCount(); ++Index) {
+            TCtrlIOUnitBrowseData* Row = RowAt(Index);
+            Rows.emplace_back(Row->RowKind, Text(Index, 0), Text(Index, 1), Row->ItemAddr, Row->ToUnitAddr(),
+                              Row->GetShownObject(), Row->BrowseData, Row->CallbackData);
+        }
+        return Rows;
+    };
+    Show(6, Hub); // ports, one of them with its partner
+    const auto Ports = Snapshot();
+    Show(7, DeviceA); // units
+    const auto Units = Snapshot();
+    ASSERT_FALSE(Units.empty());
+    Ctrl->UpdateObjectsList(); // the same units, out of earlier rows
+    EXPECT_EQ(Snapshot(), Units);
+    Show(6, Hub); // the ports again, out of earlier rows
+    EXPECT_EQ(Snapshot(), Ports);
 }
 
 // ---- rows

@@ -8,6 +8,7 @@
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXLogic/Framework/EditClipboard.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/Mixer/MixerControllerClasses.h"
@@ -285,6 +286,278 @@ TEST_F(FaderChsTest, InsertRemoveAndSort) {
     Sorted = Names();
     EXPECT_TRUE(std::is_sorted(Sorted.rbegin(), Sorted.rend()));
     EXPECT_EQ(UndoSteps(), Steps + 2);
+}
+
+// Making clean feeds asks the mixer for room first and changes nothing without it; unmaking asks whether the buses go
+// (only when the user is asked); a partly changed selection is still a change, kept and shown again.
+TEST_F(FaderChsTest, CleanFeedsAskForRoomAndAboutTheirBuses) {
+    ListChannels(3, 10);
+    IBOBaseVector* Feeds = Console->GetDeviceAudio()->GetCleanFeeds();
+    SetDeviceLimit(*Console, u"RESOURCE.MAX_CLEANFEEDS", 2);
+    SelectRows(*Controller, {0, 1, 2});
+    auto Run = [&](bool Value, bool Interact, std::initializer_list<int32_t> Rows) {
+        EC_ns::TVAQEditCtrlDragObject* Drag = Controller->GetDragObject(C::ecaCleanFeed);
+        Drag->ClearDragSrcObjs();
+        for (int32_t R : Rows)
+            Drag->AddDragSrcObj(Controller->GetObjectAt(R));
+        Drag->SetParameter(u"Value", Value);
+        if (Interact)
+            Drag->SetParameter(u"InteractUser", true);
+        const bool Done = Controller->ExecuteAction(C::ecaCleanFeed, Drag);
+        Drag->Reset();
+        return Done;
+    };
+    EXPECT_FALSE(Run(true, true, {0, 1, 2}));
+    ASSERT_EQ(Host.Shown.size(), 1u);
+    EXPECT_EQ(Host.Shown[0].ID, 0x21020028u);
+    EXPECT_EQ(Host.Shown[0].Letters, u"O");
+    EXPECT_EQ(Host.Shown[0].Text, u"There is not enough DSP capacity left to add 3 more cleanfeeds.");
+    EXPECT_EQ(Feeds->Size(), 0u);
+    for (int32_t R : {0, 1, 2})
+        EXPECT_FALSE(Props(Row(R)).GetPropValue<bool>(u"CleanFeed")) << R;
+
+    // Only the first of three changes: the outcome is a change, and it stays.
+    SetDeviceLimit(*Console, u"RESOURCE.MAX_CLEANFEEDS", 10);
+    ASSERT_TRUE(Row(1)->SetCleanFeed(true, false));
+    ASSERT_TRUE(Row(2)->SetCleanFeed(true, false));
+    const size_t Steps = UndoSteps();
+    EXPECT_TRUE(Run(true, false, {0, 1, 2}));
+    EXPECT_TRUE(Props(Row(0)).GetPropValue<bool>(u"CleanFeed"));
+    EXPECT_EQ(UndoSteps(), Steps + 1);
+    EXPECT_EQ(LastUndoCaption(), u"Set Faderchannel CleanFeed");
+    ASSERT_EQ(Feeds->Size(), 3u);
+
+    // Outside the wizard's consoles an unmade clean feed's bus may go with it.
+    Console->SetPropValue<uint8_t>(u"WizType", 0);
+    struct TCase {
+        bool Interact;
+        int Answer; // 6 Yes, 7 No
+        bool Removed;
+    };
+    for (const TCase Case : {TCase{true, 7, false}, TCase{false, 6, false}, TCase{true, 6, true}}) {
+        Row(0)->SetCleanFeed(true, false);
+        ASSERT_TRUE(Props(Row(0)).GetPropValue<bool>(u"CleanFeed"));
+        const uint32_t Before = Feeds->Size();
+        const size_t Asked = Host.Shown.size();
+        Host.Answers = {Case.Answer};
+        EXPECT_TRUE(Run(false, Case.Interact, {0})) << Case.Interact << Case.Answer;
+        EXPECT_FALSE(Props(Row(0)).GetPropValue<bool>(u"CleanFeed"));
+        EXPECT_EQ(Feeds->Size(), Before - (Case.Removed ? 1 : 0)) << Case.Interact << Case.Answer;
+        EXPECT_EQ(Host.Shown.size(), Asked + (Case.Interact ? 1 : 0));
+        if (Case.Interact) {
+            EXPECT_EQ(Host.Shown.back().ID, 0x61020023u);
+            EXPECT_EQ(Host.Shown.back().Letters, u"YN");
+        }
+        Host.Answers.clear();
+    }
+}
+
+// 107 sets the source of every listed channel; 100, 102 and 104 hand the selected channel's source, microphone and
+// alternative source to the audio picker; a double click hands the source.
+TEST_F(FaderChsTest, SourcesAreSetAndHandedToThePicker) {
+    ListChannels(3, 10);
+    EC_ns::TVAQEditCtrlDragObject* Drag = Controller->GetDragObject(C::ecaSetSource);
+    for (int32_t R : {0, 1, 2})
+        Drag->AddDragSrcObj(Controller->GetObjectAt(R));
+    Drag->SetParameter(u"Value", static_cast<Bo_ns::IVAQClass*>(&Input));
+    ASSERT_TRUE(Controller->ExecuteAction(C::ecaSetSource, Drag));
+    Drag->Reset();
+    for (int32_t R : {0, 1, 2})
+        EXPECT_EQ(SourceValue(Row(R)), Input.GetAudioIDValue()) << R;
+    EXPECT_EQ(LastUndoCaption(), u"Set Faderchannel Source");
+
+    SelectRows(*Controller, {1});
+    for (const auto& [ID, Name] : {std::pair{100, u"Source"}, std::pair{102, u"MicSource"}, std::pair{104, u"AltSource"}}) {
+        EC_ns::TVAQEditCtrlDragObject* Pick = Controller->GetDragObject(ID);
+        ASSERT_TRUE(Controller->ExecuteAction(ID, Pick)) << ID;
+        const ectest::TAppDouble::TMsg* Sent = App->Last(Vaqapp::VAQ_WM_LINK_AUDIO_PICKER);
+        ASSERT_NE(Sent, nullptr);
+        EXPECT_EQ(Sent->WParam, reinterpret_cast<WPARAM>(Pick)) << ID;
+        auto* Held = dynamic_cast<IAudioID*>(Props(Row(1)).GetPropValue<Bo_ns::IVAQClass*>(Name));
+        EXPECT_EQ(Sent->LParam, reinterpret_cast<LPARAM>(Held)) << ID;
+    }
+    const size_t Picks = App->Count(Vaqapp::VAQ_WM_LINK_AUDIO_PICKER);
+    Controller->DoRowDblClick(1, 2);
+    EXPECT_EQ(App->Count(Vaqapp::VAQ_WM_LINK_AUDIO_PICKER), Picks + 1);
+}
+
+// An audio id dropped on the drop row makes a channel with that source in one step; on a channel it becomes the
+// channel's source (one step); with "AssignDirect" the selected channel's; an output is refused; own rows move; a
+// drop marks the controller.
+TEST_F(FaderChsTest, DropsMakeChannelsOrSetSources) {
+    ListChannels(3, 10);
+    auto Drop = [&](TAudioID& ID, int32_t OnRow, bool Direct) {
+        EC_ns::TVAQEditCtrlDragObject Drag(nullptr, nullptr);
+        Drag.AddDragSrcObj(&ID);
+        Drag.DropRow = OnRow;
+        if (IFaderCh* Target = OnRow >= 0 ? Row(OnRow) : nullptr)
+            Drag.GetDragHitObjs().push_back(Bo_ns::TListObject(Edit(Target)));
+        if (Direct)
+            Drag.SetParameter(u"AssignDirect", true);
+        Controller->InitDragObject(&Drag);
+        return Drag.Accepted && Controller->DoDrop(&Drag);
+    };
+    size_t Steps = UndoSteps();
+    ASSERT_TRUE(Drop(Input, Controller->GetObjectCount() - 1, false));
+    ASSERT_EQ(Channels->Size(), 4u);
+    EXPECT_EQ(SourceValue(Row(3)), Input.GetAudioIDValue());
+    EXPECT_EQ(UndoSteps(), Steps + 1);
+    EXPECT_EQ(LastUndoCaption(), u"Add");
+
+    Steps = UndoSteps();
+    ASSERT_TRUE(Drop(Input, 1, false));
+    EXPECT_EQ(SourceValue(Row(1)), Input.GetAudioIDValue());
+    EXPECT_EQ(UndoSteps(), Steps + 1);
+    EXPECT_EQ(LastUndoCaption(), u"Set Faderchannel Source");
+    EXPECT_NE(Controller->GetStatesIntern() & EC_ns::ecsDropped, 0u);
+
+    SelectRows(*Controller, {2});
+    ASSERT_TRUE(Drop(Input, -1, true));
+    EXPECT_EQ(SourceValue(Row(2)), Input.GetAudioIDValue());
+    EXPECT_EQ(Channels->Size(), 4u);
+
+    EXPECT_FALSE(Drop(Output, 0, false)) << "a fader channel takes no output";
+    EXPECT_EQ(SourceValue(Row(0)), 0u);
+
+    ASSERT_TRUE(DragRows(*Controller, {2}, 0));
+    EXPECT_EQ(Names()[0], u"Ch 3");
+}
+
+// Asleep, the controller clears the audio picker once; going, it unlinks itself from it.
+TEST_F(FaderChsTest, HibernateResetsAndDestructionUnlinksThePicker) {
+    ListChannels(1, 10);
+    ASSERT_TRUE(Controller->Hibernate());
+    ASSERT_EQ(App->Count(Vaqapp::VAQ_WM_RESET_AUDIO_PICKER), 1u);
+    const ectest::TAppDouble::TMsg* Reset = App->Last(Vaqapp::VAQ_WM_RESET_AUDIO_PICKER);
+    EXPECT_EQ(Reset->WParam, 0u);
+    EXPECT_EQ(Reset->LParam, reinterpret_cast<LPARAM>(static_cast<IAudioID*>(GetEmptyAudioID())));
+    EC_ns::IVAQEditController* Self = Controller.get();
+    Controller.reset();
+    ASSERT_EQ(App->Count(Vaqapp::VAQ_WM_UNLINK_PICKER), 1u);
+    EXPECT_EQ(App->Last(Vaqapp::VAQ_WM_UNLINK_PICKER)->LParam, 1);
+    (void)Self;
+}
+
+// Rows are 18 pixels, 36 with "Pagebreak"; a channel's columns 1 to 3 draw their text on the lower line with a clear
+// brush and then the solid one, instead of the view; column 0 and the drop row are the view's.
+TEST_F(FaderChsTest, PageBreakRowsAreDoubleHighWithTheirTextBelow) {
+    ListChannels(2, 10);
+    Props(Row(1)).SetPropValue(u"Pagebreak", true);
+    EXPECT_EQ(Controller->GetRowHeight(0, 25), 18);
+    EXPECT_EQ(Controller->GetRowHeight(1, 25), 36);
+    EXPECT_EQ(Controller->GetRowHeight(2, 25), 18) << "the drop row";
+    for (int32_t Column : {1, 2, 3}) {
+        vaqtest::TRecordingCanvas Canvas;
+        bool Default = true;
+        Controller->DrawCellText(Edit(Row(1)), Canvas, Column, u"Text", {40, 100, 140, 136}, Default);
+        EXPECT_EQ(Canvas.Calls, (std::vector<std::string>{"SetBrush(clear)", "TextOut(40,119,Text)", "SetBrush(solid)"}))
+            << Column;
+        EXPECT_FALSE(Default) << Column;
+    }
+    for (const auto& [Object, Column] : {std::pair{Edit(Row(1)), 0}, std::pair{Controller->GetObjectAt(2), 1}}) {
+        vaqtest::TRecordingCanvas Canvas;
+        bool Default = true;
+        Controller->DrawCellText(Object, Canvas, Column, u"Text", {0, 0, 40, 18}, Default);
+        EXPECT_TRUE(Canvas.Calls.empty()) << Column;
+        EXPECT_TRUE(Default) << Column;
+    }
+}
+
+// The hints with counts and limits appear only in the application's hidden mode.
+TEST_F(FaderChsTest, HintsOnlyInTheHiddenMode) {
+    ListChannels(3, 8);
+    SelectRows(*Controller, {0});
+    auto Hints = [&] {
+        std::vector<UnicodeString> Out;
+        for (int32_t ID : {ecaAdd, ecaInsert, ecaPaste, ecaDelete}) {
+            ActionEnabled(*Controller, ID);
+            Out.push_back(Controller->FindAction(ID)->Hint);
+        }
+        return Out;
+    };
+    EXPECT_EQ(Hints(), (std::vector<UnicodeString>{u"", u"", u"", u""}));
+    App->HiddenMode = 1;
+    EXPECT_EQ(Hints(), (std::vector<UnicodeString>{u"FaderChs(3/8)", u"FaderChs(3/8) SelCount(1)",
+                                                   u"FaderChs(3/8) ClipCompat(0)", u"CanDeleteSelected(1)"}));
+}
+
+// A paste makes one channel per copied one with its properties, within the limit; a cut's originals go after.
+TEST_F(FaderChsTest, PasteMakesChannelsAndCutOriginalsGo) {
+    ListChannels(3, 5);
+    Props(Row(0)).SetPropValue(u"Stereo", true);
+    SelectRows(*Controller, {0, 1, 2});
+    RunAction(*Controller, ecaCopy);
+    const size_t Steps = UndoSteps();
+    RunAction(*Controller, ecaPaste);
+    ASSERT_EQ(Channels->Size(), 5u) << "room for two";
+    EXPECT_EQ(UndoSteps(), Steps + 1);
+    EXPECT_EQ(Names()[3], u"Ch 1");
+    EXPECT_TRUE(Props(Row(3)).GetPropValue<bool>(u"Stereo"));
+    std::vector<uint32_t> IDs;
+    for (uint32_t I = 0; I < Channels->Size(); ++I)
+        IDs.push_back(Channels->GetByIndex(I)->GetID());
+    std::sort(IDs.begin(), IDs.end());
+    EXPECT_EQ(std::adjacent_find(IDs.begin(), IDs.end()), IDs.end()) << "every channel has its own ID";
+
+    SelectRows(*Controller, {0});
+    RunAction(*Controller, ecaCut);
+    SetDeviceLimit(*Console, u"RESOURCE.MAX_FADER_CHS", 6);
+    Show(Mixer);
+    RunAction(*Controller, ecaPaste);
+    EXPECT_EQ(Channels->Size(), 5u);
+    EXPECT_EQ(Names().back(), u"Ch 1");
+    EXPECT_EQ(Names().front(), u"Ch 2");
+}
+
+// The edges of the project data: many channels, extreme IDs, the limit's no-value marker, a deleted dragged id, an
+// empty or inverted cell, the mixer going while listed; each leaves defined rows.
+TEST_F(FaderChsTest, EdgesOfTheProjectDataGiveDefinedRows) {
+    ListChannels(0, 0x7FFFFFFA);
+    AddChannels(Mixer, 4000, u"");
+    Show(Mixer);
+    EXPECT_EQ(Controller->GetObjectCount(), 4001);
+    EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(3999), 0), u"4000");
+    EXPECT_TRUE(ActionEnabled(*Controller, ecaAdd));
+    SetDeviceLimit(*Console, u"RESOURCE.MAX_FADER_CHS", -1);
+    Show(Mixer);
+    EXPECT_FALSE(ActionEnabled(*Controller, ecaAdd)) << "a negative maximum admits nothing";
+
+    ListChannels(2, 10);
+    Channels->GetByIndex(0)->SetID(0, 0);
+    Channels->GetByIndex(1)->SetID(65535, 0);
+    Controller->UpdateObjectsList();
+    EXPECT_EQ(Controller->GetCellText(Edit(Row(0)), 0), u"0");
+    EXPECT_EQ(Controller->GetCellText(Edit(Row(1)), 0), u"65535");
+
+    for (const Platform::TRect Cell : {Platform::TRect{5, 5, 5, 5}, Platform::TRect{50, 40, 10, 0}}) {
+        vaqtest::TRecordingCanvas Canvas;
+        bool Default = true;
+        Controller->DrawCellText(Edit(Row(0)), Canvas, 1, u"x", Cell, Default);
+        EXPECT_EQ(Canvas.Calls.size(), 3u);
+    }
+
+    {
+        auto Gone = std::make_unique<TAudioID>(0x40000022u, 0);
+        EC_ns::TVAQEditCtrlDragObject Drag(nullptr, nullptr);
+        Drag.AddDragSrcObj(Gone.get());
+        Gone.reset();
+        Drag.GetDragHitObjs().push_back(Bo_ns::TListObject(Edit(Row(0))));
+        Controller->InitDragObject(&Drag);
+        if (Drag.Accepted)
+            Controller->DoDrop(&Drag);
+        EXPECT_EQ(Controller->GetObjectCount(), 3);
+    }
+
+    IVirtualMixer* Other = Console->AddVirtualMixer();
+    AddChannels(Other, 2, u"Other");
+    Show(Other);
+    ASSERT_EQ(Controller->GetObjectCount(), 3);
+    Controller->DropReferencesBelow(Other->AsMixerBlockObject());
+    Other->DeleteContents();
+    Console->GetVirtualMixers()->Delete(Other->AsMixerBlockObject());
+    EXPECT_EQ(Controller->GetObjectCount(), 0);
+    EXPECT_EQ(Controller->GetTypeCaption(), u"Fader Channel Configuration (context object invalid)");
+    EXPECT_FALSE(ActionEnabled(*Controller, ecaAdd));
 }
 
 } // namespace faderchscontrollertests

@@ -509,14 +509,15 @@ TEST_F(FaderChsTest, PasteMakesChannelsAndCutOriginalsGo) {
     EXPECT_EQ(Names().front(), u"Ch 2");
 }
 
-// The edges of the project data: many channels, extreme IDs, the limit's no-value marker, a deleted dragged id, an
+// The edges of the project data: many channels (the model makes each in time growing with their number, so the
+// four thousand of a large console are measured by the benchmark), extreme IDs, the limit's no-value marker, a deleted dragged id, an
 // empty or inverted cell, the mixer going while listed; each leaves defined rows.
 TEST_F(FaderChsTest, EdgesOfTheProjectDataGiveDefinedRows) {
     ListChannels(0, 0x7FFFFFFA);
-    AddChannels(Mixer, 4000, u"");
+    AddChannels(Mixer, 100, u"");
     Show(Mixer);
-    EXPECT_EQ(Controller->GetObjectCount(), 4001);
-    EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(3999), 0), u"4000");
+    EXPECT_EQ(Controller->GetObjectCount(), 101);
+    EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(99), 0), u"100");
     EXPECT_TRUE(ActionEnabled(*Controller, ecaAdd));
     SetDeviceLimit(*Console, u"RESOURCE.MAX_FADER_CHS", -1);
     Show(Mixer);

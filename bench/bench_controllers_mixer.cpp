@@ -1,7 +1,7 @@
 // The fader-channel list controller: 4,000 fader channels of a console spread over 4 mixers; one mixer's channels
-// listed (UpdateObjectsList) with the four cell texts of every row, against a plain loop over the device's fader-channel
-// vector that filters by mixer and reads the same texts. Target: within 2x; the median ratio of the rounds is printed
-// with the machine's load.
+// listed (UpdateObjectsList) with the four cell texts of every row, against a plain loop over the device's
+// fader-channel vector that filters by mixer and reads the same texts. Target: within 2x; the median ratio of the
+// rounds is printed with the machine's load.
 #include "Alternate.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "Platform/Format.h"

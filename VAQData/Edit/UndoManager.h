@@ -68,10 +68,12 @@ public:
 
     TUnDoObjPts SavedObjects; // owned
     UnicodeString Name;       // set when the operation ends
-    UnicodeString Description; // what the operation did, in the words of the one that opened it (may be empty)
     int32_t Bytes = 0;        // bytes of the images the records hold
     time_t Time;              // calendar seconds of creation
     int32_t Nesting = 0;      // BeginEdit calls not yet matched by EndEdit
+
+    // What the operation did, in the words of the one that opened it (may be empty).
+    UnicodeString Description;
 };
 
 // The steps of the history, oldest first; owned by the manager.

@@ -340,8 +340,7 @@ void TEditControllerFaderChs::RegisterActions() {
     TVAQEditControllerBase* Self = this;
     auto Run = [Self](Platform::TCustomAction* Sender) { Self->OnActionExecuteB(Sender); };
     AddAction(ecaAdd, u"ECA_ADD", u"Add", [this](Platform::TCustomAction* Sender) { OnAddExecute(Sender); });
-    AddAction(ecaInsert, u"ECA_INSERT", u"Insert",
-              [this](Platform::TCustomAction* Sender) { InsertFaderCh(Sender); });
+    AddAction(ecaInsert, u"ECA_INSERT", u"Insert", [this](Platform::TCustomAction* Sender) { InsertFaderCh(Sender); });
     AddAction(ecaDelete, u"ECA_DEL", u"Remove", [this](Platform::TCustomAction* Sender) { OnRemoveExecute(Sender); });
     AddAction(0, u"ECA_DUMMMY", u"-");
     AddAction(ecaCut, u"ECA_CUT", u"Cut", Run, ShortCutCut);
@@ -540,7 +539,8 @@ bool TEditControllerFaderChs::DoCleanFeed(TVAQEditCtrlDragObject* Parameters) {
         int32_t Message = 0;
         const int32_t Room = FMixer->CheckBusLimits(Message, uint32_t(std::max(Selected, 0)), false, nullptr);
         if (Room < Selected) {
-            Vaqinfo_ns::InfoFormatter().ShowMessageID(uint32_t(Message), u"O", Selected, UnicodeString(u"cleanfeed buses"));
+            Vaqinfo_ns::InfoFormatter().ShowMessageID(uint32_t(Message), u"O", Selected,
+                                                      UnicodeString(u"cleanfeed buses"));
             UnlockGUI();
             return false;
         }
@@ -571,7 +571,8 @@ bool TEditControllerFaderChs::DoSetSource(TVAQEditCtrlDragObject* Parameters) {
     Bo_ns::IUndoManager* Undo = GetUndoManager();
     for (IFaderCh* Channel : Channels) {
         Bo_ns::IVAQPropertyManager* Properties = PropertiesOf(Channel);
-        Bo_ns::TVAQPropertyRef Ref = Properties != nullptr ? Properties->FindProperty(u"Source") : Bo_ns::TVAQPropertyRef();
+        Bo_ns::TVAQPropertyRef Ref =
+            Properties != nullptr ? Properties->FindProperty(u"Source") : Bo_ns::TVAQPropertyRef();
         if (!Ref.IsValid())
             continue;
         IBlockObject* Block = Channel->AsPXObject()->AsBlockObject();

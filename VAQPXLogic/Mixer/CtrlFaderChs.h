@@ -120,9 +120,9 @@ private:
     // Runs 107 for the channel with the audio id; whether it set anything.
     bool AssignSource(IFaderCh* Target, Bo_ns::IVAQClass* AudioID);
 
-    IVirtualMixer* FMixer = nullptr;   // not owned
-    IPXRedirector* FList = nullptr;    // not owned; the edited container
-    int32_t FMaximum = -1;             // -1 until a context is taken
+    IVirtualMixer* FMixer = nullptr; // not owned
+    IPXRedirector* FList = nullptr;  // not owned; the edited container
+    int32_t FMaximum = -1;           // -1 until a context is taken
 };
 
 } // namespace Pxd_ns

@@ -367,7 +367,8 @@ TEST_F(FaderChsTest, SourcesAreSetAndHandedToThePicker) {
     EXPECT_EQ(LastUndoCaption(), u"Set Faderchannel Source");
 
     SelectRows(*Controller, {1});
-    for (const auto& [ID, Name] : {std::pair{100, u"Source"}, std::pair{102, u"MicSource"}, std::pair{104, u"AltSource"}}) {
+    for (const auto& [ID, Name] :
+         {std::pair{100, u"Source"}, std::pair{102, u"MicSource"}, std::pair{104, u"AltSource"}}) {
         EC_ns::TVAQEditCtrlDragObject* Pick = Controller->GetDragObject(ID);
         ASSERT_TRUE(Controller->ExecuteAction(ID, Pick)) << ID;
         const ectest::TAppDouble::TMsg* Sent = App->Last(Vaqapp::VAQ_WM_LINK_AUDIO_PICKER);
@@ -450,7 +451,8 @@ TEST_F(FaderChsTest, PageBreakRowsAreDoubleHighWithTheirTextBelow) {
         vaqtest::TRecordingCanvas Canvas;
         bool Default = true;
         Controller->DrawCellText(Edit(Row(1)), Canvas, Column, u"Text", {40, 100, 140, 136}, Default);
-        EXPECT_EQ(Canvas.Calls, (std::vector<std::string>{"SetBrush(clear)", "TextOut(40,119,Text)", "SetBrush(solid)"}))
+        EXPECT_EQ(Canvas.Calls,
+                  (std::vector<std::string>{"SetBrush(clear)", "TextOut(40,119,Text)", "SetBrush(solid)"}))
             << Column;
         EXPECT_FALSE(Default) << Column;
     }
@@ -510,8 +512,8 @@ TEST_F(FaderChsTest, PasteMakesChannelsAndCutOriginalsGo) {
 }
 
 // The edges of the project data: many channels (the model makes each in time growing with their number, so the
-// four thousand of a large console are measured by the benchmark), extreme IDs, the limit's no-value marker, a deleted dragged id, an
-// empty or inverted cell, the mixer going while listed; each leaves defined rows.
+// four thousand of a large console are measured by the benchmark), extreme IDs, the limit's no-value marker, a deleted
+// dragged id, an empty or inverted cell, the mixer going while listed; each leaves defined rows.
 TEST_F(FaderChsTest, EdgesOfTheProjectDataGiveDefinedRows) {
     ListChannels(0, 0x7FFFFFFA);
     AddChannels(Mixer, 100, u"");

@@ -37,7 +37,10 @@ QColor QtColor(TColor colour) {
 TVAQQtCanvas::TVAQQtCanvas() : FPen(Qt::black), FBrush(Qt::white), FFontColour(Qt::black) {}
 
 TVAQQtCanvas::TVAQQtCanvas(QPainter& painter)
-    : FPainter(&painter), FPen(painter.pen()), FBrush(painter.brush()), FFont(painter.font()),
+    : FPainter(&painter),
+      FPen(painter.pen()),
+      FBrush(painter.brush()),
+      FFont(painter.font()),
       FFontColour(painter.pen().color()) {}
 
 TVAQQtCanvas::~TVAQQtCanvas() {
@@ -180,9 +183,9 @@ void TVAQQtCanvas::DrawCheckBox(const TRect& rect, bool checked, bool enabled) {
         QPen tick(frame, std::max(1, r.width() / 8));
         FPainter->setPen(tick);
         FPainter->drawLine(r.left() + r.width() / 5, r.top() + r.height() / 2, r.left() + r.width() * 2 / 5,
-                          r.bottom() - r.height() / 4);
+                           r.bottom() - r.height() / 4);
         FPainter->drawLine(r.left() + r.width() * 2 / 5, r.bottom() - r.height() / 4, r.right() - r.width() / 5,
-                          r.top() + r.height() / 4);
+                           r.top() + r.height() / 4);
     }
     FPainter->restore();
 }

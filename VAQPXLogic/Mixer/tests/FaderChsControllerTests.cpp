@@ -158,8 +158,12 @@ TEST_F(FaderChsTest, ContextCaptionAndColumns) {
     Controller->SetContext(nullptr);
     Controller->SetContext(Channels->GetByIndex(1));
     EXPECT_EQ(Controller->GetContext(), List);
-    Controller->SetContext(Console);
-    EXPECT_EQ(Controller->GetContext(), List) << "refused: the old context stays";
+    IBOBaseVector* Faders = Console->GetDeviceAudio()->GetFaders();
+    ASSERT_NE(Mixer->InsertFaders(1), nullptr);
+    for (IBlockObject* Refused : {static_cast<IBlockObject*>(Console), Faders->GetByIndex(Faders->Size() - 1)}) {
+        Controller->SetContext(Refused);
+        EXPECT_EQ(Controller->GetContext(), List) << "refused: the old context stays";
+    }
     EXPECT_EQ(Controller->GetTypeCaption(), Console->GetTypeName() + u" \"" + Console->GetDisplayName() + u"\", " +
                                                 Mixer->GetMixerName() + u" Fader Channel Configuration");
 

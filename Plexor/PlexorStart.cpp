@@ -25,6 +25,7 @@
 #include "VAQPXLogic/IOUnits/IOUnitsControllerClasses.h"
 #include "VAQPXLogic/Keys/KeysControllerClasses.h"
 #include "VAQPXLogic/Logic/LogicControllerClasses.h"
+#include "VAQPXLogic/Mixer/MixerControllerClasses.h"
 #include "VAQPXLogic/NetDevices/NetDevicesControllerClasses.h"
 #include "VAQPXLogic/Nodes/ControllerNodeClasses.h"
 #include "VAQPXLogic/Nodes/FlexKeyPosButtonInfoNode.h"
@@ -209,6 +210,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
         Registrations.RegisterControllerClasses = [] {
             Pxd_ns::RegisterPXControllerClasses();
             Pxd_ns::RegisterLogicControllerClasses();
+            Pxd_ns::RegisterMixerControllerClasses();
             Pxd_ns::RegisterAudioControllerClasses();
             Pxd_ns::RegisterNetDevicesControllerClasses();
             Pxd_ns::RegisterKeysControllerClasses();

@@ -29,6 +29,8 @@
 #include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
 #include "VAQPXLogic/Logic/CtrlMuteLogic.h"
 #include "VAQPXLogic/Logic/CtrlSelLogic.h"
+#include "VAQPXLogic/Mixer/CtrlFaderChs.h"
+#include "VAQPXLogic/Mixer/CtrlTimer.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFct.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFctConds.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
@@ -260,8 +262,8 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
 // The program's start registers the controllers the frames ask the factory for by kind: the TFT views and view
 // element controllers, the pot source tree, the global pot, pot control and potentiometer controllers, the virtual key
 // controller, the hardware parts tree, the I/O unit controller, the consoles and console unit controllers, the
-// clock-logic list, the logic-function list and its sources, and the property controller of a vector; one start
-// serves them all.
+// clock-logic list, the logic-function list and its sources, the fader-channel and timer lists of a mixer, and the
+// property controller of a vector; one start serves them all.
 TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
@@ -280,6 +282,8 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               Pxd_ns::TEditControllerClockLogic::Kind,
                               Pxd_ns::TEditControllerLogicFct::Kind,
                               Pxd_ns::TEditControllerLogicFctSrc::Kind,
+                              Pxd_ns::TEditControllerFaderChs::Kind,
+                              Pxd_ns::TEditControllerTimer::Kind,
                               Pxd_ns::TEditControllerPropManVec::Kind};
     std::vector<uint32_t> made;
     bool units = false;

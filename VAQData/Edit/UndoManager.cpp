@@ -157,6 +157,11 @@ void TUndoManager::BeginEdit() {
     Vaqinfo_ns::InfoFormatter().Print(LogUndoInfo, u"Starting new edit operation (Recursion: %d)", FCurrent->Nesting);
 }
 
+void TUndoManager::DescribeCurrent(const UnicodeString& Description) {
+    if (FCurrent != nullptr && FCurrent->Description.empty())
+        FCurrent->Description = Description;
+}
+
 void TUndoManager::SaveObject(IBlockObject* Object, const UnicodeString& Action, const UnicodeString& PropertyName,
                               const UnicodeString& PropertyValue) {
     if (Object == nullptr || FCurrent == nullptr)

@@ -71,6 +71,9 @@ public:
     int32_t Bytes = 0;        // bytes of the images the records hold
     time_t Time;              // calendar seconds of creation
     int32_t Nesting = 0;      // BeginEdit calls not yet matched by EndEdit
+
+    // What the operation did, in the words of the one that opened it (may be empty).
+    UnicodeString Description;
 };
 
 // The steps of the history, oldest first; owned by the manager.
@@ -114,6 +117,8 @@ public:
     virtual bool UndoCurrent(const UnicodeString& Name) = 0;
     // Closes one nesting level; closing the outermost ends the operation under the name.
     virtual void EndEdit(const UnicodeString& Name) = 0;
+    // Describes the open operation unless it already has a description; nothing without an open operation.
+    virtual void DescribeCurrent(const UnicodeString& Description) {}
     // Rolls the newest step back; whether it succeeded. Fails while an operation is open.
     virtual bool Undo() = 0;
     // The steps created at or after Since, oldest first, one line each (the list is replaced).
@@ -151,6 +156,7 @@ public:
     void DiscardLastObject() override;
     bool UndoCurrent(const UnicodeString& Name) override;
     void EndEdit(const UnicodeString& Name) override;
+    void DescribeCurrent(const UnicodeString& Description) override;
     bool Undo() override;
     void ListHistory(std::vector<TUndoHistoryLine>& List, time_t Since) override;
     void GetHistoryText(UnicodeString& Text, time_t Since) override;

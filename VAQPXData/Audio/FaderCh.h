@@ -115,6 +115,8 @@ public:
     Bo_ns::IBVBaseVector* GetMCSources() override { return FMCSources; }
     Bo_ns::IItemIDProviding* AsItemIDProviding() override { return this; }
     bool CheckLayerRefs() override;
+    bool CanDelete() override;
+    UnicodeString GetColumnText(uint32_t Kind) override;
 
     // ---- provided ids: with the allocating selector the base block whatever the index; else 0 fader
     // start, 1 PFL, 2 fader function, 3 fader function 2

@@ -338,7 +338,16 @@ bool TFaderCh::CheckLayerRefs() {
     return Result;
 }
 
+bool TFaderCh::CanDelete() {
+    uint32_t Layer = 0;
+    return FindFaderOfChannel(Layer) == nullptr;
+}
+
 // ---- the editors' columns
+
+UnicodeString TFaderCh::GetColumnText(uint32_t Kind) {
+    return FaderChColumnText(Kind, this);
+}
 
 UnicodeString FaderChColumnText(uint32_t Column, IVAQClass* Object) {
     static constexpr const char16_t* Named[] = {

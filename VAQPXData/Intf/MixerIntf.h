@@ -299,6 +299,11 @@ public:
     virtual Bo_ns::IItemIDProviding* AsItemIDProviding() { return nullptr; }
     // The test of the layers that refer to the channel; true without such layers.
     virtual bool CheckLayerRefs() { return true; }
+    // Whether the channel may be deleted: not while a fader layer holds it.
+    virtual bool CanDelete() { return true; }
+    // The channel's text for a picked property kind, as the channel editors' columns show it; empty for an unknown
+    // kind.
+    virtual UnicodeString GetColumnText(uint32_t Kind) { return UnicodeString(); }
 
 protected:
     ~IFaderCh() = default;

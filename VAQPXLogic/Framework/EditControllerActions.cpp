@@ -52,6 +52,11 @@ UnicodeString TVAQEditControllerBase::GetActionTypeName(int32_t ActionID) {
     }
 }
 
+UnicodeString TVAQEditControllerBase::GetActionCaption(int32_t ActionID, TVAQEditCtrlDragObject*) {
+    Platform::TCustomAction* Action = FActions ? FActions->FindByTag(ActionID) : nullptr;
+    return Action != nullptr ? Action->Caption : UnicodeString();
+}
+
 void TVAQEditControllerBase::SetActionSet(TECActionSet& Set, std::initializer_list<int32_t> IDs, bool On) {
     for (int32_t ID : IDs)
         if (ID >= 0 && ID < ECActionSetSize)
@@ -213,6 +218,7 @@ bool TVAQEditControllerBase::ExecuteAction(int32_t ActionID, TVAQEditCtrlDragObj
                 Undo->BeginEdit();
                 StepOpen = true;
                 ++FOpenSteps;
+                Undo->DescribeCurrent(GetActionCaption(ActionID, Parameters));
             }
             bool Handled = false;
             bool UpdateView = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/CustomAction.h"
+#include "Platform/Graphics.h"
 #include "Platform/Messages.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Core/VAQEditObject.h"
@@ -24,6 +25,10 @@ class IBlockObject;
 class IBOBaseVector;
 class TVAQPropertyData;
 } // namespace Bo_ns
+
+namespace Vaqpaint_ns {
+class IVAQCanvas;
+}
 
 namespace EC_ns {
 
@@ -65,6 +70,7 @@ enum : uint8_t {
     ecoRenumberFrom0 = 1,
     ecoRenumberFrom1 = 2,
     ecoAutoSelect = 3,
+    ecoDrawCellText = 6, // the view hands each cell's text to DrawCellText (view options 0x4 and 0x8)
     ecoOwnReferences = 5,
     ecoNoListSearchAboveContext = 7,
     ecoDefaultFrame = 10,
@@ -255,6 +261,9 @@ public:
     TVAQEditCtrlDragObject* GetDragObject(int32_t ActionID, TVAQViewControl* Sender = nullptr, uint32_t Flags = 0);
     // The undo caption of the action.
     virtual UnicodeString GetActionTypeName(int32_t ActionID);
+    // What the action does with these parameters, in words: the description of its undo step (whose title stays
+    // GetActionTypeName). The action's caption in the action list by default, empty without one.
+    virtual UnicodeString GetActionCaption(int32_t ActionID, TVAQEditCtrlDragObject* Parameters);
     // The paste verdict for the clipboard's content (not empty, CanPaste, AcceptsPaste), asked again only when the
     // content changed.
     bool SyncAppLink();
@@ -320,6 +329,13 @@ public:
     virtual UnicodeString GetCellText(Bo_ns::IVAQEditObject* Row, int32_t Column) { return u"(not implemented)"; }
     virtual int32_t GetIndexHook(Bo_ns::IVAQEditObject* Row, int32_t Column) { return -1; }
     virtual int32_t GetRowHeight(int32_t Row, int32_t DefaultHeight) { return DefaultHeight; }
+    // Asked by a view with option 6 or view option 0x4 for each cell's text: the controller may draw it on the
+    // canvas (in view coordinates, Cell the cell's rectangle) and clear DefaultDraw so the view draws no text there.
+    // Draws nothing and leaves the view's drawing on by default.
+    virtual void DrawCellText(Bo_ns::IVAQEditObject* Row, Vaqpaint_ns::IVAQCanvas& Canvas, int32_t Column,
+                              const UnicodeString& Text, const Platform::TRect& Cell, bool& DefaultDraw) {}
+    // Whether the view hands its cells' texts to DrawCellText: option 6, or the visualizer's view option 0x4.
+    bool DrawsCellText() const;
     // Whether the controller draws the row itself (its lines and icon in Paint) instead of the default drawing.
     virtual bool GetRowPaint(int32_t Row, bool Selected, TECRowPaint& Paint) { return false; }
     virtual void OnCellDblClick(int32_t Row, int32_t Column) {}
@@ -363,7 +379,14 @@ public:
     UnicodeString GetPropertyLabelText(const UnicodeString& PropertyName, bool CheckUnique);
     // A property an editor's pick gesture reports (its id and the caption of the clicked control); answers 1.
     // Controllers that use picks override it.
-    virtual int32_t SetPickedProperty(uint32_t PropertyID, const UnicodeString& Caption) { return 1; }
+    virtual int32_t SetPickedProperty(uint32_t PropertyID, const UnicodeString& Caption) {
+        FPickedProperty = PropertyID;
+        FPickedCaption = Caption;
+        return 1;
+    }
+    // The property of the last pick (0 before any) and the caption it came with.
+    uint32_t GetPickedProperty() const noexcept { return FPickedProperty; }
+    const UnicodeString& GetPickedCaption() const noexcept { return FPickedCaption; }
 
     // ---- Options and states ----
     bool GetOption(uint8_t Option) const { return FOptions.test(Option); }
@@ -545,6 +568,8 @@ private:
     int8_t FEditMode = cmOff;
     uint32_t FStates = 0;
     uint8_t FOptionFlag = 0;
+    uint32_t FPickedProperty = 0;
+    UnicodeString FPickedCaption;
     const Bo_ns::ICharFilter* FLabelFilter = nullptr;
     TECOptionSet FOptions;
     bool FOptionsInitialized = false;

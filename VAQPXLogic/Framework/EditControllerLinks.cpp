@@ -19,8 +19,14 @@ void TVAQEditControllerBase::SetViewControl(TVAQViewControl* Control) {
     ReleaseVisualizer();
     if (Control)
         FVisualizer.reset(CreateVisualizer(this, Control));
+    if (FVisualizer && FOptions.test(ecoDrawCellText))
+        FVisualizer->ViewOptions |= evoDrawCellText | evoRowHeights;
     if (FVisualizer)
         OnVisualizerSet();
+}
+
+bool TVAQEditControllerBase::DrawsCellText() const {
+    return FOptions.test(ecoDrawCellText) || (FVisualizer && (FVisualizer->ViewOptions & evoDrawCellText) != 0);
 }
 
 void TVAQEditControllerBase::LeaveClipboard() {

@@ -18,6 +18,12 @@ inline constexpr uint16_t VK_RETURN_KEY = 13;
 inline constexpr uint16_t VK_ESCAPE_KEY = 27;
 inline constexpr uint16_t VK_DELETE_KEY = 46;
 
+// View options of a visualizer.
+enum : uint32_t {
+    evoDrawCellText = 0x4, // the view hands each cell's text to the controller's DrawCellText
+    evoRowHeights = 0x8,   // the view asks the controller for each row's height
+};
+
 class TVisualizerBase : public Bo_ns::TVAQEditObject, public IVisualizer {
 public:
     TVisualizerBase(TVAQEditControllerBase* Controller, TVAQViewControl* Control);
@@ -52,6 +58,8 @@ public:
     TVAQEditControllerBase* GetController() const noexcept { return FController; }
     int32_t GetUpdateCount() const noexcept { return FUpdateCount; }
     uint32_t State = 1;
+    // The view options (evo…) the controller set for its view.
+    uint32_t ViewOptions = 0;
 
 protected:
     virtual void DoBeginUpdateView() {}

@@ -16,6 +16,7 @@
 #include "VAQData/Values/BVVector.h"
 #include "VAQPXData/Intf/PXProjectManagerIntf.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <gtest/gtest.h>

@@ -84,10 +84,14 @@ void TVAQBitmapCanvas::Line(const TPoint& from, const TPoint& to) {
     const int32_t dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
     const int32_t sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
     int32_t err = dx + dy;
+    if (FPenStyle == TPenStyle::Clear)
+        return;
     Platform::TCanvas& c = FTarget->Canvas();
-    while (x != to.x || y != to.y) {
-        if (x >= 0 && y >= 0 && x < FTarget->Width() && y < FTarget->Height())
-            c.SetPixel(x, y, FPen);
+    // A dotted pen draws every other pixel of the line; an XOR pen flips the pen's colour bits of each pixel.
+    for (uint32_t step = 0; x != to.x || y != to.y; ++step) {
+        const bool dot = FPenStyle != TPenStyle::Dotted || step % 2 == 0;
+        if (dot && x >= 0 && y >= 0 && x < FTarget->Width() && y < FTarget->Height())
+            c.SetPixel(x, y, FPenMode == TPenMode::Xor ? (c.Pixel(x, y) ^ (FPen & 0x00FFFFFF)) | 0xFF000000 : FPen);
         const int32_t e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;

@@ -4,6 +4,7 @@
 #include "Platform/Graphics.h"
 #include "Platform/UnicodeString.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,11 @@ namespace Vaqpaint_ns {
 using Platform::TColor;
 using Platform::TPoint;
 using Platform::TRect;
+
+// How the pen draws its lines: solid, dotted, or not at all.
+enum class TPenStyle : uint8_t { Solid, Dotted, Clear };
+// How the pen's lines meet what is already drawn: painted over it, or XOR-ed with it (drawn twice, a line is gone).
+enum class TPenMode : uint8_t { Copy, Xor };
 
 // What a control draws its frame with. A canvas is bound to one layer bitmap for the time of a
 // frame (Begin ... End) and is used by one thread at a time. Colours are platform colours
@@ -27,6 +33,9 @@ public:
     virtual bool Active() const = 0;
 
     virtual void SetPen(TColor colour, int32_t width) = 0;
+    // The pen's style and mode stay until they are set again (a new pen keeps them).
+    virtual void SetPenStyle(TPenStyle style) {}
+    virtual void SetPenMode(TPenMode mode) {}
     // A clear brush fills nothing.
     virtual void SetBrush(TColor colour, bool clear = false) = 0;
     virtual void SetFont(const UnicodeString& name, int32_t sizePt, bool bold, bool italic, TColor colour) = 0;
@@ -66,6 +75,8 @@ public:
     void End() override;
     bool Active() const override { return FTarget != nullptr; }
     void SetPen(TColor colour, int32_t width) override;
+    void SetPenStyle(TPenStyle style) override { FPenStyle = style; }
+    void SetPenMode(TPenMode mode) override { FPenMode = mode; }
     void SetBrush(TColor colour, bool clear = false) override;
     void SetFont(const UnicodeString&, int32_t, bool, bool, TColor) override {}
     void FillRect(const TRect& rect) override;
@@ -85,6 +96,8 @@ private:
 
     Platform::TBitmap* FTarget = nullptr;
     Platform::ARGB FPen = 0xFF000000;
+    TPenStyle FPenStyle = TPenStyle::Solid;
+    TPenMode FPenMode = TPenMode::Copy;
     Platform::ARGB FBrush = 0xFFFFFFFF;
     bool FBrushClear = false;
 };

@@ -15,12 +15,17 @@ namespace Vaqpaint_ns {
 class TVAQQtCanvas : public IVAQCanvas {
 public:
     TVAQQtCanvas();
+    // A canvas over a painter that is already drawing (a view's cell): it draws with that painter, in the painter's
+    // coordinates, and leaves it active when it ends. Begin binds the canvas to a bitmap of its own again.
+    explicit TVAQQtCanvas(QPainter& painter);
     ~TVAQQtCanvas() override;
 
     void Begin(Platform::TBitmap& target) override;
     void End() override;
-    bool Active() const override { return FPainter.isActive(); }
+    bool Active() const override { return FPainter->isActive(); }
     void SetPen(TColor colour, int32_t width) override;
+    void SetPenStyle(TPenStyle style) override;
+    void SetPenMode(TPenMode mode) override;
     void SetBrush(TColor colour, bool clear = false) override;
     void SetFont(const UnicodeString& name, int32_t sizePt, bool bold, bool italic, TColor colour) override;
     void FillRect(const TRect& rect) override;
@@ -42,11 +47,14 @@ public:
 
 private:
     QImage FImage;
-    QPainter FPainter;
+    QPainter FOwnPainter;
+    QPainter* FPainter = &FOwnPainter; // the own painter, or the one lent
     QPen FPen;
     QBrush FBrush;
     QFont FFont;
     QColor FFontColour;
+    TPenStyle FPenStyle = TPenStyle::Solid;
+    TPenMode FPenMode = TPenMode::Copy;
 };
 
 QColor QtColor(TColor colour);

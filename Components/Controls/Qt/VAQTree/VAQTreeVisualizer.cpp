@@ -2,6 +2,8 @@
 // and its registration.
 #include "Components/Controls/Qt/VAQTree/VAQTreeVisualizer.h"
 
+#include "Components/Controls/Qt/BaseControl/VAQQtCanvas.h"
+
 #include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/VAQTree/VTEditors.h"
@@ -159,9 +161,13 @@ void TVAQTreeVisualizer::Bind(bool On) {
         return Row >= 0 && GetController() != nullptr && GetController()->IsObjectSelectable(Row);
     };
     // A row the controller draws itself: its text is not drawn by the view.
+    // So is every cell of a controller that draws its cells' texts: the text, when the controller leaves it to the
+    // view, is drawn after the cell (PaintCellText).
     Tree->OnOwnerDrawText = [this](TVTNode* Node, int32_t Column) {
         const int32_t Row = RowOfNode(Node);
         EC_ns::TECRowPaint Paint;
+        if (Row >= 0 && GetController() != nullptr && GetController()->DrawsCellText())
+            return true;
         return Column <= 0 && Row >= 0 && GetController() != nullptr &&
                GetController()->GetRowPaint(Row, GetController()->IsSelected(Row), Paint);
     };
@@ -362,9 +368,39 @@ void TVAQTreeVisualizer::SyncPictures() {
     FTree->SetImages(PixmapsOf(*Source));
 }
 
+void TVAQTreeVisualizer::PaintCellText(QPainter& Painter, int32_t Row, int32_t Column, const QRect& Cell) {
+    EC_ns::TVAQEditControllerBase* Controller = GetController();
+    Bo_ns::IVAQEditObject* Object = Controller->GetObjectAt(Row);
+    const UnicodeString Text = Controller->GetCellText(Object, std::max(0, Column));
+    bool DefaultDraw = true;
+    {
+        Painter.save();
+        Vaqpaint_ns::TVAQQtCanvas Canvas(Painter);
+        const Platform::TRect Rect{Cell.left(), Cell.top(), Cell.left() + std::max(0, Cell.width()),
+                                   Cell.top() + std::max(0, Cell.height())};
+        Controller->DrawCellText(Object, Canvas, std::max(0, Column), Text, Rect, DefaultDraw);
+        Painter.restore();
+    }
+    if (!DefaultDraw || Text.empty() || FTree.isNull())
+        return;
+    // The view's own drawing: the text right of the cell's picture, centred in the row.
+    int32_t Left = Cell.left() + 2;
+    const int32_t Picture = Controller->GetIndexHook(Object, std::max(0, Column));
+    if (Picture >= 0 && size_t(Picture) < FTree->Images().size())
+        Left += FTree->iconSize().width() + 4;
+    Painter.setPen(FTree->palette().color(Controller->IsSelected(Row) ? QPalette::HighlightedText : QPalette::Text));
+    Painter.setFont(FTree->font());
+    const QRect Box(Left, Cell.top(), std::max(0, Cell.right() - Left), Cell.height());
+    Painter.drawText(Box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Vaqforms_ns::ToQString(Text));
+}
+
 void TVAQTreeVisualizer::PaintRow(QPainter& Painter, TVTNode* Node, int32_t Column, const QRect& Cell) {
     EC_ns::TVAQEditControllerBase* Controller = GetController();
     const int32_t Row = RowOfNode(Node);
+    if (Row >= 0 && Controller != nullptr && Controller->DrawsCellText()) {
+        PaintCellText(Painter, Row, Column, Cell);
+        return;
+    }
     EC_ns::TECRowPaint Paint;
     if (Column > 0 || Row < 0 || Controller == nullptr || FTree.isNull() ||
         !Controller->GetRowPaint(Row, Controller->IsSelected(Row), Paint))

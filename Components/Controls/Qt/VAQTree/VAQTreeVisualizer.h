@@ -84,6 +84,9 @@ private:
     // A picture source's images as pixmaps (its transparent colour masked).
     static std::vector<QPixmap> PixmapsOf(EC_ns::IECImageSource& Source);
     void PaintRow(QPainter& Painter, TVTNode* Node, int32_t Column, const QRect& Cell);
+    // A cell of a controller that draws its cells' texts: DrawCellText over a canvas on the painter, then the text
+    // unless the controller drew it.
+    void PaintCellText(QPainter& Painter, int32_t Row, int32_t Column, const QRect& Cell);
     // Drags: a left press may start one; the tree's viewport is a target of trees' drags.
     void BindDrags(bool On);
     void MousePressed(const QPoint& ViewportPoint, const QPoint& GlobalPoint);

@@ -1,0 +1,37 @@
+// The mixer controller classes, registered with the program's controller factory, and their user messages.
+#include "VAQPXLogic/Mixer/MixerControllerClasses.h"
+
+#include "VAQPXLogic/Mixer/CtrlFaderChs.h"
+#include "VAQPXLogic/Mixer/CtrlTimer.h"
+#include "VAQPXLogic/PX/PXCtrlFactory.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <iterator>
+
+namespace Pxd_ns {
+
+namespace {
+
+const Vaqinfo_ns::TVAQMessageRow MixerControllerMessages[] = {
+    {TEditControllerFaderChs::MsgLimitReached, u"Maximum number of Fader channels reached."},
+    // The mixer's answer when a clean feed lacks pot addresses.
+    {0x6102004C, u"There are not enough poteniometer/encoder addresses left to insert %d %s."},
+};
+
+} // namespace
+
+void RegisterMixerControllerClasses() {
+    Vaqinfo_ns::InfoFormatter().RegisterMessages(MixerControllerMessages,
+                                                 static_cast<int>(std::size(MixerControllerMessages)));
+    TPXCtrlFactory& Factory = TPXCtrlFactory::Instance();
+    Factory.RegisterKind(TEditControllerFaderChs::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerFaderChs(Container, Init);
+                         });
+    Factory.RegisterKind(TEditControllerTimer::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerTimer(Container, Init);
+                         });
+}
+
+} // namespace Pxd_ns

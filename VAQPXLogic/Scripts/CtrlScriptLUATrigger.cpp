@@ -47,7 +47,8 @@ TEditControllerScriptLUATrigger::TEditControllerScriptLUATrigger(IVAQEC_Containe
                                                                  TVAQEditCtrlBaseInit* Init)
     : TEditControllerPXBOBase(Container, Init) {
     SetActionSet(EnabledActions(), {ActionPickLogicID, 101});
-    SetActionSet(UndoActions(), {101});
+    // The logic-id write is one undo step.
+    SetActionSet(UndoActions(), {ecaSetProperty, 101});
 }
 
 TEditControllerScriptLUATrigger::~TEditControllerScriptLUATrigger() {

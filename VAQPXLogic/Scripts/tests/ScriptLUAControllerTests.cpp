@@ -368,7 +368,8 @@ TEST_F(ScriptSendTest, AFailedSendShowsOneBoxWithItsReasonAndKeepsTheEdits) {
     TLoopbackHttpServer Fake(false, "127.0.0.5");
     AddDevice(Fake, VaqNetDevice_ns::dsHttp);
     StoreLogin(Fake, R"("t1")");
-    Controller->SetSendLimits(1000, 1000);
+    // The stall ends at the test's limit.
+    Controller->SetSendLimits(300, 300);
     struct TCase {
         THttpTestReply Reply;
         std::u16string Box; // its start

@@ -28,6 +28,7 @@
 #include "VAQPXData/Wizard/WizardsConfigHelper.h"
 #include "VAQPXLogic/IOUnits/PartPictureMaker.h"
 #include "VAQPXLogic/IOUnits/UnitEditControl.h"
+#include "VAQPXLogic/Scripts/ECDeviceDialogs.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <iterator>
@@ -220,6 +221,11 @@ const TModelPort Ports[] = {
     OwnedPort<&GetPartPictureMaker>("SetPartPictureMaker",
                                     "an off-screen unit painter (TUPPartPictureMaker): the parts tree's part pictures",
                                     TPortLife::Window),
+    OwnedPort<&GetECDeviceDialogs>(
+        "SetECDeviceDialogs",
+        "the network devices (TPXNetDevices through TPXDeviceDialogs): the device choice and "
+        "the login of a Lua script's send",
+        TPortLife::Window),
     // ---- answered by built-in defaults; tools and tests set their own
     DefaultPort("SetPXModelClock", "the system clock"),
     DefaultPort("SetUserTokenSource", "the system's random generator: new user tokens"),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/UnicodeString.h"
+#include "Shared/Web/UrlText.h"
 
 #include <array>
 #include <cstdint>
@@ -57,11 +58,8 @@ int32_t RequiredDeviceKind(int32_t DeviceType, bool Http);
 // 0xFF, 0 for a missing one), and back (zero bytes as blanks, trimmed).
 uint32_t PackProjectID(const UnicodeString& Text);
 UnicodeString UnpackProjectID(uint32_t Value);
-// The token as the value of a query: every byte of its UTF-8 form but the unreserved characters as "%XX".
-UnicodeString PercentEncode(const UnicodeString& Token);
-// Whether the text may stand as the host of a request's URL: letters, digits, '.', '-' and ':', or an address in
-// brackets with an optional port.
-bool IsUrlHost(const UnicodeString& Host);
+using Vaqsvc_web::IsUrlHost;
+using Vaqsvc_web::PercentEncode;
 // The three checksums of the device's configuration (its DSP fitting processor, its "Fader" and "FixedProc"
 // lists), each written alone; false when one could not be written.
 bool ConfigChecksums(Pxd_ns::IBaseDevice* Device, std::array<uint32_t, 3>& CRCs);

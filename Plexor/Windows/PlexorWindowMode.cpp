@@ -24,6 +24,7 @@
 #include "Plexor/CommandLine.h"
 #include "Plexor/EditorFrames/Qt/VAQAudioSources.h"
 #include "Plexor/PX5App.h"
+#include "Plexor/PXDeviceDialogs.h"
 #include "Plexor/PlexorStart.h"
 #include "Plexor/Printout/UnitIOLists.h"
 #include "Shared/Services/VAQProgramFacts.h"
@@ -200,17 +201,24 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
         Hooks.WindowPorts = true;
         // The network device list and its dialogs, for the transfers, while the application runs.
         std::unique_ptr<TPXNetDevices> NetDevices;
-        Hooks.BeforeStart = [&Form, &Application, &NetDevices](TPX5App& App) {
+        // The controllers reach the device dialogs through them (a Lua script's send).
+        std::unique_ptr<TPXDeviceDialogs> DeviceDialogs;
+        Hooks.BeforeStart = [&Form, &Application, &NetDevices, &DeviceDialogs](TPX5App& App) {
             Application.OnException = [&App](std::exception_ptr Exception) {
                 App.HandleException(nullptr, u"QApplication", Exception);
             };
             NetDevices = std::make_unique<TPXNetDevices>(&App);
             App.SetNetDevices(NetDevices.get());
+            DeviceDialogs = std::make_unique<TPXDeviceDialogs>(NetDevices.get());
+            Pxd_ns::SetECDeviceDialogs(DeviceDialogs.get());
             Form.StartPlexor(App);
         };
         // Also when the loop never ran (the project manager did not start): the window lets go of the application
         // before it goes.
-        Hooks.BeforeShutdown = [&Form, &FrameHost, &Application, &NetDevices](TPX5App& App) {
+        Hooks.BeforeShutdown = [&Form, &FrameHost, &Application, &NetDevices, &DeviceDialogs](TPX5App& App) {
+            if (Pxd_ns::GetECDeviceDialogs() == DeviceDialogs.get())
+                Pxd_ns::SetECDeviceDialogs(nullptr);
+            DeviceDialogs.reset();
             App.SetNetDevices(nullptr);
             NetDevices.reset();
             FrameHost.RegisterToolTabs(false);

@@ -37,6 +37,7 @@
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQPXLogic/Pots/PotsControllerKinds.h"
 #include "VAQPXLogic/Scripts/CtrlScript.h"
+#include "VAQPXLogic/Scripts/CtrlScriptLUA.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViewElems.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViews.h"
 
@@ -404,6 +405,29 @@ TEST_F(StartTest, TheStartRegistersTheOutputFunctionControllers) {
               0);
     EXPECT_EQ(made, (std::vector<bool>{true, true}));
     EXPECT_EQ(message, u"Maximum of Output Functions count reached.");
+}
+
+// The program's start registers the Lua script controller and the text of its error box.
+TEST_F(StartTest, TheStartRegistersTheScriptControllers) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    bool made = false;
+    UnicodeString message;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      std::unique_ptr<EC_ns::IVAQEditController> script(
+                          Pxd_ns::TPXCtrlFactory::Instance().Create(nullptr, 0x01120081, nullptr));
+                      made = dynamic_cast<Pxd_ns::TEditControllerScriptLUA*>(script.get()) != nullptr;
+                      const Platform::TFormatArg text(u"failed");
+                      message = Vaqinfo_ns::InfoFormatter().MessageTextArgs(0xa0020032, {&text, 1});
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(message, u"failed");
 }
 
 // While the program runs, a controller of the I/O unit family reaches the unit painter's edit controller as its unit

@@ -454,6 +454,25 @@ TLUAExecEnv::TLUAExecEnv(std::string Script) : FData(std::make_unique<TLUAExecEn
 
 TLUAExecEnv::~TLUAExecEnv() = default;
 
+bool TLUAExecEnv::Compile(const std::string& Script, std::string& Error) {
+    // The state holds only the compiled chunk: no library is opened and nothing runs.
+    TLUARun Run;
+    lua_State* L = lua_newstate(&TLUARun::Allocate, &Run);
+    if (L == nullptr) {
+        Error = "no Lua state";
+        return false;
+    }
+    *static_cast<TLUARun**>(lua_getextraspace(L)) = &Run;
+    lua_atpanic(L, LuaPanic);
+    const bool Loaded = luaL_loadbufferx(L, Script.data(), Script.size(), "=script", "t") == LUA_OK;
+    if (!Loaded) {
+        const char* Message = lua_tostring(L, -1);
+        Error = Message != nullptr ? Message : "the script could not be loaded";
+    }
+    lua_close(L);
+    return Loaded;
+}
+
 void TLUAExecEnv::SetGraceMs(uint32_t Milliseconds) noexcept {
     LuaGraceMs.store(Milliseconds);
 }

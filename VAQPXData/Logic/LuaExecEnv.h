@@ -70,6 +70,10 @@ public:
     // none).
     bool WaitForWorkerEnd(uint32_t TimeoutMs);
 
+    // Compiles the text chunk in a fresh state with the same memory cap, never running it; false with Lua's message.
+    // A binary chunk is refused as the loader refuses it.
+    static bool Compile(const std::string& Script, std::string& Error);
+
     // The grace after the deadline; tests lower it. Process-wide.
     static void SetGraceMs(uint32_t Milliseconds) noexcept;
     static uint32_t GetGraceMs() noexcept;

@@ -181,7 +181,8 @@ public:
     static constexpr Bo_ns::TVAQClassID InterfaceID = {
         0x0BAA7C3E, 0xCF56, 0x4A11, {0xA3, 0x0E, 0xB9, 0xA7, 0x51, 0x62, 0x8A, 0x0B}};
     virtual UnicodeString GetText(int32_t Index) = 0;
-    virtual void SetText(const UnicodeString& Text, int32_t Index) = 0;
+    // Whether the text counts as modified.
+    virtual bool SetText(const UnicodeString& Text, int32_t Index) = 0;
     virtual ~IVAQEC_Text() = default;
 };
 

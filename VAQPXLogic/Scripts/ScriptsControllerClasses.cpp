@@ -3,6 +3,8 @@
 
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQPXLogic/Scripts/CtrlScript.h"
+#include "VAQPXLogic/Scripts/CtrlScriptLUA.h"
+#include "VAQPXLogic/Scripts/CtrlScriptLUATrigger.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <iterator>
@@ -13,6 +15,7 @@ namespace {
 
 const Vaqinfo_ns::TVAQMessageRow ScriptsControllerMessages[] = {
     {TEditControllerScript::MsgLimitReached, u"Maximum of Script count reached."},
+    {TEditControllerScriptLUA::MsgSendFailed, u"%s"},
 };
 
 } // namespace
@@ -20,10 +23,19 @@ const Vaqinfo_ns::TVAQMessageRow ScriptsControllerMessages[] = {
 void RegisterScriptsControllerClasses() {
     Vaqinfo_ns::InfoFormatter().RegisterMessages(ScriptsControllerMessages,
                                                  static_cast<int>(std::size(ScriptsControllerMessages)));
-    TPXCtrlFactory::Instance().RegisterKind(TEditControllerScript::Kind,
-                                            [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
-                                                return new TEditControllerScript(Container, Init);
-                                            });
+    TPXCtrlFactory& Factory = TPXCtrlFactory::Instance();
+    Factory.RegisterKind(TEditControllerScript::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerScript(Container, Init);
+                         });
+    Factory.RegisterKind(TEditControllerScriptLUA::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerScriptLUA(Container, Init);
+                         });
+    Factory.RegisterKind(TEditControllerScriptLUATrigger::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerScriptLUATrigger(Container, Init);
+                         });
 }
 
 } // namespace Pxd_ns

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // This file's own names, apart from those of the other test files built with it.
@@ -54,12 +55,19 @@ protected:
         Providers.push_back(std::make_unique<TItemIDProvider>(ID, &Items, &Scheme));
         return Providers.back().get();
     }
+    // A scheme of the test's own: the fixture keeps it, as a provider reads its scheme until the provider is gone.
+    template <class... TArgs>
+    TObjectIDSchema& AddScheme(TArgs&&... Args) {
+        Schemes.push_back(std::make_unique<TObjectIDSchema>(std::forward<TArgs>(Args)...));
+        return *Schemes.back();
+    }
 
     TItemRegister Items{nullptr, 2};
     TOwner Owner;
     TNoFilter AnyFilter;
     TObjectIDSchema ByteScheme{u"Group", 11, 0, 7, 0xFF, u"(None)", 0xFE, iamKeep, &ByteIDConverter(), nullptr};
     TVAQItemIDBitsDef ByteDef{&ByteScheme, &AnyFilter, 0, 0};
+    std::vector<std::unique_ptr<TObjectIDSchema>> Schemes;
     std::vector<std::unique_ptr<TItemIDProvider>> Providers;
 };
 
@@ -177,7 +185,8 @@ TEST_F(ItemIDBitsTest, RegisterIfReferencingOnlyForNamedProviders) {
 }
 
 TEST_F(ItemIDBitsTest, CacheLinksEveryProviderOfTheSet) {
-    TObjectIDSchema Wide(u"Mixer", 14, 0, 31, 0xFFFF, u"(None)", 0xFFFE, iamKeep, &UIntIDConverter(), nullptr);
+    TObjectIDSchema& Wide =
+        AddScheme(u"Mixer", 14, 0, 31, 0xFFFF, u"(None)", 0xFFFE, iamKeep, &UIntIDConverter(), nullptr);
     TVAQItemIDBitsDef Def(&Wide, &AnyFilter, 0, 0);
     TItemIDProvider* Zero = AddProvider(Wide, 0);
     TItemIDProvider* Five = AddProvider(Wide, 5);
@@ -197,7 +206,8 @@ TEST_F(ItemIDBitsTest, CacheLinksEveryProviderOfTheSet) {
 // Bits stand for the ids from the first id on: a provider finds, moves and clears its own bit,
 // not the bit of its id as an index.
 TEST_F(ItemIDBitsTest, ProvidersUseTheBitOfTheirIdAboveTheFirstId) {
-    TObjectIDSchema Scheme(u"Auth", 15, 10, 17, 0xFF, u"(None)", 0xFE, iamKeep, &ByteIDConverter(), nullptr);
+    TObjectIDSchema& Scheme =
+        AddScheme(u"Auth", 15, 10, 17, 0xFF, u"(None)", 0xFE, iamKeep, &ByteIDConverter(), nullptr);
     TVAQItemIDBitsDef Def(&Scheme, &AnyFilter, 10, 0);
     TItemIDProvider* Twelve = AddProvider(Scheme, 12);
     TItemIDProvider* Thirteen = AddProvider(Scheme, 13);

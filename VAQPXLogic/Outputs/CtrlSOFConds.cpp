@@ -66,7 +66,7 @@ UnicodeString ConditionText(ISOFSource* Source) {
 TEditControllerSOFConds::TEditControllerSOFConds(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init)
     : TEditControllerPXBOBase(Container, Init) {
     EnabledActions() |= SourceActions();
-    SetActionSet(UndoActions(), {ActionSetPhase});
+    SetActionSet(UndoActions(), {ecaAdd, ecaDelete, ecaSetProperty, ActionSetPhase});
 }
 
 TEditControllerSOFConds::~TEditControllerSOFConds() {

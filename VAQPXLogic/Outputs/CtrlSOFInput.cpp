@@ -26,6 +26,7 @@ const TECActionSet& SOFInputActions() {
 TEditControllerSOFInput::TEditControllerSOFInput(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init)
     : TEditControllerPXBOBase(Container, Init) {
     EnabledActions() |= SOFInputActions();
+    SetActionSet(UndoActions(), {ecaAdd, ecaDelete});
 }
 
 TEditControllerSOFInput::~TEditControllerSOFInput() = default;

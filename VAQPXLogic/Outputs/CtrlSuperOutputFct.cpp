@@ -38,6 +38,7 @@ ISuperOutputFct* AsSuperOutputFct(Bo_ns::IVAQEditObject* Row) {
 TEditControllerSuperOutputFct::TEditControllerSuperOutputFct(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init)
     : TEditControllerPXBOBase(Container, Init) {
     EnabledActions() |= SuperOutputFctActions();
+    SetActionSet(UndoActions(), {ecaAdd, ecaDelete});
 }
 
 TEditControllerSuperOutputFct::~TEditControllerSuperOutputFct() = default;

@@ -254,6 +254,14 @@ TEST_F(SuperOutputFctTest, TheInputListFollowsTheSelectedFunction) {
     EXPECT_FALSE(ActionEnabled(*Inputs, ecaPaste)) << "cut inputs do not paste back into the same function";
     SelectRows(*Controller, {0});
     EXPECT_TRUE(ActionEnabled(*Inputs, ecaPaste)) << "into another function they do";
+
+    // The listed function removed: the input list lets go of its inputs.
+    RunAction(*Controller, ecaDelete);
+    ASSERT_EQ(Functions->Size(), 1u);
+    for (int32_t Row = 0; Row < Inputs->GetObjectCount(); ++Row)
+        (void)Inputs->GetCellText(Inputs->GetObjectAt(Row), 0);
+    EXPECT_TRUE(Inputs->GetSuperOutputFct() == nullptr ||
+                Inputs->GetSuperOutputFct() == static_cast<ISuperOutputFct*>(At(0)));
     Inputs.reset();
 }
 

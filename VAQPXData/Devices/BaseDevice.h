@@ -147,7 +147,7 @@ public:
     int32_t GetMaxDeviceGlobalResources();
     int32_t GetMaxDeviceGlobalLogics(bool Send);
     bool AllowLogicExchange(bool Send);
-    int32_t GetMaxSuperOutputFunctions();
+    int32_t GetMaxSuperOutputFunctions() override;
     bool AllowAudioNetwork();
     bool UsesAudioNetworkParts();
     bool IsBusTypeAllowed(int32_t BusType) override;

@@ -165,6 +165,8 @@ public:
     virtual bool AllowTalkbackMatrix() { return false; }
     virtual bool AllowResource() { return false; }
     virtual bool IsInConsoleNetwork() { return false; }
+    // The most super output functions the device holds ("RESOURCE.MAX_SUPER_OUTPUT_FCTS_ENH").
+    virtual int32_t GetMaxSuperOutputFunctions() { return 0; }
     // The signal (bus) types and the bus formats for a bus type that the device allows.
     virtual bool IsBusTypeAllowed(int32_t SignalType) { return false; }
     virtual bool IsBusFormatAllowed(int32_t Format, int32_t BusType) { return false; }

@@ -2,6 +2,7 @@
 #include "VAQPXLogic/Logic/LogicControllerClasses.h"
 
 #include "VAQPXLogic/Logic/CtrlClockLogic.h"
+#include "VAQPXLogic/Logic/CtrlControlLinkCondition.h"
 #include "VAQPXLogic/Logic/CtrlLevelDetect.h"
 #include "VAQPXLogic/Logic/CtrlLogicDelay.h"
 #include "VAQPXLogic/Logic/CtrlLogicFct.h"
@@ -24,6 +25,7 @@ const Vaqinfo_ns::TVAQMessageRow LogicControllerMessages[] = {
     {TEditControllerLogicDelay::MsgLimitReached, u"Maximum of Logic Delays count reached."},
     {TEditControllerSelLogic::MsgLimitReached, u"Maximum of Selector Logics count reached."},
     {TEditControllerSelLogic::MsgNoSelectors, u"Can not define Selector Logic without Selectors!"},
+    {TEditControllerControlLinkCondition::MsgLimitReached, u"Maximum of Control Link Conditions reached."},
 };
 
 // Makes the controller class under its kind.
@@ -56,6 +58,7 @@ void RegisterLogicControllerClasses() {
     RegisterLogicKind<TEditControllerLogicDelay>(Factory);
     RegisterLogicKind<TEditControllerSelLogic>(Factory);
     RegisterLogicKind<TEditControllerMuteLogic>(Factory);
+    RegisterLogicKind<TEditControllerControlLinkCondition>(Factory);
 }
 
 } // namespace Pxd_ns

@@ -3,6 +3,9 @@
 
 #include "VAQPXLogic/Outputs/CtrlOutputFct.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFctConds.h"
+#include "VAQPXLogic/Outputs/CtrlSOFConds.h"
+#include "VAQPXLogic/Outputs/CtrlSOFInput.h"
+#include "VAQPXLogic/Outputs/CtrlSuperOutputFct.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -29,6 +32,18 @@ void RegisterOutputsControllerClasses() {
     Factory.RegisterKind(TEditControllerOutputFctConds::Kind,
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerOutputFctConds(Container, Init);
+                         });
+    Factory.RegisterKind(TEditControllerSuperOutputFct::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerSuperOutputFct(Container, Init);
+                         });
+    Factory.RegisterKind(TEditControllerSOFInput::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerSOFInput(Container, Init);
+                         });
+    Factory.RegisterKind(TEditControllerSOFConds::Kind,
+                         [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
+                             return new TEditControllerSOFConds(Container, Init);
                          });
 }
 

@@ -285,6 +285,7 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               Pxd_ns::TEditControllerLogicFctSrc::Kind,
                               Pxd_ns::TEditControllerFaderChs::Kind,
                               Pxd_ns::TEditControllerTimer::Kind,
+                              0x01120047u, // the channel parameter defaults of a mixer
                               Pxd_ns::TEditControllerPropManVec::Kind};
     std::vector<uint32_t> made;
     bool units = false;

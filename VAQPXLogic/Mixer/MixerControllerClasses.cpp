@@ -1,6 +1,7 @@
 // The mixer controller classes, registered with the program's controller factory, and their user messages.
 #include "VAQPXLogic/Mixer/MixerControllerClasses.h"
 
+#include "VAQPXLogic/Mixer/CtrlChParamDefault.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
@@ -31,6 +32,10 @@ void RegisterMixerControllerClasses() {
     Factory.RegisterKind(TEditControllerTimer::Kind,
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerTimer(Container, Init);
+                         });
+    Factory.RegisterKind(TEditControllerChParamDefault::Kind,
+                         [](EC_ns::IVAQEC_Container* C, EC_ns::TVAQEditCtrlBaseInit* I) {
+                             return new TEditControllerChParamDefault(C, I);
                          });
 }
 

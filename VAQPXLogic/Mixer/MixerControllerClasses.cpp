@@ -2,6 +2,7 @@
 #include "VAQPXLogic/Mixer/MixerControllerClasses.h"
 
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
+#include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -28,6 +29,7 @@ void RegisterMixerControllerClasses() {
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerFaderChs(Container, Init);
                          });
+    Factory.RegisterKind(TEditControllerFixedInsert::Kind, [](auto* C, auto* I) { return new TEditControllerFixedInsert(C, I); });
     Factory.RegisterKind(TEditControllerTimer::Kind,
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerTimer(Container, Init);

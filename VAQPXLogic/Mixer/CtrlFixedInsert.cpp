@@ -34,6 +34,8 @@ IAudioID* InsertSourceOf(ILayer& Layer) {
 TEditControllerFixedInsert::TEditControllerFixedInsert(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init)
     : TEditControllerPXBOBase(Container, Init) {
     SetActionSet(EnabledActions(), {SourceSelectAction});
+    // A dropped source is written as a property change, which is one undo step.
+    SetActionSet(UndoActions(), {ecaSetProperty});
     if (auto* Single = dynamic_cast<TVAQEditCtrlInitTypeSingleSource*>(Init)) {
         FPicker = Single->PickerFrame;
         FLinkField = Single->LinkField;
@@ -128,8 +130,7 @@ bool TEditControllerFixedInsert::SelectSource() {
     ILayer* Layer = LayerOf(Selected[0].GetEditObject());
     if (Layer == nullptr)
         return false;
-    FPicker->SetLinkTarget(FDevice != nullptr ? FDevice->GetDeviceID() : 0, FLinkField, false,
-                           InsertSourceOf(*Layer));
+    FPicker->SetLinkTarget(FDevice != nullptr ? FDevice->GetDeviceID() : 0, FLinkField, false, InsertSourceOf(*Layer));
     FPicker->ShowHostForm();
     return true;
 }

@@ -29,7 +29,8 @@ void RegisterMixerControllerClasses() {
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerFaderChs(Container, Init);
                          });
-    Factory.RegisterKind(TEditControllerFixedInsert::Kind, [](auto* C, auto* I) { return new TEditControllerFixedInsert(C, I); });
+    Factory.RegisterKind(TEditControllerFixedInsert::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerFixedInsert(C, I); });
     Factory.RegisterKind(TEditControllerTimer::Kind,
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerTimer(Container, Init);

@@ -32,9 +32,11 @@ protected:
         Controller.reset();
         ControllerTest::TearDown();
     }
-    // One fader whose layers 0 and 1 hold the new channels "Ch 1" and "Ch 2", and a layer 2 without channel; the
-    // mixer shown.
+    // One more fader whose layers 0 and 1 hold the new channels "Ch 1" and "Ch 2", and a layer 2 without channel;
+    // the mixer shown, the new layers at the rows from First on (the console's own fader comes before).
     void ListLayers() {
+        Controller->SetContext(Mixer->AsMixerBlockObject());
+        First = Controller->GetObjectCount();
         Fader = Mixer->InsertFaders(1);
         ASSERT_NE(Fader, nullptr);
         IBOBaseVector* Channels = Console->GetDeviceAudio()->GetFaderChs();
@@ -50,9 +52,12 @@ protected:
         ASSERT_NE(Bare, nullptr);
         Bare->SetID(2, 0);
         Controller->SetContext(Mixer->AsMixerBlockObject());
-        ASSERT_EQ(Controller->GetObjectCount(), 3);
+        Controller->UpdateObjectsList();
+        ASSERT_EQ(Controller->GetObjectCount(), First + 3);
     }
-    ILayer* Row(int32_t Index) { return dynamic_cast<ILayer*>(Controller->GetObjectAt(Index)); }
+    // The new layer n's row object and row number.
+    IVAQEditObject* At(int32_t Layer) { return Controller->GetObjectAt(First + Layer); }
+    ILayer* Row(int32_t Layer) { return dynamic_cast<ILayer*>(At(Layer)); }
     static IAudioID* InsertSource(ILayer* Layer) {
         auto* Value = Layer->AsPXObject()->AsPropertyManager()->GetPropValue<Bo_ns::IVAQClass*>(u"InsertSource");
         return dynamic_cast<IAudioID*>(Value);
@@ -74,11 +79,12 @@ protected:
         return Drag.Accepted && Controller->DoDrop(&Drag);
     }
 
-    // An input of the console.
-    TAudioID Input{0x40000021u, 0};
+    // The pre-fader signal of the console's first fader layer ("PreFader 1 A L").
+    TAudioID Input{0x40000020u, 0};
     TRecordingAudioPicker Picker;
     TRecordingLinkField Field;
     std::unique_ptr<EC_ns::TVAQEditCtrlInitTypeSingleSource> Init;
+    int32_t First = 0;
     IVirtualMixer* Mixer = nullptr;
     IFader* Fader = nullptr;
     std::unique_ptr<C> Controller;
@@ -93,13 +99,15 @@ TEST_F(FixedInsertTest, MixerLayersAndColumns) {
     ListLayers();
     IBlockObject* Channel = Fader->GetLayerFaderChannel(0)->AsPXObject()->AsBlockObject();
     for (IBlockObject* Refused : {Fader->AsPXObject()->AsBlockObject(), Channel}) {
+        Controller->SetContext(nullptr);
         Controller->SetContext(Refused);
+        EXPECT_EQ(Controller->GetContext(), nullptr);
         EXPECT_EQ(Controller->GetMixer(), nullptr);
         EXPECT_EQ(Controller->GetObjectCount(), 0);
     }
     Controller->SetContext(Mixer->AsMixerBlockObject());
     ASSERT_EQ(Controller->GetMixer(), Mixer);
-    ASSERT_EQ(Controller->GetObjectCount(), 3);
+    ASSERT_EQ(Controller->GetObjectCount(), First + 3);
 
     auto* Set = dynamic_cast<TAudioID*>(InsertSource(Row(1)));
     ASSERT_NE(Set, nullptr);
@@ -109,16 +117,14 @@ TEST_F(FixedInsertTest, MixerLayersAndColumns) {
         UnicodeString Channel;
     } Cases[] = {{0, u"Ch 1"}, {1, u"Ch 2"}, {2, u"(none)"}};
     for (const auto& Case : Cases) {
-        IVAQEditObject* Object = Controller->GetObjectAt(Case.Row);
+        IVAQEditObject* Object = At(Case.Row);
         EXPECT_EQ(Controller->GetCellText(Object, 0), Object->GetLabel()) << Case.Row;
         EXPECT_EQ(Controller->GetCellText(Object, 1), Case.Channel) << Case.Row;
         EXPECT_EQ(Controller->GetCellText(Object, 2), InsertSource(Row(Case.Row))->GetText(true, true, false, false))
             << Case.Row;
         EXPECT_EQ(Controller->GetCellText(Object, 3), u"") << Case.Row;
     }
-    EXPECT_NE(Controller->GetCellText(Controller->GetObjectAt(1), 2),
-              Controller->GetCellText(Controller->GetObjectAt(0), 2))
-        << "the set source shows its own text";
+    EXPECT_EQ(Controller->GetCellText(At(1), 2), u"PreFader 1 A L");
     auto* ChannelRow = dynamic_cast<IVAQEditObject*>(Channel);
     EXPECT_EQ(Controller->GetCellText(ChannelRow, 1), u"(none)");
     EXPECT_EQ(Controller->GetCellText(ChannelRow, 2), u"?");
@@ -138,7 +144,7 @@ TEST_F(FixedInsertTest, SourceSelectPointsThePicker) {
     RunAction(*Controller, C::SourceSelectAction);
     EXPECT_TRUE(Picker.Targets.empty());
 
-    SelectRows(*Controller, {1, 2});
+    SelectRows(*Controller, {First + 1, First + 2});
     EXPECT_TRUE(ActionEnabled(*Controller, C::SourceSelectAction));
     RunAction(*Controller, C::SourceSelectAction);
     ASSERT_EQ(Picker.Targets.size(), 1u);
@@ -148,8 +154,8 @@ TEST_F(FixedInsertTest, SourceSelectPointsThePicker) {
     EXPECT_EQ(Picker.Targets[0].Destination, InsertSource(Row(1)));
     EXPECT_EQ(Picker.Shown, 1);
 
-    SelectRows(*Controller, {2});
-    Controller->DoRowDblClick(2, 0);
+    SelectRows(*Controller, {First + 2});
+    Controller->DoRowDblClick(First + 2, 0);
     ASSERT_EQ(Picker.Targets.size(), 2u);
     EXPECT_EQ(Picker.Targets[1].Destination, InsertSource(Row(2)));
     EXPECT_EQ(Picker.Shown, 2);
@@ -165,35 +171,44 @@ TEST_F(FixedInsertTest, SourceSelectPointsThePicker) {
 // the last row, from the own view, two objects or something else: refused, nothing changed.
 TEST_F(FixedInsertTest, DroppedAudioIdBecomesTheInsertSource) {
     ListLayers();
+    // A first channel of another signal: the layer keeps sub-channel 0.
+    TAudioID Other{0x40000040u, 0};
     const size_t Steps = UndoSteps();
-    ASSERT_TRUE(Drop({&Input}, 2));
+    ASSERT_TRUE(Drop({&Input}, First + 2));
     EXPECT_EQ(InsertValue(Row(2)), Input.GetAudioIDValue());
-    EXPECT_TRUE(Controller->IsSelected(Controller->GetObjectAt(2)));
+    EXPECT_TRUE(Controller->IsSelected(At(2)));
     EXPECT_EQ(Controller->GetSelectedCount(), 1);
     EXPECT_EQ(UndoSteps(), Steps + 1);
-    ASSERT_TRUE(Undo());
-    EXPECT_EQ(InsertValue(Row(2)), 0u) << "one undo takes the source back";
+    // Undone on the console's own layer (row 0), which the project finds again by its path.
+    auto* Own = dynamic_cast<ILayer*>(Controller->GetObjectAt(0));
+    ASSERT_NE(Own, nullptr);
+    const uint32_t Before = InsertValue(Own);
+    ASSERT_TRUE(Drop({&Other}, 0));
+    EXPECT_NE(InsertValue(Own), Before);
+    ASSERT_TRUE(Undo()) << Root()->GetUndoManager()->GetLastError().ToUtf8();
+    EXPECT_EQ(InsertValue(Own), Before) << "one undo takes the source back";
 
-    TAudioID Other{0x40000022u, 0};
-    IVAQEditObject* Layer0 = Controller->GetObjectAt(0);
+    IVAQEditObject* Layer0 = At(0);
     const struct {
         const char* What;
         std::initializer_list<IVAQEditObject*> Objects;
         int32_t OnRow;
         bool Own;
     } Refused[] = {
-        {"below the last row", {&Input}, 3, false},
-        {"no row", {&Input}, -1, false},
-        {"from the own view", {&Input}, 0, true},
-        {"two ids", {&Input, &Other}, 0, false},
-        {"a layer", {Layer0}, 1, false},
+        {"below the last row", {&Other}, First + 3, false},
+        {"no row", {&Other}, -1, false},
+        {"from the own view", {&Other}, First, true},
+        {"two ids", {&Input, &Other}, First, false},
+        {"a layer", {Layer0}, First + 1, false},
     };
+    const uint32_t Kept[] = {InsertValue(Row(0)), InsertValue(Row(1)), InsertValue(Row(2))};
+    const size_t StepsBefore = UndoSteps();
     for (const auto& Case : Refused) {
         EXPECT_FALSE(Drop(Case.Objects, Case.OnRow, Case.Own ? Controller.get() : nullptr)) << Case.What;
         for (int32_t R : {0, 1, 2})
-            EXPECT_EQ(InsertValue(Row(R)), 0u) << Case.What << " row " << R;
+            EXPECT_EQ(InsertValue(Row(R)), Kept[R]) << Case.What << " row " << R;
     }
-    EXPECT_EQ(UndoSteps(), Steps);
+    EXPECT_EQ(UndoSteps(), StepsBefore);
 }
 
 // A layer whose channel was deleted shows "(none)"; an insert source whose provider is gone keeps a defined text and
@@ -204,17 +219,17 @@ TEST_F(FixedInsertTest, EdgesOfTheProjectDataGiveDefinedRows) {
     ASSERT_NE(Channel, nullptr);
     Mixer->DeleteFaderChannel(Channel->AsPXObject()->AsBlockObject()->GetID());
     Controller->UpdateObjectsList();
-    ASSERT_EQ(Controller->GetObjectCount(), 3);
-    EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(1), 1), u"(none)");
+    ASSERT_EQ(Controller->GetObjectCount(), First + 3);
+    EXPECT_EQ(Controller->GetCellText(At(1), 1), u"(none)");
 
     TAudioID Gone{0x40007FF1u, 0};
-    ASSERT_TRUE(Drop({&Gone}, 0));
-    const UnicodeString Text = Controller->GetCellText(Controller->GetObjectAt(0), 2);
+    ASSERT_TRUE(Drop({&Gone}, First));
+    const UnicodeString Text = Controller->GetCellText(At(0), 2);
     EXPECT_EQ(Text, InsertSource(Row(0))->GetText(true, true, false, false));
-    SelectRows(*Controller, {0});
+    SelectRows(*Controller, {First});
     RunAction(*Controller, C::SourceSelectAction);
     ASSERT_EQ(Picker.Targets.size(), 1u);
-    ASSERT_TRUE(Drop({&Input}, 0));
+    ASSERT_TRUE(Drop({&Input}, First));
     EXPECT_EQ(InsertValue(Row(0)), Input.GetAudioIDValue());
 }
 

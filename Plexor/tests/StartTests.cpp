@@ -30,6 +30,7 @@
 #include "VAQPXLogic/Logic/CtrlMuteLogic.h"
 #include "VAQPXLogic/Logic/CtrlSelLogic.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
+#include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFct.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFctConds.h"
@@ -286,6 +287,7 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               Pxd_ns::TEditControllerFaderChs::Kind,
                               Pxd_ns::TEditControllerTimer::Kind,
                               0x01120047u, // the channel parameter defaults of a mixer
+                              Pxd_ns::TEditControllerFixedInsert::Kind,
                               Pxd_ns::TEditControllerPropManVec::Kind};
     std::vector<uint32_t> made;
     bool units = false;

@@ -3,6 +3,7 @@
 
 #include "VAQPXLogic/Mixer/CtrlChParamDefault.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
+#include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -29,6 +30,8 @@ void RegisterMixerControllerClasses() {
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerFaderChs(Container, Init);
                          });
+    Factory.RegisterKind(TEditControllerFixedInsert::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerFixedInsert(C, I); });
     Factory.RegisterKind(TEditControllerTimer::Kind,
                          [](EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init) {
                              return new TEditControllerTimer(Container, Init);

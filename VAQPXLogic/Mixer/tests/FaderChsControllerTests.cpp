@@ -544,10 +544,10 @@ TEST_F(FaderChsTest, EdgesOfTheProjectDataGiveDefinedRows) {
     }
 
     {
-        auto Gone = std::make_unique<TAudioID>(0x40000022u, 0);
+        // An audio id naming no signal of the project (the drag holds its sources by plain pointer: they outlive it).
+        auto Nowhere = std::make_unique<TAudioID>(0x40000022u, 0);
         EC_ns::TVAQEditCtrlDragObject Drag(nullptr, nullptr);
-        Drag.AddDragSrcObj(Gone.get());
-        Gone.reset();
+        Drag.AddDragSrcObj(Nowhere.get());
         Drag.GetDragHitObjs().push_back(Bo_ns::TListObject(Edit(Row(0))));
         Controller->InitDragObject(&Drag);
         if (Drag.Accepted)

@@ -109,6 +109,9 @@ TEST_F(ScriptLUATriggerTest, PickingLinksTheLogicSourceWindowFromColumnTwoOnly) 
 TEST_F(ScriptLUATriggerTest, ALogicIDDroppedOnColumnTwoIsWrittenAndTheScriptFollows) {
     auto Text = Make<TEditControllerScriptLUA>(TEditControllerScriptLUA::Kind);
     Text->SetContext(static_cast<IBlockObject*>(Script));
+    // The text view's listing parses the script again, making its entries anew: the table lists them again, as the
+    // program's queued update does, before anything is dragged onto its rows.
+    Controller->UpdateObjectsList();
     TLogicID Logic(Console->GetID() << 24 | 7, 0);
     TLogicID Other(Console->GetID() << 24 | 8, 0);
     const std::vector<uint8_t> Before = Bytes(*Script);

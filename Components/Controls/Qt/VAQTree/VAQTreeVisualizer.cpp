@@ -397,13 +397,16 @@ void TVAQTreeVisualizer::PaintCellText(QPainter& Painter, int32_t Row, int32_t C
 void TVAQTreeVisualizer::PaintRow(QPainter& Painter, TVTNode* Node, int32_t Column, const QRect& Cell) {
     EC_ns::TVAQEditControllerBase* Controller = GetController();
     const int32_t Row = RowOfNode(Node);
-    if (Row >= 0 && Controller != nullptr && Controller->DrawsCellText()) {
+    EC_ns::TECRowPaint Paint;
+    // A row the controller paints whole keeps its own painting; the other cells of a controller that draws its cells'
+    // texts go through DrawCellText.
+    const bool PaintsRow = Column <= 0 && Row >= 0 && Controller != nullptr &&
+                           Controller->GetRowPaint(Row, Controller->IsSelected(Row), Paint);
+    if (!PaintsRow && Row >= 0 && Controller != nullptr && Controller->DrawsCellText()) {
         PaintCellText(Painter, Row, Column, Cell);
         return;
     }
-    EC_ns::TECRowPaint Paint;
-    if (Column > 0 || Row < 0 || Controller == nullptr || FTree.isNull() ||
-        !Controller->GetRowPaint(Row, Controller->IsSelected(Row), Paint))
+    if (!PaintsRow || FTree.isNull())
         return;
     // The lines stand right of the cell's picture, one text line apart from the top of the row.
     int32_t Left = Cell.left() + 2;

@@ -47,7 +47,8 @@ public:
         });
         SetECApplication(this);
     }
-    ~TAppDouble() {
+    // Virtual: a fixture may hold a double of its own kind through this class.
+    virtual ~TAppDouble() {
         SetECApplication(nullptr);
         ::DeallocateHWnd(FWnd);
     }

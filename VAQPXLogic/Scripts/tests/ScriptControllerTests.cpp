@@ -133,6 +133,9 @@ TEST_F(ScriptTest, ValuesActionsLimitAndTheImageColumn) {
     ListScripts({u"a"}, 0, 100);
     EXPECT_FALSE(ActionEnabled(*Controller, ecaAdd));
     ListScripts({u"a"}, 3, 100);
+    // The copy above named scripts and a controller that are gone: copy again from the new list.
+    SelectRows(*Controller, {0});
+    RunAction(*Controller, EC_ns::ecaCopy);
     EXPECT_TRUE(ActionEnabled(*Controller, ecaPaste));
     {
         TFilledLogicSpace Filled(*Console);

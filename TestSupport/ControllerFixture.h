@@ -168,6 +168,25 @@ private:
     uint16_t FCount = 0;
 };
 
+// Every pot address of a device taken by one block, while it lives.
+class TFilledPotSpace : public IPotProviderID {
+public:
+    explicit TFilledPotSpace(TBaseDevice& Device) : FDevice(Device) {
+        if (TPotProviderIDs* Table = Device.GetPotAllocIDs())
+            Table->RegisterAlloc(this);
+    }
+    ~TFilledPotSpace() override {
+        if (TPotProviderIDs* Table = FDevice.GetPotAllocIDs())
+            Table->UnregisterAlloc(this);
+    }
+    IBaseDevice* GetDevice() override { return &FDevice; }
+    uint16_t GetPotBase() override { return 1; }
+    uint16_t GetPotCount() override { return static_cast<uint16_t>(FDevice.GetMaxPotProviderIDs()); }
+
+private:
+    TBaseDevice& FDevice;
+};
+
 class ControllerTest : public pxtest::PXTest {
 protected:
     void SetUp() override {

@@ -122,18 +122,18 @@ bool TEditControllerPXBOBase::CheckContext(Bo_ns::IBlockObject*&) {
     return App != nullptr && !App->IsStopped();
 }
 
-void TEditControllerPXBOBase::BindUndoManager() {
-    FProjectUndo = nullptr;
-    for (Bo_ns::IBlockObject* Up = GetContext(); Up != nullptr; Up = Up->GetParent()) {
-        if (auto* Object = dynamic_cast<TPXObject*>(Up)) {
-            FProjectUndo = Object->GetUndoManager();
-            return;
-        }
-        if (auto* Vector = dynamic_cast<IPXObjectVec*>(Up)) {
-            FProjectUndo = Vector->GetUndoManager();
-            return;
-        }
+Bo_ns::IUndoManager* ProjectUndoManagerAbove(Bo_ns::IBlockObject* Object) {
+    for (Bo_ns::IBlockObject* Up = Object; Up != nullptr; Up = Up->GetParent()) {
+        if (auto* Owner = dynamic_cast<TPXObject*>(Up))
+            return Owner->GetUndoManager();
+        if (auto* Vector = dynamic_cast<IPXObjectVec*>(Up))
+            return Vector->GetUndoManager();
     }
+    return nullptr;
+}
+
+void TEditControllerPXBOBase::BindUndoManager() {
+    FProjectUndo = ProjectUndoManagerAbove(GetContext());
 }
 
 Bo_ns::IUndoManager* TEditControllerPXBOBase::GetUndoManager() {

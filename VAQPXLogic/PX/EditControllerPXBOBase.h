@@ -8,6 +8,10 @@
 
 namespace Pxd_ns {
 
+// The undo manager of the project that holds the object: that of the first project object or project-object vector on
+// the way up from it; null when there is none.
+Bo_ns::IUndoManager* ProjectUndoManagerAbove(Bo_ns::IBlockObject* Object);
+
 class TEditControllerPXBOBase : public EC_ns::TVAQEditControllerBlockObject {
 public:
     // Given the kind a controller states, may write another; the written kind stands when it answers true, else the

@@ -19,6 +19,7 @@
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/EditClipboard.h"
 #include "VAQPXLogic/Framework/Visualizer.h"
+#include "VAQPXLogic/Mixer/MixerLists.h"
 #include "VAQPXLogic/PX/ListControllerShape.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -141,19 +142,7 @@ bool TEditControllerFaderChs::CheckContext(IBlockObject*& Context) {
 }
 
 bool TEditControllerFaderChs::InitContext(TVAQEditControllerBase*) {
-    bool Changed = false;
-    IBlockObject* Context = GetContext();
-    auto* List = Context != nullptr ? dynamic_cast<IPXRedirector*>(Context) : nullptr;
-    if (List != FList) {
-        FList = List;
-        Changed = true;
-    }
-    IBlockObject* Parent = FList != nullptr ? FList->AsBlockObject()->GetParent() : nullptr;
-    auto* Mixer = Parent != nullptr ? dynamic_cast<IVirtualMixer*>(Parent) : nullptr;
-    if (Mixer != FMixer) {
-        FMixer = Mixer;
-        Changed = true;
-    }
+    bool Changed = TakeMixerRedirector(GetContext(), FList, FMixer);
     IPXObject* MixerObject = FMixer != nullptr ? FMixer->GetPXObject() : nullptr;
     const int32_t Maximum =
         MixerObject != nullptr ? MixerObject->GetConst(u"RESOURCE.MAX_FADER_CHS", nullptr, 0, 0) : 0;
@@ -205,9 +194,7 @@ bool TEditControllerFaderChs::IsOwnObject(IVAQEditObject* Object, IVAQEditObject
 // ---- texts
 
 UnicodeString TEditControllerFaderChs::GetTypeCaption() {
-    if (FMixer == nullptr)
-        return u"Fader Channel Configuration (context object invalid)";
-    return ListTypeCaption(FMixer->GetPXObject(), FMixer->GetMixerName() + u" Fader Channel Configuration");
+    return FaderChannelCaption(FMixer);
 }
 
 UnicodeString TEditControllerFaderChs::GetCellText(IVAQEditObject* Row, int32_t Column) {

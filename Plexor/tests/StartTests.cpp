@@ -264,8 +264,9 @@ TEST_F(StartTest, TheStartRegistersTheKeysController) {
 // The program's start registers the controllers the frames ask the factory for by kind: the TFT views and view
 // element controllers, the pot source tree, the global pot, pot control and potentiometer controllers, the virtual key
 // controller, the hardware parts tree, the I/O unit controller, the consoles and console unit controllers, the
-// clock-logic list, the logic-function list and its sources, the fader-channel and timer lists of a mixer, and the
-// property controller of a vector; one start serves them all.
+// clock-logic list, the logic-function list and its sources, the fader-channel and timer lists of a mixer, the fader
+// assignment's lists and a fader layer's plug-in list, and the property controller of a vector; one start serves them
+// all.
 TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
@@ -288,6 +289,9 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               Pxd_ns::TEditControllerTimer::Kind,
                               0x01120047u, // the channel parameter defaults of a mixer
                               Pxd_ns::TEditControllerFixedInsert::Kind,
+                              0x0112004Bu, // the fader list of the fader assignment
+                              0x0112004Au, // its fader-channel list
+                              0x0112004Cu, // the DSP plug-ins of a fader layer
                               Pxd_ns::TEditControllerPropManVec::Kind};
     std::vector<uint32_t> made;
     bool units = false;

@@ -1,7 +1,10 @@
 // The mixer controller classes, registered with the program's controller factory, and their user messages.
 #include "VAQPXLogic/Mixer/MixerControllerClasses.h"
 
+#include "VAQPXLogic/Mixer/CtrlChAssFCh.h"
+#include "VAQPXLogic/Mixer/CtrlChAssFader.h"
 #include "VAQPXLogic/Mixer/CtrlChParamDefault.h"
+#include "VAQPXLogic/Mixer/CtrlDSPPluginsLayer.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
@@ -40,6 +43,12 @@ void RegisterMixerControllerClasses() {
                          [](EC_ns::IVAQEC_Container* C, EC_ns::TVAQEditCtrlBaseInit* I) {
                              return new TEditControllerChParamDefault(C, I);
                          });
+    Factory.RegisterKind(TEditControllerChAssFader::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerChAssFader(C, I); });
+    Factory.RegisterKind(TEditControllerChAssFCh::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerChAssFCh(C, I); });
+    Factory.RegisterKind(TEditControllerDSPPluginsLayer::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerDSPPluginsLayer(C, I); });
 }
 
 } // namespace Pxd_ns

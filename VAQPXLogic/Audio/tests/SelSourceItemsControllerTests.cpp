@@ -460,19 +460,20 @@ TEST_F(SelSourceItemsTest, EdgesOfTheProjectDataGiveDefinedRows) {
     Ranges.reset();
     Inputs = Outputs = nullptr;
     Controller->UpdateObjectsList();
-    for (int32_t Row = 0; Row < 4; ++Row) {
-        EXPECT_EQ(Controller->GetRowHeight(Row, 18), 36);
-        for (int32_t Column = -1; Column <= 4; ++Column)
-            (void)Cell(Row, Column);
-    }
     TVAQEditCtrlDragObject& OfGone = Dragging({&Gone}, 1, 2);
     (void)Drop(OfGone);
     TLogicID Logic(Console->GetID() << 24 | 7, 0);
     TVAQEditCtrlDragObject& OfLogic = Dragging({&Logic}, 1, 2);
     EXPECT_FALSE(Drop(OfLogic));
+    ASSERT_EQ(Controller->GetObjectCount(), 5);
+    for (int32_t Row = 0; Row < 4; ++Row) {
+        EXPECT_EQ(Controller->GetRowHeight(Row, 18), 36);
+        EXPECT_EQ(Cell(Row, 0), UnicodeString::FromUtf8(std::to_string(Row + 1)));
+        for (int32_t Column = -1; Column <= 4; ++Column)
+            (void)Cell(Row, Column);
+    }
 
     // The entries of a vector whose third parent is no audio section: no limit, nothing count-based.
-    IBOBaseVector* Loose = EntriesOf(0);
     auto* Detached = dynamic_cast<TSelSourceList*>(All->GetByIndex(0));
     TSelSourceList Orphan(nullptr);
     Orphan.CopyPropertiesFrom(Detached);
@@ -483,7 +484,7 @@ TEST_F(SelSourceItemsTest, EdgesOfTheProjectDataGiveDefinedRows) {
     for (int32_t ID : {int32_t(ecaAdd), int32_t(ecaInsert), int32_t(ecaPaste), 54})
         EXPECT_FALSE(Controller->IsActionEnabled(ID)) << ID;
     EXPECT_EQ(Cell(0, 0), u"1");
-    (void)Loose;
+    Controller->SetContext(nullptr);
 }
 
 } // namespace selsourceitemscontrollertests

@@ -4,6 +4,7 @@
 #include "VAQPXLogic/Mixer/CtrlChParamDefault.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
+#include "VAQPXLogic/Mixer/CtrlMixing.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -40,6 +41,8 @@ void RegisterMixerControllerClasses() {
                          [](EC_ns::IVAQEC_Container* C, EC_ns::TVAQEditCtrlBaseInit* I) {
                              return new TEditControllerChParamDefault(C, I);
                          });
+    Factory.RegisterKind(TEditControllerMixing::Kind,
+                         [](auto* Container, auto* Init) { return new TEditControllerMixing(Container, Init); });
 }
 
 } // namespace Pxd_ns

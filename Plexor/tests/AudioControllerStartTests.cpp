@@ -1,5 +1,6 @@
-// Tests of the program's start: the audio list controllers, the controller of a fixed processing's functions and the
-// controller of a multi-channel object's sources are registered with the controller factory.
+// Tests of the program's start: the audio list controllers, the controller of a fixed processing's functions, the
+// controller of a multi-channel object's sources and the selector controllers are registered with the controller
+// factory.
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
 
@@ -9,8 +10,12 @@
 #include "VAQPXLogic/Audio/CtrlFixedProc.h"
 #include "VAQPXLogic/Audio/CtrlFixedProcFct.h"
 #include "VAQPXLogic/Audio/CtrlInputPool.h"
+#include "VAQPXLogic/Audio/CtrlSelSourceItems.h"
+#include "VAQPXLogic/Audio/CtrlSelSrcList.h"
+#include "VAQPXLogic/Audio/CtrlSelector.h"
 #include "VAQPXLogic/Audio/CtrlSwInserts.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
+#include "VAQUtil/VAQInfoFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +81,36 @@ TEST_F(AudioControllerStartTest, TheStartRegistersTheAudioControllers) {
                   false, hooks),
               0);
     EXPECT_EQ(made, (std::vector<bool>{true, true, true, true, true, true}));
+}
+
+// One start makes the selector source items, rotary selector and selector source list controllers by their kinds and
+// knows the source lists' limit message.
+TEST_F(AudioControllerStartTest, TheStartRegistersTheSelectorControllers) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    std::vector<bool> made;
+    UnicodeString message;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      Pxd_ns::TPXCtrlFactory& factory = Pxd_ns::TPXCtrlFactory::Instance();
+                      auto make = [&factory](uint32_t kind) {
+                          return std::unique_ptr<EC_ns::IVAQEditController>(factory.Create(nullptr, kind, nullptr));
+                      };
+                      auto items = make(0x0112001F);
+                      auto selectors = make(0x01120031);
+                      auto lists = make(0x0112001E);
+                      made = {dynamic_cast<Pxd_ns::TEditControllerSelSourceItems*>(items.get()) != nullptr,
+                              dynamic_cast<Pxd_ns::TEditControllerSelector*>(selectors.get()) != nullptr,
+                              dynamic_cast<Pxd_ns::TEditControllerSelSrcList*>(lists.get()) != nullptr};
+                      message = Vaqinfo_ns::InfoFormatter().MessageTextArgs(0xa0020057, {});
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_EQ(made, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(message, u"The maximum number of selector sources has already been reached. Source was not added.");
 }
 
 } // namespace audiocontrollerstarttests

@@ -23,14 +23,17 @@
 #include "VAQPXLogic/Keys/EditControllerFEFunctionSet.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 #include "VAQPXLogic/Logic/CtrlClockLogic.h"
+#include "VAQPXLogic/Logic/CtrlCombiLogic.h"
 #include "VAQPXLogic/Logic/CtrlLevelDetect.h"
 #include "VAQPXLogic/Logic/CtrlLogicDelay.h"
 #include "VAQPXLogic/Logic/CtrlLogicFct.h"
 #include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
 #include "VAQPXLogic/Logic/CtrlMuteLogic.h"
 #include "VAQPXLogic/Logic/CtrlSelLogic.h"
+#include "VAQPXLogic/Logic/CtrlSnapshotLogic.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
+#include "VAQPXLogic/Mixer/CtrlMixing.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFct.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFctConds.h"
@@ -289,6 +292,7 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               Pxd_ns::TEditControllerTimer::Kind,
                               0x01120047u, // the channel parameter defaults of a mixer
                               Pxd_ns::TEditControllerFixedInsert::Kind,
+                              Pxd_ns::TEditControllerMixing::Kind,
                               0x0112004Bu, // the fader list of the fader assignment
                               0x0112004Au, // its fader-channel list
                               0x0112004Cu, // the DSP plug-ins of a fader layer
@@ -340,8 +344,8 @@ uint32_t MadeAs() {
     return dynamic_cast<T*>(controller.get()) != nullptr && controller->GetKind() == T::Kind ? T::Kind : 0;
 }
 
-// The program's start registers the level-detect, delay, selector-logic, mute-logic and script lists under their
-// kinds, each made as its own class.
+// The program's start registers the level-detect, delay, selector-logic, mute-logic and script lists, and a mixer's
+// snapshot-logic and combined-logic lists, under their kinds, each made as its own class.
 TEST_F(StartTest, TheStartRegistersTheLogicListAndScriptControllers) {
     apptest::TWatchdog watchdog;
     TApplicationHooks hooks;
@@ -350,14 +354,17 @@ TEST_F(StartTest, TheStartRegistersTheLogicListAndScriptControllers) {
     EXPECT_EQ(WithApplication(
                   UnicodeString(),
                   [&](TPX5App&) {
-                      made = {MadeAs<Pxd_ns::TEditControllerLevelDetect>(), MadeAs<Pxd_ns::TEditControllerLogicDelay>(),
-                              MadeAs<Pxd_ns::TEditControllerSelLogic>(), MadeAs<Pxd_ns::TEditControllerMuteLogic>(),
-                              MadeAs<Pxd_ns::TEditControllerScript>()};
+                      made = {
+                          MadeAs<Pxd_ns::TEditControllerLevelDetect>(), MadeAs<Pxd_ns::TEditControllerLogicDelay>(),
+                          MadeAs<Pxd_ns::TEditControllerSelLogic>(),    MadeAs<Pxd_ns::TEditControllerMuteLogic>(),
+                          MadeAs<Pxd_ns::TEditControllerScript>(),      MadeAs<Pxd_ns::TEditControllerSnapshotLogic>(),
+                          MadeAs<Pxd_ns::TEditControllerCombiLogic>()};
                       return 0;
                   },
                   false, hooks),
               0);
-    EXPECT_EQ(made, (std::vector<uint32_t>{0x01120027, 0x01120028, 0x0112002B, 0x01120041, 0x0112002A}));
+    EXPECT_EQ(made, (std::vector<uint32_t>{0x01120027, 0x01120028, 0x0112002B, 0x01120041, 0x0112002A, 0x01120045,
+                                           0x01120040}));
 }
 
 TEST_F(StartTest, TheStartRegistersTheDeviceControllers) {

@@ -92,6 +92,13 @@ public:
     }
     // Makes a clean-feed bus for the channel (stereo or mono) and returns it; null when none was made.
     virtual ICleanFeedBus* InsertCleanFeed(bool Stereo, IFaderCh* Channel) { return nullptr; }
+    // A new sum bus of the mixer at the end of the device's sum-bus list; null when none was made.
+    virtual ISumBus* InsertBus() { return nullptr; }
+    // Deletes the device's sum bus (types 0-2) or clean feed (type 3) with the ID and renumbers that list from 0: 1;
+    // 0 when nothing was deleted.
+    virtual int32_t DeleteBus(int32_t ID, int32_t Type) { return 0; }
+    // Appends the mixer's sum buses, then its clean feeds.
+    virtual void ListBuses(Bo_ns::TObjectsList& List) {}
     // The item id in the mixer's property "DefaultFaderViewType" (0: no value), and its setter.
     virtual uint32_t GetDefaultFaderViewType() { return 0; }
     virtual void SetDefaultFaderViewType(uint32_t ViewTypeItemID) {}
@@ -207,6 +214,9 @@ public:
     virtual ISignalProvidingObject* AsSignalProvidingObject() { return nullptr; }
     // What the bus takes its signal from: "Aux 3", the clean feed's channel source or "(none)".
     virtual UnicodeString GetSourceLabel() { return UnicodeString(); }
+    // The bus's own descriptive text: "Program", "Aux" or "PFL", a blank and its "BusNumber"; for a clean feed the
+    // text of the fader channel its "CFSource" names, empty without one; empty for any other type.
+    virtual UnicodeString GetBusText() { return UnicodeString(); }
     // False when nothing changes or the bus is a clean feed.
     virtual bool SetBusType(int32_t Type) { return false; }
     // The device's limit for buses of the bus's type; 0 when the device has none.

@@ -382,6 +382,18 @@ UnicodeString TSumBus::GetSourceLabel() {
     return Platform::Format(u"%s %s", Name, Number);
 }
 
+UnicodeString TSumBus::GetBusText() {
+    const int32_t Type = GetBusType();
+    if (Type == BusTypes::CleanFeed) {
+        IFaderCh* Channel = GetSourceChannel();
+        IPXObject* ChannelObject = Channel != nullptr ? Channel->GetFaderChPXObject() : nullptr;
+        return ChannelObject != nullptr ? ChannelObject->GetDisplayName() : UnicodeString();
+    }
+    if (Type != BusTypes::Program && Type != BusTypes::Aux && Type != BusTypes::PFL)
+        return UnicodeString();
+    return Platform::Format(u"%s %s", BusTypes::Name(Type), GetPropText(u"BusNumber", nullptr, u""));
+}
+
 bool TSumBus::ReadSourceLabel(TData& Out) {
     UnicodeString Text = GetSourceLabel();
     if (Text.size() > SourceLabelMax)

@@ -90,6 +90,7 @@ public:
     IVirtualMixerVirtualChild* AsVirtualMixerVirtualChild() override { return this; }
     ISignalProvidingObject* AsSignalProvidingObject() override { return this; }
     UnicodeString GetSourceLabel() override;
+    UnicodeString GetBusText() override;
     bool SetBusType(int32_t Type) override;
     int32_t GetMaxBusCount() override;
     bool SetBusFormat(int32_t Format) override;

@@ -144,19 +144,19 @@ public:
     // the message of the last limit met and is left alone when nothing limits; never negative.
     int32_t CheckBusLimits(int32_t& Result, uint32_t Wanted, bool PerChannel, IFaderCh* Channel) override;
     // The members of the sum-bus view, then those of the clean-feed view.
-    void ListBuses(Bo_ns::TObjectsList& List);
+    void ListBuses(Bo_ns::TObjectsList& List) override;
     // The mixer's sum buses and clean feeds of format 2 (5.1).
     int32_t CountFormat2Buses();
     // ---- buses: the device's sum-bus and clean-feed lists, each step recorded for undo in a project
     // A new sum bus of the mixer, format 1, its type left as made; its ID is the list's last position unless another
     // bus holds that number (then the lowest free one). Null when the device has no list or it makes no bus.
-    ISumBus* InsertBus();
+    ISumBus* InsertBus() override;
     // A new clean feed of the mixer (stereo: format 1, else 0) with the channel as its source (none: the empty
     // reference); the list is renumbered from 0. Null when the device has no list or it makes no clean feed.
     ICleanFeedBus* InsertCleanFeed(bool Stereo, IFaderCh* Channel) override;
     // Deletes the device's sum bus (types 0-2) or clean feed (type 3, its source cleared first) with the ID and
     // renumbers that list from 0: 1. Any other type or an ID the list lacks: 0, nothing changed.
-    int32_t DeleteBus(int32_t ID, int32_t Type);
+    int32_t DeleteBus(int32_t ID, int32_t Type) override;
     // ---- consoles: the device's console list
     // A new console of the device made a member of the mixer, its unit too, which is named "Console <n>" after the
     // console's position in the device's list; null when the device makes none.

@@ -6,12 +6,23 @@
 #include "VAQPXLogic/Audio/CtrlFixedProc.h"
 #include "VAQPXLogic/Audio/CtrlFixedProcFct.h"
 #include "VAQPXLogic/Audio/CtrlInputPool.h"
+#include "VAQPXLogic/Audio/CtrlSelSourceItems.h"
+#include "VAQPXLogic/Audio/CtrlSelSrcList.h"
+#include "VAQPXLogic/Audio/CtrlSelector.h"
 #include "VAQPXLogic/Audio/CtrlSwInserts.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <iterator>
 
 namespace Pxd_ns {
 
 namespace {
+
+const Vaqinfo_ns::TVAQMessageRow AudioControllerMessages[] = {
+    {TEditControllerSelSrcList::MsgLimitReached,
+     u"The maximum number of selector sources has already been reached. Source was not added."},
+};
 
 template <class T>
 void RegisterKind(TPXCtrlFactory& Factory) {
@@ -23,6 +34,8 @@ void RegisterKind(TPXCtrlFactory& Factory) {
 } // namespace
 
 void RegisterAudioControllerClasses() {
+    Vaqinfo_ns::InfoFormatter().RegisterMessages(AudioControllerMessages,
+                                                 static_cast<int>(std::size(AudioControllerMessages)));
     TPXCtrlFactory& Factory = TPXCtrlFactory::Instance();
     RegisterKind<TEditControllerFixedProc>(Factory);
     RegisterKind<TEditControllerSwInserts>(Factory);
@@ -30,6 +43,9 @@ void RegisterAudioControllerClasses() {
     RegisterKind<TEditControllerInputPool>(Factory);
     RegisterKind<TEditControllerFixedProcFct>(Factory);
     RegisterKind<TEditControllerAudioSourceMC>(Factory);
+    RegisterKind<TEditControllerSelSourceItems>(Factory);
+    RegisterKind<TEditControllerSelector>(Factory);
+    RegisterKind<TEditControllerSelSrcList>(Factory);
 }
 
 } // namespace Pxd_ns

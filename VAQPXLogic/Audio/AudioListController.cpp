@@ -108,7 +108,8 @@ bool TEditControllerAudioList::CanPaste() {
 void TEditControllerAudioList::RegisterActions() {
     const UnicodeString Prefix = FValues.Prefix;
     auto Run = [this](Platform::TCustomAction* Sender) { OnActionExecuteB(Sender); };
-    AddAction(ecaAdd, Prefix + u"ADD", FValues.AddCaption, Run);
+    AddAction(ecaAdd, Prefix + u"ADD", FValues.AddCaption,
+              [this](Platform::TCustomAction* Sender) { OnAddExecute(Sender); });
     AddAction(ecaDelete, Prefix + u"DEL", u"Remove",
               [this](Platform::TCustomAction* Sender) { OnActionExecuteNavigate(Sender); });
     if (FValues.Separator)

@@ -80,6 +80,8 @@ protected:
     // Points the picker at the "Source" of the selected element and shows it; false when there is nothing to point
     // it at.
     bool SelectSource();
+    // The Add action's handler: the framework's, without a message at the limit.
+    virtual void OnAddExecute(Platform::TCustomAction* Sender) { OnActionExecuteB(Sender); }
 
     Bo_ns::IBOBaseVector* GetVector() const noexcept { return FVector; }
 

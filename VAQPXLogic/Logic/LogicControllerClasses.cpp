@@ -2,6 +2,7 @@
 #include "VAQPXLogic/Logic/LogicControllerClasses.h"
 
 #include "VAQPXLogic/Logic/CtrlClockLogic.h"
+#include "VAQPXLogic/Logic/CtrlCombiLogic.h"
 #include "VAQPXLogic/Logic/CtrlControlLinkCondition.h"
 #include "VAQPXLogic/Logic/CtrlLevelDetect.h"
 #include "VAQPXLogic/Logic/CtrlLogicDelay.h"
@@ -9,6 +10,7 @@
 #include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
 #include "VAQPXLogic/Logic/CtrlMuteLogic.h"
 #include "VAQPXLogic/Logic/CtrlSelLogic.h"
+#include "VAQPXLogic/Logic/CtrlSnapshotLogic.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -59,6 +61,8 @@ void RegisterLogicControllerClasses() {
     RegisterLogicKind<TEditControllerSelLogic>(Factory);
     RegisterLogicKind<TEditControllerMuteLogic>(Factory);
     RegisterLogicKind<TEditControllerControlLinkCondition>(Factory);
+    RegisterLogicKind<TEditControllerSnapshotLogic>(Factory);
+    RegisterLogicKind<TEditControllerCombiLogic>(Factory);
 }
 
 } // namespace Pxd_ns

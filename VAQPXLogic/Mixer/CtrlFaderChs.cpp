@@ -20,6 +20,7 @@
 #include "VAQPXLogic/Framework/EditClipboard.h"
 #include "VAQPXLogic/Framework/Visualizer.h"
 #include "VAQPXLogic/Mixer/MixerLists.h"
+#include "VAQPXLogic/Mixer/RedirectedMoves.h"
 #include "VAQPXLogic/PX/ListControllerShape.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -409,34 +410,8 @@ bool TEditControllerFaderChs::RemoveListObject(const TListObject& Entry) {
 int32_t TEditControllerFaderChs::MoveObjects(int32_t Index, const TObjectsList& Rows) {
     if (FList == nullptr || Rows.empty())
         return 0;
-    Bo_ns::IUndoManager* Undo = GetUndoManager();
-    auto* Real = dynamic_cast<IBlockObject*>(GetEditedVector());
-    if (Undo) {
-        Undo->BeginEdit();
-        Undo->SaveObject(Real, u"Move", {}, {});
-    }
-    int32_t Moved = 0;
-    try {
-        const uint32_t Count = FList->Count();
-        uint32_t Target = Index < 0 || uint32_t(Index) >= Count ? Count : uint32_t(Index);
-        for (const TListObject& Entry : Rows) {
-            const int32_t From = FList->IndexOf(Entry.GetEditObject());
-            if (From < 0)
-                continue;
-            uint32_t To = uint32_t(From) < Target ? Target - 1 : Target;
-            To = std::min(To, Count - 1);
-            if (uint32_t(From) != To && FList->Move(uint32_t(From), To, 1))
-                ++Moved;
-            Target = To + 1;
-        }
-    } catch (...) {
-        CloseEditStep(Undo, u"Move ", false);
-        ClearObjectLists();
-        throw;
-    }
-    CloseEditStep(Undo, u"Move ", Moved > 0);
-    UpdateObjectsList();
-    return Moved;
+    return MoveRedirectedRows(*this, *FList, dynamic_cast<IBlockObject*>(GetEditedVector()), Index, Rows,
+                              [this](bool Keep) { CloseEditStep(GetUndoManager(), u"Move ", Keep); });
 }
 
 bool TEditControllerFaderChs::SortList(bool Descending) {

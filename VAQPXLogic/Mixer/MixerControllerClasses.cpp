@@ -7,6 +7,7 @@
 #include "VAQPXLogic/Mixer/CtrlDSPPluginsLayer.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
+#include "VAQPXLogic/Mixer/CtrlMixing.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -43,6 +44,8 @@ void RegisterMixerControllerClasses() {
                          [](EC_ns::IVAQEC_Container* C, EC_ns::TVAQEditCtrlBaseInit* I) {
                              return new TEditControllerChParamDefault(C, I);
                          });
+    Factory.RegisterKind(TEditControllerMixing::Kind,
+                         [](auto* Container, auto* Init) { return new TEditControllerMixing(Container, Init); });
     Factory.RegisterKind(TEditControllerChAssFader::Kind,
                          [](auto* C, auto* I) { return new TEditControllerChAssFader(C, I); });
     Factory.RegisterKind(TEditControllerChAssFCh::Kind,

@@ -103,4 +103,16 @@ std::unique_ptr<Bo_ns::IVAQClass> TCellDrop::CopyValue() const {
     return nullptr;
 }
 
+void SelectDropTarget(TVAQEditControllerBase& Controller, Bo_ns::IVAQEditObject* Target) {
+    int32_t Locks = 0;
+    while (Controller.IsGUILocked()) {
+        Controller.UnlockGUI();
+        ++Locks;
+    }
+    Controller.ClearSelection();
+    Controller.Select(Target);
+    for (int32_t Each = 0; Each < Locks; ++Each)
+        Controller.LockGUI();
+}
+
 } // namespace Pxd_ns

@@ -12,6 +12,7 @@
 namespace Bo_ns {
 class IBlockObject;
 class IVAQClass;
+class IVAQEditObject;
 } // namespace Bo_ns
 
 namespace EC_ns {
@@ -84,5 +85,9 @@ private:
     IAudioID* FCurrentAudio = nullptr;
     IPotID* FCurrentPot = nullptr;
 };
+
+// Makes the row the controller's only selected one while a drop runs under the view's lock: the lock is let go for
+// it and then taken again, since its end would bring back the selection from before the drop.
+void SelectDropTarget(EC_ns::TVAQEditControllerBase& Controller, Bo_ns::IVAQEditObject* Target);
 
 } // namespace Pxd_ns

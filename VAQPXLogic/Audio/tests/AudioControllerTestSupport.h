@@ -5,6 +5,8 @@
 
 #include "TestSupport/ControllerFixture.h"
 #include "VAQDSPData/DSPFunctions.h"
+#include "VAQPXData/Ids/AudioIDProvider.h"
+#include "VAQPXData/Ids/AudioIDProviders.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
@@ -114,6 +116,21 @@ inline const char* FunctionTableText() {
            "Ticks=80\r\nIcon=3\r\n"
            "[GateNet]\r\nLabel=Gate\r\nFunctionID=13\r\nDSPMask=4\r\nMaxPerProc=1\r\nTicks=40\r\nIcon=2\r\n";
 }
+
+// An object of the console that holds audio-id ranges of any type and format.
+class TRanges : public TPXObject {
+public:
+    TRanges(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, ID, false, 0) {
+        RefreshProject();
+        Providers = new TAudioIDProviders(this, 1, nullptr, 0);
+    }
+    TAudioIDProvider* Add(const TAudioIDCreationInfo& Info, IBaseDevice* Device) {
+        std::vector<TAudioIDCreationInfo> Infos(Providers->Size() + 1, Info);
+        Providers->SetCount(Infos.data(), static_cast<uint32_t>(Infos.size()), Device);
+        return Providers->GetProviderAt(Providers->Size() - 1);
+    }
+    TAudioIDProviders* Providers;
+};
 
 class AudioControllerTest : public ControllerTest {
 protected:

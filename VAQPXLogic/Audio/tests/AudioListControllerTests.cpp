@@ -1,8 +1,11 @@
-// Tests of the list controllers of a device's fixed processings, switchable inserts, 5.1 downmixes and input pools:
-// their values as one table, the limits and pastes, and the source picker of a chain or an insert.
+// Tests of the list controllers of a device's fixed processings, switchable inserts, 5.1 downmixes, input pools,
+// rotary selectors and selector source lists: their values as one table, the limits and pastes, the source picker of
+// a chain or an insert, and what the selector lists add.
 #include "VAQPXLogic/Audio/CtrlDownmix.h"
 #include "VAQPXLogic/Audio/CtrlFixedProc.h"
 #include "VAQPXLogic/Audio/CtrlInputPool.h"
+#include "VAQPXLogic/Audio/CtrlSelSrcList.h"
+#include "VAQPXLogic/Audio/CtrlSelector.h"
 #include "VAQPXLogic/Audio/CtrlSwInserts.h"
 #include "VAQPXLogic/Audio/tests/AudioControllerTestSupport.h"
 #include "VAQPXLogic/Framework/ECInit.h"
@@ -26,7 +29,8 @@ struct TListRow {
     const char16_t* LimitKey;
     const char16_t* Element;
     const char16_t* Plural; // null: the framework's caption
-    bool Drags;             // 53 and 54 hold besides 50 and 52
+    bool Moves;             // 53 holds without a selection
+    bool DragsOut;          // 54 holds without a drag object
     const char16_t* Prefix;
     const char16_t* AddCaption;
     bool Separator;
@@ -34,18 +38,24 @@ struct TListRow {
     const char16_t* SourceCaption;
     bool RenumbersFrom1;
     bool CutComesBack;
+    const char16_t* Column2; // of an element without more
 };
 
 const std::vector<TListRow>& ListRows() {
     static const std::vector<TListRow> Rows = {
         {"fixed processings", 0x0112002D, &IAudio::GetFixedProcs, u"RESOURCE.MAX_FIXED_PROCESSINGS",
-         u"Fixed Processing", u"Fixed Processings", true, u"ECA_", u"Add", true, 100, u"Source...", false, false},
+         u"Fixed Processing", u"Fixed Processings", true, true, u"ECA_", u"Add", true, 100, u"Source...", false, false,
+         u""},
         {"switchable inserts", 0x0112002C, &IAudio::GetSwitchInserts, u"RESOURCE.MAX_SWITCHABLE_INSERTS",
-         u"Switchable Inserts", nullptr, true, u"ECA_SRC", u"Add...", true, 101, u"Source ...", false, true},
+         u"Switchable Inserts", nullptr, true, true, u"ECA_SRC", u"Add...", true, 101, u"Source ...", false, true, u""},
         {"downmixes", 0x01120052, &IAudio::GetDownmixes, u"RESOURCE.MAX_DOWNMIXES_ENH", u"5.1 Downmix", u"5.1 Downmix",
-         true, u"ECA_", u"Add", true, 0, nullptr, true, false},
+         true, true, u"ECA_", u"Add", true, 0, nullptr, true, false, u""},
         {"input pools", 0x01120030, &IAudio::GetInputPools, u"RESOURCE.MAX_INPUTPOOLS", u"Input Pool", nullptr, false,
-         u"ECA_", u"Add", false, 0, nullptr, false, false},
+         false, u"ECA_", u"Add", false, 0, nullptr, false, false, u""},
+        {"rotary selectors", 0x01120031, &IAudio::GetSelectors, u"RESOURCE.MAX_ROTARY_SELECTORS", u"Selector", nullptr,
+         true, false, u"ECA_SRC", u"Add...", false, 0, nullptr, false, true, u""},
+        {"selector source lists", 0x0112001E, &IAudio::GetSelSourceLists, u"RESOURCE.MAX_SEL_SOURCE_LISTS",
+         u"Selector Source List", nullptr, false, true, u"ECA_", u"Add", true, 0, nullptr, false, true, u"0 Entries"},
     };
     return Rows;
 }
@@ -72,7 +82,7 @@ protected:
 // Each list by its table: the factory's kind, the element name, the caption (the plural word, else the framework's),
 // the limit read from its constant, the action list with names, captions and shortcuts, the options, the
 // permissions and the columns.
-TEST_F(AudioListTest, TheFourListsByTheirTable) {
+TEST_F(AudioListTest, EachListByItsTable) {
     for (const TListRow& Row : ListRows()) {
         SCOPED_TRACE(Row.Name);
         auto Controller = ListOf(Row, 2, 7);
@@ -113,19 +123,20 @@ TEST_F(AudioListTest, TheFourListsByTheirTable) {
         }
         EXPECT_EQ(Controller->GetOption(EC_ns::ecoRenumberFrom1), Row.RenumbersFrom1);
         for (int32_t ID = 50; ID <= 55; ++ID)
-            EXPECT_EQ(Controller->IsActionEnabled(ID), ID == 50 || ID == 52 || (Row.Drags && (ID == 53 || ID == 54)))
+            EXPECT_EQ(Controller->IsActionEnabled(ID),
+                      ID == 50 || ID == 52 || (Row.Moves && ID == 53) || (Row.DragsOut && ID == 54))
                 << ID;
 
         ASSERT_EQ(Controller->GetObjectCount(), 2);
         IVAQEditObject* Second = Controller->GetObjectAt(1);
         EXPECT_EQ(Controller->GetCellText(Second, 0), u"2");
         EXPECT_EQ(Controller->GetCellText(Second, 1), u"Element 2");
-        EXPECT_EQ(Controller->GetCellText(Second, 2), u"");
+        EXPECT_EQ(Controller->GetCellText(Second, 2), Row.Column2);
     }
 }
 
 // Add and Paste against the limit: off at it, on one below, never without a limit; a cut does not paste back into
-// its own list except for switchable inserts, where it comes back in one step.
+// its own list except for switchable inserts, selectors and source lists, where it comes back in one step.
 TEST_F(AudioListTest, LimitsAndPastes) {
     for (const TListRow& Row : ListRows()) {
         SCOPED_TRACE(Row.Name);
@@ -235,6 +246,76 @@ TEST_F(AudioListTest, TheSourcePickerGetsTheFirstOrTheOneSelectedElement) {
     RunAction(*Plain, 100);
     EXPECT_EQ(Picker.Targets.size(), 2u);
     EXPECT_EQ(Picker.Shown, 2);
+}
+
+// Source lists show their number of entries; at the limit Add is off and its handler, run anyway, says so and adds
+// nothing; moving rows needs a selection, dragging them out does not.
+TEST_F(AudioListTest, SourceListsCountTheirEntriesAndTellTheLimit) {
+    auto Controller = ListOf(ListRows()[5], 3, 2);
+    ASSERT_NE(Controller, nullptr);
+    auto* Lists = dynamic_cast<TEditControllerSelSrcList*>(Controller.get());
+    ASSERT_NE(Lists, nullptr);
+    IBOBaseVector* All = Audio->GetSelSourceLists();
+    for (const auto& [Index, Count] : {std::pair{0u, 1u}, std::pair{1u, 0u}, std::pair{2u, 12u}})
+        Fill(*dynamic_cast<ISelSourceList*>(All->GetByIndex(Index))->GetSelSources(), Count, u"");
+    EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(0), 2), u"1 Entry");
+    EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(1), 2), u"0 Entries");
+    EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(2), 2), u"12 Entries");
+
+    SelectRows(*Controller, {2});
+    RunAction(*Controller, EC_ns::ecaDelete);
+    ASSERT_EQ(All->Size(), 2u);
+    EXPECT_FALSE(ActionEnabled(*Controller, ecaAdd));
+    RunAction(*Controller, ecaAdd);
+    EXPECT_EQ(All->Size(), 2u);
+    ASSERT_EQ(Host.Shown.size(), 1u);
+    EXPECT_EQ(Host.Shown[0].ID, 0xa0020057u);
+    EXPECT_EQ(Host.Shown[0].Text,
+              u"The maximum number of selector sources has already been reached. Source was not added.");
+    SetDeviceLimit(*Console, u"RESOURCE.MAX_SEL_SOURCE_LISTS", 3);
+    Controller->SetContext(nullptr);
+    Controller->SetContext(Block(All));
+    RunAction(*Controller, ecaAdd);
+    EXPECT_EQ(All->Size(), 3u);
+    EXPECT_EQ(Host.Shown.size(), 1u);
+    EXPECT_EQ(LastUndoCaption(), u"Add");
+
+    Controller->ClearSelection();
+    EXPECT_FALSE(Controller->IsActionEnabled(53));
+    EXPECT_TRUE(Controller->IsActionEnabled(54));
+    SelectRows(*Controller, {0});
+    EXPECT_TRUE(Controller->IsActionEnabled(53));
+}
+
+// Rotary selectors move by dragging without a selection and are dragged out only while the drag holds objects; a
+// selector copied pastes while below the limit, source lists on the clipboard do not.
+TEST_F(AudioListTest, SelectorsDragOutWithObjectsAndPasteSelectorsOnly) {
+    auto Controller = ListOf(ListRows()[4], 2, 3);
+    ASSERT_NE(Controller, nullptr);
+    EXPECT_TRUE(Controller->IsActionEnabled(53));
+    EC_ns::TVAQEditCtrlDragObject Drag(nullptr, nullptr);
+    EXPECT_FALSE(Controller->IsActionEnabled(54, &Drag));
+    Drag.GetDragSrcObjs().push_back(Bo_ns::TListObject(Controller->GetObjectAt(0)));
+    EXPECT_TRUE(Controller->IsActionEnabled(54, &Drag));
+
+    auto Lists = ListOf(ListRows()[5], 1, 5);
+    SelectRows(*Lists, {0});
+    RunAction(*Lists, ecaCopy);
+    EXPECT_FALSE(ActionEnabled(*Controller, ecaPaste)) << "a source list is no selector";
+    SelectRows(*Controller, {1});
+    RunAction(*Controller, ecaCopy);
+    ASSERT_TRUE(ActionEnabled(*Controller, ecaPaste));
+    RunAction(*Controller, ecaPaste);
+    EXPECT_EQ(Audio->GetSelectors()->Size(), 3u);
+    EXPECT_FALSE(ActionEnabled(*Controller, ecaPaste)) << "at the limit";
+    EXPECT_EQ(Controller->GetCellText(Controller->GetObjectAt(2), 1), u"Element 2") << "the copy's label";
+
+    // A context that is no vector: no rows, every count-based action off.
+    Controller->SetContext(Console);
+    EXPECT_EQ(Controller->GetObjectCount(), 0);
+    for (int32_t ID :
+         {int32_t(ecaAdd), int32_t(ecaPaste), int32_t(ecaCopy), int32_t(ecaCut), int32_t(EC_ns::ecaDelete)})
+        EXPECT_FALSE(Controller->IsActionEnabled(ID)) << ID;
 }
 
 } // namespace audiolistcontrollertests

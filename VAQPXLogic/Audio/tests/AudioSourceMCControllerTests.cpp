@@ -1,8 +1,6 @@
 // Tests of the controller of a multi-channel object's sources: its values, the assignment of one source or of a whole
 // multi-channel source, the picker and the link field, drops, and the reaction to a level detector's format change.
 #include "VAQPXData/Ids/AudioID.h"
-#include "VAQPXData/Ids/AudioIDProvider.h"
-#include "VAQPXData/Ids/AudioIDProviders.h"
 #include "VAQPXLogic/Audio/CtrlAudioSourceMC.h"
 #include "VAQPXLogic/Audio/tests/AudioControllerTestSupport.h"
 #include "VAQPXLogic/Framework/ECInit.h"
@@ -17,21 +15,6 @@ using namespace audiotest;
 using Controller = TEditControllerAudioSourceMC;
 
 namespace {
-
-// An object of the console that holds audio-id ranges of any type and format.
-class TRanges : public TPXObject {
-public:
-    TRanges(IBlockObject* Parent, uint32_t ID) : TPXObject(Parent, ID, false, 0) {
-        RefreshProject();
-        Providers = new TAudioIDProviders(this, 1, nullptr, 0);
-    }
-    TAudioIDProvider* Add(const TAudioIDCreationInfo& Info, IBaseDevice* Device) {
-        std::vector<TAudioIDCreationInfo> Infos(Providers->Size() + 1, Info);
-        Providers->SetCount(Infos.data(), static_cast<uint32_t>(Infos.size()), Device);
-        return Providers->GetProviderAt(Providers->Size() - 1);
-    }
-    TAudioIDProviders* Providers;
-};
 
 class AudioSourceMCTest : public AudioControllerTest {
 protected:

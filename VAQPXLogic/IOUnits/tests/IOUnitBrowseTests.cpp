@@ -2,6 +2,7 @@
 // menu, the port drops and input out of the ordinary.
 #include "VAQPXLogic/IOUnits/tests/BrowseTestSupport.h"
 
+#include "VAQPXData/Project/LocationName.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 
 #include <tuple>
@@ -98,6 +99,30 @@ TEST_F(BrowseTest, APortShowsWhatItIsConnectedTo) {
     // Unconnected: nothing.
     EXPECT_EQ(Text(1, 1), u"");
     EXPECT_EQ(RowAt(1)->ItemAddr, TUnitItemAddr());
+}
+
+// A partner placed at a location names it after the port, in brackets, as the location keeps its name (a long name
+// cut to the label's limit, control characters as they stand); a partner whose location was deleted has none.
+TEST_F(BrowseTest, APartnerAtALocationNamesItAfterItsPort) {
+    TPXObjectVec* Locations = Root->GetLocationNames();
+    TLocationName* Location = nullptr;
+    for (const UnicodeString& Name :
+         {UnicodeString(u"Studio A"), UnicodeString(65536, u'x'), UnicodeString(u"Rack\t2\x01\n")}) {
+        Location = dynamic_cast<TLocationName*>(Locations->Add(Bo_ns::InvalidIndex));
+        ASSERT_NE(Location, nullptr);
+        Location->SetLabel(Name);
+        const UnicodeString Kept = Location->GetLabel();
+        ASSERT_FALSE(Kept.IsEmpty());
+        EXPECT_TRUE(Name.starts_with(Kept));
+        ASSERT_GE(Card->SetPropValue(u"LocationID", static_cast<uint32_t>(Location->GetID())), 0);
+        Show(6, Hub);
+        EXPECT_EQ(Text(0, 1), Card->GetName(false) + u".XLR 1 (" + Kept + u")");
+    }
+    Bo_ns::ClearForDeletion(Location);
+    Locations->Delete(Location);
+    EXPECT_EQ(Card->GetPropValue<uint32_t>(u"LocationID"), 0u);
+    Show(6, Hub);
+    EXPECT_EQ(Text(0, 1), Card->GetName(false) + u".XLR 1");
 }
 
 // A fill makes its rows out of those of the fill before last: they carry nothing of what they showed there.

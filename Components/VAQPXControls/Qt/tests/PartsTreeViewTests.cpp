@@ -165,4 +165,50 @@ TEST_F(PartsTreeViewTest, TheProgramsMakerPaintsASamplePart) {
     EXPECT_EQ(Pxd_ns::GetPartPictureMaker(), nullptr);
 }
 
+// Views of no size and of a huge size: the picture is the background for the empty view, and the huge view is
+// fitted into it (its frame reaches the picture's middle); neither crashes or divides by zero.
+TEST_F(PartsTreeViewTest, TheProgramsMakerFitsViewsOfNoSizeAndOfAHugeSize) {
+    std::string Defines = TPainterHWTest::Defines();
+    Defines.insert(
+        Defines.size() - std::string("</DEFINES>").size(),
+        R"(<DEFINE type="PartType" Name="PEmpty" Value="7501"/><DEFINE type="PartType" Name="PHuge" Value="7502"/>)"
+        R"(<DEFINE type="ColorCode" Name="Black" Value="-16777216"/>)");
+    const vaqtest::THWDefinitions Files = {{"master.xml",
+                                            "<HARDWARE><INFO Version=\"0x08010000\"/><include>defines.xml</include>"
+                                            "<include>parts.xml</include></HARDWARE>"},
+                                           {"defines.xml", Defines},
+                                           {"parts.xml", R"(<PARTLIST>
+    <PART typeid="7501" name="Empty"><PARTMODE ID="0" NAME="M" ACTIVEFCTBLOCKS="0"/><FUNCTIONBLOCK ID="0" NAME="F"/>
+      <VIEW ID="1" NAME="Front" boundingbox="0;0">
+        <DRAW Type="2" X1="0" Y1="0" X2="0" Y2="0" pcolor="0xFF000000" bcolor="0xFF000000"/>
+      </VIEW>
+    </PART>
+    <PART typeid="7502" name="Huge"><PARTMODE ID="0" NAME="M" ACTIVEFCTBLOCKS="0"/><FUNCTIONBLOCK ID="0" NAME="F"/>
+      <VIEW ID="1" NAME="Front" boundingbox="100000;100000">
+        <DRAW Type="2" X1="0" Y1="0" X2="100000" Y2="100000" pcolor="0xFF000000" bcolor="0xFF000000"/>
+      </VIEW>
+    </PART>
+  </PARTLIST>)"}};
+    ASSERT_TRUE(hw->ImportFolder(hw->WriteDefinitions(Files)));
+    Pxd_ns::TUPPartPictureMaker Maker;
+    Maker.SetDataBase(hw->Database());
+    auto Drawn = [](const Platform::TBitmap& Picture) {
+        int Count = 0;
+        for (int32_t Y = 0; Y < Picture.Height(); ++Y)
+            for (int32_t X = 0; X < Picture.Width(); ++X)
+                Count += (Picture.Pixel(X, Y) & 0xFFFFFF) != 0xEFEFEF;
+        return Count;
+    };
+    std::unique_ptr<Platform::TBitmap> Empty = Maker.MakePicture(Pxd_ns::UPPartRecord(hw->Database(), 7501));
+    ASSERT_NE(Empty, nullptr);
+    EXPECT_EQ(Empty->Width(), 60);
+    EXPECT_EQ(Empty->Height(), 120);
+    EXPECT_EQ(Drawn(*Empty), 0);
+    std::unique_ptr<Platform::TBitmap> Huge = Maker.MakePicture(Pxd_ns::UPPartRecord(hw->Database(), 7502));
+    ASSERT_NE(Huge, nullptr);
+    EXPECT_EQ(Huge->Width(), 60);
+    EXPECT_GT(Drawn(*Huge), 60 * 10);
+    EXPECT_EQ(Huge->Pixel(30, 60) & 0xFFFFFF, 0u) << "the view's black box is fitted over the middle";
+}
+
 } // namespace

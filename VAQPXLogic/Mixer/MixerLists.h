@@ -5,8 +5,6 @@
 
 #include "Platform/UnicodeString.h"
 
-#include <cstdint>
-
 namespace Bo_ns {
 class IBlockObject;
 class IItemIDProvider;
@@ -25,10 +23,6 @@ class IFader;
 class IFaderCh;
 class IPXRedirector;
 class IVirtualMixer;
-
-// The item-id kinds of the two lists' drags: a fader channel and a fader.
-inline constexpr uint32_t FaderChItemKind = 10;
-inline constexpr uint32_t FaderItemKind = 100;
 
 // The item id an entry carries: an item id as it is, a fader or fader channel row by its own item id; else null.
 Bo_ns::IItemIDProvider* ItemIDOfEntry(const Bo_ns::TListObject& Entry);

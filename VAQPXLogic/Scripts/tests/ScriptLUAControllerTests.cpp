@@ -490,6 +490,19 @@ TEST_F(ScriptSendTest, LargeScriptsAndOddTokensGoAsTheirBytesInTheirOwnParts) {
     EXPECT_TRUE(Log.With(u"kkkkkkkk").empty());
 }
 
+TEST_F(ScriptSendTest, AProxyThatIsNoHostIsRefusedAndTheSendGoesToTheConsoleOnce) {
+    TLoopbackHttpServer Fake(false, "127.0.0.5");
+    Fake.Handle("/action/luascript", Accepted);
+    AddDevice(Fake, VaqNetDevice_ns::dsHttp);
+    size_t Sent = 0;
+    for (const char16_t* Proxy : {u"a/b", u"@", u" ", u"127.0.0.9 /x"}) {
+        EXPECT_FALSE(Discovery->SetDeviceProxy(u"127.0.0.5", Proxy, true)) << UnicodeString(Proxy).ToUtf8();
+        RunAction(*Controller, Send);
+        EXPECT_EQ(Posts(Fake).size(), ++Sent);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
 // A listener on the address at port 80, in the test's own network namespace only (the port is fixed).
 class TPort80 {
 public:

@@ -154,6 +154,40 @@ TEST_F(ScriptLUATest, TheModifiedFlagOnlyRisesAndACleanViewShowsTheScriptAsItSta
     EXPECT_EQ(Controller->GetText(7), u"");
 }
 
+TEST_F(ScriptLUATest, ATextTheScriptCannotHoldWholeIsNotSavedAndStaysEdited) {
+    struct TCase {
+        std::u16string Text;
+        std::u16string Box;
+    };
+    const std::vector<TCase> Cases = {
+        {u"x = 1 --" + std::u16string(32767 - 8, u'-') + u"!",
+         u"Could not save the script!\nThe script has 32768 characters; it holds at most 32767."},
+        {std::u16string(u"s = 'a\0b'", 9),
+         u"Could not save the script!\nThe script cannot hold the NUL character at position 7."},
+    };
+    for (const TCase& Case : Cases) {
+        Open(u"x=1", u"");
+        Controller->SetText(Case.Text, 0);
+        Host.Shown.clear();
+        const size_t Steps = UndoSteps();
+        RunAction(*Controller, Save);
+        ASSERT_EQ(Host.Shown.size(), 1u);
+        EXPECT_EQ(Host.Shown[0].ID, TEditControllerScriptLUA::MsgSendFailed);
+        EXPECT_EQ(Host.Shown[0].Text, Case.Box);
+        EXPECT_EQ(Prop(u"Script"), u"x=1");
+        EXPECT_EQ(UndoSteps(), Steps);
+        EXPECT_TRUE(Controller->IsModified());
+        EXPECT_EQ(Controller->GetText(0), Case.Text);
+    }
+    // Just within the limit it is saved whole.
+    const std::u16string Longest = u"x = 1 --" + std::u16string(32767 - 8, u'-');
+    Controller->SetText(Longest, 0);
+    Host.Shown.clear();
+    RunAction(*Controller, Save);
+    EXPECT_TRUE(Host.Shown.empty());
+    EXPECT_EQ(Prop(u"Script"), Longest);
+}
+
 TEST_F(ScriptLUATest, WithoutScriptNothingIsKeptAndEmptyTextsCannotBeSent) {
     Open(u"", u"");
     EXPECT_FALSE(ActionEnabled(*Controller, Send));

@@ -15,6 +15,7 @@
 #include "VAQData/Core/VAQMemoryStream.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Intf/LogicIntf.h"
@@ -44,6 +45,7 @@ namespace {
 
 constexpr uint32_t LogScriptSend = Vaqinfo_ns::VAQ_CAT_COMM | Vaqinfo_ns::VAQ_LVL_WARN;
 constexpr const char16_t* PrepareFailed = u"Could not prepare script for transfer!";
+constexpr const char16_t* SaveFailed = u"Could not save the script!";
 
 std::atomic<IECDeviceDialogs*> DeviceDialogs{nullptr};
 
@@ -59,6 +61,24 @@ UnicodeString HostWithPort(const UnicodeString& Host, const TVAQDeviceInfo& Info
         Service.Port > 65535 || Service.Port == (Https ? 443 : 80))
         return Host;
     return Platform::Format(u"%s:%d", Host, int32_t(Service.Port));
+}
+
+// Whether the script's "Script" keeps the text whole (its value cuts a longer text, and a text at a NUL); else the
+// reason.
+bool ScriptHolds(Bo_ns::IVAQPropertyManager& Properties, const UnicodeString& Text, UnicodeString& Reason) {
+    Bo_ns::TVAQPropertyData Value;
+    auto* Stored = Properties.GetPropData(u"Script", Value) && Value.GetKind() == Bo_ns::pdkObject
+                       ? dynamic_cast<Bo_ns::TBVarString2*>(Value.AsObject())
+                       : nullptr;
+    if (Stored == nullptr || Stored->Holds(Text))
+        return true;
+    const size_t Nul = Text.find(u'\0');
+    if (Nul != UnicodeString::npos && Nul < Stored->GetMaxLength())
+        Reason = Platform::Format(u"The script cannot hold the NUL character at position %u.", uint32_t(Nul + 1));
+    else
+        Reason = Platform::Format(u"The script has %u characters; it holds at most %u.", uint32_t(Text.size()),
+                                  uint32_t(Stored->GetMaxLength()));
+    return false;
 }
 
 // The reason text of a reply as a line: control characters become blanks, at most 200 characters.
@@ -211,6 +231,12 @@ bool TEditControllerScriptLUA::Save() {
     Bo_ns::IVAQPropertyManager* Properties = Object != nullptr ? Object->AsPropertyManager() : nullptr;
     if (Properties == nullptr)
         return false;
+    // A text the script would keep cut is not saved: the edits stay.
+    UnicodeString Reason;
+    if (!ScriptHolds(*Properties, FText, Reason)) {
+        Vaqinfo_ns::InfoFormatter().DisplayMessage(MsgSendFailed, UnicodeString(SaveFailed) + u"\n" + Reason, u"O");
+        return false;
+    }
     Bo_ns::IVAQEditObject* Triggers = FScript->GetTriggersEditObject();
     const int32_t Row = IndexOfObject(Triggers);
     if (Row >= 0)

@@ -19,7 +19,7 @@ public:
     static constexpr uint32_t Kind = 0x01120081;
     static constexpr int32_t ActionSave = 100;
     static constexpr int32_t ActionSend = 101;
-    // The error box of a send that failed or was refused; its text is "%s".
+    // The error box of a send that failed or was refused, and of a save refused; its text is "%s".
     static constexpr uint32_t MsgSendFailed = 0xa0020032;
     // A send's request limits.
     static constexpr uint32_t SendConnectTimeoutMs = 3000;

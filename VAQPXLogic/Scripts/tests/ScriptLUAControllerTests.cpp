@@ -13,6 +13,14 @@
 #include "VAQPXLogic/Scripts/ECDeviceDialogs.h"
 #include "VAQPXLogic/Scripts/ScriptsControllerClasses.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
 namespace scriptluacontrollertests {
 
 using namespace ctrltest;
@@ -146,6 +154,40 @@ TEST_F(ScriptLUATest, TheModifiedFlagOnlyRisesAndACleanViewShowsTheScriptAsItSta
     EXPECT_EQ(Controller->GetText(7), u"");
 }
 
+TEST_F(ScriptLUATest, ATextTheScriptCannotHoldWholeIsNotSavedAndStaysEdited) {
+    struct TCase {
+        std::u16string Text;
+        std::u16string Box;
+    };
+    const std::vector<TCase> Cases = {
+        {u"x = 1 --" + std::u16string(32767 - 8, u'-') + u"!",
+         u"Could not save the script!\nThe script has 32768 characters; it holds at most 32767."},
+        {std::u16string(u"s = 'a\0b'", 9),
+         u"Could not save the script!\nThe script cannot hold the NUL character at position 7."},
+    };
+    for (const TCase& Case : Cases) {
+        Open(u"x=1", u"");
+        Controller->SetText(Case.Text, 0);
+        Host.Shown.clear();
+        const size_t Steps = UndoSteps();
+        RunAction(*Controller, Save);
+        ASSERT_EQ(Host.Shown.size(), 1u);
+        EXPECT_EQ(Host.Shown[0].ID, TEditControllerScriptLUA::MsgSendFailed);
+        EXPECT_EQ(Host.Shown[0].Text, Case.Box);
+        EXPECT_EQ(Prop(u"Script"), u"x=1");
+        EXPECT_EQ(UndoSteps(), Steps);
+        EXPECT_TRUE(Controller->IsModified());
+        EXPECT_EQ(Controller->GetText(0), Case.Text);
+    }
+    // Just within the limit it is saved whole.
+    const std::u16string Longest = u"x = 1 --" + std::u16string(32767 - 8, u'-');
+    Controller->SetText(Longest, 0);
+    Host.Shown.clear();
+    RunAction(*Controller, Save);
+    EXPECT_TRUE(Host.Shown.empty());
+    EXPECT_EQ(Prop(u"Script"), Longest);
+}
+
 TEST_F(ScriptLUATest, WithoutScriptNothingIsKeptAndEmptyTextsCannotBeSent) {
     Open(u"", u"");
     EXPECT_FALSE(ActionEnabled(*Controller, Send));
@@ -200,6 +242,8 @@ TEST_F(ScriptLUATest, TextThatCannotBeSentIsRefusedBeforeAnyDialog) {
                               "sent."},
         {u"x = '\xD800'", "Could not prepare script for transfer!\nCharacter U+D800 at position 6 cannot be sent."},
         {u"\x1bLua", "Could not prepare script for transfer!\nattempt to load a binary chunk (mode is 't')"},
+        // A NUL outside a string is no Lua.
+        {std::u16string(u"x = 1\0y = 2", 11), "Could not prepare script for transfer!\nscript:1: unexpected symbol"},
     };
     for (const TCase& Case : Cases) {
         Open(u"x=1", u"");
@@ -381,6 +425,15 @@ TEST_F(ScriptSendTest, AFailedSendShowsOneBoxWithItsReasonAndKeepsTheEdits) {
         {THttpTestReply::Make(307, "Temporary Redirect", "", "text/plain", "Location: http://127.0.0.6/\r\n"),
          u"HTTP 307 Temporary Redirect"},
         {THttpTestReply{"HTTP/1.1 200 OK\r\ncontent-length: 10\r\n\r\n", nullptr, true}, u""},
+        // No byte at all; a reply that ends in the middle of its body.
+        {THttpTestReply{"", nullptr, false}, u""},
+        {THttpTestReply{"HTTP/1.1 200 OK\r\ncontent-length: 100\r\n\r\npartial", nullptr, false}, u""},
+        // A reason that is no UTF-8 reaches the box as a line.
+        {THttpTestReply::Make(500, "Bad \xff\xfe\xc3 reason", "nope"), u"HTTP 500 Bad "},
+        // 64 MiB: the reply cap of the send ends it early.
+        {THttpTestReply{"HTTP/1.1 200 OK\r\ncontent-length: 67108864\r\n\r\n",
+                        std::make_shared<const std::string>(size_t(64) << 20, 'x'), false},
+         u" Code: 100 Response larger than 65536 bytes"},
     };
     for (const TCase& Case : Cases) {
         Fake.Handle("/action/luascript", [&Case](const THttpTestRequest&) { return Case.Reply; });
@@ -422,6 +475,129 @@ TEST_F(ScriptSendTest, WithoutDeviceDialogsASendEndsWithOneWarning) {
     RunAction(*Controller, Send);
     EXPECT_EQ(Log.With(u"the script is not sent").size(), 1u);
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ScriptSendTest, LargeScriptsAndOddTokensGoAsTheirBytesInTheirOwnParts) {
+    TLoopbackHttpServer Fake(false, "127.0.0.5");
+    Fake.Handle("/action/luascript", Accepted);
+    AddDevice(Fake, VaqNetDevice_ns::dsHttp);
+    std::string LargeBytes;
+    while (LargeBytes.size() < (size_t(1) << 20))
+        LargeBytes += "x = x + 1 -- a line of the long script\n";
+    const std::u16string Large(LargeBytes.begin(), LargeBytes.end());
+    struct TCase {
+        std::u16string Script;
+        std::u16string Token;
+        std::string Bytes;   // of the script
+        std::string Escaped; // the token in the data text
+    };
+    const std::vector<TCase> Cases = {
+        {Large, u"t1", LargeBytes, R"("t1")"},
+        // A NUL inside a string is Lua and goes as its byte.
+        {std::u16string(u"s = 'a\0b'", 9), u"t1", std::string("s = 'a\0b'", 9), R"("t1")"},
+        // Line ends in a token stay inside the JSON text: no header, no field of its own.
+        {u"x = 1", u"a\r\nX-Injected: 1\r\n\r\nb", "x = 1", R"("a\u000d\u000aX-Injected: 1\u000d\u000a\u000d\u000ab")"},
+        {u"x = 1", std::u16string(64 * 1024, u'k'), "x = 1", '"' + std::string(64 * 1024, 'k') + '"'},
+    };
+    vaqtest::TLogCapture Log(0xFFFFFFFF);
+    size_t Count = 0;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Count);
+        Controller->SetText(Case.Script, 0);
+        Dialogs.GivenToken = Case.Token;
+        Host.Shown.clear();
+        RunAction(*Controller, Send);
+        EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : UnicodeString(Boxes()[0]).ToUtf8());
+        const std::vector<THttpTestRequest> Sent = Posts(Fake);
+        ASSERT_EQ(Sent.size(), ++Count);
+        const THttpTestRequest& Last = Sent.back();
+        EXPECT_EQ(Last.Headers.count("x-injected"), 0u);
+        EXPECT_NE(Last.Body.find(Case.Bytes), std::string::npos);
+        EXPECT_NE(Last.Body.find(R"("Token" : )" + Case.Escaped + "  }}"), std::string::npos);
+        size_t Parts = 0;
+        for (size_t At = Last.Body.find("Content-Disposition"); At != std::string::npos;
+             At = Last.Body.find("Content-Disposition", At + 1))
+            ++Parts;
+        EXPECT_EQ(Parts, 2u);
+    }
+    EXPECT_TRUE(Log.With(u"X-Injected").empty());
+    EXPECT_TRUE(Log.With(u"kkkkkkkk").empty());
+}
+
+TEST_F(ScriptSendTest, AProxyThatIsNoHostIsRefusedAndTheSendGoesToTheConsoleOnce) {
+    TLoopbackHttpServer Fake(false, "127.0.0.5");
+    Fake.Handle("/action/luascript", Accepted);
+    AddDevice(Fake, VaqNetDevice_ns::dsHttp);
+    size_t Sent = 0;
+    for (const char16_t* Proxy : {u"a/b", u"@", u" ", u"127.0.0.9 /x"}) {
+        EXPECT_FALSE(Discovery->SetDeviceProxy(u"127.0.0.5", Proxy, true)) << UnicodeString(Proxy).ToUtf8();
+        RunAction(*Controller, Send);
+        EXPECT_EQ(Posts(Fake).size(), ++Sent);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// A listener on the address at port 80, in the test's own network namespace only (the port is fixed).
+class TPort80 {
+public:
+    explicit TPort80(const char* Address) {
+        FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in Where{};
+        Where.sin_family = AF_INET;
+        Where.sin_port = htons(80);
+        ::inet_pton(AF_INET, Address, &Where.sin_addr);
+        const int On = 1;
+        ::setsockopt(FSocket, SOL_SOCKET, SO_REUSEADDR, &On, sizeof On);
+        Bound = FSocket >= 0 && ::bind(FSocket, reinterpret_cast<sockaddr*>(&Where), sizeof Where) == 0 &&
+                ::listen(FSocket, 4) == 0;
+    }
+    ~TPort80() {
+        if (FSocket >= 0)
+            ::close(FSocket);
+    }
+    // The head of the request that waits to be accepted (the client may have gone already), or "".
+    std::string Head() {
+        pollfd Ready{FSocket, POLLIN, 0};
+        if (::poll(&Ready, 1, 0) <= 0)
+            return {};
+        const int Client = ::accept4(FSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (Client < 0)
+            return {};
+        std::string Text;
+        char Buffer[4096];
+        for (long Got;
+             Text.find("\r\n\r\n") == std::string::npos && (Got = ::recv(Client, Buffer, sizeof Buffer, 0)) > 0;)
+            Text.append(Buffer, size_t(Got));
+        ::close(Client);
+        return Text.substr(0, Text.find("\r\n\r\n"));
+    }
+    bool Bound = false;
+
+private:
+    int FSocket = -1;
+};
+
+TEST_F(ScriptSendTest, WithoutAWebServiceInTheRecordTheUrlKeepsTheSchemesPort) {
+    const char* Namespace = std::getenv("VAQ_TEST_NETNS");
+    if (Namespace == nullptr || std::string(Namespace) != "1")
+        GTEST_SKIP() << "runs in its own network namespace (scripts/netns-run.sh)";
+    TPort80 Console("127.0.0.5");
+    ASSERT_TRUE(Console.Bound);
+    // Nobody answers: the send ends at the test's limit with its box.
+    Controller->SetSendLimits(300, 300);
+    TLoopbackHttpServer Other(false, "127.0.0.5");
+    for (bool Listed : {false, true}) {
+        SCOPED_TRACE(Listed);
+        if (Listed)
+            AddDevice(Other, VaqNetDevice_ns::dsNone);
+        Host.Shown.clear();
+        RunAction(*Controller, Send);
+        const std::string Head = Console.Head();
+        EXPECT_EQ(Head.substr(0, Head.find("\r\n")), "POST /action/luascript HTTP/1.1");
+        EXPECT_NE(Head.find("\r\nHost: 127.0.0.5\r\n"), std::string::npos) << Head;
+        EXPECT_EQ(Boxes().size(), 1u);
+    }
+    EXPECT_TRUE(Other.Requests().empty());
 }
 
 } // namespace scriptluacontrollertests

@@ -83,6 +83,9 @@ TEST_F(ScriptLUATriggerTest, ListsTheEntriesWithTheirTexts) {
         EXPECT_EQ(Cell(Row, 1), Label);
     }
     EXPECT_EQ(Cell(0, 7), u"");
+    // 101 joins the framework's undo actions.
+    for (int32_t ID : {int32_t(EC_ns::ecaSetProperty), 101})
+        EXPECT_TRUE(Controller->UndoActions().test(size_t(ID))) << ID;
     // 100 and 101 want a selection.
     EXPECT_FALSE(ActionEnabled(*Controller, Pick));
     EXPECT_FALSE(Controller->IsActionEnabled(101));
@@ -130,6 +133,23 @@ TEST_F(ScriptLUATriggerTest, ALogicIDDroppedOnColumnTwoIsWrittenAndTheScriptFoll
     EXPECT_NE(Script->GetScript().find(u"0x"), UnicodeString::npos) << Script->GetScript().ToUtf8();
     EXPECT_EQ(Text->GetText(0), Script->GetScript());
     EXPECT_FALSE(Cell(1, 2).empty());
+}
+
+TEST_F(ScriptLUATriggerTest, ColumnTwoNamesTheConsoleOfALogicIDFromAnotherConsole) {
+    auto* Other = dynamic_cast<TBaseDevice*>(Manager->NewDevice(7));
+    ASSERT_NE(Other, nullptr);
+    ASSERT_TRUE(dynamic_cast<IVAQEditObject*>(Other)->SetLabel(u"Stage Box"));
+    TLogicID Own(Console->GetID() << 24 | 7, 0);
+    TLogicID Foreign(Other->GetID() << 24 | 7, 0);
+    ASSERT_TRUE(At(0)->GetLogicID()->AssignFrom(&Own));
+    ASSERT_TRUE(At(1)->GetLogicID()->AssignFrom(&Foreign));
+    const UnicodeString OwnText = Cell(0, 2);
+    const UnicodeString ForeignText = Cell(1, 2);
+    EXPECT_EQ(OwnText, At(0)->GetLogicID()->GetText(false, false, nullptr));
+    EXPECT_EQ(ForeignText.substr(0, 10), u"Stage Box.") << ForeignText.ToUtf8();
+    EXPECT_EQ(ForeignText, At(1)->GetLogicID()->GetText(true, false, nullptr));
+    const UnicodeString ConsoleLabel = dynamic_cast<IVAQEditObject*>(Console)->GetLabel();
+    EXPECT_EQ(OwnText.find(ConsoleLabel + u"."), UnicodeString::npos) << OwnText.ToUtf8();
 }
 
 TEST_F(ScriptLUATriggerTest, LosingTheContextResetsThePickerOnceAndDestructionUnlinksIt) {

@@ -7,6 +7,7 @@
 #include "Components/Controls/Qt/BaseControl/VAQQtDispatcher.h"
 #include "Components/Controls/Qt/BaseControl/VAQSoftwareTFTSurface.h"
 #include "Components/Controls/Qt/VAQTabs/VAQTabVisualizer.h"
+#include "Components/Controls/Qt/VAQTextView/VAQTextVisualizer.h"
 #include "Components/Controls/Qt/VAQTree/VAQTreeVisualizer.h"
 #include "Platform/Clipboard.h"
 
@@ -56,6 +57,7 @@ void StartWindowLayer(uint32_t processorCount) {
         g_layer->ownProvider = true;
     Vaqtree_ns::RegisterTreeVisualizer(true);
     Vaqtabs_ns::RegisterTabVisualizer(true);
+    Vaqtextview_ns::RegisterTextVisualizer(true);
 }
 
 void StopWindowLayer() {
@@ -63,6 +65,7 @@ void StopWindowLayer() {
         return;
     Vaqtree_ns::RegisterTreeVisualizer(false);
     Vaqtabs_ns::RegisterTabVisualizer(false);
+    Vaqtextview_ns::RegisterTextVisualizer(false);
     if (g_layer->ownProvider) {
         const Vaqsvc_ogl::TTFTRendererProvider* current = Vaqsvc_ogl::SetTFTRendererProvider(nullptr);
         if (current != &SoftwareTFTRendererProvider())

@@ -7,6 +7,8 @@
 #include "VAQPXLogic/Logic/CtrlLogicDelay.h"
 #include "VAQPXLogic/Logic/CtrlLogicFct.h"
 #include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
+#include "VAQPXLogic/Logic/CtrlLogicMonitor.h"
+#include "VAQPXLogic/Logic/CtrlLogicMonitorSet.h"
 #include "VAQPXLogic/Logic/CtrlMuteLogic.h"
 #include "VAQPXLogic/Logic/CtrlSelLogic.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
@@ -59,6 +61,8 @@ void RegisterLogicControllerClasses() {
     RegisterLogicKind<TEditControllerSelLogic>(Factory);
     RegisterLogicKind<TEditControllerMuteLogic>(Factory);
     RegisterLogicKind<TEditControllerControlLinkCondition>(Factory);
+    RegisterLogicKind<TEditControllerLogicMonitor>(Factory);
+    RegisterLogicKind<TEditControllerLogicMonitorSet>(Factory);
 }
 
 } // namespace Pxd_ns

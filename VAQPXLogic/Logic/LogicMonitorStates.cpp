@@ -90,11 +90,14 @@ uint8_t TEditControllerLogicMonitorSetData::BuildGraph(uint32_t Value, const Pla
     const int32_t High = int32_t(std::trunc(double(Cell.bottom) - 0.8 * double(Height)));
     uint8_t Last = LogicStateUnknown;
     Out.push_back({Cell.left, Cell.bottom});
-    for (const auto& [Time, State] : Found->second) {
+    // The samples older than the cell's left edge are stepped over at once.
+    const TSamples& Samples = Found->second;
+    for (auto Entry = Samples.lower_bound(Start); Entry != Samples.end(); ++Entry) {
+        const auto& [Time, State] = *Entry;
         // Two points per step and the three closing points must fit the buffer of MaxGraphPoints + 2.
         if (Out.size() + 2 + 3 > MaxGraphPoints + 2)
             break;
-        if (Time == 0.0 || Time < Start)
+        if (Time == 0.0)
             continue;
         Last = State;
         const int32_t X = int32_t(std::trunc(double(Cell.left) + 0.5 + (Time - Start) / SampleIntervalMs));

@@ -45,6 +45,16 @@ TEST_F(LogicMonitorLive, EachDeviceGetsOneConnectionAndItsRequestsInRowOrder) {
     EXPECT_EQ(Connections(), 0u);
 }
 
+TEST_F(LogicMonitorLive, TheLocalLogicIsRequestedWithItsOwnBlock) {
+    TFakeConsole Local(Local1, 0);
+    MonitorSet->SetDevicePort(Local.Port);
+    Discover({{0, u"127.0.0.1"}});
+    ShowSet({0x00000007});
+    ASSERT_TRUE(Local.Accept());
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Local.Read(12), (TWire{0x02, 0xA3, 0x57, 0xEF, 0x02, 0x00, 0x01, 0xF3, 0x00, 0x00, 0x00, 0x07}));
+}
+
 TEST(LogicMonitorRequests, BlockIDsAndReportKeys) {
     using TData = TEditControllerLogicMonitorSetData;
     const auto Request = TData::RequestFor(0x02000101);

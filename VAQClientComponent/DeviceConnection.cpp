@@ -45,7 +45,10 @@ class TOpenJob : public Vaqsvc_threads::IThreadedJob {
 public:
     TOpenJob(TVaqNetDeviceConnection* Connection, UnicodeString Host, uint16_t Port)
         : FConnection(Connection), FHost(std::move(Host)), FPort(Port) {}
-    void DoTheWork() override { FConnection->Open(FHost, FPort); }
+    void DoTheWork() override {
+        FConnection->Open(FHost, FPort);
+        FConnection->QueueOpened();
+    }
     void Free() override { delete this; }
     bool AutoFree() override { return true; }
     AnsiString GetName() override { return AnsiString("TVaqNetDeviceConnection::OpenAsync"); }
@@ -187,8 +190,11 @@ bool TVaqNetDeviceConnection::OpenAsync(const UnicodeString& Host, uint16_t Port
         if (auto* Threads = dynamic_cast<Vaqsvc_threads::IVAQServiceThreads*>(FData->Service); Threads != nullptr)
             FData->Queue = Threads->GetJobQueue();
     }
-    if (FData->Queue == nullptr)
-        return Open(Host, Port);
+    if (FData->Queue == nullptr) {
+        const bool Opened = Open(Host, Port);
+        QueueOpened();
+        return Opened;
+    }
     if (FData->Bundle == 0)
         FData->Bundle = FData->Queue->NewBundle();
     auto* Job = new TOpenJob(this, Host, Port);
@@ -208,10 +214,23 @@ void TVaqNetDeviceConnection::SetConnectTimeout(uint32_t Milliseconds) noexcept 
     FData->ConnectTimeoutMs.store(Milliseconds);
 }
 
+void TVaqNetDeviceConnection::QueueOpened() {
+    Platform::QueueToMainThread(
+        [Who = this] {
+            if (Who->OnOpened)
+                Who->OnOpened(Who);
+        },
+        this);
+}
+
 bool TVaqNetDeviceConnection::Open(const UnicodeString& Host, uint16_t Port) {
     uint32_t Address = 0;
     bool Opened = false;
     if (ParseDottedIP4(Host, Address)) {
+        // The last link is closed before the handler is emptied: a close that timed out, or ran on the link's own
+        // thread, could otherwise still feed it a partial frame that the new link's first bytes would complete.
+        FData->Comm->Close();
+        FData->Handler->Reset();
         // The handler is attached before the connect, so no byte the device sends at once reaches another handler.
         FData->Comm->SetProtoHandler(FData->Handler.get());
         FData->Comm->SetRemotePort(Port);

@@ -39,9 +39,11 @@ public:
 
     uint32_t GetDeviceID() const noexcept;
     // Connects to a dotted IPv4 address (any other host text is refused without a connect); false with a line.
+    // A link still up is closed first, and the new one starts with no partial frame and no held bytes.
     bool Open(const UnicodeString& Host, uint16_t Port);
     // Runs Open as a job of the threads service (one bundle per connection) and returns at once: true when the job
-    // is queued; IsConnected tells the outcome. Without a threads service Open runs here and its result is answered.
+    // is queued; IsConnected tells the outcome, and OnOpened follows on the main thread once the job has tried.
+    // Without a threads service Open runs here and its result is answered (OnOpened follows all the same).
     bool OpenAsync(const UnicodeString& Host, uint16_t Port);
     // The job queue of OpenAsync (tests give their own); the threads service's when none is given.
     void SetJobQueue(Vaqsvc_threads::IJobQueue* Queue) noexcept;
@@ -65,6 +67,11 @@ public:
 
     // Runs on the main thread, once for every block received; the owner reads the blocks with ReadMessage.
     TConnectionEvent OnNewMessage;
+    // Runs on the main thread after each open that OpenAsync started, connected or not (IsConnected tells); a
+    // connection destroyed meanwhile runs nothing.
+    TConnectionEvent OnOpened;
+    // Queues OnOpened to the main thread, owned by this connection (the open job, when it has tried).
+    void QueueOpened();
 
 private:
     friend struct TVaqNetDeviceConnectionData;

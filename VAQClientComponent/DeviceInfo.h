@@ -133,4 +133,9 @@ private:
     uint32_t FHttpErrorCount = 0;
 };
 
+// The first four characters of a project id packed one byte each, the first highest ('?' for a character above
+// 0xFF, 0 for a missing one), and back (zero bytes as blanks, trimmed): the project id as devices report it.
+uint32_t PackProjectID(const UnicodeString& Text);
+UnicodeString UnpackProjectID(uint32_t Value);
+
 } // namespace VaqNetDevice_ns

@@ -252,27 +252,6 @@ int32_t RequiredDeviceKind(int32_t DeviceType, bool Http) {
     }
 }
 
-uint32_t PackProjectID(const UnicodeString& Text) {
-    uint32_t Value = 0;
-    for (size_t Index = 0; Index < 4; ++Index) {
-        const char16_t C = Index < Text.size() ? Text[Index] : u'\0';
-        Value = Value << 8 | (C > 0xFF ? uint32_t('?') : uint32_t(C));
-    }
-    return Value;
-}
-
-UnicodeString UnpackProjectID(uint32_t Value) {
-    std::u16string Text;
-    for (int Shift = 24; Shift >= 0; Shift -= 8) {
-        const char16_t C = char16_t((Value >> Shift) & 0xFF);
-        Text.push_back(C == 0 ? u' ' : C);
-    }
-    const size_t First = Text.find_first_not_of(u' ');
-    if (First == std::u16string::npos)
-        return UnicodeString();
-    return UnicodeString(Text.substr(First, Text.find_last_not_of(u' ') - First + 1));
-}
-
 bool ConfigChecksums(Pxd_ns::IBaseDevice* Device, std::array<uint32_t, 3>& CRCs) {
     auto* Base = dynamic_cast<Pxd_ns::TBaseDevice*>(Device);
     Pxd_ns::IAudio* Audio = Device != nullptr ? Device->GetDeviceAudio() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "Platform/UnicodeString.h"
 #include "Shared/Web/UrlText.h"
+#include "VAQClientComponent/DeviceInfo.h"
 
 #include <array>
 #include <cstdint>
@@ -54,10 +55,8 @@ inline constexpr uint32_t MsgNotOnNetwork = 0xa1010017;
 // The project device kind a device of the type takes (7 consoles, 3, else 2); the server's table leaves out the
 // types 26 and 28.
 int32_t RequiredDeviceKind(int32_t DeviceType, bool Http);
-// The first four characters of a project id packed one byte each, the first highest ('?' for a character above
-// 0xFF, 0 for a missing one), and back (zero bytes as blanks, trimmed).
-uint32_t PackProjectID(const UnicodeString& Text);
-UnicodeString UnpackProjectID(uint32_t Value);
+using VaqNetDevice_ns::PackProjectID;
+using VaqNetDevice_ns::UnpackProjectID;
 using Vaqsvc_web::IsUrlHost;
 using Vaqsvc_web::PercentEncode;
 // The three checksums of the device's configuration (its DSP fitting processor, its "Fader" and "FixedProc"

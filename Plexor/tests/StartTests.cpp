@@ -28,6 +28,8 @@
 #include "VAQPXLogic/Logic/CtrlLogicDelay.h"
 #include "VAQPXLogic/Logic/CtrlLogicFct.h"
 #include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
+#include "VAQPXLogic/Logic/CtrlLogicMonitor.h"
+#include "VAQPXLogic/Logic/CtrlLogicMonitorSet.h"
 #include "VAQPXLogic/Logic/CtrlMuteLogic.h"
 #include "VAQPXLogic/Logic/CtrlSelLogic.h"
 #include "VAQPXLogic/Logic/CtrlSnapshotLogic.h"
@@ -498,6 +500,24 @@ TEST_F(StartTest, ANewProjectHasTheValueListsOfTheHardwareDatabaseAtOnce) {
               0);
     EXPECT_EQ(AtStart, std::vector<std::string>());
     EXPECT_EQ(AfterNew, std::vector<std::string>());
+}
+
+// The program's start registers the logic monitor and monitor-set controllers under their kinds.
+TEST_F(StartTest, TheStartRegistersTheLogicMonitorControllers) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    std::vector<uint32_t> made;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      made = {MadeAs<Pxd_ns::TEditControllerLogicMonitor>(),
+                              MadeAs<Pxd_ns::TEditControllerLogicMonitorSet>()};
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_EQ(made, (std::vector<uint32_t>{0x0112005F, 0x01120060}));
 }
 
 } // namespace starttests

@@ -384,4 +384,84 @@ TEST(DeviceConnection, OpenAsyncReturnsAtOnceAndIsWaitedForOnDestruction) {
     EXPECT_LE(Log.With(u"TVaqNetDeviceConnection::Open - Failed to open Connection(").size(), 1u);
 }
 
+// OpenAsync tells its outcome on the main thread, connected or not; a connection destroyed first hears nothing.
+TEST(DeviceConnection, OpenAsyncTellsItsOutcomeOnTheMainThread) {
+    vaqtest::TWatchdog Watchdog;
+    vaqtest::TLogCapture Log(0x2003);
+    TPool Pool;
+    struct THeard {
+        bool Connected;
+        bool OnMain;
+    };
+    std::vector<THeard> Heard;
+    auto Listen = [&](TVaqNetDeviceConnection& Connection) {
+        Connection.SetJobQueue(Pool.Queue);
+        Connection.OnOpened = [&](TVaqNetDeviceConnection* Sender) {
+            Heard.push_back({Sender->IsConnected(), Platform::IsMainThread()});
+        };
+    };
+    {
+        TFakeDevice Device;
+        TVaqNetDeviceConnection Connection(1);
+        Listen(Connection);
+        ASSERT_TRUE(Connection.OpenAsync(u"127.0.0.1", Device.Port));
+        ASSERT_TRUE(nettest::PumpUntil([&] { return !Heard.empty(); }));
+        EXPECT_TRUE(Heard[0].Connected);
+        EXPECT_TRUE(Heard[0].OnMain);
+    }
+    {
+        // Nobody listens at the port.
+        const uint16_t Closed = nettest::FreePort(SOCK_STREAM);
+        TVaqNetDeviceConnection Connection(2);
+        Listen(Connection);
+        ASSERT_TRUE(Connection.OpenAsync(u"127.0.0.1", Closed));
+        ASSERT_TRUE(nettest::PumpUntil([&] { return Heard.size() == 2; }));
+        EXPECT_FALSE(Heard[1].Connected);
+    }
+    {
+        TFakeDevice Device;
+        auto Connection = std::make_unique<TVaqNetDeviceConnection>(3);
+        Listen(*Connection);
+        ASSERT_TRUE(Connection->OpenAsync(u"127.0.0.1", Device.Port));
+        // Destroyed before the main thread handled anything: the queued notice is withdrawn.
+        Connection.reset();
+        Platform::ProcessMessages();
+        EXPECT_EQ(Heard.size(), 2u);
+    }
+}
+
+// A frame cut off by a close does not reach into the next link: after the reopen exactly the whole frame the
+// device sends arrives.
+TEST(DeviceConnection, AReopenStartsWithoutTheLastLinksPartialFrame) {
+    vaqtest::TWatchdog Watchdog;
+    vaqtest::TLogCapture Log(0x2003);
+    TLink Link;
+    ASSERT_TRUE(Link.Opened);
+    std::vector<VAQCANBlock> Got;
+    Link.Connection.OnNewMessage = [&](TVaqNetDeviceConnection* Sender) {
+        VAQCANBlock B;
+        while (Sender->ReadMessage(B))
+            Got.push_back(B);
+    };
+    // A whole frame and, in the same write, half of the next one: sync word, n = 3, header, two bytes of the id.
+    // Once the whole frame has arrived, the half is held by the link's frame assembler.
+    Bytes Cut = Frame(0x98000000, 0, {0x07});
+    const Bytes Next = Frame(0x110E0000, 0, {0x01, 0x02, 0x01});
+    Cut.insert(Cut.end(), Next.begin(), Next.begin() + 8);
+    Link.Device.Write(Cut);
+    ASSERT_TRUE(nettest::PumpUntil([&] { return Got.size() == 1; }));
+    Got.clear();
+    Link.Connection.Close();
+    ASSERT_TRUE(Link.Connection.Open(u"127.0.0.1", Link.Device.Port));
+    ::close(Link.Device.Peer);
+    Link.Device.Accept();
+    Link.Device.Write(Frame(0x99000001, 0, {0x41, 0x42}));
+    ASSERT_TRUE(nettest::PumpUntil([&] { return !Got.empty(); }));
+    Platform::ProcessMessages();
+    ASSERT_EQ(Got.size(), 1u);
+    EXPECT_EQ(uint32_t(Got[0].ID), 0x99000001u);
+    EXPECT_EQ(Got[0].Len, 2);
+    EXPECT_EQ(Bytes(Got[0].Data, Got[0].Data + 2), (Bytes{0x41, 0x42}));
+}
+
 } // namespace DeviceConnectionTests

@@ -8,6 +8,8 @@
 #include "VAQPXLogic/Logic/CtrlLogicDelay.h"
 #include "VAQPXLogic/Logic/CtrlLogicFct.h"
 #include "VAQPXLogic/Logic/CtrlLogicFctSrc.h"
+#include "VAQPXLogic/Logic/CtrlLogicMonitor.h"
+#include "VAQPXLogic/Logic/CtrlLogicMonitorSet.h"
 #include "VAQPXLogic/Logic/CtrlMuteLogic.h"
 #include "VAQPXLogic/Logic/CtrlSelLogic.h"
 #include "VAQPXLogic/Logic/CtrlSnapshotLogic.h"
@@ -63,6 +65,8 @@ void RegisterLogicControllerClasses() {
     RegisterLogicKind<TEditControllerControlLinkCondition>(Factory);
     RegisterLogicKind<TEditControllerSnapshotLogic>(Factory);
     RegisterLogicKind<TEditControllerCombiLogic>(Factory);
+    RegisterLogicKind<TEditControllerLogicMonitor>(Factory);
+    RegisterLogicKind<TEditControllerLogicMonitorSet>(Factory);
 }
 
 } // namespace Pxd_ns

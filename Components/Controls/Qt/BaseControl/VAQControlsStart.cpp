@@ -9,8 +9,10 @@
 #include "Components/Controls/Qt/VAQTabs/VAQTabVisualizer.h"
 #include "Components/Controls/Qt/VAQTextView/VAQTextVisualizer.h"
 #include "Components/Controls/Qt/VAQTree/VAQTreeVisualizer.h"
+#include "Platform/Beep.h"
 #include "Platform/Clipboard.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -48,6 +50,7 @@ void StartWindowLayer(uint32_t processorCount) {
                 std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
         });
     Vaqpaint_ns::SetCanvasFactory([] { return std::make_unique<Vaqpaint_ns::TVAQQtCanvas>(); });
+    Platform::SetBeepBackend([](uint32_t) { QApplication::beep(); });
     // The software surfaces only where no renderer is installed.
     const Vaqsvc_ogl::TTFTRendererProvider* previous =
         Vaqsvc_ogl::SetTFTRendererProvider(&SoftwareTFTRendererProvider());
@@ -72,6 +75,7 @@ void StopWindowLayer() {
             Vaqsvc_ogl::SetTFTRendererProvider(current);
     }
     Vaqpaint_ns::SetCanvasFactory({});
+    Platform::SetBeepBackend({});
     Platform::SetClipboardBackend({}, {});
     Vaqutil_ns::SetCursorHost(nullptr);
     g_layer->cursorHost.reset();

@@ -1,9 +1,13 @@
 // The mixer controller classes, registered with the program's controller factory, and their user messages.
 #include "VAQPXLogic/Mixer/MixerControllerClasses.h"
 
+#include "VAQPXLogic/Mixer/CtrlAutoMixGroup.h"
 #include "VAQPXLogic/Mixer/CtrlChParamDefault.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
+#include "VAQPXLogic/Mixer/CtrlMixerRestriction.h"
+#include "VAQPXLogic/Mixer/CtrlOverrides.h"
+#include "VAQPXLogic/Mixer/CtrlPGMRules.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -40,6 +44,14 @@ void RegisterMixerControllerClasses() {
                          [](EC_ns::IVAQEC_Container* C, EC_ns::TVAQEditCtrlBaseInit* I) {
                              return new TEditControllerChParamDefault(C, I);
                          });
+    Factory.RegisterKind(TEditControllerMixerRestriction::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerMixerRestriction(C, I); });
+    Factory.RegisterKind(TEditControllerPGMRules::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerPGMRules(C, I); });
+    Factory.RegisterKind(TEditControllerOverrides::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerOverrides(C, I); });
+    Factory.RegisterKind(TEditControllerAutoMixGroup::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerAutoMixGroup(C, I); });
 }
 
 } // namespace Pxd_ns

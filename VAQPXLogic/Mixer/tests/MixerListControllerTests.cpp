@@ -162,8 +162,8 @@ TEST_F(MixerListTest, AutomixParametersOfTheSelectedGroups) {
 
     EXPECT_FALSE(Groups->SetParamForSelection(3, 20)); // nothing selected
     EXPECT_FALSE(Groups->ResetSelection());
-    // The first already at the value: the second still changes and the set reports it.
-    ASSERT_TRUE(First->SetParm(3, 20, false));
+    // The last group already at the value: the first still changes and the set reports it.
+    ASSERT_TRUE(Second->SetParm(3, 20, false));
     SelectRows(*Groups, {0, 1});
     const size_t Before = UndoSteps();
     EXPECT_TRUE(Groups->SetParamForSelection(3, 20));

@@ -367,7 +367,9 @@ TEST_F(WizardTest, FaderKeyChangesOfTheKeysControllerAreMirrored) {
     ASSERT_NE(SourceBlock, nullptr);
     AddTerms(UnicodeString(u"WIZMODE1_WIZARD_FADER_KEY_") +
                  UnicodeString::FromUtf8(std::to_string(SourceBlock->GetID())),
-             u"TFTCONTROL44.KEYFUNCTION.NOFCT0, NOSUCH.KEY, TFTCONTROL46, TFTCONTROL45.KEYFUNCTION.NOFCT0");
+             // Tails from the definitions that name no key: none, a non-key element, "..", 4 KiB, a unit.
+             u"TFTCONTROL44.KEYFUNCTION.NOFCT0, NOSUCH.KEY, TFTCONTROL46, .., " +
+                 UnicodeString(std::u16string(4096, u'K')) + u", IOCONFIG29, , TFTCONTROL45.KEYFUNCTION.NOFCT0");
     IKey* Targets[] = {View(10)->GetControlByID(44)->GetKey(), View(10)->GetControlByID(45)->GetKey()};
     ASSERT_NE(Targets[0], nullptr);
     ASSERT_NE(Targets[1], nullptr);

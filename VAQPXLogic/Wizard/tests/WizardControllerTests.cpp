@@ -446,6 +446,13 @@ TEST_F(WizardTest, TheWizardObjectQueryAnswersTheModules) {
                                                  {WPARAM(-1), nullptr}};
     for (const auto& [Which, Unit] : Cases)
         EXPECT_EQ(Query(Which), reinterpret_cast<LRESULT>(Unit)) << Which;
+    // 17: the unit whose part the definitions name the internal Multi-IO module 1 of the mode.
+    IIOUnit* Core = Data->GetKACoreUnit();
+    ASSERT_NE(Core, nullptr);
+    Hardware->DataSet()->AddDefine(u"WIZARDTYPE", u"WizMode1_ModIO_Intern_1",
+                                   static_cast<int32_t>(Core->GetPartNumber()));
+    Data->GetMultiIOUnits().clear();
+    EXPECT_EQ(Query(17), reinterpret_cast<LRESULT>(Core));
     std::vector<IIOUnit*> Asked;
     Controller->SetObjectQueryHandler([&](IIOUnit* Found) {
         Asked.push_back(Found);

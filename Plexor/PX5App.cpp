@@ -541,6 +541,16 @@ bool TPX5App::HandleAppMessage(TVAQAppMessage& Message) {
         FControllers.erase(std::remove(FControllers.begin(), FControllers.end(), Controller), FControllers.end());
         return true;
     }
+    case Vaqapp::VAQ_WM_PX5MAIN_CURRENT_OBJECT: {
+        // A controller's question for the current objects: the main window fills the two slots.
+        auto** First = reinterpret_cast<Bo_ns::IBlockObject**>(W);
+        auto** Second = reinterpret_cast<Bo_ns::IBlockObject**>(L);
+        if (First != nullptr)
+            *First = GetCurrentObject(0);
+        if (Second != nullptr)
+            *Second = GetCurrentObject(1);
+        return true;
+    }
     default:
         return TPXAppBase::HandleAppMessage(Message);
     }

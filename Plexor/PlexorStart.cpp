@@ -22,6 +22,7 @@
 #include "VAQPXLogic/Audio/AudioControllerClasses.h"
 #include "VAQPXLogic/Consoles/ConsolesControllerClasses.h"
 #include "VAQPXLogic/Devices/DevicesControllerClasses.h"
+#include "VAQPXLogic/Global/GlobalControllerClasses.h"
 #include "VAQPXLogic/IOUnits/IOUnitsControllerClasses.h"
 #include "VAQPXLogic/Keys/KeysControllerClasses.h"
 #include "VAQPXLogic/Logic/LogicControllerClasses.h"
@@ -34,6 +35,7 @@
 #include "VAQPXLogic/Pots/PotsControllerClasses.h"
 #include "VAQPXLogic/Scripts/ScriptsControllerClasses.h"
 #include "VAQPXLogic/TFT/TFTControllerClasses.h"
+#include "VAQPXLogic/Wizard/WizardControllerClasses.h"
 #include "VAQUtil/VAQFileKinds.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "VAQUtil/VAQMsgForm.h"
@@ -221,6 +223,8 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
             Pxd_ns::RegisterOutputsControllerClasses();
             Pxd_ns::RegisterScriptsControllerClasses();
             Pxd_ns::RegisterConsolesControllerClasses();
+            Pxd_ns::RegisterGlobalControllerClasses();
+            Pxd_ns::RegisterWizardControllerClasses();
         };
         Registrations.RegisterStandardEditorKinds = Hooks.RegisterStandardEditorKinds;
         // The row classes of the controller trees and the flexible key position node, made by class id; the

@@ -26,6 +26,7 @@
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/EditClipboard.h"
 #include "VAQPXLogic/Framework/EditControllerBranches.h"
+#include "VAQPXLogic/PX/AppCurrentObject.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
 #include <gtest/gtest.h>
@@ -575,6 +576,9 @@ TEST_F(PX5AppTest, AnswersWhatWindowsAndControllersAsk) {
     EXPECT_EQ(app->GetCurrentObject(0), answers[0]);
     EXPECT_EQ(app->GetCurrentObject(1), answers[1]);
     EXPECT_EQ(app->GetCurrentObject(106), answers[0]);
+    // The controllers ask the application window, which hands the question to the main window.
+    EXPECT_EQ(Pxd_ns::GetAppCurrentObject(0), answers[0]);
+    EXPECT_EQ(Pxd_ns::GetAppCurrentObject(1), answers[1]);
     EXPECT_EQ(app->GetSelectedObject(), answers[0]);
     // The selection's device: the selected object or the first device above it.
     EXPECT_EQ(app->GetActiveDevice(), static_cast<Pxd_ns::IBaseDevice*>(root->device));

@@ -16,6 +16,7 @@
 #include "VAQPXLogic/Devices/EditControllerDevice.h"
 #include "VAQPXLogic/Devices/EditControllerDeviceLinkPortsTree.h"
 #include "VAQPXLogic/Devices/EditControllerDeviceLinks.h"
+#include "VAQPXLogic/Global/CtrlAuthGroup.h"
 #include "VAQPXLogic/IOUnits/CtrlHWPartsTree.h"
 #include "VAQPXLogic/IOUnits/EditControllerPXIOUnit.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
@@ -33,9 +34,13 @@
 #include "VAQPXLogic/Logic/CtrlMuteLogic.h"
 #include "VAQPXLogic/Logic/CtrlSelLogic.h"
 #include "VAQPXLogic/Logic/CtrlSnapshotLogic.h"
+#include "VAQPXLogic/Mixer/CtrlAutoMixGroup.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
+#include "VAQPXLogic/Mixer/CtrlMixerRestriction.h"
 #include "VAQPXLogic/Mixer/CtrlMixing.h"
+#include "VAQPXLogic/Mixer/CtrlOverrides.h"
+#include "VAQPXLogic/Mixer/CtrlPGMRules.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFct.h"
 #include "VAQPXLogic/Outputs/CtrlOutputFctConds.h"
@@ -46,6 +51,7 @@
 #include "VAQPXLogic/Scripts/CtrlScriptLUA.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViewElems.h"
 #include "VAQPXLogic/TFT/EditControllerTFTViews.h"
+#include "VAQPXLogic/Wizard/CtrlWizard.h"
 
 #include <gtest/gtest.h>
 
@@ -518,6 +524,29 @@ TEST_F(StartTest, TheStartRegistersTheLogicMonitorControllers) {
                   false, hooks),
               0);
     EXPECT_EQ(made, (std::vector<uint32_t>{0x0112005F, 0x01120060}));
+}
+
+// The program's start registers the mixer restriction, PGM rule, override and automix-group controllers, the
+// authorisation group controller and the wizard controller, each made as its own class.
+TEST_F(StartTest, TheStartRegistersTheRestrictionAuthGroupAndWizardControllers) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    std::vector<uint32_t> made;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      made = {MadeAs<Pxd_ns::TEditControllerMixerRestriction>(),
+                              MadeAs<Pxd_ns::TEditControllerPGMRules>(),
+                              MadeAs<Pxd_ns::TEditControllerOverrides>(),
+                              MadeAs<Pxd_ns::TEditControllerAutoMixGroup>(),
+                              MadeAs<Pxd_ns::TEditControllerAuthGroup>(),
+                              MadeAs<Pxd_ns::TEditControllerWizard>()};
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_EQ(made, (std::vector<uint32_t>{0x01120046, 0x01120032, 0x01120085, 0x01120075, 0x01120039, 0x01120078}));
 }
 
 } // namespace starttests

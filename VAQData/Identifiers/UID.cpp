@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Bo_ns {
 
@@ -122,6 +123,45 @@ UnicodeString TUID::ToString() {
         Text += Platform::Format(u"%5d ", static_cast<int32_t>(ID));
     Text += u">";
     return Text;
+}
+
+bool TUID::FromString(std::u16string_view Text) {
+    // Each field is "%5d " of an int32: blanks up to a width of five, an optional minus, the digits, one blank.
+    if (Text.size() < 2 || Text.front() != u'<' || Text.back() != u'>')
+        return false;
+    std::vector<unsigned int> IDs;
+    size_t At = 1;
+    const size_t End = Text.size() - 1;
+    while (At < End) {
+        const size_t Start = At;
+        while (At < End && Text[At] == u' ')
+            ++At;
+        const bool Negative = At < End && Text[At] == u'-';
+        if (Negative)
+            ++At;
+        const size_t Digits = At;
+        int64_t Value = 0;
+        while (At < End && Text[At] >= u'0' && Text[At] <= u'9' && At - Digits < 11) {
+            Value = Value * 10 + (Text[At] - u'0');
+            ++At;
+        }
+        if (At == Digits || At >= End || Text[At] != u' ')
+            return false;
+        if (Negative)
+            Value = -Value;
+        if (Value < INT32_MIN || Value > INT32_MAX)
+            return false;
+        // Only the exact form the formatter writes: no extra blanks, no leading zeros, no "-0".
+        const UnicodeString Field = Platform::Format(u"%5d ", static_cast<int32_t>(Value));
+        if (Text.substr(Start, At + 1 - Start) != std::u16string_view(Field))
+            return false;
+        IDs.push_back(static_cast<unsigned int>(static_cast<int32_t>(Value)));
+        ++At;
+    }
+    Clear();
+    for (unsigned int ID : IDs)
+        Insert(InvalidIndex, ID);
+    return true;
 }
 
 bool TUID::IsPrefixOf(IUID* Other) {

@@ -10,6 +10,7 @@
 #include "VAQData/Values/BVVector.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Bo_ns {
 
@@ -84,6 +85,9 @@ public:
     const TIDsVector* AsIDVector() const override { return this; }
     uint32_t GetHash() override;
     UnicodeString ToString() override;
+    // The inverse of ToString: takes the ids of a text ToString gives ("<", each id as "%5d " of its signed value,
+    // ">"). Any other text is refused (false) and the path stays as it was.
+    bool FromString(std::u16string_view Text);
     bool IsPrefixOf(IUID* Other) override;
     void Append(int32_t Position, const uint32_t* ID) override;
 

@@ -171,6 +171,10 @@ public:
     virtual bool AssignUnitWithMounted(IIOUnit* Unit, std::vector<uint32_t>* Handled = nullptr) { return false; }
     virtual void QueuePendingUnit(IIOUnit* Unit) {}
     virtual void AssignPendingUnits() {}
+    // ---- user restrictions: one bit per user group (0-15) and feature id; feature 0xFFFF asks whether any feature is
+    // restricted for the group. The setting records the undo entry "Set Restriction"; false when it is refused.
+    virtual bool GetRestriction(uint32_t Feature, uint32_t Group) { return false; }
+    virtual bool SetRestriction(uint32_t Feature, uint32_t Group, bool On) { return false; }
 
 protected:
     ~IVirtualMixer() = default;

@@ -4,6 +4,7 @@
 #include "Platform/UnicodeString.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -75,6 +76,19 @@ public:
     virtual void RestoreConsoleSettings(IWizardData* From) {}
     // Frees the data.
     virtual void Release() {}
+    // ---- what the wizard pages' controller asks
+    // The ids of the wizard's main TFT views, in the database's order.
+    virtual void ListMainViewIDs(std::vector<uint32_t>& IDs) {}
+    // The unit the wizard found for the module number: 1 the MADI submodule, 2 the Gigabit audio module, 3-5 Multi-IO
+    // 1-3, 14 the network (Dante) audio module, 15 Multi-IO 4, 18 the USB 16-channel audio module, 20 the AES67 audio
+    // module, 24-25 Multi-IO 5-6; null for any other number or when the wizard found none.
+    virtual IIOUnit* GetModuleUnit(uint32_t Module) { return nullptr; }
+    // The first unit of the wizard's console whose hardware part is the number, or null.
+    virtual IIOUnit* GetUnitOfPartType(uint32_t PartType) { return nullptr; }
+    // The bus belongs to the wizard console's mixer (Used not 0) or to none (0); whether that changed.
+    virtual bool SetBusUsed(ISumBus* Bus, uint8_t Used) { return false; }
+    // The bus's logic-id property of the name := the logic id; whether it changed (false without bus or property).
+    virtual bool SetBusLogic(ISumBus* Bus, const UnicodeString& PropertyName, uint32_t LogicID) { return false; }
     // ---- logo of a base configuration
     // The logo elements of the wizard's views show the stored picture of the hash.
     virtual void SetLogoHash(const UnicodeString& Hash) {}

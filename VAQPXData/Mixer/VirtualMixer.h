@@ -225,10 +225,10 @@ public:
     // undo step "Set Restriction" is dropped when the entry did not change. The features the device numbers
     // "UserRestrictionFeature.urcSaveMX" and "urcSaveCh" (0xFFFF or above) set the group in the "AuthGroup" of every
     // mixer snapshot (true when any changed) or of the channel snapshot type 1.
-    bool SetRestriction(uint32_t Feature, uint32_t Group, bool On);
+    bool SetRestriction(uint32_t Feature, uint32_t Group, bool On) override;
     // The group's bit of the feature; for feature 0xFFFF whether any feature has it; for "urcSaveMX" whether mixer
     // snapshot 1 has it, for "urcSaveCh" whether channel snapshot type 1 has it. False for a group above 15.
-    bool GetRestriction(uint32_t Feature, uint32_t Group);
+    bool GetRestriction(uint32_t Feature, uint32_t Group) override;
     uint32_t GetRestrictionCount() { return FUserRestrictions.Size(); }
 
     // ---- resources: restrictions extended by the hardware database's common list (group 15 on), timers and

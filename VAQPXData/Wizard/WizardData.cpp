@@ -811,7 +811,69 @@ bool TWizardData::SetObjectPropertyObject(IPXObject* Object, const UnicodeString
     return SetObjectPropertyFrom(Object, Name, Value);
 }
 
+bool TWizardData::SetBusUsed(ISumBus* Bus, uint8_t Used) {
+    auto* Child = Bus != nullptr ? dynamic_cast<IVirtualMixerVirtualChild*>(Bus) : nullptr;
+    if (Child == nullptr)
+        return false;
+    const uint8_t Mixer = Used != 0 ? 0 : 255;
+    return Child->GetMixerID() != Mixer && Child->SetMixerID(Mixer);
+}
+
+bool TWizardData::SetBusLogic(ISumBus* Bus, const UnicodeString& PropertyName, uint32_t LogicID) {
+    IPXObject* Object = Bus != nullptr ? Bus->GetBusPXObject() : nullptr;
+    if (Object == nullptr || PropertyName.empty() || !Object->AsPropertyManager()->HasProperty(PropertyName, false))
+        return false;
+    return Object->AsPropertyManager()->SetPropData(PropertyName, TVAQPropertyData(LogicID)) == prTaken;
+}
+
 // ---- the wizard's queries
+
+void TWizardData::ListMainViewIDs(std::vector<uint32_t>& IDs) {
+    ResolveNamedObjects();
+    for (const TListObject& Entry : FMainViewIDs)
+        IDs.push_back(Entry.id);
+}
+
+IIOUnit* TWizardData::GetModuleUnit(uint32_t Module) {
+    switch (Module) {
+    case wmtMADISubModule:
+        return FMADISubModUnit;
+    case wmtGigabitAudio:
+        return FGigabitAudioUnit;
+    case wmtMultiIO1:
+    case wmtMultiIO2:
+    case wmtMultiIO3:
+        return GetMultiIOUnit(Module - wmtMultiIO1 + 1);
+    case wmtDanteAudio:
+        return FDanteAudioUnit;
+    case wmtMultiIO4:
+        return GetMultiIOUnit(4);
+    case wmtUSB16ChsAudio:
+        return FUSB16ChsAudioUnit;
+    case wmtAES67Audio:
+        return FAES67AudioUnit;
+    case wmtMultiIO5:
+    case wmtMultiIO6:
+        return GetMultiIOUnit(Module - wmtMultiIO5 + 5);
+    default:
+        return nullptr;
+    }
+}
+
+IIOUnit* TWizardData::GetUnitOfPartType(uint32_t PartType) {
+    if (PartType == 0)
+        return nullptr;
+    auto Matches = [PartType](IIOUnit* Unit) { return Unit != nullptr && Unit->GetPartNumber() == PartType; };
+    for (const std::vector<IIOUnit*>* List : {&FMultiIOUnits, &FFaderUnits, &FPowerSupplyUnits})
+        for (IIOUnit* Unit : *List)
+            if (Matches(Unit))
+                return Unit;
+    for (IIOUnit* Unit : {FKACoreUnit, FConsoleUnit, FCentralModulUnit, FDanteUltimoUnit, FDeskUnit, FMADISubModUnit,
+                          FGigabitAudioUnit, FDanteAudioUnit, FAES67AudioUnit, FUSB16ChsAudioUnit})
+        if (Matches(Unit))
+            return Unit;
+    return nullptr;
+}
 
 bool TWizardData::IsPartTypeInUse(uint32_t PartNumber) {
     if (PartNumber == ReadUInt(u"FaderType"))

@@ -93,6 +93,11 @@ public:
     IIOUnit* GetMultiIOUnit(uint32_t Module) override;
     uint32_t GetMultiIOModuleNumber(const UnicodeString& PropertyName) override;
     uint32_t GetFirstFreeMultiIOPosition() override;
+    void ListMainViewIDs(std::vector<uint32_t>& IDs) override;
+    IIOUnit* GetModuleUnit(uint32_t Module) override;
+    IIOUnit* GetUnitOfPartType(uint32_t PartType) override;
+    bool SetBusUsed(ISumBus* Bus, uint8_t Used) override;
+    bool SetBusLogic(ISumBus* Bus, const UnicodeString& PropertyName, uint32_t LogicID) override;
     int32_t GetMultiIOModuleCount() override { return static_cast<int32_t>(GetMultiIOMaxNumber(0)); }
     uint32_t GetMultiIOModulePart(int32_t Module) override;
     IWizardData* CopyWizardData() override;

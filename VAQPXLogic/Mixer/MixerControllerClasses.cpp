@@ -3,11 +3,15 @@
 
 #include "VAQPXLogic/Mixer/CtrlChAssFCh.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFader.h"
+#include "VAQPXLogic/Mixer/CtrlAutoMixGroup.h"
 #include "VAQPXLogic/Mixer/CtrlChParamDefault.h"
 #include "VAQPXLogic/Mixer/CtrlDSPPluginsLayer.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
 #include "VAQPXLogic/Mixer/CtrlMixing.h"
+#include "VAQPXLogic/Mixer/CtrlMixerRestriction.h"
+#include "VAQPXLogic/Mixer/CtrlOverrides.h"
+#include "VAQPXLogic/Mixer/CtrlPGMRules.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -52,6 +56,14 @@ void RegisterMixerControllerClasses() {
                          [](auto* C, auto* I) { return new TEditControllerChAssFCh(C, I); });
     Factory.RegisterKind(TEditControllerDSPPluginsLayer::Kind,
                          [](auto* C, auto* I) { return new TEditControllerDSPPluginsLayer(C, I); });
+    Factory.RegisterKind(TEditControllerMixerRestriction::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerMixerRestriction(C, I); });
+    Factory.RegisterKind(TEditControllerPGMRules::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerPGMRules(C, I); });
+    Factory.RegisterKind(TEditControllerOverrides::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerOverrides(C, I); });
+    Factory.RegisterKind(TEditControllerAutoMixGroup::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerAutoMixGroup(C, I); });
 }
 
 } // namespace Pxd_ns

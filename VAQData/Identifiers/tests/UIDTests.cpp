@@ -114,6 +114,30 @@ TEST(UID, TextForms) {
     }
 }
 
+// FromString takes back exactly what ToString writes, negative ids included, and refuses any other text unchanged.
+TEST(UID, StringFormReadsBackOnlyWhatToStringWrites) {
+    TUID path;
+    TUID back;
+    for (std::initializer_list<uint32_t> ids :
+         {std::initializer_list<uint32_t>{}, {7, 12345}, {0, 123456, 0xFFFFFFFFu}, {0x80000000u, 0x7FFFFFFFu}}) {
+        SetPath(path, ids);
+        SetPath(back, {9});
+        EXPECT_TRUE(back.FromString(path.ToString())) << path.ToString().ToUtf8();
+        EXPECT_TRUE(back == path) << path.ToString().ToUtf8();
+    }
+    const char16_t* refused[] = {
+        u"",         u"<",        u">",        u"<7 >",           u"<    7>",       u"<    7  >", u"<   07 >",
+        u"<   -0 >", u"<    x >", u"(    7 )", u"< 2147483648 >", u"<    7 12345>", u"<   +7 >",  u"<    7 > "};
+    for (const char16_t* text : refused) {
+        SCOPED_TRACE(UnicodeString(text).ToUtf8());
+        SetPath(back, {9, 9});
+        EXPECT_FALSE(back.FromString(text));
+        EXPECT_EQ(Ids(back), (std::vector<uint32_t>{9, 9}));
+    }
+    // A long run of garbage is refused as quickly as a short one.
+    EXPECT_FALSE(back.FromString(std::u16string(u"<") + std::u16string(65536, u'9') + u">"));
+}
+
 TEST(UID, EditingOperations) {
     TUID path;
     SetPath(path, {1, 2, 3, 4});

@@ -1,0 +1,15 @@
+// The controllers of the project-wide data, registered with the program's controller factory.
+#include "VAQPXLogic/Global/GlobalControllerClasses.h"
+
+#include "VAQPXLogic/Global/CtrlAuthGroup.h"
+#include "VAQPXLogic/PX/PXCtrlFactory.h"
+
+namespace Pxd_ns {
+
+void RegisterGlobalControllerClasses() {
+    TPXCtrlFactory& Factory = TPXCtrlFactory::Instance();
+    Factory.RegisterKind(TEditControllerAuthGroup::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerAuthGroup(C, I); });
+}
+
+} // namespace Pxd_ns

@@ -1,10 +1,15 @@
 // The mixer controller classes, registered with the program's controller factory, and their user messages.
 #include "VAQPXLogic/Mixer/MixerControllerClasses.h"
 
+#include "VAQPXLogic/Mixer/CtrlChMapping.h"
 #include "VAQPXLogic/Mixer/CtrlChParamDefault.h"
+#include "VAQPXLogic/Mixer/CtrlChSnap.h"
+#include "VAQPXLogic/Mixer/CtrlChSnapPos.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
+#include "VAQPXLogic/Mixer/CtrlMxSnap.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
+#include "VAQPXLogic/Mixer/CtrlVMixers.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -40,6 +45,14 @@ void RegisterMixerControllerClasses() {
                          [](EC_ns::IVAQEC_Container* C, EC_ns::TVAQEditCtrlBaseInit* I) {
                              return new TEditControllerChParamDefault(C, I);
                          });
+    Factory.RegisterKind(TEditControllerChSnap::Kind, [](auto* C, auto* I) { return new TEditControllerChSnap(C, I); });
+    Factory.RegisterKind(TEditControllerMxSnap::Kind, [](auto* C, auto* I) { return new TEditControllerMxSnap(C, I); });
+    Factory.RegisterKind(TEditControllerVMixers::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerVMixers(C, I); });
+    Factory.RegisterKind(TEditControllerChSnapPos::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerChSnapPos(C, I); });
+    Factory.RegisterKind(TEditControllerChMapping::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerChMapping(C, I); });
 }
 
 } // namespace Pxd_ns

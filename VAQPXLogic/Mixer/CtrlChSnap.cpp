@@ -103,7 +103,7 @@ bool TEditControllerChSnap::IsActionEnabled(int32_t ActionID, TVAQEditCtrlDragOb
         Enabled = true;
         break;
     case ecaMoveByDrag:
-        Enabled = GetEditMode() == 0;
+        Enabled = GetEditMode() == cmEdit;
         break;
     default:
         return TEditControllerPXBOBase::IsActionEnabled(ActionID, DragObject);

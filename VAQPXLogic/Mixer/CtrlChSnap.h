@@ -16,7 +16,7 @@ public:
 
     UnicodeString GetElementName() override { return u"Ch Snapshot Type"; }
     // 1: below the limit; 4: below the limit, the clipboard fits and holds no cut of this list; 3 and 201: a
-    // selection; 7: a selection without the type with id 1; 50, 52: always; 53 only in edit mode 0; the rest (Cut
+    // selection; 7: a selection without the type with id 1; 50, 52: always; 53 only in cmEdit (0); the rest (Cut
     // among them) as the framework.
     bool IsActionEnabled(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* DragObject = nullptr) override;
     // Column 0 the row's position from 1, column 1 its label, every other "".
@@ -34,7 +34,7 @@ protected:
     // The type list, the global data that holds it and its limit "RESOURCE.MAX_CHANNEL_SETUP_TYPES"; whether any
     // changed.
     bool InitContext(EC_ns::TVAQEditControllerBase* Remote) override;
-    // 201 is one undo step per object.
+    // 201 is one undo step for all the types it changes.
     void DoInitOptions() override;
     // Add, Remove, Cut, Copy, Paste; no separator.
     void RegisterActions() override;

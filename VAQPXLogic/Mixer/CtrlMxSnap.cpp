@@ -33,8 +33,8 @@ IBaseDevice* SnapshotDeviceOf(Bo_ns::IBlockObject* Object) {
 
 TEditControllerMxSnap::TEditControllerMxSnap(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init)
     : TEditControllerPXBOBase(Container, Init) {
+    // 201 and 226 record one undo step per snapshot themselves: the action is no step of its own around them.
     EnabledActions() |= MxSnapActions();
-    SetActionSet(UndoActions(), {ecaSetAuthGroup, ecaSetLoadable});
 }
 
 bool TEditControllerMxSnap::CheckContext(Bo_ns::IBlockObject*& Context) {

@@ -188,11 +188,13 @@ int32_t TEditControllerVMixers::GetCheckState(int32_t Row) {
 
 void TEditControllerVMixers::OnCheckStateChanged(int32_t, int32_t State) {
     TVAQEditControllerBase* Remote = GetRmtEC();
-    if (GetOptionFlag() != 0 || Remote == nullptr)
+    // A toggle of a box the view does not show changes nothing.
+    if (GetOptionFlag() != 0 || Remote == nullptr || !GetOption(OptionCheckBoxes))
         return;
     Bo_ns::IItemIDProvider* Provider = ProviderOf(GetFirstSelected());
     auto* ProviderClass = Provider != nullptr ? dynamic_cast<Bo_ns::IVAQClass*>(Provider) : nullptr;
-    TVAQEditCtrlDragObject* Parameters = Remote->GetDragObject(ecaSetLoadable, nullptr, 1);
+    // The remote's selected snapshots themselves, not private copies of them.
+    TVAQEditCtrlDragObject* Parameters = Remote->GetDragObject(ecaSetLoadable, nullptr, 0);
     if (ProviderClass == nullptr || Parameters == nullptr)
         return;
     Parameters->SetParameter(u"Provider", ProviderClass);

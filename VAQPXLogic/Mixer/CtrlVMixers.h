@@ -40,7 +40,8 @@ public:
     int32_t GetCheckType(int32_t Row) override;
     // Ticked (2) when the remote's first selected object may be loaded to the row's mixer, else 0.
     int32_t GetCheckState(int32_t Row) override;
-    // Runs the remote's 226 with this list's first selected mixer as "Provider" and "Value" = (State = 2).
+    // Runs the remote's 226 with this list's first selected mixer as "Provider" and "Value" = (State = 2); nothing
+    // without remote or option 8.
     void OnCheckStateChanged(int32_t Row, int32_t State) override;
     // The device's mixer list (null without device).
     Bo_ns::IBOBaseVector* GetEditedVector() override;

@@ -288,7 +288,12 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               Pxd_ns::TEditControllerTimer::Kind,
                               0x01120047u, // the channel parameter defaults of a mixer
                               Pxd_ns::TEditControllerFixedInsert::Kind,
-                              Pxd_ns::TEditControllerPropManVec::Kind};
+                              Pxd_ns::TEditControllerPropManVec::Kind,
+                              0x0112003Cu,  // the channel snapshot types
+                              0x0112003Fu,  // the mixer snapshots of a device
+                              0x01120020u,  // the virtual mixers of a device
+                              0x0112003Du,  // the snapshot storage positions of a device
+                              0x0112003Eu}; // the snapshot channel mapping of a device
     std::vector<uint32_t> made;
     bool units = false;
     bool consoles = false;

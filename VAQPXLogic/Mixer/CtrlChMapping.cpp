@@ -10,6 +10,7 @@
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXLogic/Framework/Visualizer.h"
 #include "VAQPXLogic/PX/ListControllerShape.h"
 
 #include <unordered_set>
@@ -140,6 +141,14 @@ TECInplaceEditor TEditControllerChMapping::DoCreateEditor(int32_t Row, int32_t C
         Editor.Items.push_back({LabelOf(Fader), static_cast<int32_t>(ID)});
     }
     return Editor;
+}
+
+void TEditControllerChMapping::OnCellDblClick(int32_t Row, int32_t Column) {
+    if (!DoEditing(Row, Column))
+        return;
+    if (TVisualizerBase* View = GetVisualizer())
+        if (void* Found = View->GetViewInterface(IVAQTreeViewEditor::InterfaceID))
+            static_cast<IVAQTreeViewEditor*>(Found)->EditCell(Row, Column);
 }
 
 void TEditControllerChMapping::DoEditChanged(int32_t Row, int32_t Column, const TECInplaceResult& Result) {

@@ -26,6 +26,8 @@ public:
     // c - 2 names, "(none)" for 0 and "(unknown)" for an id no channel of the device has.
     UnicodeString GetCellText(Bo_ns::IVAQEditObject* Row, int32_t Column) override;
 
+    // A double click on an editable cell opens its editor in the view.
+    void OnCellDblClick(int32_t Row, int32_t Column) override;
     // Writes the value into entry Mixer of every selected snapshot channel that holds another, as one undo step
     // "Set MX Snapshot Channel Mapping"; nothing while the option flag is set or for a mixer index of 255 or more.
     // Whether anything changed.

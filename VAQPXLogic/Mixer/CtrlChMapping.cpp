@@ -11,6 +11,7 @@
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXLogic/Framework/Visualizer.h"
+#include "VAQPXLogic/Mixer/DeviceLists.h"
 #include "VAQPXLogic/PX/ListControllerShape.h"
 
 #include <unordered_set>
@@ -64,22 +65,11 @@ bool TEditControllerChMapping::CheckContext(Bo_ns::IBlockObject*& Context) {
     if (Context == nullptr)
         return true;
     auto* Device = dynamic_cast<IBaseDevice*>(Context);
-    auto* Channels =
-        Device != nullptr ? dynamic_cast<Bo_ns::IBlockObject*>(Device->GetSnapshotChannelVector()) : nullptr;
-    if (Channels == nullptr)
-        return false;
-    Context = Channels;
-    return true;
+    return OfferDeviceList(Context, Device != nullptr ? Device->GetSnapshotChannelVector() : nullptr);
 }
 
 bool TEditControllerChMapping::InitContext(TVAQEditControllerBase*) {
-    Bo_ns::IBlockObject* Context = GetContext();
-    auto* Vector = dynamic_cast<Bo_ns::IBOBaseVector*>(Context);
-    auto* Device = Vector != nullptr ? dynamic_cast<IBaseDevice*>(Context->GetParent()) : nullptr;
-    const bool Changed = Vector != FVector || Device != FDevice;
-    FVector = Vector;
-    FDevice = Device;
-    return Changed;
+    return TakeDeviceList(GetContext(), FVector, FDevice);
 }
 
 UnicodeString TEditControllerChMapping::GetCellText(Bo_ns::IVAQEditObject* Row, int32_t Column) {

@@ -7,6 +7,7 @@
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXLogic/Mixer/DeviceLists.h"
 #include "VAQPXLogic/PX/ListControllerShape.h"
 
 namespace Pxd_ns {
@@ -43,12 +44,7 @@ bool TEditControllerMxSnap::CheckContext(Bo_ns::IBlockObject*& Context) {
     if (Context == nullptr)
         return true;
     IBaseDevice* Device = SnapshotDeviceOf(Context);
-    auto* Snapshots =
-        Device != nullptr ? dynamic_cast<Bo_ns::IBlockObject*>(Device->GetMixerSnapshotVector()) : nullptr;
-    if (Snapshots == nullptr)
-        return false;
-    Context = Snapshots;
-    return true;
+    return OfferDeviceList(Context, Device != nullptr ? Device->GetMixerSnapshotVector() : nullptr);
 }
 
 bool TEditControllerMxSnap::InitContext(TVAQEditControllerBase*) {

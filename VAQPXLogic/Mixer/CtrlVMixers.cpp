@@ -12,6 +12,7 @@
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXLogic/Framework/ECInit.h"
 #include "VAQPXLogic/Framework/ECPickerSeams.h"
+#include "VAQPXLogic/Mixer/DeviceLists.h"
 #include "VAQPXLogic/PX/ListControllerShape.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -65,21 +66,11 @@ bool TEditControllerVMixers::CheckContext(Bo_ns::IBlockObject*& Context) {
         Device = DeviceOfMixer(Bus->GetBusMixer());
     else
         Device = dynamic_cast<IBaseDevice*>(Context);
-    auto* Mixers = Device != nullptr ? dynamic_cast<Bo_ns::IBlockObject*>(Device->GetVirtualMixerVector()) : nullptr;
-    if (Mixers == nullptr)
-        return false;
-    Context = Mixers;
-    return true;
+    return OfferDeviceList(Context, Device != nullptr ? Device->GetVirtualMixerVector() : nullptr);
 }
 
 bool TEditControllerVMixers::InitContext(TVAQEditControllerBase*) {
-    Bo_ns::IBlockObject* Context = GetContext();
-    auto* Vector = dynamic_cast<Bo_ns::IBOBaseVector*>(Context);
-    auto* Device = Vector != nullptr ? dynamic_cast<IBaseDevice*>(Context->GetParent()) : nullptr;
-    const bool Changed = Vector != FVector || Device != FDevice;
-    FVector = Vector;
-    FDevice = Device;
-    return Changed;
+    return TakeDeviceList(GetContext(), FVector, FDevice);
 }
 
 Bo_ns::IBOBaseVector* TEditControllerVMixers::GetEditedVector() {

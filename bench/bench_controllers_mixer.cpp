@@ -187,21 +187,22 @@ void BM_ChannelMappingCellList(benchmark::State& State) {
         State.SkipWithError("no mixer of 1,000 fader channels");
         return;
     }
-    // 1,000 snapshot channels; every second one stands for a channel of mixer 0.
-    if (Rows->Size() == 0)
-        for (uint32_t I = 0; I < kSnapshotRows; ++I) {
-            Bo_ns::IBlockObject* Row = Rows->Add(Bo_ns::InvalidIndex);
-            Bo_ns::TBVVector<unsigned short>* Entries = Row != nullptr ? EntriesOf(Row) : nullptr;
-            if (Entries == nullptr) {
-                State.SkipWithError("no snapshot channel");
-                return;
-            }
-            Row->SetID(I + 1, 0);
-            Entries->Resize(kMixers, 0);
-            if (I % 2 == 0)
-                Entries->Update(
-                    0, static_cast<unsigned short>(Mixer->GetFaderChAt(I)->AsPXObject()->AsBlockObject()->GetID()));
+    // 1,000 snapshot channels (in place of any the device made); every second one stands for a channel of mixer 0.
+    while (Rows->Size() > 0)
+        Rows->Delete(Rows->GetByIndex(Rows->Size() - 1));
+    for (uint32_t I = 0; I < kSnapshotRows; ++I) {
+        Bo_ns::IBlockObject* Row = Rows->Add(Bo_ns::InvalidIndex);
+        Bo_ns::TBVVector<unsigned short>* Entries = Row != nullptr ? EntriesOf(Row) : nullptr;
+        if (Entries == nullptr) {
+            State.SkipWithError("no snapshot channel");
+            return;
         }
+        Row->SetID(I + 1, 0);
+        Entries->Resize(kMixers, 0);
+        if (I % 2 == 0)
+            Entries->Update(
+                0, static_cast<unsigned short>(Mixer->GetFaderChAt(I)->AsPXObject()->AsBlockObject()->GetID()));
+    }
     Pxd_ns::TEditControllerChMapping Controller(nullptr, nullptr);
     Controller.Initialize();
     Controller.SetEditMode(EC_ns::cmEdit);
@@ -233,7 +234,9 @@ void BM_ChannelMappingCellList(benchmark::State& State) {
         },
         [] {});
     if (Offered != Filtered || Offered != kChannels / kMixers / 2 + 1)
-        State.SkipWithError("the controller and the loop offer different lists");
+        State.SkipWithError(("the controller and the loop offer different lists: " + std::to_string(Offered) + " " +
+                             std::to_string(Filtered))
+                                .c_str());
     Controller.SetContext(nullptr);
     Controller.SetEditMode(EC_ns::cmOff);
 }

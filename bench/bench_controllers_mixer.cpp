@@ -1,7 +1,9 @@
 // The fader-channel list controller: 4,000 fader channels of a console spread over 4 mixers; one mixer's channels
 // listed (UpdateObjectsList) with the four cell texts of every row, against a plain loop over the device's
 // fader-channel vector that filters by mixer and reads the same texts. Target: within 2x; the median ratio of the
-// rounds is printed with the machine's load.
+// rounds is printed with the machine's load. Second: the list the channel mapping offers for one cell with 1,000
+// snapshot channels and a mixer of 1,000 channels, against building a hash set of the column's used ids and filtering
+// the mixer's channels by it. Target: within 2x.
 #include "Alternate.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "Platform/Format.h"
@@ -11,6 +13,7 @@
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQData/VAQDataInit.h"
+#include "VAQData/Values/BVVector.h"
 #include "VAQPXData/Base/PXRedirEdit.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Intf/AudioIntf.h"
@@ -20,6 +23,7 @@
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/Mixer/CtrlChMapping.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +32,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -165,13 +171,85 @@ void BM_FaderChannelListAndTexts(benchmark::State& State) {
 }
 BENCHMARK(BM_FaderChannelListAndTexts)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
+constexpr uint32_t kSnapshotRows = 1000;
+
+// The entry list of a snapshot channel.
+Bo_ns::TBVVector<unsigned short>* EntriesOf(Bo_ns::IBlockObject* Row) {
+    auto* Channel = dynamic_cast<Pxd_ns::IMixerSnapshotChannel*>(Row);
+    return Channel != nullptr ? dynamic_cast<Bo_ns::TBVVector<unsigned short>*>(Channel->GetChannelIDs()) : nullptr;
+}
+
+void BM_ChannelMappingCellList(benchmark::State& State) {
+    Pxd_ns::TBaseDevice* Device = Console();
+    Pxd_ns::IVirtualMixer* Mixer = Device != nullptr ? Device->GetVirtualMixerAt(0) : nullptr;
+    Bo_ns::IBOBaseVector* Rows = Device != nullptr ? Device->GetSnapshotChannelVector() : nullptr;
+    if (Mixer == nullptr || Rows == nullptr || Mixer->GetFaderChCount() != kChannels / kMixers) {
+        State.SkipWithError("no mixer of 1,000 fader channels");
+        return;
+    }
+    // 1,000 snapshot channels (in place of any the device made); every second one stands for a channel of mixer 0.
+    while (Rows->Size() > 0)
+        Rows->Delete(Rows->GetByIndex(Rows->Size() - 1));
+    for (uint32_t I = 0; I < kSnapshotRows; ++I) {
+        Bo_ns::IBlockObject* Row = Rows->Add(Bo_ns::InvalidIndex);
+        Bo_ns::TBVVector<unsigned short>* Entries = Row != nullptr ? EntriesOf(Row) : nullptr;
+        if (Entries == nullptr) {
+            State.SkipWithError("no snapshot channel");
+            return;
+        }
+        Row->SetID(I + 1, 0);
+        Entries->Resize(kMixers, 0);
+        if (I % 2 == 0)
+            Entries->Update(
+                0, static_cast<unsigned short>(Mixer->GetFaderChAt(I)->AsPXObject()->AsBlockObject()->GetID()));
+    }
+    Pxd_ns::TEditControllerChMapping Controller(nullptr, nullptr);
+    Controller.Initialize();
+    Controller.SetEditMode(EC_ns::cmEdit);
+    Controller.SetContext(Device);
+    size_t Offered = 0;
+    size_t Filtered = 0;
+    BenchAlternate::Run(
+        State, "mapping cell list, 1,000 rows, 1,000 channels / hash set of the column and a filtered loop", 0,
+        [&] {
+            const EC_ns::TECInplaceEditor Editor = Controller.DoCreateEditor(1, 2);
+            Offered = Editor.Items.size();
+            benchmark::DoNotOptimize(Editor.Items.data());
+        },
+        [&] {
+            std::unordered_set<uint16_t> Used;
+            for (uint32_t I = 0; I < Rows->Size(); ++I)
+                if (I != 1)
+                    if (const unsigned short ID = EntriesOf(Rows->GetByIndex(I))->Get(0, 0); ID != 0)
+                        Used.insert(ID);
+            std::vector<EC_ns::TECInplaceItem> Items{{u"(none)", 0}};
+            for (uint32_t I = 0, Count = Mixer->GetFaderChCount(); I < Count; ++I) {
+                Pxd_ns::IPXObject* Channel = Mixer->GetFaderChAt(I)->AsPXObject();
+                const uint32_t ID = Channel->AsBlockObject()->GetID();
+                if (Used.count(static_cast<uint16_t>(ID)) == 0)
+                    Items.push_back({Channel->AsEditObject()->GetLabel(), static_cast<int32_t>(ID)});
+            }
+            Filtered = Items.size();
+            benchmark::DoNotOptimize(Items.data());
+        },
+        [] {});
+    if (Offered != Filtered || Offered != kChannels / kMixers / 2 + 1)
+        State.SkipWithError(("the controller and the loop offer different lists: " + std::to_string(Offered) + " " +
+                             std::to_string(Filtered))
+                                .c_str());
+    Controller.SetContext(nullptr);
+    Controller.SetEditMode(EC_ns::cmOff);
+}
+BENCHMARK(BM_ChannelMappingCellList)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    BenchAlternate::PrintRatios(
-        "fader-channel list: one of 4 mixers' 1,000 of 4,000 channels listed with four cell texts (target: within 2x)");
+    BenchAlternate::PrintRatios("fader-channel list: one of 4 mixers' 1,000 of 4,000 channels listed with four cell "
+                                "texts; channel mapping: the "
+                                "list of one cell, 1,000 rows, a mixer of 1,000 channels (targets: within 2x)");
     benchmark::Shutdown();
     return 0;
 }

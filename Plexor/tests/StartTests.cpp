@@ -304,7 +304,12 @@ TEST_F(StartTest, TheStartRegistersTheTFTPotAndPartsControllers) {
                               0x0112004Bu, // the fader list of the fader assignment
                               0x0112004Au, // its fader-channel list
                               0x0112004Cu, // the DSP plug-ins of a fader layer
-                              Pxd_ns::TEditControllerPropManVec::Kind};
+                              Pxd_ns::TEditControllerPropManVec::Kind,
+                              0x0112003Cu,  // the channel snapshot types
+                              0x0112003Fu,  // the mixer snapshots of a device
+                              0x01120020u,  // the virtual mixers of a device
+                              0x0112003Du,  // the snapshot storage positions of a device
+                              0x0112003Eu}; // the snapshot channel mapping of a device
     std::vector<uint32_t> made;
     bool units = false;
     bool consoles = false;

@@ -302,11 +302,16 @@ public:
     IVirtualMixer* AddVirtualMixer() override;
     void UpdateMixerSnapshotChannels();
     void InitSnapshotPositions() override;
-    // The position of the snapshot type, made (allowing nothing) when missing.
-    ISnapshotPosition* GetSnapshotPosition(uint32_t TypeID);
-    void RemoveEmptySnapshotPosition(uint32_t TypeID);
+    // The position of the snapshot type, made (allowing nothing) when missing; the list is saved for undo first.
+    ISnapshotPosition* GetSnapshotPosition(uint32_t TypeID) override;
+    // The list is saved for undo before the position goes.
+    void RemoveEmptySnapshotPosition(uint32_t TypeID) override;
     Bo_ns::IBOBaseVector* GetSnapshotPositionVector() override { return &FSnapshotPositions; }
+    Bo_ns::IBOBaseVector* GetVirtualMixerVector() override { return &FVirtualMixers; }
+    Bo_ns::IBOBaseVector* GetMixerSnapshotVector() override { return &FMixerSnapshots; }
+    Bo_ns::IBOBaseVector* GetSnapshotChannelVector() override { return &FSnapshotChannels; }
     void RebuildChannelSetup(uint8_t Number) override;
+    uint32_t ListChannelSetupMembers(uint8_t Number, std::vector<IPXObject*>& List) override;
     // The texts of the snapshot types allowed in the set-up, joined by ",".
     UnicodeString GetChannelSetupMembers(uint8_t Number);
     // Writes the channel's "Headroom" for the level by its I/O type class; true when the value changed.

@@ -177,6 +177,10 @@ void TBaseDevice::InitSnapshotPositions() {
 ISnapshotPosition* TBaseDevice::GetSnapshotPosition(uint32_t TypeID) {
     if (ISnapshotPosition* Found = PositionOf(FSnapshotPositions.GetByIDFast(TypeID)))
         return Found;
+    // Undone, the list loses the position again.
+    if (GetProject() != nullptr)
+        if (IUndoManager* Undo = FSnapshotPositions.GetUndoManager())
+            Undo->SaveObject(&FSnapshotPositions, u"Add SnapshotChannelPos", u"", u"");
     IBlockObject* Element = FSnapshotPositions.Add(InvalidIndex);
     if (Element == nullptr)
         return nullptr;
@@ -187,8 +191,13 @@ ISnapshotPosition* TBaseDevice::GetSnapshotPosition(uint32_t TypeID) {
 void TBaseDevice::RemoveEmptySnapshotPosition(uint32_t TypeID) {
     IBlockObject* Element = FSnapshotPositions.GetByIDFast(TypeID);
     ISnapshotPosition* Position = PositionOf(Element);
-    if (Position != nullptr && !Position->HasAnyAllowed())
-        FSnapshotPositions.Delete(Element);
+    if (Position == nullptr || Position->HasAnyAllowed())
+        return;
+    // Undone, the position is back with what it allowed before the step.
+    if (GetProject() != nullptr)
+        if (IUndoManager* Undo = FSnapshotPositions.GetUndoManager())
+            Undo->SaveObject(&FSnapshotPositions, u"Remove SnapshotChannelPos", u"", u"");
+    FSnapshotPositions.Delete(Element);
 }
 
 void TBaseDevice::RebuildChannelSetup(uint8_t Number) {
@@ -209,11 +218,10 @@ void TBaseDevice::RebuildChannelSetup(uint8_t Number) {
     }
 }
 
-UnicodeString TBaseDevice::GetChannelSetupMembers(uint8_t Number) {
-    UnicodeString Text;
+uint32_t TBaseDevice::ListChannelSetupMembers(uint8_t Number, std::vector<IPXObject*>& List) {
     auto Found = FChannelSetupMembers.find(Number);
     if (Found == FChannelSetupMembers.end())
-        return Text;
+        return 0;
     // A type deleted since the last rebuild is passed over: only the global data's present types are read.
     IGlobalData* Global = GlobalDataOfDevice(*this);
     IBOBaseVector* Types = Global != nullptr ? Global->GetSnapshotTypes() : nullptr;
@@ -227,9 +235,20 @@ UnicodeString TBaseDevice::GetChannelSetupMembers(uint8_t Number) {
         }
         return false;
     };
-    for (IPXObject* Member : Found->second) {
-        if (Member == nullptr || !IsPresent(Member))
-            continue;
+    uint32_t Added = 0;
+    for (IPXObject* Member : Found->second)
+        if (Member != nullptr && IsPresent(Member)) {
+            List.push_back(Member);
+            ++Added;
+        }
+    return Added;
+}
+
+UnicodeString TBaseDevice::GetChannelSetupMembers(uint8_t Number) {
+    UnicodeString Text;
+    std::vector<IPXObject*> Members;
+    ListChannelSetupMembers(Number, Members);
+    for (IPXObject* Member : Members) {
         if (!Text.empty())
             Text += u",";
         Text += Member->AsEditObject()->GetLabel();

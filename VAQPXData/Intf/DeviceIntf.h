@@ -77,6 +77,7 @@ class IFittingProcessor;
 class IFixedProc;
 class ILogic;
 class ITalkbackSystem;
+class ISnapshotPosition;
 class TDSPModule;
 class ILevelDetect;
 class ISumBus;
@@ -427,6 +428,17 @@ public:
     virtual IVirtualMixer* GetVirtualMixerAt(uint32_t Index) { return nullptr; }
     // The project's talkback system when this device hosts it, else null.
     virtual ITalkbackSystem* GetHostedTalkbackSystem() { return nullptr; }
+    // The device's lists of virtual mixers, mixer snapshots and mixer-snapshot channels, or null.
+    virtual Bo_ns::IBOBaseVector* GetVirtualMixerVector() { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetMixerSnapshotVector() { return nullptr; }
+    virtual Bo_ns::IBOBaseVector* GetSnapshotChannelVector() { return nullptr; }
+    // The snapshot position record with the id, appended (allowing nothing) when missing; null when none can be made.
+    virtual ISnapshotPosition* GetSnapshotPosition(uint32_t ID) { return nullptr; }
+    // Drops the record with the id when it allows nothing; nothing happens when it is missing or allows something.
+    virtual void RemoveEmptySnapshotPosition(uint32_t ID) {}
+    // Appends the objects whose labels make the text of the storage position (the snapshot types allowed there, in
+    // the order of the global data); the number appended.
+    virtual uint32_t ListChannelSetupMembers(uint8_t Number, std::vector<IPXObject*>& List) { return 0; }
 
 protected:
     ~IDeviceMixers() = default;

@@ -1,18 +1,23 @@
 // The mixer controller classes, registered with the program's controller factory, and their user messages.
 #include "VAQPXLogic/Mixer/MixerControllerClasses.h"
 
+#include "VAQPXLogic/Mixer/CtrlAutoMixGroup.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFCh.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFader.h"
-#include "VAQPXLogic/Mixer/CtrlAutoMixGroup.h"
+#include "VAQPXLogic/Mixer/CtrlChMapping.h"
 #include "VAQPXLogic/Mixer/CtrlChParamDefault.h"
+#include "VAQPXLogic/Mixer/CtrlChSnap.h"
+#include "VAQPXLogic/Mixer/CtrlChSnapPos.h"
 #include "VAQPXLogic/Mixer/CtrlDSPPluginsLayer.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/Mixer/CtrlFixedInsert.h"
-#include "VAQPXLogic/Mixer/CtrlMixing.h"
 #include "VAQPXLogic/Mixer/CtrlMixerRestriction.h"
+#include "VAQPXLogic/Mixer/CtrlMixing.h"
+#include "VAQPXLogic/Mixer/CtrlMxSnap.h"
 #include "VAQPXLogic/Mixer/CtrlOverrides.h"
 #include "VAQPXLogic/Mixer/CtrlPGMRules.h"
 #include "VAQPXLogic/Mixer/CtrlTimer.h"
+#include "VAQPXLogic/Mixer/CtrlVMixers.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -64,6 +69,14 @@ void RegisterMixerControllerClasses() {
                          [](auto* C, auto* I) { return new TEditControllerOverrides(C, I); });
     Factory.RegisterKind(TEditControllerAutoMixGroup::Kind,
                          [](auto* C, auto* I) { return new TEditControllerAutoMixGroup(C, I); });
+    Factory.RegisterKind(TEditControllerChSnap::Kind, [](auto* C, auto* I) { return new TEditControllerChSnap(C, I); });
+    Factory.RegisterKind(TEditControllerMxSnap::Kind, [](auto* C, auto* I) { return new TEditControllerMxSnap(C, I); });
+    Factory.RegisterKind(TEditControllerVMixers::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerVMixers(C, I); });
+    Factory.RegisterKind(TEditControllerChSnapPos::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerChSnapPos(C, I); });
+    Factory.RegisterKind(TEditControllerChMapping::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerChMapping(C, I); });
 }
 
 } // namespace Pxd_ns

@@ -7,6 +7,7 @@
 #include "Plexor/Printout/DevicePrintouts.h"
 #include "Plexor/Printout/Printout.h"
 #include "Plexor/Printout/PrintoutDefs.h"
+#include "Plexor/Printout/tests/PrintTestSupport.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"
@@ -31,6 +32,7 @@ namespace {
 using namespace pxtest;
 using Plexor_ns::TPrintout;
 using Plexor_ns::TPrintoutDef;
+using printtest::CallsOf;
 using Vaqprint_ns::TPrintCall;
 using Vaqprint_ns::TPrintCallKind;
 using Vaqprint_ns::TRecordedJob;
@@ -89,10 +91,10 @@ public:
 };
 
 // A unit with its part type, kind, keys, parent, default unit and the console it heads.
-class TUnit : public TPXObject, public IIOUnit, public IKeyCarrier, public Hwinfo_ns::IUnitPortManager {
+class TUnit : public TPXObject, public IIOUnit, public IKeyCarrier, public printtest::TPortManagerStub {
 public:
     TUnit(uint32_t ID, int32_t PartType, int32_t Kind, const UnicodeString& Name)
-        : TPXObject(nullptr, ID, false, 0), Type(PartType), Kind(Kind) {
+        : TPXObject(nullptr, ID, false, 0), TPortManagerStub(PartType), Kind(Kind) {
         SetLabel(Name);
     }
     UnicodeString GetName() override { return GetLabel(); }
@@ -109,26 +111,12 @@ public:
     // IKeyCarrier
     uint32_t GetKeyCount() override { return uint32_t(Keys.size()); }
     IKey* GetKeyByIndex(uint32_t Index) override { return Index < Keys.size() ? Keys[Index].get() : nullptr; }
-    // IUnitPortManager
-    UnicodeString GetPortIFType(uint32_t) override { return {}; }
-    UnicodeString GetConnectedIFType(uint32_t) override { return {}; }
-    bool HasGaps() override { return false; }
-    int32_t GetConstValue(const UnicodeString&, uint32_t) override { return 0; }
-    int32_t GetUnitTypeID() override { return Type; }
-    uint32_t GetUnitModeBits() override { return 0; }
-    int32_t GetModeID() override { return 0; }
     IBlockObject* GetBlockObjectPart() override { return static_cast<TPXObject*>(this); }
-    Hwinfo_ns::IHWInterface* MapInterface(Hwinfo_ns::IHWInterface* I) override { return I; }
-    Hwinfo_ns::IUnitPortManager* GetSubUnitPortManager(int32_t) override { return nullptr; }
-    int64_t ListInterfacesOfType(const UnicodeString&, int32_t, int32_t) override { return 0; }
-    const void* GetDeviceUnit() override { return nullptr; }
-    bool CheckSpecialRule(const UnicodeString&, IUnitPortManager*, uint32_t) override { return true; }
 
     TKey& AddKey(uint32_t KeyType, TKeyType* Record, const UnicodeString& Label) {
         Keys.push_back(std::make_unique<TKey>(KeyType, Record, Label));
         return *Keys.back();
     }
-    int32_t Type;
     int32_t Kind;
     uint32_t BlockID = 0;
     IIOUnit* Parent = nullptr;
@@ -171,10 +159,10 @@ public:
 };
 
 // The project's talkback system with its matrix: members, entries and the dimension.
-class TGlobal : public TPXObject, public IGlobalData, public ITalkbackSystem, public ITalkbackMatrix {
+class TGlobal : public printtest::TGlobalDataStub, public ITalkbackSystem, public ITalkbackMatrix {
 public:
     explicit TGlobal(IBlockObject* Parent)
-        : TPXObject(Parent, 90, false, 0), Members(&TCat::ClassID, static_cast<TPXObject*>(this), 8, u"M", 0) {}
+        : TGlobalDataStub(Parent), Members(&TCat::ClassID, static_cast<TPXObject*>(this), 8, u"M", 0) {}
     IPXObject* AsPXObject() override { return this; }
     ITalkbackSystem* GetTalkbackSystem() override { return this; }
     IBaseDevice* GetMatrixDevice() override { return Device; }
@@ -193,37 +181,6 @@ public:
     void SetListRow(uint32_t) override {}
     void ListKeyConnectionsRow(uint32_t) override {}
     void ImportMatrix(ITalkbackMatrix*, UnicodeString&) override {}
-    void InitSnapshotTypes() override {}
-    IBOBaseVector* GetSnapshotTypes() override { return nullptr; }
-    ILogicProviderID* GetGlobalLogicProvider() override { return nullptr; }
-    IPotProviderID* GetGlobalPotProvider() override { return nullptr; }
-    IBOBaseVector* GetDeviceLinks() override { return nullptr; }
-    IBOBaseVector* GetGlobalResources() override { return nullptr; }
-    IBOBaseVector* GetGlobalLogics() override { return nullptr; }
-    IBOBaseVector* GetGlobalPots() override { return nullptr; }
-    IBOBaseVector* GetGlobalLabels() override { return nullptr; }
-    IColorPalettes* GetColorPalettes() override { return nullptr; }
-    IBOBaseVector* GetFonts() override { return nullptr; }
-    IBOBaseVector* GetCategories() override { return nullptr; }
-    IAdministration* GetAdministration() override { return nullptr; }
-    IPXDataHWInfo* GetDataHWInfo() override { return nullptr; }
-    void ImportGlobalLogics(IGlobalData*, int32_t) override {}
-    void InitAfterLoad() override {}
-    uint32_t GetHWInfoVersion() override { return 0; }
-    void SetHWInfoVersion(uint32_t) override {}
-    uint32_t GetDeclinedHWInfoVersion() override { return 0; }
-    void SetDefaults() override {}
-    IGlobalLogic* GetOrAddGlobalLogic(uint32_t) override { return nullptr; }
-    bool CanDeleteGlobalLogic(uint32_t) override { return false; }
-    bool DeleteGlobalLogic(uint32_t) override { return false; }
-    IEncoder* GetOrAddGlobalPot(uint32_t) override { return nullptr; }
-    bool CanDeleteGlobalPot(uint32_t) override { return false; }
-    bool DeleteGlobalPot(uint32_t) override { return false; }
-    IGlobalLabel* GetOrAddGlobalLabel(uint32_t) override { return nullptr; }
-    bool DeleteGlobalLabel(uint32_t) override { return false; }
-    bool CanDeleteGlobalLabel(uint32_t) override { return false; }
-    uint32_t FindFreeSubscriberID(uint32_t, uint32_t) override { return 0; }
-    void ImportGlobalLogics(IGlobalData*, UnicodeString&) override {}
 
     void AddMember(const UnicodeString& Label) {
         auto* Member = new TCat(nullptr);
@@ -280,18 +237,10 @@ private:
     TPainterLog& FLog;
 };
 
-std::vector<TPrintCall> Of(const std::vector<TPrintCall>& Page, TPrintCallKind Kind) {
-    std::vector<TPrintCall> Found;
-    for (const TPrintCall& Call : Page)
-        if (Call.Kind == Kind)
-            Found.push_back(Call);
-    return Found;
-}
-
 // The texts written on a page.
 std::vector<std::u16string> Texts(const std::vector<TPrintCall>& Page) {
     std::vector<std::u16string> Found;
-    for (const TPrintCall& Call : Of(Page, TPrintCallKind::TextOut))
+    for (const TPrintCall& Call : CallsOf(Page, TPrintCallKind::TextOut))
         Found.push_back(Call.Text);
     return Found;
 }
@@ -376,7 +325,7 @@ protected:
 // The faces of a page: the outline rectangles in whole pixels (left, top, right, bottom).
 std::vector<Platform::TRect> Faces(const std::vector<TPrintCall>& Page) {
     std::vector<Platform::TRect> Found;
-    for (const TPrintCall& Call : Of(Page, TPrintCallKind::FrameRectF))
+    for (const TPrintCall& Call : CallsOf(Page, TPrintCallKind::FrameRectF))
         Found.push_back({Call.A / 1000, Call.B / 1000, Call.C / 1000, Call.D / 1000});
     return Found;
 }
@@ -397,12 +346,12 @@ TEST_F(DevicePrintouts, KeyFacesStartBelowTheTitleInUnitsAndNewTypesStartRows) {
     const auto& Page = Jobs[0].Pages.at(0);
     const double S = 4960 / 2100.0 * 1.001;
     // The title line at (100, 30) units, 35 units high; no page frame.
-    const auto Titles = Of(Page, TPrintCallKind::TextOut);
+    const auto Titles = CallsOf(Page, TPrintCallKind::TextOut);
     ASSERT_EQ(Titles.size(), 1u);
     EXPECT_EQ(Titles[0].A, 236);
     EXPECT_EQ(Titles[0].B, 70);
     EXPECT_EQ(Titles[0].Font.Height, 82);
-    EXPECT_TRUE(Of(Page, TPrintCallKind::Rectangle).empty());
+    EXPECT_TRUE(CallsOf(Page, TPrintCallKind::Rectangle).empty());
     const auto F = Faces(Page);
     ASSERT_EQ(F.size(), 5u);
     auto Px = [&](double Units) { return int32_t(std::trunc(Units * S)); };
@@ -415,7 +364,7 @@ TEST_F(DevicePrintouts, KeyFacesStartBelowTheTitleInUnitsAndNewTypesStartRows) {
     EXPECT_EQ(F[3].left, 236);
     EXPECT_EQ(F[3].top, Px(390));
     EXPECT_EQ(F[4].top, Px(540));
-    const auto Labels = Of(Page, TPrintCallKind::HandOff);
+    const auto Labels = CallsOf(Page, TPrintCallKind::HandOff);
     ASSERT_EQ(Labels.size(), 5u);
     EXPECT_EQ(Labels[1].Text, u"DrawLabel 8\na2");
     EXPECT_EQ(Labels[4].Text, u"DrawLabel 8\nc1");
@@ -438,7 +387,7 @@ TEST_F(DevicePrintouts, KeyRowsWrapAtTheRightLimitAndPagesBreakWithTheirTitle) {
     // Rows at 200, 800, 1400 and 2000 units; one at 2600 would start below H − 500 (about 2467) units.
     ASSERT_EQ(Jobs[0].Pages.size(), 2u);
     for (const auto& Page : Jobs[0].Pages) {
-        const auto Titles = Of(Page, TPrintCallKind::TextOut);
+        const auto Titles = CallsOf(Page, TPrintCallKind::TextOut);
         ASSERT_EQ(Titles.size(), 1u);
         EXPECT_EQ(Titles[0].B, 70);
         const auto P = Faces(Page);
@@ -474,7 +423,7 @@ TEST_F(DevicePrintouts, LeftOutUnitsTypesAndKeysWithoutPart) {
     EXPECT_EQ(F[1].top, F[0].top);
     EXPECT_EQ(F[1].right - F[1].left, F[0].right - F[0].left);
     EXPECT_GT(F[2].top, F[0].top);
-    const auto Labels = Of(Page, TPrintCallKind::HandOff);
+    const auto Labels = CallsOf(Page, TPrintCallKind::HandOff);
     ASSERT_EQ(Labels.size(), 3u);
     EXPECT_EQ(Labels[0].Text, u"DrawLabel 8\nb");
     EXPECT_EQ(Labels[2].Text, u"DrawLabel 8\na\nb");
@@ -519,7 +468,7 @@ TEST_F(DevicePrintouts, ConsolesLayoutOnePagePerConsoleInTheLayoutArea) {
         const auto T = Texts(Page);
         EXPECT_NE(std::find(T.begin(), T.end(), Index == 0 ? u"Layout Desk A" : u"Layout Desk B"), T.end());
         // A view of the bitmap's own aspect fills the area (177, 591)-(6839, 4369), centred.
-        const auto Images = Of(Page, TPrintCallKind::StretchImage);
+        const auto Images = CallsOf(Page, TPrintCallKind::StretchImage);
         ASSERT_EQ(Images.size(), 1u);
         EXPECT_GE(Images[0].A, 177);
         EXPECT_LE(Images[0].C, 6839);
@@ -677,7 +626,7 @@ TEST_F(DevicePrintouts, TalkbackGridLabelsAndMarks) {
     EXPECT_NEAR(CW, 1694.89, 0.01);
     EXPECT_NEAR(RH, 70.93, 0.01);
     auto At = [&](const std::u16string& Text, double X, double Y) {
-        for (const TPrintCall& Call : Of(Page, TPrintCallKind::TextOut))
+        for (const TPrintCall& Call : CallsOf(Page, TPrintCallKind::TextOut))
             if (Call.Text == Text && Call.A == int32_t(std::trunc(X)) && Call.B == int32_t(std::trunc(Y)))
                 return &Call;
         return static_cast<const TPrintCall*>(nullptr);

@@ -82,7 +82,7 @@ TEST_F(UnitIOListPrint, TheWindowStartEntersTheRoutinesOfTheFourLists) {
     AddWindowRegistrations(Hooks);
     for (int32_t Kind : {1, 2, 3, 4})
         EXPECT_TRUE(HasPrintoutRoutine(Kind)) << Kind;
-    EXPECT_FALSE(HasPrintoutRoutine(9));
+    EXPECT_FALSE(HasPrintoutRoutine(5));
 }
 
 TEST_F(UnitIOListPrint, TheAudioListOfTheSampleUnitsIsATwoPagePdf) {

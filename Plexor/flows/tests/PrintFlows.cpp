@@ -1,6 +1,6 @@
 // Flows of printing a user reaches from the program's start: the file menu's Print (Project > Print) shows the "Print"
-// dialog with the project's devices, and its test page, or a device's unit I/O list, becomes a PDF file beside the
-// project's file when no printer is installed.
+// dialog with the project's devices, and its test page, a device's unit I/O list or a console's layout becomes a PDF
+// file beside the project's file when no printer is installed.
 #include "FlowDriver.h"
 #include "FlowRun.h"
 
@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,53 @@ TEST(PrintFlows, FilePrintMakesTheDeviceUnitListAPdfFile) {
     const QString Page = QString::fromUtf8(Text.readAllStandardOutput());
     EXPECT_TRUE(Page.contains(QStringLiteral("Module \"Sample Core B3"))) << Page.toStdString();
     EXPECT_TRUE(Page.contains(QStringLiteral("Connected Unit"))) << Page.toStdString();
+}
+
+// A new wizard console's "Consoles Layout Overview", checked in the dialog's list: one landscape page per console,
+// framed "Layout" with the console's name.
+TEST(PrintFlows, FilePrintMakesTheConsolesLayoutOfANewConsoleAPdfFile) {
+    TFlowSession Session("print-console-layout");
+    ASSERT_TRUE(Session.UseFirstSpecialMode()) << "the mode's settings could not be written";
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        if (!Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add NA2 Wizard Config")) ||
+            !Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "the wizard console was not added"))
+            return Driver.CloseWindow();
+        Driver.Expect(TDialogAnswer::File(Session.Files() / "Studio"));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
+        Driver.AllDialogsCame("save as");
+
+        Driver.Expect(TDialogAnswer::With(QStringLiteral("the print dialog"), [&](QWidget& Dialog) {
+            auto* Printer = Dialog.findChild<QLabel*>(QStringLiteral("Printer"));
+            auto* Print = Dialog.findChild<QPushButton*>(QStringLiteral("Print"));
+            Driver.Keep("printer", Printer != nullptr ? Printer->text() : QString());
+            if (Printer == nullptr || Printer->text() != QStringLiteral("PDF file") || Print == nullptr)
+                return qobject_cast<QDialog*>(&Dialog)->reject();
+            Print->click();
+        }));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Print")});
+        Driver.AllDialogsCame("Project > Print");
+        Driver.Screenshot();
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    ASSERT_EQ(Run.Value("printer"), "PDF file");
+    std::string Layout;
+    for (const std::string& Name : PdfFiles(Session.Files()))
+        if (Name.size() > 31 && Name.substr(Name.size() - 31) == " - Consoles Layout Overview.pdf")
+            Layout = Name;
+    ASSERT_FALSE(Layout.empty()) << Run.Describe();
+    const QString File = QString::fromStdString((Session.Files() / Layout).string());
+    QProcess Info;
+    Info.start(QStringLiteral("pdfinfo"), {File});
+    ASSERT_TRUE(Info.waitForFinished(20000));
+    const QString Facts = QString::fromUtf8(Info.readAllStandardOutput());
+    EXPECT_TRUE(Facts.contains(QStringLiteral("842 x 595 pts"))) << Facts.toStdString();
+    EXPECT_TRUE(Facts.contains(QRegularExpression(QStringLiteral("Pages:\\s+[1-9]")))) << Facts.toStdString();
+    QProcess Text;
+    Text.start(QStringLiteral("pdftotext"), {File, QStringLiteral("-")});
+    ASSERT_TRUE(Text.waitForFinished(20000));
+    const QString Page = QString::fromUtf8(Text.readAllStandardOutput());
+    EXPECT_TRUE(Page.contains(QStringLiteral("Layout "))) << Page.toStdString();
 }
 
 } // namespace printflows

@@ -5,6 +5,7 @@
 #include "Components/Controls/Qt/Printers/VAQQtPrinters.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/VAQPXControls/Core/VAQTFTGui/KeyDrawInfo.h"
+#include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/PlexorStart.h"
 #include "Plexor/Printout/DevicePrintouts.h"
@@ -205,6 +206,37 @@ TEST_F(DevicePrintoutPrint, PagesAt100DpiAreKeptAsScreenshots) {
                     Dark += qGray(Page.pixel(X, Y)) < 100 ? 1 : 0;
             EXPECT_GT(Dark, 50) << Name;
         }
+    });
+}
+
+TEST_F(DevicePrintoutPrint, ThePrintoutPainterRendersTheSampleFaderModuleWithItsPrintFlag) {
+    Run([&](TPX5App&, Pxd_ns::IBaseDevice& Device) {
+        Pxd_ns::IIOUnit* Module = Device.AddUnit(201);
+        ASSERT_NE(Module, nullptr);
+        TPXPrintUnitPainter Painter;
+        Painter.Prepare(true);
+        EXPECT_TRUE(Painter.Painter().GetPrintFlag());
+        EXPECT_TRUE(Painter.Painter().GetTransparentMode());
+        Painter.SetBounds(3330, 1889);
+        Painter.SetPartView(Module, 1);
+        const Platform::TRect View = Painter.GetViewPaintRect();
+        Platform::TBitmap Picture;
+        ASSERT_TRUE(Painter.RenderView(Picture));
+        EXPECT_EQ(Picture.Width(), View.Width());
+        EXPECT_EQ(Picture.Height(), View.Height());
+        // The module's view keeps its own aspect (980 x 760).
+        EXPECT_NEAR(double(View.Width()) / View.Height(), 980.0 / 760.0, 0.02);
+        int Drawn = 0;
+        for (int32_t Y = 0; Y < Picture.Height(); Y += 8)
+            for (int32_t X = 0; X < Picture.Width(); X += 8)
+                Drawn += (Picture.Pixel(X, Y) >> 24) != 0 ? 1 : 0;
+        EXPECT_GT(Drawn, 1000);
+        const QImage Shot(reinterpret_cast<const uchar*>(Picture.ScanLine(0)), Picture.Width(), Picture.Height(),
+                          static_cast<qsizetype>(Picture.Width()) * 4, QImage::Format_ARGB32);
+        QDir().mkpath(qttest::ScreenshotFolder());
+        Shot.scaledToWidth(800).save(qttest::ScreenshotFolder() + QStringLiteral("/printout-fader-module.png"), "PNG");
+        Painter.Prepare(false);
+        EXPECT_FALSE(Painter.Painter().GetPrintFlag());
     });
 }
 

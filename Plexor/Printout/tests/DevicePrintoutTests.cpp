@@ -561,6 +561,18 @@ TEST_F(DevicePrintouts, ModulesLayoutAllLandscapeOpensNoPortraitJob) {
     EXPECT_TRUE(Jobs[0].Title.ends_with(u" - Modules Layout 2"));
 }
 
+TEST_F(DevicePrintouts, AConsoleOfFiveHundredModulesPrintsAPageEach) {
+    TConsole& Desk = AddConsole(u"Desk");
+    Painters.View = {0, 0, 333, 189};
+    for (int I = 0; I < 500; ++I)
+        Desk.Modules.push_back(&AddUnit(I % 2 == 0 ? 21 : 22, 1, u"M", false));
+    const auto& Jobs = Print(7);
+    ASSERT_EQ(Jobs.size(), 2u);
+    EXPECT_EQ(Jobs[0].Pages.size(), 250u);
+    EXPECT_EQ(Jobs[1].Pages.size(), 250u);
+    EXPECT_EQ(Painters.Made, Painters.Freed);
+}
+
 TEST_F(DevicePrintouts, PinoutsOneJobInSortOrderWithViewOneFiftyOverThePage) {
     AddUnit(22, 0, u"Tall");
     AddUnit(21, 0, u"Wide");

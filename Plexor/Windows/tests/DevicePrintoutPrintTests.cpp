@@ -16,6 +16,7 @@
 #include "Plexor/Windows/PXWindowRegistry.h"
 #include "Plexor/Windows/PlexorWindowMode.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
+#include "Plexor/Windows/tests/PopplerSupport.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQData/Core/BlockContainerIntf.h"
@@ -43,13 +44,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Plexor_ns;
 
-QString Poppler(const QString& Program, const QStringList& Arguments) {
-    QProcess Run;
-    Run.start(Program, Arguments);
-    if (!Run.waitForFinished(20000) || Run.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(Run.readAllStandardOutput());
-}
+using printtest::Poppler;
 
 TPrintoutDef EntryOf(int32_t Kind) {
     const TPrintoutDef& All = PrintoutList();

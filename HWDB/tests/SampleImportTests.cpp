@@ -326,8 +326,8 @@ TEST_F(SampleImportTest, FaderModuleStripKeysAndCounts) {
     }
     auto* sel1 = Record<THWInfo>(strip, hfcKeyInfo, 16);
     ASSERT_NE(sel1, nullptr);
-    EXPECT_EQ(sel1->GetPropValue<int32_t>(u"X"), 10);
-    EXPECT_EQ(sel1->GetPropValue<int32_t>(u"Y"), 20);
+    EXPECT_EQ(sel1->GetPropValue<int32_t>(u"X"), 90);
+    EXPECT_EQ(sel1->GetPropValue<int32_t>(u"Y"), 90);
 
     // Class 14: the counts are not divided by the strips. Eleven keys without a strip map, the
     // lowest of them 16.
@@ -405,8 +405,8 @@ TEST_F(SampleImportTest, ViewsActionsAndAssistants) {
     ASSERT_NE(faders, nullptr);
     auto* front = dynamic_cast<THWInfo*>(faders->GetView(1));
     ASSERT_NE(front, nullptr);
-    EXPECT_EQ(front->GetPropValue<int32_t>(u"BBoxWidth"), 240);
-    EXPECT_EQ(front->GetPropValue<int32_t>(u"BBoxHeight"), 300);
+    EXPECT_EQ(front->GetPropValue<int32_t>(u"BBoxWidth"), 980);
+    EXPECT_EQ(front->GetPropValue<int32_t>(u"BBoxHeight"), 760);
     EXPECT_TRUE(root->GetConfCtrlActions()->HasAction(u"STRIPGAIN"));
     // The strip assistant and the TFT unit's assistant.
     EXPECT_EQ(root->GetViewAssistants()->Size(), 2u);

@@ -10,6 +10,7 @@
 #include "PXPortsWindow.h"
 #include "PXPotSourceWindow.h"
 #include "PXPrintoutDlg.h"
+#include "PXPrintoutPainters.h"
 #include "PXTransfer.h"
 #include "PXTreeFrame.h"
 #include "PXXMLViewForm.h"
@@ -26,6 +27,7 @@
 #include "Plexor/PX5App.h"
 #include "Plexor/PXDeviceDialogs.h"
 #include "Plexor/PlexorStart.h"
+#include "Plexor/Printout/DevicePrintouts.h"
 #include "Plexor/Printout/UnitIOLists.h"
 #include "Shared/Services/VAQProgramFacts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
@@ -166,6 +168,8 @@ bool WantsWindow(const TStartCommand& Command) {
 void AddWindowRegistrations(TApplicationHooks& Hooks) {
     // The printouts of the unit I/O lists, which the print dialog runs.
     Plexor_ns::RegisterUnitIOLists();
+    // Key labels, layouts, pinouts and the talkback matrix.
+    Plexor_ns::RegisterDevicePrintouts();
     Hooks.RegisterStandardEditorKinds = [] { Vaqobjecteditor_ns::RegisterStandardEditors(); };
     Hooks.RegisterProjectEditorKinds = [] { Vaqobjecteditor_ns::RegisterProductEditors(); };
 }
@@ -222,6 +226,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
             App.SetNetDevices(nullptr);
             NetDevices.reset();
             FrameHost.RegisterToolTabs(false);
+            UninstallDevicePrintouts();
             Form.CleanUp();
             Application.OnException = nullptr;
         };
@@ -238,6 +243,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 InstallXMLView(Form);
                 InstallConfigDialog(Form);
                 InstallPrintoutDialog(Form);
+                InstallDevicePrintouts(Form);
                 InstallTransfers(Form);
                 InstallPotSourceWindow();
                 Editorframes_ns::RegisterEditorFramesWindows(

@@ -35,6 +35,9 @@ inline constexpr UINT VAQ_WM_EC_ACTION_STATE = WM_USER + 0xD4;
 // wParam above 0xFFFF with lParam a text (sent, never posted): the busy indication starts, with a
 // determinate progress when the low word is not 0; wParam 0 and lParam 0 end it.
 inline constexpr UINT VAQ_WM_PX5APP_BUSY = WM_USER + 0x12D;
+// Printout notices to the main window: wParam 1 before and 3 after a layout printout (the project-change bracket), 2
+// asks for the unit painter's print flag (100 on, 101 off).
+inline constexpr UINT VAQ_WM_PX5MAIN_PRINTOUT = WM_USER + 0x6F;
 // wParam 1 begins a project change, 3 ends it; the answer of the begin is 50 (go on), 102 or 103.
 inline constexpr UINT VAQ_WM_PX5APP_PROJECT_CHANGE_CTRL = WM_USER + 0x12F;
 

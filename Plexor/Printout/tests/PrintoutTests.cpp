@@ -3,6 +3,7 @@
 // job's start and a printer without a page size.
 #include "Components/Controls/Core/Printers/VAQRecordingPrinter.h"
 #include "Plexor/Printout/Printout.h"
+#include "Plexor/Printout/tests/PrintTestSupport.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/PXTestDoubles.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
@@ -28,43 +29,12 @@ using Vaqprint_ns::TPrintOrientation;
 using Vaqprint_ns::TVAQRecordingPrinter;
 
 // The project's global data as far as the job asks: its talkback system and the device that hosts the matrix.
-class TGlobalDouble : public TPXObject, public IGlobalData, public ITalkbackSystem {
+class TGlobalDouble : public printtest::TGlobalDataStub, public ITalkbackSystem {
 public:
-    explicit TGlobalDouble(IBlockObject* Parent) : TPXObject(Parent, 90, false, 0) {}
+    explicit TGlobalDouble(IBlockObject* Parent) : TGlobalDataStub(Parent) {}
     IPXObject* AsPXObject() override { return this; }
     ITalkbackSystem* GetTalkbackSystem() override { return this; }
     IBaseDevice* GetMatrixDevice() override { return Matrix; }
-    void InitSnapshotTypes() override {}
-    IBOBaseVector* GetSnapshotTypes() override { return nullptr; }
-    ILogicProviderID* GetGlobalLogicProvider() override { return nullptr; }
-    IPotProviderID* GetGlobalPotProvider() override { return nullptr; }
-    IBOBaseVector* GetDeviceLinks() override { return nullptr; }
-    IBOBaseVector* GetGlobalResources() override { return nullptr; }
-    IBOBaseVector* GetGlobalLogics() override { return nullptr; }
-    IBOBaseVector* GetGlobalPots() override { return nullptr; }
-    IBOBaseVector* GetGlobalLabels() override { return nullptr; }
-    IColorPalettes* GetColorPalettes() override { return nullptr; }
-    IBOBaseVector* GetFonts() override { return nullptr; }
-    IBOBaseVector* GetCategories() override { return nullptr; }
-    IAdministration* GetAdministration() override { return nullptr; }
-    IPXDataHWInfo* GetDataHWInfo() override { return nullptr; }
-    void ImportGlobalLogics(IGlobalData*, int32_t) override {}
-    void InitAfterLoad() override {}
-    uint32_t GetHWInfoVersion() override { return 0; }
-    void SetHWInfoVersion(uint32_t) override {}
-    uint32_t GetDeclinedHWInfoVersion() override { return 0; }
-    void SetDefaults() override {}
-    IGlobalLogic* GetOrAddGlobalLogic(uint32_t) override { return nullptr; }
-    bool CanDeleteGlobalLogic(uint32_t) override { return false; }
-    bool DeleteGlobalLogic(uint32_t) override { return false; }
-    IEncoder* GetOrAddGlobalPot(uint32_t) override { return nullptr; }
-    bool CanDeleteGlobalPot(uint32_t) override { return false; }
-    bool DeleteGlobalPot(uint32_t) override { return false; }
-    IGlobalLabel* GetOrAddGlobalLabel(uint32_t) override { return nullptr; }
-    bool DeleteGlobalLabel(uint32_t) override { return false; }
-    bool CanDeleteGlobalLabel(uint32_t) override { return false; }
-    uint32_t FindFreeSubscriberID(uint32_t, uint32_t) override { return 0; }
-    void ImportGlobalLogics(IGlobalData*, UnicodeString&) override {}
     IBaseDevice* Matrix = nullptr;
 };
 

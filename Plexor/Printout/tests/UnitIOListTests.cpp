@@ -5,6 +5,7 @@
 #include "HWDB/Core/HWUnitPortManager.h"
 #include "Plexor/Printout/Printout.h"
 #include "Plexor/Printout/UnitIOLists.h"
+#include "Plexor/Printout/tests/PrintTestSupport.h"
 #include "TestSupport/HWDBFixture.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/PXTestDoubles.h"
@@ -124,11 +125,11 @@ public:
     void SetConnection(uint16_t, uint16_t, uint16_t) override {}
 };
 
-class TUnit : public TPXObject, public IIOUnit, public Hwinfo_ns::IUnitPortManager {
+class TUnit : public TPXObject, public IIOUnit, public printtest::TPortManagerStub {
 public:
     TUnit(IBlockObject* Parent, uint32_t ID, int32_t PartType, const UnicodeString& Name)
         : TPXObject(Parent, ID, false, 0),
-          Type(PartType),
+          TPortManagerStub(PartType),
           Connections(&TCat::ClassID, this, 5, u"C", 0),
           GPIs(&TCat::ClassID, this, 6, u"I", 0),
           GPOs(&TCat::ClassID, this, 7, u"O", 0) {
@@ -167,20 +168,7 @@ public:
         auto Found = Wires.find(Port);
         return Found != Wires.end() ? Found->second : nullptr;
     }
-    // IUnitPortManager
-    UnicodeString GetPortIFType(uint32_t) override { return {}; }
-    UnicodeString GetConnectedIFType(uint32_t) override { return {}; }
-    bool HasGaps() override { return false; }
-    int32_t GetConstValue(const UnicodeString&, uint32_t) override { return 0; }
-    int32_t GetUnitTypeID() override { return Type; }
-    uint32_t GetUnitModeBits() override { return 0; }
-    int32_t GetModeID() override { return 0; }
     IBlockObject* GetBlockObjectPart() override { return this; }
-    Hwinfo_ns::IHWInterface* MapInterface(Hwinfo_ns::IHWInterface* I) override { return I; }
-    Hwinfo_ns::IUnitPortManager* GetSubUnitPortManager(int32_t) override { return nullptr; }
-    int64_t ListInterfacesOfType(const UnicodeString&, int32_t, int32_t) override { return 0; }
-    const void* GetDeviceUnit() override { return nullptr; }
-    bool CheckSpecialRule(const UnicodeString&, IUnitPortManager*, uint32_t) override { return true; }
 
     TChannel& AddChannel(const UnicodeString& HWLabel, int32_t IOType, uint32_t Addr = 0) {
         Channels.push_back(new TChannel(nullptr, HWLabel, IOType, Addr));
@@ -197,7 +185,6 @@ public:
         if (To != nullptr)
             Wires[Port] = To;
     }
-    int32_t Type;
     uint16_t Location = 0;
     // Up to this many channels, the last one stands for those beyond the list.
     uint32_t Repeat = 0;

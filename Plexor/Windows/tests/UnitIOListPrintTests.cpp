@@ -11,6 +11,7 @@
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PlexorWindowMode.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
+#include "Plexor/Windows/tests/PopplerSupport.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -31,13 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Plexor_ns;
 
-QString Poppler(const QString& Program, const QStringList& Arguments) {
-    QProcess Run;
-    Run.start(Program, Arguments);
-    if (!Run.waitForFinished(20000) || Run.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(Run.readAllStandardOutput());
-}
+using printtest::Poppler;
 
 struct UnitIOListPrint : apptest::TAppFixture {
     apptest::TWatchdog Watchdog;
@@ -82,7 +77,7 @@ TEST_F(UnitIOListPrint, TheWindowStartEntersTheRoutinesOfTheFourLists) {
     AddWindowRegistrations(Hooks);
     for (int32_t Kind : {1, 2, 3, 4})
         EXPECT_TRUE(HasPrintoutRoutine(Kind)) << Kind;
-    EXPECT_FALSE(HasPrintoutRoutine(9));
+    EXPECT_FALSE(HasPrintoutRoutine(5));
 }
 
 TEST_F(UnitIOListPrint, TheAudioListOfTheSampleUnitsIsATwoPagePdf) {

@@ -1,6 +1,6 @@
 // Flows of printing a user reaches from the program's start: the file menu's Print (Project > Print) shows the "Print"
-// dialog with the project's devices, and its test page, or a device's unit I/O list, becomes a PDF file beside the
-// project's file when no printer is installed.
+// dialog with the project's devices, and its test page, a device's unit I/O list or a console's layout becomes a PDF
+// file beside the project's file when no printer is installed.
 #include "FlowDriver.h"
 #include "FlowRun.h"
 
@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,35 @@ std::vector<std::string> PdfFiles(const fs::path& Folder) {
         if (Entry.path().extension() == ".pdf")
             Names.push_back(Entry.path().filename().string());
     return Names;
+}
+
+// Saves the project as "Studio" in the session's folder, prints the print dialog's own choice on the "PDF file"
+// printer (only there: a printer of the machine would get paper), keeps the printer's name and a screenshot, and
+// closes the window.
+void SaveAndPrintTheDialogsChoice(TFlowDriver& Driver, TFlowSession& Session) {
+    Driver.Expect(TDialogAnswer::File(Session.Files() / "Studio"));
+    Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
+    Driver.AllDialogsCame("save as");
+    Driver.Expect(TDialogAnswer::With(QStringLiteral("the print dialog"), [&](QWidget& Dialog) {
+        auto* Printer = Dialog.findChild<QLabel*>(QStringLiteral("Printer"));
+        auto* Print = Dialog.findChild<QPushButton*>(QStringLiteral("Print"));
+        Driver.Keep("printer", Printer != nullptr ? Printer->text() : QString());
+        if (Printer == nullptr || Printer->text() != QStringLiteral("PDF file") || Print == nullptr)
+            return qobject_cast<QDialog*>(&Dialog)->reject();
+        Print->click();
+    }));
+    Driver.Choose({QStringLiteral("Project"), QStringLiteral("Print")});
+    Driver.AllDialogsCame("Project > Print");
+    Driver.Screenshot();
+    Driver.CloseWindow();
+}
+
+// The PDF file of the folder whose name ends with the text; empty without one.
+std::string PdfEndingWith(const fs::path& Folder, const std::string& End) {
+    for (const std::string& Name : PdfFiles(Folder))
+        if (Name.size() > End.size() && Name.compare(Name.size() - End.size(), End.size(), End) == 0)
+            return Name;
+    return {};
 }
 
 TEST(PrintFlows, FilePrintMakesTheTestPageAPdfFileBesideTheProject) {
@@ -95,30 +125,11 @@ TEST(PrintFlows, FilePrintMakesTheDeviceUnitListAPdfFile) {
         const qsizetype Before = Driver.TreeRows().size();
         Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));
         Driver.WaitFor([&] { return Driver.TreeRows().size() > Before; }, 20000, "the add made no device");
-        Driver.Expect(TDialogAnswer::File(Session.Files() / "Studio"));
-        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
-        Driver.AllDialogsCame("save as");
-
-        Driver.Expect(TDialogAnswer::With(QStringLiteral("the print dialog"), [&](QWidget& Dialog) {
-            auto* Printer = Dialog.findChild<QLabel*>(QStringLiteral("Printer"));
-            auto* Print = Dialog.findChild<QPushButton*>(QStringLiteral("Print"));
-            Driver.Keep("printer", Printer != nullptr ? Printer->text() : QString());
-            // Only the PDF printer: a printer of the machine would get paper.
-            if (Printer == nullptr || Printer->text() != QStringLiteral("PDF file") || Print == nullptr)
-                return qobject_cast<QDialog*>(&Dialog)->reject();
-            Print->click();
-        }));
-        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Print")});
-        Driver.AllDialogsCame("Project > Print");
-        Driver.Screenshot();
-        Driver.CloseWindow();
+        SaveAndPrintTheDialogsChoice(Driver, Session);
     });
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
     ASSERT_EQ(Run.Value("printer"), "PDF file");
-    std::string Core;
-    for (const std::string& Name : PdfFiles(Session.Files()))
-        if (Name.size() > 15 && Name.substr(Name.size() - 15) == " - DSP Core.pdf")
-            Core = Name;
+    const std::string Core = PdfEndingWith(Session.Files(), " - DSP Core.pdf");
     ASSERT_FALSE(Core.empty()) << Run.Describe();
     QProcess Text;
     Text.start(QStringLiteral("pdftotext"),
@@ -127,6 +138,35 @@ TEST(PrintFlows, FilePrintMakesTheDeviceUnitListAPdfFile) {
     const QString Page = QString::fromUtf8(Text.readAllStandardOutput());
     EXPECT_TRUE(Page.contains(QStringLiteral("Module \"Sample Core B3"))) << Page.toStdString();
     EXPECT_TRUE(Page.contains(QStringLiteral("Connected Unit"))) << Page.toStdString();
+}
+
+// A new wizard console's "Consoles Layout Overview", checked in the dialog's list: one landscape page per console,
+// framed "Layout" with the console's name.
+TEST(PrintFlows, FilePrintMakesTheConsolesLayoutOfANewConsoleAPdfFile) {
+    TFlowSession Session("print-console-layout");
+    ASSERT_TRUE(Session.UseFirstSpecialMode()) << "the mode's settings could not be written";
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        if (!Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add NA2 Wizard Config")) ||
+            !Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "the wizard console was not added"))
+            return Driver.CloseWindow();
+        SaveAndPrintTheDialogsChoice(Driver, Session);
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    ASSERT_EQ(Run.Value("printer"), "PDF file");
+    const std::string Layout = PdfEndingWith(Session.Files(), " - Consoles Layout Overview.pdf");
+    ASSERT_FALSE(Layout.empty()) << Run.Describe();
+    const QString File = QString::fromStdString((Session.Files() / Layout).string());
+    QProcess Info;
+    Info.start(QStringLiteral("pdfinfo"), {File});
+    ASSERT_TRUE(Info.waitForFinished(20000));
+    const QString Facts = QString::fromUtf8(Info.readAllStandardOutput());
+    EXPECT_TRUE(Facts.contains(QStringLiteral("842 x 595 pts"))) << Facts.toStdString();
+    EXPECT_TRUE(Facts.contains(QRegularExpression(QStringLiteral("Pages:\\s+[1-9]")))) << Facts.toStdString();
+    QProcess Text;
+    Text.start(QStringLiteral("pdftotext"), {File, QStringLiteral("-")});
+    ASSERT_TRUE(Text.waitForFinished(20000));
+    const QString Page = QString::fromUtf8(Text.readAllStandardOutput());
+    EXPECT_TRUE(Page.contains(QStringLiteral("Layout "))) << Page.toStdString();
 }
 
 } // namespace printflows

@@ -95,6 +95,8 @@ struct TPaintCmdListContext {
     float ScreenScale = 1;
     bool ShowAuthorisedKeys = false;
     IUPTFTCache* TFTCache = nullptr;
+    // A pass for a printout: no selection, highlight, drop target or tool is drawn.
+    bool PrintFlag = false;
 };
 
 } // namespace Pxd_ns

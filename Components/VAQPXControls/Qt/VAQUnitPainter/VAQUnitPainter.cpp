@@ -359,6 +359,16 @@ void TVAQUnitPainter::SetTransparentMode(bool On) {
     FTransparentMode = On;
 }
 
+void TVAQUnitPainter::SetPrintFlag(bool On) {
+    TLockHold Hold(FLock, "TVAQUnitPainter::SetPrintFlag");
+    FPrintFlag = On;
+}
+
+bool TVAQUnitPainter::GetPrintFlag() {
+    TLockHold Hold(FLock, "TVAQUnitPainter::GetPrintFlag");
+    return FPrintFlag;
+}
+
 bool TVAQUnitPainter::GetTransparentMode() {
     TLockHold Hold(FLock, "TVAQUnitPainter::GetTransparentMode");
     return FTransparentMode;

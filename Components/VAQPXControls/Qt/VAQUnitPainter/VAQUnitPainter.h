@@ -170,6 +170,9 @@ public:
     Platform::TColor GetBackgroundColor();
     void SetTransparentMode(bool On);
     bool GetTransparentMode();
+    // The print flag: PaintTo draws the view without selection, highlight, drop target or tools.
+    void SetPrintFlag(bool On);
+    bool GetPrintFlag();
     void SetCacheWMFBitmaps(bool On);
     bool GetCacheWMFBitmaps();
     void SetFontFamily(const QString& Family);
@@ -388,6 +391,7 @@ private:
     TUPModes FModes{*this};
     Platform::TColor FBackgroundColor = 0;
     bool FTransparentMode = false;
+    bool FPrintFlag = false;
     bool FCacheWMFBitmaps = true;
     bool FUpdatePending = false;
     // Open deletion brackets (each holds the lock once); changed only under the lock.

@@ -59,6 +59,7 @@ void TVAQUnitPainter::PrepareContext(TPaintCmdListContext& C) {
     C.ConCircleWidth = FConCircleWidth;
     C.ConSensOffset = FConSensOffset;
     C.TFTCache = this;
+    C.PrintFlag = false;
     FPaintCmds.ClearToolCmds();
 }
 
@@ -147,6 +148,16 @@ void TVAQUnitPainter::PaintTo(QPainter& Painter, int32_t X, int32_t Y, QRect* Ou
     FCellActions->clear();
     TPaintCmdListContext& C = FPaintContext;
     PrepareContext(C);
+    C.PrintFlag = FPrintFlag;
+    if (FPrintFlag) {
+        C.Selection.clear();
+        C.SelectedItem = TUnitItemAddr();
+        C.SelectedType = 0;
+        C.DestItem = TUnitItemAddr();
+        C.DestType = 0;
+        C.MovingUnit = TUnitItemAddr();
+        C.SelectableTypes = 0;
+    }
     C.ChangeFlags |= ulcViewArea; // pens and brushes are made for this painter
     C.HighQuality = true;
     C.ViewWidth = width();

@@ -61,12 +61,13 @@ constexpr std::array<uint8_t, 9> MixerNodeCategories = {CatMixerFunctions, CatCl
 class TLeafMaker {
 public:
     explicit TLeafMaker(Bo_ns::IBlockObject* Device) : FID(std::make_unique<Pxd_ns::TLogicID>(Device)) {}
+    // The text (none: the id's own display text).
     TLSNode Make(uint32_t Value, const UnicodeString& Text, bool Labelled) {
         TLSNode Leaf;
-        Leaf.Text = Text;
         Leaf.LogicValue = Value;
         Leaf.Labelled = Labelled;
         FID->SetValue(Value);
+        Leaf.Text = Text.IsEmpty() ? FID->GetText(false, false, nullptr) : Text;
         Leaf.Pattern = Pxd_ns::TLogicSourcePattern(FID.get());
         Leaf.NodeType = Leaf.Pattern.Kind < LSLeafLimit ? Leaf.Pattern.Kind : 31;
         return Leaf;
@@ -103,8 +104,9 @@ std::vector<TProviderLeaf> ReadProviders(Pxd_ns::IAllocProvider* Space, Bo_ns::I
         Bo_ns::IBlockObject* OwnerBlock = Owner != nullptr ? Owner->AsBlockObject() : nullptr;
         const uint8_t Mixer =
             OwnerBlock != nullptr && DeviceBlock != nullptr ? ASMixerNumberOf(OwnerBlock, DeviceBlock) : ASAnyMixer;
-        Leaves.push_back(
-            {Provider->GetLogicKind(), Mixer, Provider->GetLogicID(), Provider->GetText(false), OwnerBlock});
+        // A source names itself; a provider without owner by its own text.
+        Leaves.push_back({Provider->GetLogicKind(), Mixer, Provider->GetLogicID(),
+                          Owner != nullptr ? Owner->GetName() : Provider->GetText(false), OwnerBlock});
     }
     return Leaves;
 }
@@ -157,10 +159,7 @@ TLSNode BuiltInsNode(const UnicodeString& Text, const std::vector<uint32_t>& Num
     const uint32_t DeviceBits = ASDeviceNumber(&Device) << 24;
     for (uint32_t Number : Numbers) {
         const uint16_t Address = Device.GetSystemLogicAddress(Number);
-        auto* Space = dynamic_cast<Pxd_ns::IAllocProvider*>(&Device);
-        Pxd_ns::ILogicProviderID* Provider = Address != 0 && Space != nullptr ? Space->GetLPIDByAddr(Address) : nullptr;
-        const UnicodeString LeafText =
-            Provider != nullptr ? Provider->GetText(false) : Platform::Format(u"System %u", Number);
+        const UnicodeString LeafText = Address != 0 ? UnicodeString() : Platform::Format(u"System %u", Number);
         Node.Children.push_back(Leaves.Make(Address != 0 ? DeviceBits | Address : 0, LeafText, true));
     }
     return Node;

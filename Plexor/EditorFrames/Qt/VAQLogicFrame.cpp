@@ -398,7 +398,16 @@ void TVAQLogicFrame::DropContents() {
 }
 
 void TVAQLogicFrame::ActionBegins() {
+    StopRun();
+}
+
+void TVAQLogicFrame::StopRun() {
+    // A run that was due or under way starts again after the delay, from what the project then holds.
+    Vaqasync_ns::IVAQAsyncExec* Executor = FBuilder->GetExecutor();
+    const bool Pending = FBuilder->GetDueTime() != 0 || (Executor != nullptr && !Executor->IsCancelled());
     FBuilder->Cancel();
+    if (Pending)
+        FBuilder->Start(false);
 }
 
 uint8_t TVAQLogicFrame::GetFlankType() const {
@@ -431,6 +440,23 @@ void TVAQLogicFrame::EndTreeRebuild(std::vector<TLSNode>* Roots) {
         Store.SetChildCount(Store.Root(), static_cast<uint32_t>(FShown.size()));
     }
     FTree->EndUpdate();
+    // The view shows a node it has no record of: the nodes under shown groups are made with the model's
+    // visibility before the rows follow it.
+    if (Roots != nullptr) {
+        Vaqtree_ns::TVTNodeStore& Store = FTree->Nodes();
+        std::vector<TVTNode*> Pending{Store.Root()};
+        while (!Pending.empty()) {
+            TVTNode* Parent = Pending.back();
+            Pending.pop_back();
+            const uint32_t Count = Store.ChildCount(Parent);
+            for (uint32_t Index = 0; Index < Count; ++Index) {
+                TVTNode* Node = Store.Child(Parent, Index);
+                if (Store.IsVisible(Node) && Store.HasChildren(Node))
+                    Pending.push_back(Node);
+            }
+        }
+    }
+    FTree->SyncRows();
 }
 
 void TVAQLogicFrame::FinishDisplay() {
@@ -610,7 +636,7 @@ LRESULT TVAQLogicFrame::WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
     switch (Msg) {
     case Vaqapp::VAQ_WM_EC_OBJECT_RELEASE:
         // Every notice stops the run under way: it read the project as it was.
-        FBuilder->Cancel();
+        StopRun();
         if (WParam == LogicIDGoes) {
             auto* Going = reinterpret_cast<Pxd_ns::ILogicID*>(LParam);
             if (Going != nullptr && Going == static_cast<Pxd_ns::ILogicID*>(FTarget.Destination))
@@ -623,7 +649,8 @@ LRESULT TVAQLogicFrame::WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
         }
         return 0;
     case Vaqapp::VAQ_WM_EC_NAVIGATE:
-        Navigate(reinterpret_cast<EC_ns::TVAQEditControllerBase*>(WParam),
+        // The controller comes as its interface.
+        Navigate(dynamic_cast<EC_ns::TVAQEditControllerBase*>(reinterpret_cast<EC_ns::IVAQEditController*>(WParam)),
                  reinterpret_cast<Bo_ns::IBlockObject*>(LParam));
         return 0;
     case Vaqapp::VAQ_WM_EC_ACTION_STATE:

@@ -86,7 +86,7 @@ public:
     void ClearTarget();
     // The project goes: the destination too.
     void DropContents();
-    // A project-changing action begins: the builder stops.
+    // A project-changing action begins: the run under way stops (a pending one starts again after the delay).
     void ActionBegins();
     uint8_t GetFlankType() const;
     void SetFlankType(uint8_t Flank);
@@ -146,6 +146,7 @@ private:
     void PrepareDragObject(uint32_t Value);
     void Navigate(EC_ns::TVAQEditControllerBase* Controller, Bo_ns::IBlockObject* Object);
     void Register(bool On);
+    void StopRun();
 
     Vaqtree_ns::TVTFilterableStringTree* FTree = nullptr;
     QWidget* FPanelFlankType = nullptr;

@@ -109,6 +109,9 @@ TEST_F(LogicFrame, TargetingBuildsTheDevicesTreeWithCaptionPanelsAndEdges) {
     EXPECT_FALSE(Frame->GetTarget().Stale);
     EXPECT_EQ(RootCount(), 30u);
     EXPECT_EQ(Caption(), QStringLiteral("Logic - Desk"));
+    // An empty category is no row of the view; a category with sources is.
+    EXPECT_TRUE(Frame->GetTree()->isRowHidden(3 + 1 + 11, QModelIndex())) << "Clean Feeds";
+    EXPECT_FALSE(Frame->GetTree()->isRowHidden(3 + 1 + 3, QModelIndex())) << "Logic Functions";
     EXPECT_TRUE(Frame->GetFlankPanel()->isHidden());
     EXPECT_TRUE(Frame->GetShowAllPanel()->isHidden());
 
@@ -251,7 +254,8 @@ TEST_F(LogicFrame, ProjectMessagesAndNavigation) {
     Pxd_ns::TLogicID& Reported = Dest(4);
     Controller.Dest = &Reported;
     TOwner& Source = Project->Devices.at(1)->AddSource(6, u"Nav");
-    ::SendMessage(Window, Vaqapp::VAQ_WM_EC_NAVIGATE, reinterpret_cast<WPARAM>(&Controller),
+    ::SendMessage(Window, Vaqapp::VAQ_WM_EC_NAVIGATE,
+                  reinterpret_cast<WPARAM>(static_cast<EC_ns::IVAQEditController*>(&Controller)),
                   reinterpret_cast<LPARAM>(static_cast<Bo_ns::IBlockObject*>(&Source)));
     EXPECT_EQ(Frame->GetTarget().DeviceNumber, 1u);
     EXPECT_EQ(Frame->GetTarget().Destination, &Reported);
@@ -259,12 +263,17 @@ TEST_F(LogicFrame, ProjectMessagesAndNavigation) {
     EXPECT_NE(Frame->GetTarget().Flags & LogicFrmEdges, 0u);
     auto* Loose = Project->Own(new TOwner(nullptr, u"loose"));
     Controller.Dest = nullptr;
-    ::SendMessage(Window, Vaqapp::VAQ_WM_EC_NAVIGATE, reinterpret_cast<WPARAM>(&Controller),
+    ::SendMessage(Window, Vaqapp::VAQ_WM_EC_NAVIGATE,
+                  reinterpret_cast<WPARAM>(static_cast<EC_ns::IVAQEditController*>(&Controller)),
                   reinterpret_cast<LPARAM>(static_cast<Bo_ns::IBlockObject*>(Loose)));
     EXPECT_EQ(Frame->GetTarget().DeviceNumber, 0u);
     EXPECT_EQ(Frame->GetTarget().Destination, &SharedEmptyLogicID());
-    // The begin of any action stops a run that is due.
+    // The begin of any action stops a pending run, which is due again after the delay; with none nothing starts.
     Frame->Rebuild();
+    const int64_t Due = Frame->GetBuilder().GetDueTime();
+    ::SendMessage(Window, Vaqapp::VAQ_WM_EC_ACTION_STATE, 42, EC_ns::eatActionBegin);
+    EXPECT_GE(Frame->GetBuilder().GetDueTime(), Due);
+    Build();
     ::SendMessage(Window, Vaqapp::VAQ_WM_EC_ACTION_STATE, 42, EC_ns::eatActionBegin);
     EXPECT_EQ(Frame->GetBuilder().GetDueTime(), 0);
 }

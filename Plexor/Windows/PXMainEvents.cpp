@@ -94,11 +94,14 @@ void TPXMainForm::WireEvents() {
         if (FHooks.ShowFrame)
             FHooks.ShowFrame(FApp->GetCurrentObject(0));
     };
-    // Before a delete (action 7) the windows outside the controllers let go of what goes; other states and
-    // actions change nothing.
+    // Before a delete (action 7) the windows outside the controllers let go of what goes.
     Events.OnControllerAction = [this](EC_ns::IVAQEditController*, uint8_t State, int32_t ActionID) {
         if (State == 2 && ActionID == 7 && FHooks.DeinitNoneControllerGUIControls)
             FHooks.DeinitNoneControllerGUIControls();
+        // The logic picker's background build reads the project: it stops before any action begins.
+        if (State == 1)
+            if (IPXToolWindow* Picker = ToolWindow(LogicSourcesWindowName))
+                Picker->ProjectChange(true);
     };
     Events.OnCenterObject = [](Bo_ns::IBlockObject*) {};
     Events.OnProgress = [this](bool Start, bool Determinate, const UnicodeString& Caption) {

@@ -69,7 +69,8 @@ public:
     // A window that shows the project (IDs view, statistics, history, validation, logic form): takes it, or lets
     // go of it (null).
     virtual void SetProject(Pxd_ns::IPXProject* /*Project*/) {}
-    // The project tree: the project is about to change (true) or has changed (false).
+    // The project tree: the project is about to change (true) or has changed (false). The logic picker hears the
+    // begin of every controller action so (its background build stops).
     virtual void ProjectChange(bool /*Begins*/) {}
 };
 

@@ -60,6 +60,8 @@ inline constexpr UINT VAQ_WM_PX5APP_KEY_EC_EDIT_EVENT = WM_USER + 0x131;
 inline constexpr UINT VAQ_WM_PX5APP_CREATE_WINDOW = WM_USER + 0x13B;
 // wParam the device list: discovery reported a change.
 inline constexpr UINT VAQ_WM_PX5APP_DEVICES_CHANGED = WM_USER + 0x13F;
+// wParam the whole percentage of a picker's background build (posted to the picker's own window).
+inline constexpr UINT VAQ_WM_TREE_PROGRESS = WM_USER + 0x14D;
 // wParam points to a record of three integers about the hardware fitting.
 inline constexpr UINT VAQ_WM_PX5APP_FITTING_NOTIFY = WM_USER + 0x190;
 

@@ -61,5 +61,8 @@ protected:
 // The process's audio picker, published by the window that holds it (none before and after).
 IVAQAudioPickerFrame* GetAudioPickerFrame() noexcept;
 void SetAudioPickerFrame(IVAQAudioPickerFrame* Picker) noexcept;
+// The process's logic picker, published by the window that holds it (none before and after).
+IVAQLogicPickerFrame* GetLogicPickerFrame() noexcept;
+void SetLogicPickerFrame(IVAQLogicPickerFrame* Picker) noexcept;
 
 } // namespace EC_ns

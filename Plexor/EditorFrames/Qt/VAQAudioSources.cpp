@@ -6,6 +6,7 @@
 #include "Plexor/EditorFrames/Qt/CloneStartFrm.h"
 #include "Plexor/EditorFrames/Qt/VAQAudioFrm.h"
 #include "Plexor/EditorFrames/Qt/VAQFctForm.h"
+#include "Plexor/EditorFrames/Qt/VAQLogicSources.h"
 #include "Plexor/PX5AppIntf.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/AudioID.h"
@@ -161,6 +162,9 @@ void RegisterEditorFramesWindows(const TToolWindowRegistrar& Register) {
     });
     Register(Plexor_ns::KeyFunctionsWindowName, [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> {
         return MakeKeyFunctionsToolWindow(Owner);
+    });
+    Register(Plexor_ns::LogicSourcesWindowName, [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> {
+        return MakeLogicSourcesToolWindow(Owner);
     });
     Register(Plexor_ns::CloneDialogName,
              [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> { return MakeCloneDialog(Owner); });

@@ -1,5 +1,6 @@
-// Flows of the source pickers a user reaches from the program's start: the "Audio Sources" window from the View
-// menu, following the device chosen in the project tree; the "Potentiometers/Encoders" window from the View menu.
+// Flows of the source pickers a user reaches from the program's start: the "Audio Sources" and "Logic Sources"
+// windows from the View menu, following the device chosen in the project tree; the "Potentiometers/Encoders" window
+// from the View menu.
 #include "FlowDriver.h"
 #include "FlowRun.h"
 
@@ -66,6 +67,48 @@ TEST(PickerFlows, AudioSourcesOpensFromTheViewMenuAndFollowsTheDeviceChosenInThe
     const std::vector<std::string> Rows = Run.List("rows");
     ASSERT_FALSE(Rows.empty());
     EXPECT_EQ(Rows.front(), "(not assigned)");
+}
+
+TEST(PickerFlows, LogicSourcesOpensFromTheViewMenuAndBuildsTheTreeOfTheDeviceChosenInTheTree) {
+    TFlowSession Session("logic-sources");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        const qsizetype Before = Driver.TreeRows().size();
+        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));
+        if (!Driver.WaitFor([&] { return Driver.TreeRows().size() > Before; }, 20000, "no device was added")) {
+            Driver.CloseWindow();
+            return;
+        }
+        const QString Device = Driver.TreeRows().front();
+        Driver.Choose({QStringLiteral("View"), QStringLiteral("Logic Sources")});
+        QWidget* Window = nullptr;
+        if (!Driver.WaitFor(
+                [&] { return (Window = Driver.ShownWindow(QStringLiteral("TVAQLogicSources"))) != nullptr; }, 20000,
+                "View > Logic Sources showed no window")) {
+            Driver.Expect(flows::TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        Driver.Keep("opened", Window->windowTitle());
+        // The picker follows the device a user chooses in the project tree; its tree is built in the background.
+        Driver.ClickRow(Device);
+        auto* Tree = Window->findChild<QTreeView*>(QStringLiteral("VST_LogicFrm"));
+        Driver.Check(Tree != nullptr, "the window shows no source tree");
+        Driver.WaitFor([&] { return Window->windowTitle() == QStringLiteral("Logic - ") + Device; }, 20000,
+                       "the window did not follow the device: " + Window->windowTitle().toStdString());
+        Driver.Keep("device", Device);
+        Driver.Keep("title", Window->windowTitle());
+        if (Tree != nullptr)
+            Driver.Keep("rows", TopRows(*Tree));
+        Driver.Screenshot(*Window, {});
+        Driver.Expect(flows::TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("opened"), "Logic Sources");
+    EXPECT_EQ(Run.Value("title"), "Logic - " + Run.Value("device"));
+    const std::vector<std::string> Rows = Run.List("rows");
+    ASSERT_FALSE(Rows.empty());
+    EXPECT_EQ(Rows.front(), "(none)");
 }
 
 TEST(PickerFlows, PotSourcesOpensFromTheViewMenuWithItsTree) {

@@ -4,9 +4,12 @@
 #include "Platform/Encoding.h"
 #include "VAQDSPData/DSPFunctions.h"
 #include "VAQData/Core/BlockContainerIntf.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Intf/PXProjectManagerIntf.h"
 #include "VAQUtil/VAQSafeFile.h"
 
 #include <algorithm>
@@ -22,6 +25,8 @@ using Pxd_ns::TDSPChargedTypes;
 namespace {
 
 // ---- the reader over a fitting processor
+
+constexpr const char16_t* MoveCaption = u"Move processing";
 
 class TProcessorFitSource final : public IFitSource {
 public:
@@ -87,7 +92,7 @@ public:
     }
     UnicodeString FunctionLabel(TFitBlock Block) override {
         return Dspfunctions_ns::TDSPFunctionsInfo::GetFunctionLabel(B(Block)->GetProcessTypeID(),
-                                                                   FProcessor.GetDSPPluginMask());
+                                                                    FProcessor.GetDSPPluginMask());
     }
     TDSPResource Capacity(TFitBlock Block) override { return B(Block)->GetCapacity(); }
     TDSPResource Used(TFitBlock Block) override { return B(Block)->GetUsedResources(); }
@@ -97,8 +102,32 @@ public:
     TDSPResource Available(TFitBlock Block) override { return B(Block)->GetFreeResources(); }
     int32_t SubCount(TFitBlock Block) override { return B(Block)->CountSubProcs(Pxd_ns::spcAny); }
     TFitBlock Sub(TFitBlock Block, int32_t Index) override { return B(Block)->GetSubProc(Index, Pxd_ns::spcAny); }
+    // One undo step "Move processing" that marks the project modified; a refused move leaves neither.
     bool MoveSub(TFitBlock Block, int32_t From, int32_t To) override {
-        return B(Block)->MoveSubProcs(static_cast<uint32_t>(From), static_cast<uint32_t>(To), 1);
+        Pxd_ns::IPXObject* Object = B(Block)->AsPXObject();
+        Pxd_ns::IPXProject* Project = Object != nullptr ? Object->GetProject() : nullptr;
+        Bo_ns::IUndoManager* Undo = Project != nullptr ? Project->GetProjectUndoManager() : nullptr;
+        if (Undo != nullptr) {
+            Undo->BeginEdit();
+            Undo->SaveObject(Object->AsBlockObject(), MoveCaption, u"", u"");
+        }
+        bool Moved = false;
+        try {
+            Moved = B(Block)->MoveSubProcs(static_cast<uint32_t>(From), static_cast<uint32_t>(To), 1);
+        } catch (...) {
+            if (Undo != nullptr)
+                Undo->UndoCurrent(MoveCaption);
+            throw;
+        }
+        if (Undo != nullptr) {
+            if (!Moved)
+                Undo->DiscardLastObject();
+            Undo->EndEdit(MoveCaption);
+        }
+        if (Moved && Project != nullptr)
+            if (Pxd_ns::IPXProjectManager* Manager = Project->GetProjectManager())
+                Manager->MarkModified();
+        return Moved;
     }
 
 private:
@@ -106,7 +135,8 @@ private:
     static int32_t Count(Bo_ns::IBOBaseVector* List) {
         return List != nullptr ? static_cast<int32_t>(std::min<uint32_t>(List->Size(), INT32_MAX)) : 0;
     }
-    template <typename T> static T* At(Bo_ns::IBOBaseVector* List, int32_t Index) {
+    template <typename T>
+    static T* At(Bo_ns::IBOBaseVector* List, int32_t Index) {
         if (List == nullptr || Index < 0 || static_cast<uint32_t>(Index) >= List->Size())
             return nullptr;
         return dynamic_cast<T*>(List->GetByIndex(static_cast<uint32_t>(Index)));
@@ -125,9 +155,9 @@ private:
 
 // ---- the rows
 
-constexpr int32_t ShownCounters[] = {
-    TDSPResource::rcCount,   TDSPResource::rcTicks, TDSPResource::rcMemPlugIn, TDSPResource::rcMemCode,
-    TDSPResource::rcMemData, TDSPResource::rcChIn,  TDSPResource::rcChOut};
+constexpr int32_t ShownCounters[] = {TDSPResource::rcCount,   TDSPResource::rcTicks,   TDSPResource::rcMemPlugIn,
+                                     TDSPResource::rcMemCode, TDSPResource::rcMemData, TDSPResource::rcChIn,
+                                     TDSPResource::rcChOut};
 
 class TRowBuilder {
 public:
@@ -194,7 +224,7 @@ UnicodeString CSVCell(const UnicodeString& Text) {
 }
 
 // Brightness offsets in percent over the height of a bar.
-constexpr int32_t GradientTable[22] = {-70, -25, -5, 15, 30, 40, 47, 52, 56, 59, 60,
+constexpr int32_t GradientTable[22] = {-70, -25, -5, 15, 30, 40, 47, 52, 56, 59,  60,
                                        60,  59,  56, 53, 47, 40, 30, 15, -5, -25, -70};
 
 constexpr TFitRGB EvenColour = 0x84B0F8;
@@ -226,8 +256,8 @@ const std::array<UnicodeString, FitColumnCount>& FitInitialCaptions() {
 
 const std::array<UnicodeString, FitColumnCount>& FitCaptions(int32_t DeviceKind) {
     static const std::array<UnicodeString, FitColumnCount> SetA{
-        u"Hierarchy",     u"Name",          u"OrderID", u"Count",  u"Cycles", u"Mem Plugin",
-        u"Mem Code/Inst", u"Mem Data/Inst", u"Ch In",   u" Ch Out"};
+        u"Hierarchy",  u"Name",          u"OrderID",       u"Count", u"Cycles",
+        u"Mem Plugin", u"Mem Code/Inst", u"Mem Data/Inst", u"Ch In", u" Ch Out"};
     static const std::array<UnicodeString, FitColumnCount> SetB{
         u"Hierarchy", u"Name", u"OrderID", u"Count", u"Cycles", u"SDRAM", u"J-Heap", u"K-Heap", u"Ch In", u" Ch Out"};
     static const std::array<UnicodeString, FitColumnCount> SetC{
@@ -396,8 +426,8 @@ namespace {
 
 void AddBar(std::vector<TFitDrawOp>& Ops, int32_t X1, int32_t Y1, int32_t X2, TFitRGB Colour) {
     for (int32_t I = 0; I < FitBarHeight; ++I)
-        Ops.push_back({TFitDrawOp::Line, X1, Y1 + I, X2, Y1 + I,
-                       FitScaleRGB(Colour, FitGradientOffset(I, FitBarHeight)), {}});
+        Ops.push_back(
+            {TFitDrawOp::Line, X1, Y1 + I, X2, Y1 + I, FitScaleRGB(Colour, FitGradientOffset(I, FitBarHeight)), {}});
 }
 
 // The right end of a stretch: no bar where the capacity is 0 or less.
@@ -463,7 +493,8 @@ TFitPicture BuildFitPicture(IFitSource* Source, const std::vector<TProcDrawInfo>
                 AddBar(Picture.Ops, XS, Y, XE, EvenColour);
             Picture.Ops.push_back(
                 {TFitDrawOp::Text, FitBarLeft + 5, Y, 0, 0, 0, C == 0 ? u"Channels In" : u"Channels Out"});
-            Picture.Ops.push_back({TFitDrawOp::Frame, FitBarLeft, Y, FitBarLeft + W, Y + FitBarHeight, FrameColour, {}});
+            Picture.Ops.push_back(
+                {TFitDrawOp::Frame, FitBarLeft, Y, FitBarLeft + W, Y + FitBarHeight, FrameColour, {}});
         }
         for (int32_t J = 0; J < N; ++J, ++D)
             for (int32_t I = 0; I < 5; ++I) {

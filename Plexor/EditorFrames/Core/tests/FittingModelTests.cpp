@@ -29,8 +29,7 @@ TEST(FittingRows, ExampleConsoleGivesTheCSVByteForByte) {
     const std::vector<TFitRow> Rows = BuildFitRows(Source);
     EXPECT_EQ(FitCSVText(FitCaptions(7), Rows),
               Lines({"Hierarchy;Name;OrderID;Count;Cycles;SDRAM;PMEM;DMEM;Ch In; Ch Out;",
-                     "' Over All;;;2;900;100;300;200;4;4;",
-                     "' Card 3 DSP;DSP 1 (none);0;8;2000;1000;1000;1000;16;16;",
+                     "' Over All;;;2;900;100;300;200;4;4;", "' Card 3 DSP;DSP 1 (none);0;8;2000;1000;1000;1000;16;16;",
                      "'+ Available;DSP 1 (none);0;6;1100;900;700;800;12;12;",
                      "'+ Processings;DSP 1 (none);0;2;900;100;300;200;4;4;",
                      "'++ EQ 4-band;EQ1 (Standard);5;1;400;100;150;100;2;2;",
@@ -131,8 +130,8 @@ TEST(FittingRows, ExtremeFiguresAndDeepOrWideTreesStayWhole) {
 }
 
 TEST(FittingRows, StrategyTexts) {
-    const std::vector<std::pair<int32_t, UnicodeString>> Cases{
-        {0, u"Auto"}, {1, u"Spread"}, {2, u"Group"}, {3, u"Freeze"}, {4, u"unknown"}, {-1, u"unknown"}};
+    const std::vector<std::pair<int32_t, UnicodeString>> Cases{{0, u"Auto"},   {1, u"Spread"},  {2, u"Group"},
+                                                               {3, u"Freeze"}, {4, u"unknown"}, {-1, u"unknown"}};
     for (const auto& [Value, Text] : Cases)
         EXPECT_EQ(FitStrategyText(Value), Text) << Value;
 }
@@ -250,8 +249,8 @@ TEST(FittingGraph, BarsScaleToTheWidthAndSkipEmptyCapacities) {
     for (const TFitDrawOp& Op : Picture.Ops)
         if (Op.Kind == TFitDrawOp::Text)
             Texts.push_back(Op.Caption);
-    const std::vector<UnicodeString> Start{u"Card 3", u"Channels In", u"Channels Out", u"PM", u"DM", u"SD-RAM",
-                                           u"Ticks", u"Count"};
+    const std::vector<UnicodeString> Start{u"Card 3", u"Channels In", u"Channels Out", u"PM",
+                                           u"DM",     u"SD-RAM",      u"Ticks",        u"Count"};
     ASSERT_GE(Texts.size(), Start.size());
     EXPECT_EQ(std::vector<UnicodeString>(Texts.begin(), Texts.begin() + 8), Start);
     for (const TFitDrawOp& Op : Picture.Ops)
@@ -292,8 +291,8 @@ TEST(FittingGraph, SelectionColoursTakenInTurn) {
             Colour = FitScaleRGB(Colour, 0);
         return Base;
     };
-    EXPECT_EQ(Colours({}), (std::vector<TFitRGB>{0x84B0F8, 0x40C440, 0x84B0F8, 0x40C440, 0x84B0F8, 0x40C440,
-                                                 0x84B0F8, 0x40C440}));
+    EXPECT_EQ(Colours({}),
+              (std::vector<TFitRGB>{0x84B0F8, 0x40C440, 0x84B0F8, 0x40C440, 0x84B0F8, 0x40C440, 0x84B0F8, 0x40C440}));
     EXPECT_EQ(Colours({true, false, true, true, true, true, true, true}),
               Scaled({0xC82020, 0x40C440, 0x123456, 0xFFFF00, 0x008000, 0x800080, 0x808000, 0xC82020}));
 }

@@ -5,6 +5,7 @@
 #include "VAQDSPData/DSPFunctions.h"
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Audio/FittingProcessor.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
@@ -335,18 +336,7 @@ bool WriteFitCSV(const std::string& Path, const std::array<UnicodeString, FitCol
 }
 
 UnicodeString FitStrategyText(int32_t Strategy) {
-    switch (Strategy) {
-    case 0:
-        return u"Auto";
-    case 1:
-        return u"Spread";
-    case 2:
-        return u"Group";
-    case 3:
-        return u"Freeze";
-    default:
-        return u"unknown";
-    }
+    return Pxd_ns::TFittingProcessor::GetStrategyName(Strategy);
 }
 
 // ---- the graph

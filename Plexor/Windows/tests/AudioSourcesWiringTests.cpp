@@ -30,7 +30,8 @@ struct AudioSourcesWiring : apptest::TAppFixture {
             [](const UnicodeString& Name, TPXToolWindowFactory Factory) { WindowRegistry().Register(Name, Factory); });
     }
     void TearDown() override {
-        for (const char16_t* Name : {AudioSourcesWindowName, KeyFunctionsWindowName, CloneDialogName})
+        for (const char16_t* Name :
+             {AudioSourcesWindowName, KeyFunctionsWindowName, CloneDialogName, FittingWindowName})
             WindowRegistry().Unregister(Name);
         apptest::TAppFixture::TearDown();
     }

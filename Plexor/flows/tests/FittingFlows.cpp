@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace fittingflows {
 
 using flows::TDialogAnswer;
@@ -81,6 +83,7 @@ TEST(FittingFlows, FittingReportOnAConsoleShowsItsGraphAndTreeAndActivationsChan
             Driver.Keep("steps-added", QString::number(Steps() - StepsBefore));
             Driver.Keep("modified-same", Driver.Status(1) == ModifiedBefore ? "yes" : "no");
         }
+        std::filesystem::create_directories(flows::ScreenshotFolder());
         Window->grab().save(QString::fromStdString((flows::ScreenshotFolder() / "fitting-graph.png").string()));
         Frame->Pages()->setCurrentIndex(1);
         Driver.Settle();

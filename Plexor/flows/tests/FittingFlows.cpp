@@ -1,5 +1,5 @@
-// The "Fitting" window a user reaches from the program's start in a special mode: a console added and chosen in the
-// tree, View > Fitting Report shows the window with its graph and tree; activating it again changes nothing.
+// The "Fitting" window a user reaches from the program's start in a special mode: a wizard console added and chosen in
+// the tree, View > Fitting Report shows the window with its graph and tree; activating it again changes nothing.
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "FlowDriver.h"
 #include "FlowRun.h"
@@ -30,7 +30,7 @@ TEST(FittingFlows, FittingReportOnAConsoleShowsItsGraphAndTreeAndActivationsChan
     TFlowSession Session("fitting-window");
     ASSERT_TRUE(Session.UseFirstSpecialMode()) << "the mode's settings could not be written";
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));
+        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add NA2 Wizard Config"));
         if (!Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "no console was added")) {
             Driver.CloseWindow();
             return;
@@ -63,6 +63,8 @@ TEST(FittingFlows, FittingReportOnAConsoleShowsItsGraphAndTreeAndActivationsChan
         Driver.Keep("used", Frame->UsedStrategyLabel()->text());
         Driver.Keep("strategy-shown", Frame->StrategyPanel()->isVisibleTo(Window) ? "yes" : "no");
         Driver.Keep("picture-height", QString::number(Frame->Picture().height()));
+        Driver.Keep("processings", QString::number(Frame->ProcList()->count()));
+        Driver.Keep("rows", QString::number(Frame->Rows().size()));
 
         // Two activations of the unchanged project: neither the modified mark nor the history moves.
         auto* Main = dynamic_cast<Plexor_ns::TPXMainForm*>(&Driver.Window());
@@ -102,6 +104,10 @@ TEST(FittingFlows, FittingReportOnAConsoleShowsItsGraphAndTreeAndActivationsChan
     EXPECT_EQ(Top.front(), "Over All");
     EXPECT_EQ(Run.Value("used").rfind("Used: ", 0), 0u) << Run.Value("used");
     EXPECT_EQ(Run.Value("strategy-shown"), "yes");
+    // The wizard console's processing sits on its DSPs: the list names it and the graph draws its module.
+    EXPECT_GT(std::stoi(Run.Value("processings")), 0);
+    EXPECT_GT(std::stoi(Run.Value("picture-height")), 20);
+    EXPECT_GT(Top.size(), 1u);
     EXPECT_EQ(Run.Value("steps-added"), "0");
     EXPECT_EQ(Run.Value("modified-same"), "yes");
 }

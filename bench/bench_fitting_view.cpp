@@ -3,6 +3,7 @@
 // (target: within 1.5x); drawing the graph into an image against drawing the same bars, frames and texts with a bare
 // painter (target: within 1.5x). Qt runs off-screen.
 #include "Alternate.h"
+#include "Platform/Encoding.h"
 #include "Plexor/EditorFrames/Core/tests/FittingTestSource.h"
 #include "Plexor/EditorFrames/Qt/FittingTreeFrm.h"
 

@@ -14,6 +14,7 @@
 #include "VAQUtil/VAQSafeFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -160,6 +161,13 @@ constexpr int32_t ShownCounters[] = {TDSPResource::rcCount,   TDSPResource::rcTi
                                      TDSPResource::rcMemCode, TDSPResource::rcMemData, TDSPResource::rcChIn,
                                      TDSPResource::rcChOut};
 
+// A decimal number as text, without the formatter's parsing (the tree makes seven per row).
+UnicodeString Number(int32_t Value) {
+    char Digits[16];
+    const auto End = std::to_chars(Digits, Digits + sizeof(Digits), Value).ptr;
+    return UnicodeString(Digits, End);
+}
+
 class TRowBuilder {
 public:
     TRowBuilder(IFitSource& Source, std::vector<TFitRow>& Rows) : FSource(Source), FRows(Rows) {}
@@ -175,11 +183,10 @@ public:
         Row.Cells[0] = Text;
         if (Block != nullptr && Type != frtOverAll && Type != frtUnfitted) {
             Row.Cells[1] = FSource.BlockName(Block) + u" (" + FSource.ClassText(Block) + u")";
-            Row.Cells[2] = Platform::Format(u"%d", FSource.OrderID(Block));
+            Row.Cells[2] = Number(FSource.OrderID(Block));
         }
         for (int32_t Column = 3; Column < FitColumnCount; ++Column)
-            Row.Cells[static_cast<size_t>(Column)] =
-                Platform::Format(u"%d", Resource.GetValue(ShownCounters[Column - 3]));
+            Row.Cells[static_cast<size_t>(Column)] = Number(Resource.GetValue(ShownCounters[Column - 3]));
         return Row;
     }
 
@@ -216,13 +223,6 @@ private:
     IFitSource& FSource;
     std::vector<TFitRow>& FRows;
 };
-
-UnicodeString CSVCell(const UnicodeString& Text) {
-    UnicodeString Cell = Text;
-    std::replace(Cell.begin(), Cell.end(), u'\r', u' ');
-    std::replace(Cell.begin(), Cell.end(), u'\n', u' ');
-    return Cell;
-}
 
 // Brightness offsets in percent over the height of a bar.
 constexpr int32_t GradientTable[22] = {-70, -25, -5, 15, 30, 40, 47, 52, 56, 59,  60,
@@ -272,9 +272,12 @@ std::vector<TFitRow> BuildFitRows(IFitSource& Source) {
     const int32_t DSPs = Source.DSPCount();
     const int32_t Unassigned = Source.UnassignedCount();
     TDSPResource Total;
+    std::vector<TDSPResource> UsedByDSP(static_cast<size_t>(std::max(DSPs, 0)));
     for (int32_t D = 0; D < DSPs; ++D)
-        if (TFitBlock DSP = Source.DSP(D))
-            Total += Source.Used(DSP);
+        if (TFitBlock DSP = Source.DSP(D)) {
+            UsedByDSP[static_cast<size_t>(D)] = Source.Used(DSP);
+            Total += UsedByDSP[static_cast<size_t>(D)];
+        }
     // The processor stands behind "Over All" and "Unfitted processings": they show figures but no block.
     Builder.Add(0, frtOverAll, nullptr, -1, u"Over All", Total).HasChildren = Unassigned > 0;
     if (Unassigned > 0) {
@@ -300,7 +303,7 @@ std::vector<TFitRow> BuildFitRows(IFitSource& Source) {
             continue;
         Builder.Add(0, frtDSP, DSP, D, Source.DSPLabel(D), Source.Capacity(DSP)).HasChildren = true;
         Builder.Add(1, frtAvailable, DSP, D, u"Available", Source.Available(DSP));
-        const TDSPResource Used = Source.Used(DSP);
+        const TDSPResource& Used = UsedByDSP[static_cast<size_t>(D)];
         const int32_t Children = Source.SubCount(DSP);
         Builder.Add(1, frtProcessings, DSP, D, u"Processings", Used).HasChildren = Children > 0;
         TDSPChargedTypes Charged;
@@ -310,23 +313,33 @@ std::vector<TFitRow> BuildFitRows(IFitSource& Source) {
 }
 
 std::string FitCSVText(const std::array<UnicodeString, FitColumnCount>& Captions, const std::vector<TFitRow>& Rows) {
-    UnicodeString Text;
+    std::string Text;
+    std::string Cell;
+    // A cell in code page 1252 ("?" for what it lacks), its line breaks as blanks, then ";".
+    const auto Append = [&Text, &Cell](const UnicodeString& Value) {
+        Cell.clear();
+        Platform::Utf16ToCp1252(Value, Cell, '?');
+        std::replace(Cell.begin(), Cell.end(), '\r', ' ');
+        std::replace(Cell.begin(), Cell.end(), '\n', ' ');
+        Text += Cell;
+        Text += ';';
+    };
     for (const UnicodeString& Caption : Captions)
-        Text += CSVCell(Caption) + u";";
-    Text += u"\n";
+        Append(Caption);
+    Text += '\n';
     int32_t Previous = 0;
     for (const TFitRow& Row : Rows) {
         if (Row.Level < Previous)
-            Text += u"\n";
-        Text += u"'";
-        Text.append(static_cast<size_t>(std::max(Row.Level, 0)), u'+');
-        Text += u" ";
-        for (const UnicodeString& Cell : Row.Cells)
-            Text += CSVCell(Cell) + u";";
-        Text += u"\n";
+            Text += '\n';
+        Text += '\'';
+        Text.append(static_cast<size_t>(std::max(Row.Level, 0)), '+');
+        Text += ' ';
+        for (const UnicodeString& Value : Row.Cells)
+            Append(Value);
+        Text += '\n';
         Previous = Row.Level;
     }
-    return Platform::Utf16ToCp1252(Text, '?');
+    return Text;
 }
 
 bool WriteFitCSV(const std::string& Path, const std::array<UnicodeString, FitColumnCount>& Captions,

@@ -2,6 +2,7 @@
 // plug-in memory is charged once per DSP, modules with DSP counts, and a log of the moves asked for.
 #pragma once
 
+#include "Platform/Format.h"
 #include "Plexor/EditorFrames/Core/FittingModel.h"
 
 #include <deque>

@@ -4,6 +4,7 @@
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Plexor/EditorFrames/Qt/CloneStartFrm.h"
+#include "Plexor/EditorFrames/Qt/FittingTreeFrm.h"
 #include "Plexor/EditorFrames/Qt/VAQAudioFrm.h"
 #include "Plexor/EditorFrames/Qt/VAQFctForm.h"
 #include "Plexor/EditorFrames/Qt/VAQLogicSources.h"
@@ -168,6 +169,8 @@ void RegisterEditorFramesWindows(const TToolWindowRegistrar& Register) {
     });
     Register(Plexor_ns::CloneDialogName,
              [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> { return MakeCloneDialog(Owner); });
+    Register(Plexor_ns::FittingWindowName,
+             [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> { return MakeFittingToolWindow(Owner); });
 }
 
 } // namespace Editorframes_ns

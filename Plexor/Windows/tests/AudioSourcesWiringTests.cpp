@@ -30,8 +30,8 @@ struct AudioSourcesWiring : apptest::TAppFixture {
             [](const UnicodeString& Name, TPXToolWindowFactory Factory) { WindowRegistry().Register(Name, Factory); });
     }
     void TearDown() override {
-        for (const char16_t* Name :
-             {AudioSourcesWindowName, KeyFunctionsWindowName, CloneDialogName, LogicSourcesWindowName})
+        for (const char16_t* Name : {AudioSourcesWindowName, KeyFunctionsWindowName, CloneDialogName,
+                                     LogicSourcesWindowName, FittingWindowName})
             WindowRegistry().Unregister(Name);
         apptest::TAppFixture::TearDown();
     }

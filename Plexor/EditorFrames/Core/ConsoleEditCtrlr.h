@@ -13,6 +13,9 @@
 #include <functional>
 #include <stdexcept>
 
+namespace Bo_ns {
+class IUndoManager;
+}
 namespace Hwinfo_ns {
 class IHWInfo;
 class IHWInterface;

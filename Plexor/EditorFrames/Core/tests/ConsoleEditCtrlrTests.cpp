@@ -451,3 +451,69 @@ TEST_F(ConsoleEditCtrlrTest, ShutdownLetsGoOfEverything) {
 }
 
 } // namespace
+
+namespace {
+
+// Hardware definitions a user may load: no placeholder type, groups naming lists that do not exist or an empty one,
+// a root list that is missing, and a console with 500 mount places.
+std::string BadConsoleParts() {
+    using paintertest::TTestPart;
+    const std::string Mount = "<RESOURCE Name=\"MOUNT\"/>";
+    std::vector<paintertest::TTestPort> Places;
+    for (uint16_t ID = 1; ID <= 500; ++ID)
+        Places.push_back({ID, "Place " + std::to_string(ID), "FRAMESLOT", {}, Mount});
+    TTestPart Wide{LargeType, "Wide Desk", "Wide", Places};
+    return paintertest::UnitPartsXml(
+        {{"FRAMESLOT", "FADERLINK"},
+         {"CONSOLE_GROUPS", "CONSOLEGROUP.CG_MISSING, CONSOLEGROUP.CG_WIDE"},
+         {"CONSOLEGROUP.CG_WIDE", "PartType.P7502, PartType.P7599"}},
+        {TTestPart{SmallType, "Small Desk", "Small", {{1, "Slot 1", "FRAMESLOT", {}, Mount}}}, Wide,
+         TTestPart{FaderType, "Fader Module", "Fader", {{1, "Fader Link", "FADERLINK", {}, Mount}}}},
+        "    <DEFINE type=\"resource\" Name=\"MOUNT\" Value=\"101\"/>\n"
+        "    <DEFINE type=\"CONSOLEGROUP\" Name=\"CG_MISSING\" Value=\"1\"/>\n"
+        "    <DEFINE type=\"CONSOLEGROUP\" Name=\"CG_WIDE\" Value=\"2\"/>\n");
+}
+
+class ConsoleEditCtrlrBadInputTest : public paintertest::TUnitDeviceTest {
+protected:
+    ConsoleEditCtrlrBadInputTest() : TUnitDeviceTest(BadConsoleParts()) {}
+    void TearDown() override {
+        if (Ctrl != nullptr)
+            Ctrl->Shutdown();
+        Ctrl.reset();
+        TUnitDeviceTest::TearDown();
+    }
+    std::unique_ptr<TVAQConsoleEditCtrlr> Ctrl;
+};
+
+TEST_F(ConsoleEditCtrlrBadInputTest, MissingListsAndNoPlaceholderLoseNothing) {
+    Ctrl = std::make_unique<TVAQConsoleEditCtrlr>();
+    TIOUnit* C = AddUnit(SmallType, 1);
+    TIOUnit* M = AddUnit(FaderType, 2);
+    ASSERT_TRUE(C->ConnectPort(1, M, 1, false));
+    TRecordingBrowser Browser;
+    Ctrl->SetPartsBrowseView(&Browser);
+    Ctrl->SetConsoleUnit(C);
+    EXPECT_FALSE(Ctrl->GetACTSEnabled()) << "without a placeholder type no console is one";
+
+    // Group 1's list is missing: it stays listed, empty; the wide desk (an unknown type beside it) passes.
+    std::vector<TConsoleGroup> Groups;
+    Ctrl->GetConsoleGroups(Groups);
+    ASSERT_EQ(Groups.size(), 2u);
+    EXPECT_EQ(Groups[0].GroupID, 2u);
+    EXPECT_EQ(Groups[0].Parts, (std::vector<TConsolePart>{{LargeType, 0}}));
+    EXPECT_EQ(Groups[1].GroupID, 1u);
+    EXPECT_TRUE(Groups[1].Parts.empty());
+
+    EXPECT_TRUE(Ctrl->SetPrefilter(u"CONSOLEGROUP.CG_WIDE", false));
+    EXPECT_TRUE(Browser.Roots.empty()) << "no root list: the browser keeps its root";
+    EXPECT_EQ(C->GetPartNumber(), LargeType) << "the group's type that takes the module";
+    EXPECT_EQ(Ctrl->GetConsMntIFs().size(), 500u);
+    EXPECT_EQ(C->GetConnectedUnit(1), M) << "the module stays mounted";
+    EXPECT_TRUE(Ctrl->SetPrefilter(u"CONSOLEGROUP.CG_MISSING", false));
+    EXPECT_TRUE(Ctrl->GetPrefilter().empty());
+    EXPECT_EQ(C->GetPartNumber(), LargeType);
+    Ctrl->SetPartsBrowseView(nullptr);
+}
+
+} // namespace

@@ -550,24 +550,15 @@ bool TVAQConsoleEditCtrlr::SwitchConsolePartType(IHWPartInfo* PartInfo) {
         return false;
     TConsoleCriterionList Crit;
     BuildCriterionList(FConsoleUnit, PartInfo, Crit, FConsMntIFs);
-    bool Result;
-    if (!FACTSEnabled || (PartInfo != nullptr && FConsoleUnit->GetPartNumber() == FDummyConsoleType)) {
-        Result = FilterInterchangeTypes(FConsoleUnit, Crit, InterchangeTypes, FPrefilter, &NeverStop, false,
-                                        GetItemStatusMask());
-        VAQLog(kLogMsg,
-               u"CEC::SwitchConsolePartType - FilterInterchangeTypes(auto OFF) done count = %u, crit-size = %u, "
-               u"prefilter-size = %u",
-               static_cast<uint32_t>(InterchangeTypes.size()), static_cast<uint32_t>(Crit.size()),
-               static_cast<uint32_t>(FPrefilter.size()));
-    } else {
-        Result = FilterInterchangeTypes(FConsoleUnit, Crit, InterchangeTypes, FPrefilter, &NeverStop, true,
-                                        GetItemStatusMask());
-        VAQLog(kLogMsg,
-               u"CEC::SwitchConsolePartType - FilterInterchangeTypes(auto ON) done count = %u, crit-size = %u, "
-               u"prefilter-size = %u",
-               static_cast<uint32_t>(InterchangeTypes.size()), static_cast<uint32_t>(Crit.size()),
-               static_cast<uint32_t>(FPrefilter.size()));
-    }
+    // A module dropped on the placeholder, or automatic selection off: every fitting type; else the first.
+    const bool All = !FACTSEnabled || (PartInfo != nullptr && FConsoleUnit->GetPartNumber() == FDummyConsoleType);
+    bool Result =
+        FilterInterchangeTypes(FConsoleUnit, Crit, InterchangeTypes, FPrefilter, &NeverStop, !All, GetItemStatusMask());
+    VAQLog(kLogMsg,
+           u"CEC::SwitchConsolePartType - FilterInterchangeTypes(%s) done count = %u, crit-size = %u, "
+           u"prefilter-size = %u",
+           All ? u"auto OFF" : u"auto ON", static_cast<uint32_t>(InterchangeTypes.size()),
+           static_cast<uint32_t>(Crit.size()), static_cast<uint32_t>(FPrefilter.size()));
     if (Result) {
         const TListObject NewType = SelectInterchangeType(false);
         Result = NewType.id != 0 && SetConsoleType(NewType, true);

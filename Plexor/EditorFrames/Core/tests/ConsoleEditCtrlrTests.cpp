@@ -349,10 +349,12 @@ TEST_F(ConsoleEditCtrlrTest, DropAndRemoveSwitchAPlaceholderConsole) {
     Ctrl->SetPrefilter(u"CONSOLEGROUP.CG_NONE", true);
     const size_t Before = UndoSteps();
 
-    // A third module dropped: the first type of the group with three free places... the large desk.
-    EXPECT_TRUE(Ctrl->SwitchConsolePartType(PartOf(FaderType)));
+    // A third module dragged from the parts browser: the first type of the group that takes all three.
+    Stops.clear();
+    EXPECT_TRUE(Ctrl->PartDragBegin(FaderType, 0));
     EXPECT_EQ(C->GetPartNumber(), LargeType);
     EXPECT_EQ(UndoSteps(), Before + 1);
+    EXPECT_EQ(Stops.back(), (std::pair<int32_t, int32_t>{16, 3}));
 
     // Removing a module with automatic selection on: a fitting type for the one left.
     Ctrl->SetACTSEnabled(true);

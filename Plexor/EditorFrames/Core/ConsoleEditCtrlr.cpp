@@ -619,8 +619,8 @@ bool TVAQConsoleEditCtrlr::FilterModes(IIOUnit* Unit, TObjectsList& List) {
 
 void TVAQConsoleEditCtrlr::SetPartsBrowseView(TVAQPartsBrowseViewInterf* View) {
     TVAQUnitEditController::SetPartsBrowseView(View);
+    // A new browser gets the list of parts that fit the console at once (unless the console's type is changing).
     if (View != nullptr) {
-        FCompatListPending = true;
         FCompatListPending = false;
         if (!FTypeChangeRunning)
             UpdatePartsBrowse(true);

@@ -7,6 +7,7 @@
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitEditController.h"
 #include "HWDB/Expr/HWExpressionNames.h"
 #include "HWDB/Expr/StringParser.h"
+#include "Plexor/EditorFrames/Core/ConsoleEditCtrlr.h"
 #include "VAQData/Values/BVarString2.h"
 #include "VAQPXData/Base/OldDataConverters.h"
 #include "VAQPXData/Base/ValueFilters.h"
@@ -154,6 +155,10 @@ TUnitEditControlMaker ProcessUnitEditControlMaker() noexcept {
     return &TVAQUnitEditController::MakeUnitEditControl;
 }
 
+TConsoleEditControlMaker ProcessConsoleEditControlMaker() noexcept {
+    return &TVAQConsoleEditCtrlr::MakeConsoleEditControl;
+}
+
 // Every port of the project model, in the order the start sets them. A port whose owner a later
 // work builds is marked with that work's title; that work makes it a port of the run here.
 const TModelPort Ports[] = {
@@ -217,6 +222,9 @@ const TModelPort Ports[] = {
     RunPort<&GetUnitEditControlMaker, &SetUnitEditControlMaker, &ProcessUnitEditControlMaker>(
         "SetUnitEditControlMaker",
         "the unit painter's edit controller (TVAQUnitEditController): the I/O unit controllers' unit edit control"),
+    RunPort<&GetConsoleEditControlMaker, &SetConsoleEditControlMaker, &ProcessConsoleEditControlMaker>(
+        "SetConsoleEditControlMaker",
+        "the console edit controller (TVAQConsoleEditCtrlr): the console unit controllers' console edit control"),
     // ---- set by the window layer's start
     OwnedPort<&GetPartPictureMaker>("SetPartPictureMaker",
                                     "an off-screen unit painter (TUPPartPictureMaker): the parts tree's part pictures",

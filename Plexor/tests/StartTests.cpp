@@ -5,6 +5,7 @@
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitEditController.h"
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/Database/HWInfoDB.h"
+#include "Plexor/EditorFrames/Core/ConsoleEditCtrlr.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
@@ -475,6 +476,26 @@ TEST_F(StartTest, TheIOUnitControllersGetThePaintersEditController) {
                   false, hooks),
               0);
     EXPECT_TRUE(painters);
+}
+
+// While the program runs, the console unit controllers reach the console edit controller through the maker the start
+// sets.
+TEST_F(StartTest, TheConsoleUnitControllersGetTheConsoleEditController) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    bool made = false;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&made](TPX5App&) {
+                      Pxd_ns::TConsoleEditControlMaker Maker = Pxd_ns::GetConsoleEditControlMaker();
+                      std::unique_ptr<Pxd_ns::IVAQConsoleEditControl> Control(Maker != nullptr ? Maker() : nullptr);
+                      made = dynamic_cast<Pxd_ns::TVAQConsoleEditCtrlr*>(Control.get()) != nullptr;
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_TRUE(made);
 }
 
 // The project the start makes, and one made with New after it, hold the hardware database's value lists at once:

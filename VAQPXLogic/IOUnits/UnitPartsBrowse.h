@@ -35,6 +35,8 @@ public:
     virtual void SetCallback(TVAQPartsBrowseViewCBInterf* Callback) = 0;
     // Shows why a part could not be placed (an empty text: nothing to say).
     virtual void ShowError(const UnicodeString& Text) = 0;
+    // The name of the hardware tree's node the browser shows as its root; a browser without a tree ignores it.
+    virtual void SetRootName(const UnicodeString& Name) {}
 
 protected:
     ~TVAQPartsBrowseViewInterf() = default;

@@ -153,6 +153,16 @@ public:
     void OnEditCB(EC_ns::TVAQEditCtrlDragObject* Command, bool* Handled) override;
     virtual bool DeleteUnit(IIOUnit* Unit);
     virtual bool SetUnitMode(IIOUnit* Unit, uint32_t Mode, uint32_t Mask);
+    // The unit's own edit operation with its two arguments; this controller edits nothing.
+    virtual bool EditUnit(IIOUnit* Unit, int32_t A, int32_t B) { return false; }
+    // The item the views selected (its address); this controller keeps no more than the selection itself.
+    virtual void SelectUnit(const TUnitItemAddr& Ident) {}
+    // Whether the device has a unit with the id.
+    virtual bool IsUnitEditable(uint16_t UnitID) { return GetUnitByID(UnitID) != nullptr; }
+    // Fired at the end of an edit that a derived controller reports: its kind and result are the last edit's.
+    std::function<void(TVAQUnitEditController* Sender)> OnEditStop;
+    // A derived controller's answer to a drag object before the built-in one; Handled tells whether it answered.
+    virtual bool CheckDragObject(EC_ns::TVAQUnitDragCtrlObj* Drag, bool& Handled) { return false; }
     bool ConnectSelectedPort(const TUnitItemAddr& Addr) override;
     bool ReconnectSelectedPort(const TUnitItemAddr& Addr) override;
     bool DisconnectSelectedPort() override;
@@ -254,6 +264,11 @@ public:
     static IVAQUnitEditControl* MakeUnitEditControl();
 
 protected:
+    // The kind and result of the last edit, as a derived controller's own edits report them.
+    void SetLastEdit(int32_t Kind, int32_t Result) noexcept {
+        FLastEditType = Kind;
+        FLastEditResult = Result;
+    }
     // A derived controller's own handling, before the built-in one.
     virtual void DoOnEditCB(EC_ns::TVAQUnitDragCtrlObj* Command, bool& UpdateViews, bool& Handled) {}
     virtual void AfterEditCB(EC_ns::TVAQUnitDragCtrlObj* Command, bool& UpdateViews, bool Handled);

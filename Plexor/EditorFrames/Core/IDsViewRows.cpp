@@ -206,11 +206,11 @@ void TIDsViewLists::RebuildLogic(IPXProject* Project, uint32_t Level) {
     if (TLogicProviderIDs* List = Global != nullptr ? Global->GetLogicAllocIDs() : nullptr) {
         if (Level >= 1) {
             TFilterGLobalLPIDRanges Ranges(LogicRanges);
-            List->Filter(Ranges);
+            WalkReleased(*List, Ranges);
         }
         List->DoSort(&TLogicProviderIDs::Before);
         TFilterGLobalLIDs IDs(LogicIDs);
-        List->Filter(IDs);
+        WalkReleased(*List, IDs);
     }
     for (IBaseDevice* Device : IDsViewDevices(Project)) {
         IAllocProvider* Alloc = AllocOf(Device);
@@ -219,12 +219,12 @@ void TIDsViewLists::RebuildLogic(IPXProject* Project, uint32_t Level) {
         if (TLogicProviderIDs* Ranges = Alloc->GetLogicAllocIDs()) {
             Ranges->DoSort(&TLogicProviderIDs::Before);
             TFilterDevLIDRanges Filter(LogicRanges);
-            Ranges->Filter(Filter);
+            WalkReleased(*Ranges, Filter);
         }
         if (TLogicProviderIDs* IDs = Alloc->GetLogicProviderIDs()) {
             IDs->DoSort(&TLogicProviderIDs::Before);
             TFilterDevLIDs Filter(LogicIDs);
-            IDs->Filter(Filter);
+            WalkReleased(*IDs, Filter);
         }
     }
 }
@@ -239,12 +239,12 @@ void TIDsViewLists::RebuildPot(IPXProject* Project, uint32_t Level) {
         if (TPotProviderIDs* Ranges = Level >= 1 ? Alloc->GetPotAllocIDs() : nullptr) {
             Ranges->DoSort(&TPotProviderIDs::Before);
             TFilterDevPPIDRanges Filter(PotRanges);
-            Ranges->Filter(Filter);
+            WalkReleased(*Ranges, Filter);
         }
         if (TPotProviderIDs* IDs = Alloc->GetPotProviderIDs()) {
             IDs->DoSort(&TPotProviderIDs::Before);
             TFilterDevPIDs Filter(PotIDs);
-            IDs->Filter(Filter);
+            WalkReleased(*IDs, Filter);
         }
     }
 }

@@ -135,6 +135,24 @@ struct TIDsViewLists {
     void RebuildAudio(Pxd_ns::IPXProject* Project, uint32_t Level);
 };
 
+// Walks the list with the filter: the elements are read under the list's shared lock, the filter sees them after it
+// is released. A provider's texts ask the registry that holds it, and the lock is not re-entrant: a filter that
+// formatted inside the walk would wait on the lock its own walk holds.
+template <typename T>
+void WalkReleased(Pxd_ns::TPXProviderIDs<T>& List, typename Pxd_ns::TPXProviderIDs<T>::IListFilter& Filter) {
+    struct TCollect : Pxd_ns::TPXProviderIDs<T>::IListFilter {
+        std::vector<T> Elements;
+        bool Test(T Element) override {
+            Elements.push_back(Element);
+            return false;
+        }
+    } Collect;
+    List.Filter(Collect);
+    for (T Element : Collect.Elements)
+        if (Filter.Test(Element))
+            return;
+}
+
 // The devices of the project in its device order.
 std::vector<Pxd_ns::IBaseDevice*> IDsViewDevices(Pxd_ns::IPXProject* Project);
 

@@ -112,6 +112,25 @@ TEST_F(IDsViewRows, RangeRowsGetAGapRowOnlyBeforeAHoleOfMoreThanOneId) {
     }
 }
 
+TEST_F(IDsViewRows, AFilterThatAsksTheWalkedListSeesEveryElementOutsideItsLock) {
+    // A provider's texts look the provider up in the registry that is being walked.
+    struct TAsking : TLogicList::IListFilter {
+        TLogicList* List = nullptr;
+        std::vector<uint32_t> Sizes;
+        bool Test(Pxd_ns::ILogicProviderID*) override {
+            Sizes.push_back(List->size());
+            return false;
+        }
+    } asking;
+    TLogicProvider first(nullptr, 1, 1), second(nullptr, 5, 1);
+    TLogicList list;
+    list.push_back(&first);
+    list.push_back(&second);
+    asking.List = &list;
+    WalkReleased(list, asking);
+    EXPECT_EQ(asking.Sizes, (std::vector<uint32_t>{2, 2}));
+}
+
 TEST_F(IDsViewRows, GlobalAndPotRangesAndEveryIdRowHaveTheirTexts) {
     TProject project;
     astest::TDevice& device = project.AddDevice(1, u"Desk");

@@ -4,6 +4,7 @@
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Plexor/EditorFrames/Qt/CloneStartFrm.h"
+#include "Plexor/EditorFrames/Qt/LogicFrm.h"
 #include "Plexor/EditorFrames/Qt/LogicIDsViewFrm.h"
 #include "Plexor/EditorFrames/Qt/VAQAudioFrm.h"
 #include "Plexor/EditorFrames/Qt/VAQFctForm.h"
@@ -165,6 +166,9 @@ void RegisterEditorFramesWindows(const TToolWindowRegistrar& Register) {
     });
     Register(Plexor_ns::IDsViewWindowName,
              [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> { return MakeIDsViewToolWindow(Owner); });
+    Register(Plexor_ns::LogicFormName, [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> {
+        return MakeLogicViewToolWindow(Owner);
+    });
     Register(Plexor_ns::CloneDialogName,
              [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> { return MakeCloneDialog(Owner); });
 }

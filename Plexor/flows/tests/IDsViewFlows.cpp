@@ -1,11 +1,14 @@
-// The flow of the audio and logic IDs view a user reaches from the program's start: a console added, View > Available
-// Audio/Logic IDs shows "Audio and Logic IDs View" with the console's logic ids, and the audio pages its sources.
+// The flows of the audio and logic IDs view and the logic view a user reaches from the program's start: a console
+// added, View > Available Audio/Logic IDs shows "Audio and Logic IDs View" with the console's logic ids, and the audio
+// pages its sources; View > Watches shows "Logic View", whose "New Set" adds a monitor set to its selector.
 #include "Components/Controls/Qt/VAQTree/VAQStringTree.h"
 #include "FlowDriver.h"
 #include "FlowRun.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -54,11 +57,11 @@ TEST(IDsViewFlows, TheIDsViewListsANewConsolesLogicAndAudioIds) {
                 Names << Pages->tabText(Index);
         Driver.Keep("pages", Names);
         Driver.Keep("logic ids", RowCount(*Window, "VSTLIDs"));
-        Window->grab().save(QString::fromStdString((flows::ScreenshotFolder() / "ids-view-logic.png").string()));
+        Driver.Screenshot(*Window, QStringLiteral("logic"));
         QTest::mouseClick(Pages->tabBar(), Qt::LeftButton, {}, Pages->tabBar()->tabRect(1).center());
         Driver.Keep("audio page", Pages->tabText(Pages->currentIndex()));
         Driver.Keep("audio ids", RowCount(*Window, "VSTInputAPIDs"));
-        Window->grab().save(QString::fromStdString((flows::ScreenshotFolder() / "ids-view-audio.png").string()));
+        Driver.Screenshot(*Window, QStringLiteral("audio"));
         Window->close();
         Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
         Driver.CloseWindow();
@@ -70,6 +73,47 @@ TEST(IDsViewFlows, TheIDsViewListsANewConsolesLogicAndAudioIds) {
     EXPECT_GT(std::stoi(Run.Value("logic ids")), 0);
     EXPECT_EQ(Run.Value("audio page"), "Audio Sources");
     EXPECT_GT(std::stoi(Run.Value("audio ids")), 0);
+}
+
+TEST(IDsViewFlows, WatchesShowsTheLogicViewWhereANewSetIsSelected) {
+    TFlowSession Session("logic-view");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        const qsizetype Before = Driver.TreeRows().size();
+        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));
+        if (!Driver.WaitFor([&] { return Driver.TreeRows().size() > Before; }, 20000, "no device was added")) {
+            Driver.CloseWindow();
+            return;
+        }
+        Driver.Choose({QStringLiteral("View"), QStringLiteral("Watches")});
+        QWidget* Window = nullptr;
+        if (!Driver.WaitFor([&] { return (Window = Driver.ShownWindow(QStringLiteral("TLogicFrm"))) != nullptr; },
+                            20000, "View > Watches showed no window")) {
+            Driver.CloseWindow();
+            return;
+        }
+        Driver.Keep("title", Window->windowTitle());
+        auto* Pages = Window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        auto* Sets = Window->findChild<QComboBox*>(QStringLiteral("SetBox"));
+        auto* NewSet = Window->findChild<QToolButton*>(QStringLiteral("ToolButton2"));
+        if (!Driver.Check(Pages != nullptr && Sets != nullptr && NewSet != nullptr, "the logic view is incomplete")) {
+            Driver.CloseWindow();
+            return;
+        }
+        Driver.Keep("pages", QStringList{Pages->tabText(0), Pages->tabText(1)});
+        Driver.Keep("sets before", QString::number(Sets->count()));
+        QTest::mouseClick(NewSet, Qt::LeftButton);
+        Driver.WaitFor([&] { return Sets->count() > 0; }, 5000, "New Set added no set");
+        Driver.Keep("sets after", QString::number(Sets->count()));
+        Driver.Screenshot(*Window, QString());
+        Window->close();
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("title"), "Logic View");
+    EXPECT_EQ(Run.List("pages"), (std::vector<std::string>{"Graph", "Protocol"}));
+    EXPECT_EQ(Run.Value("sets before"), "0");
+    EXPECT_EQ(Run.Value("sets after"), "1");
 }
 
 } // namespace idsviewflows

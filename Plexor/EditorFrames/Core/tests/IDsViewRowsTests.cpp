@@ -112,6 +112,34 @@ TEST_F(IDsViewRows, RangeRowsGetAGapRowOnlyBeforeAHoleOfMoreThanOneId) {
     }
 }
 
+TEST_F(IDsViewRows, AFullSpaceOfOneIdRangesAndAnUnknownKindListWithoutGaps) {
+    TProject project;
+    astest::TDevice& device = project.AddDevice(1, u"Desk");
+    std::vector<std::unique_ptr<TLogicProvider>> providers;
+    TLogicList list;
+    for (uint32_t base = 1; base <= 0xFFFF; ++base) {
+        providers.push_back(std::make_unique<TLogicProvider>(&device, static_cast<uint16_t>(base), 1));
+        list.push_back(providers.back().get());
+    }
+    TTreeRows ranges;
+    TFilterDevLIDRanges rangeFilter(ranges);
+    WalkReleased(list, rangeFilter);
+    EXPECT_EQ(ranges.size(), 0xFFFFu);
+    EXPECT_EQ(ranges.back().Text[2], u"65535");
+
+    struct TOddKind : TLogicProvider {
+        using TLogicProvider::TLogicProvider;
+        uint8_t GetLogicKind() override { return 255; }
+    } odd(&device, 3, 1);
+    TLogicList single;
+    single.push_back(&odd);
+    TTreeRows oddRows;
+    TFilterDevLIDs oddFilter(oddRows);
+    WalkReleased(single, oddFilter);
+    ASSERT_EQ(oddRows.size(), 1u);
+    EXPECT_EQ(oddRows[0].Text[4], u"3");
+}
+
 TEST_F(IDsViewRows, AFilterThatAsksTheWalkedListSeesEveryElementOutsideItsLock) {
     // A provider's texts look the provider up in the registry that is being walked.
     struct TAsking : TLogicList::IListFilter {

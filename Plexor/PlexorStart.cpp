@@ -24,6 +24,7 @@
 #include "VAQPXLogic/Devices/DevicesControllerClasses.h"
 #include "VAQPXLogic/Global/GlobalControllerClasses.h"
 #include "VAQPXLogic/IOUnits/IOUnitsControllerClasses.h"
+#include "VAQPXLogic/Ids/IdsControllerClasses.h"
 #include "VAQPXLogic/Keys/KeysControllerClasses.h"
 #include "VAQPXLogic/Logic/LogicControllerClasses.h"
 #include "VAQPXLogic/Mixer/MixerControllerClasses.h"
@@ -225,6 +226,7 @@ int WithApplication(const UnicodeString& ProjectPath, const std::function<int(TP
             Pxd_ns::RegisterConsolesControllerClasses();
             Pxd_ns::RegisterGlobalControllerClasses();
             Pxd_ns::RegisterWizardControllerClasses();
+            Pxd_ns::RegisterIdsControllerClasses();
         };
         Registrations.RegisterStandardEditorKinds = Hooks.RegisterStandardEditorKinds;
         // The row classes of the controller trees and the flexible key position node, made by class id; the

@@ -21,6 +21,7 @@
 #include "VAQPXLogic/IOUnits/CtrlHWPartsTree.h"
 #include "VAQPXLogic/IOUnits/EditControllerPXIOUnit.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
+#include "VAQPXLogic/Ids/CtrlItemIDProviderTree.h"
 #include "VAQPXLogic/Keys/DisplayControllerKinds.h"
 #include "VAQPXLogic/Keys/EditControllerFEFunctionSet.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
@@ -573,6 +574,23 @@ TEST_F(StartTest, TheStartRegistersTheRestrictionAuthGroupAndWizardControllers) 
                   false, hooks),
               0);
     EXPECT_EQ(made, (std::vector<uint32_t>{0x01120046, 0x01120032, 0x01120085, 0x01120075, 0x01120039, 0x01120078}));
+}
+
+// The program's start registers the item-id provider tree controller, made as its own class.
+TEST_F(StartTest, TheStartRegistersTheItemIDProviderTreeController) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    uint32_t made = 0;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      made = MadeAs<Pxd_ns::TCtrlItemIDProviderTree>();
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_EQ(made, 0x011200A0u);
 }
 
 } // namespace starttests

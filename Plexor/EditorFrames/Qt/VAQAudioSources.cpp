@@ -5,6 +5,8 @@
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Plexor/EditorFrames/Qt/CloneStartFrm.h"
 #include "Plexor/EditorFrames/Qt/FittingTreeFrm.h"
+#include "Plexor/EditorFrames/Qt/LogicFrm.h"
+#include "Plexor/EditorFrames/Qt/LogicIDsViewFrm.h"
 #include "Plexor/EditorFrames/Qt/VAQAudioFrm.h"
 #include "Plexor/EditorFrames/Qt/VAQFctForm.h"
 #include "Plexor/EditorFrames/Qt/VAQLogicSources.h"
@@ -166,6 +168,11 @@ void RegisterEditorFramesWindows(const TToolWindowRegistrar& Register) {
     });
     Register(Plexor_ns::LogicSourcesWindowName, [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> {
         return MakeLogicSourcesToolWindow(Owner);
+    });
+    Register(Plexor_ns::IDsViewWindowName,
+             [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> { return MakeIDsViewToolWindow(Owner); });
+    Register(Plexor_ns::LogicFormName, [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> {
+        return MakeLogicViewToolWindow(Owner);
     });
     Register(Plexor_ns::CloneDialogName,
              [](QWidget* Owner) -> std::unique_ptr<Plexor_ns::IPXToolWindow> { return MakeCloneDialog(Owner); });

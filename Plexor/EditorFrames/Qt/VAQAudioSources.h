@@ -50,8 +50,8 @@ private:
 // The registry's entry point: a name and the factory of its window.
 using TToolWindowRegistrar =
     std::function<void(const UnicodeString& ClassName, Plexor_ns::TPXToolWindowFactory Factory)>;
-// Registers the folder's tool windows ("TVAQAudioSources", "TVAQFctForm", "TVAQLogicSources") and the clone dialog
-// ("TCloneStartFrm").
+// Registers the folder's tool windows ("TVAQAudioSources", "TVAQFctForm", "TVAQLogicSources", "TLogicIDsViewFrm",
+// "TLogicFrm", "TFittingForm") and the clone dialog ("TCloneStartFrm").
 void RegisterEditorFramesWindows(const TToolWindowRegistrar& Register);
 // The "TVAQAudioSources" entry as the main window drives it, for a window of the owner.
 std::unique_ptr<Plexor_ns::IPXToolWindow> MakeAudioSourcesToolWindow(QWidget* Owner,

@@ -13,6 +13,7 @@
 #include "VAQPXLogic/Framework/ECInit.h"
 #include "VAQPXLogic/Framework/ECPickerSeams.h"
 #include "VAQPXLogic/Mixer/DeviceLists.h"
+#include "VAQPXLogic/Mixer/MixerLists.h"
 #include "VAQPXLogic/PX/ListControllerShape.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -25,11 +26,6 @@ namespace {
 const TECActionSet& VMixerActions() {
     static const TECActionSet Set = MakeActionSet({ecaAdd, ecaDelete, 100, 101, 102, 103});
     return Set;
-}
-
-IBaseDevice* DeviceOfMixer(IVirtualMixer* Mixer) {
-    auto* Object = Mixer != nullptr ? dynamic_cast<IPXObject*>(Mixer->AsMixerBlockObject()) : nullptr;
-    return Object != nullptr ? Object->GetDevice() : nullptr;
 }
 
 IVirtualMixer* MixerOf(Bo_ns::IVAQEditObject* Object) {

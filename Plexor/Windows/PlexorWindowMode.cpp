@@ -240,6 +240,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 InstallPrintoutDialog(Form);
                 InstallTransfers(Form);
                 InstallPotSourceWindow();
+                InstallTagEditWindow();
                 Editorframes_ns::RegisterEditorFramesWindows(
                     [](const UnicodeString& Name, TPXToolWindowFactory Factory) {
                         WindowRegistry().Register(Name, std::move(Factory));

@@ -10,6 +10,7 @@
 #include "PXPortsWindow.h"
 #include "PXPotSourceWindow.h"
 #include "PXPrintoutDlg.h"
+#include "PXTagEditFrame.h"
 #include "PXTransfer.h"
 #include "PXTreeFrame.h"
 #include "PXXMLViewForm.h"

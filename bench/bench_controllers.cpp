@@ -509,6 +509,7 @@ public:
             Bo_ns::RegisterObjectTagClasses(*Bo_ns::GetClassBroker());
         Manager = std::make_unique<Bo_ns::TObjectTagManager>(this, 3, nullptr);
     }
+    int16_t DoIOObject(Bo_ns::TBlockFilter*) override { return 0; }
     Pxd_ns::IPXObject* AsPXO() override { return nullptr; }
     Bo_ns::IUndoManager* GetProjectUndoManager() override { return nullptr; }
     Bo_ns::IVAQChangeRecorder* GetChangeRecorder() override { return nullptr; }
@@ -523,6 +524,7 @@ public:
 class TTaggedObject : public Bo_ns::TBlockObject, public Bo_ns::TVAQEditObject, public Pxd_ns::IVAQTaggableObject {
 public:
     TTaggedObject(TTagRoot& Root, uint32_t ID) : TBlockObject(&Root, ID), FRoot(Root) {}
+    int16_t DoIOObject(Bo_ns::TBlockFilter*) override { return 0; }
     UnicodeString GetLabel() override { return u"Object"; }
     bool SetLabel(const UnicodeString&) override { return false; }
     int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject*) override { return 0; }

@@ -277,16 +277,16 @@ int32_t TEditControllerObjGroups::GetCheckType(int32_t) {
     return GetOption(ecoCheckBoxes) ? 2 : 0;
 }
 
-IObjectTag* TEditControllerObjGroups::TagOf(size_t Index) {
+IObjectTag* TEditControllerObjGroups::TagOf(size_t Index, uint32_t TagCount) {
     TTagSlot& Slot = FSlots[Index];
     IBlockObject* Object = FObjectBlocks[Index];
     Bo_ns::IBOBaseVector* Tags = FTagManager != nullptr ? FTagManager->GetTags() : nullptr;
     if (Slot.Known && Tags != nullptr) {
         // Where the tag was found last, compared by address only: a tag that went is never touched.
-        if (Slot.Tag != nullptr && Slot.Index < Tags->Size() && Tags->GetByIndex(Slot.Index) == Slot.TagBlock &&
+        if (Slot.Tag != nullptr && Slot.Index < TagCount && Tags->GetByIndex(Slot.Index) == Slot.TagBlock &&
             Slot.Tag->GetObject() == Object)
             return Slot.Tag;
-        if (Slot.Tag == nullptr && Slot.TagCount == Tags->Size())
+        if (Slot.Tag == nullptr && Slot.TagCount == TagCount)
             return nullptr;
     }
     IObjectTag* Tag = FObjects[Index]->GetObjectTag(false);
@@ -317,9 +317,11 @@ int32_t TEditControllerObjGroups::GetCheckState(int32_t Row) {
     if (Group == nullptr || FObjects.empty())
         return 0;
     const uint32_t ID = Group->GetBlockObject()->GetID();
+    Bo_ns::IBOBaseVector* Tags = FTagManager != nullptr ? FTagManager->GetTags() : nullptr;
+    const uint32_t TagCount = Tags != nullptr ? Tags->Size() : 0;
     size_t Holding = 0;
     for (size_t Index = 0; Index < FObjects.size(); ++Index)
-        if (IObjectTag* Tag = TagOf(Index))
+        if (IObjectTag* Tag = TagOf(Index, TagCount))
             Holding += Tag->HasGroup(ID) ? 1 : 0;
     if (Holding == 0)
         return 0;

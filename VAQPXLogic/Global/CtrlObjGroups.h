@@ -109,8 +109,8 @@ private:
     void ForgetBelow(Bo_ns::IBlockObject* Object);
     void RemoveCurrentObject(size_t Index);
     void EraseReferences();
-    // The tag of the current object, or null; the slot keeps where it was found.
-    Bo_ns::IObjectTag* TagOf(size_t Index);
+    // The tag of the current object, or null; the slot keeps where it was found (TagCount: the manager's tags now).
+    Bo_ns::IObjectTag* TagOf(size_t Index, uint32_t TagCount);
     Bo_ns::IObjectGroup* GroupAtRow(int32_t Row) const;
     bool ApplyGroup(EC_ns::TVAQEditCtrlDragObject* Parameters);
     void FollowController(EC_ns::TVAQEditControllerBase* Other);

@@ -534,6 +534,8 @@ bool TPX5App::HandleAppMessage(TVAQAppMessage& Message) {
         if (Controller != nullptr &&
             std::find(FControllers.begin(), FControllers.end(), Controller) == FControllers.end())
             FControllers.push_back(Controller);
+        // Controllers that follow others (the object groups) hear of the new one too.
+        DispatchMsg(Vaqapp::VAQ_WM_EC_ANNOUNCE, W, L);
         return true;
     }
     case Vaqapp::VAQ_WM_EC_WITHDRAW: {

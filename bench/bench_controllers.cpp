@@ -6,16 +6,22 @@
 #include "Shared/Services/VAQAppBase.h"
 #include "Shared/Services/VAQServiceThreads.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
+#include "VAQData/Core/DataObjectsIntf.h"
+#include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/ObjectTags.h"
+#include "VAQData/Identifiers/UID.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOConfig.h"
 #include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
 #include "VAQPXData/Project/PXProject.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/Global/CtrlObjGroups.h"
 #include "VAQPXLogic/IOUnits/EditCtrlIOUnitBrowse.h"
 #include "VAQPXLogic/IOUnits/EditCtrlIOUnitSignals.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
@@ -490,13 +496,145 @@ void BM_BrowsePortList(benchmark::State& State) {
 }
 BENCHMARK(BM_BrowsePortList)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// ---- check states of the object groups over the current objects
+
+constexpr uint32_t kTagGroups = 100;
+constexpr uint32_t kTaggedObjects = 5000;
+
+// A project root with the tag manager; the objects that carry tags are its children.
+class TTagRoot : public Bo_ns::TBlockObject, public Pxd_ns::IPXProject {
+public:
+    TTagRoot() : TBlockObject(nullptr, 0x77) {
+        if (!Bo_ns::GetClassBroker()->IsRegistered(&Bo_ns::ClassID_TObjectTag))
+            Bo_ns::RegisterObjectTagClasses(*Bo_ns::GetClassBroker());
+        Manager = std::make_unique<Bo_ns::TObjectTagManager>(this, 3, nullptr);
+    }
+    int16_t DoIOObject(Bo_ns::TBlockFilter*) override { return 0; }
+    Pxd_ns::IPXObject* AsPXO() override { return nullptr; }
+    Bo_ns::IUndoManager* GetProjectUndoManager() override { return nullptr; }
+    Bo_ns::IVAQChangeRecorder* GetChangeRecorder() override { return nullptr; }
+    Bo_ns::IItemRegister* AsIR() override { return nullptr; }
+    Bo_ns::IObjectTagManager* GetTagManager() override { return Manager.get(); }
+    Pxd_ns::IPXObject* GetProjectObject(uint32_t) override { return nullptr; }
+    Bo_ns::TValueRegister* GetValueRegister(uint32_t) override { return nullptr; }
+    std::unique_ptr<Bo_ns::TObjectTagManager> Manager;
+};
+
+// A taggable object whose tag the root's manager keeps.
+class TTaggedObject : public Bo_ns::TBlockObject, public Bo_ns::TVAQEditObject, public Pxd_ns::IVAQTaggableObject {
+public:
+    TTaggedObject(TTagRoot& Root, uint32_t ID) : TBlockObject(&Root, ID), FRoot(Root) {}
+    int16_t DoIOObject(Bo_ns::TBlockFilter*) override { return 0; }
+    UnicodeString GetLabel() override { return u"Object"; }
+    bool SetLabel(const UnicodeString&) override { return false; }
+    int32_t CopyPropertiesFrom(Bo_ns::IVAQEditObject*) override { return 0; }
+    Bo_ns::IObjectTag* GetObjectTag(bool Create) override {
+        Bo_ns::IObjectTag* Tag = FRoot.Manager->GetTag(this);
+        return Tag != nullptr || !Create ? Tag : FRoot.Manager->AddTag(this);
+    }
+    bool DeleteTagIfEmpty() override { return false; }
+    bool IsTaggableClass() override { return true; }
+    bool HasTag() override { return GetObjectTag(false) != nullptr; }
+    bool ClearTag() override { return false; }
+
+private:
+    TTagRoot& FRoot;
+};
+
+// Finds the objects by their id path.
+class TTaggedLookup : public Bo_ns::IVAQDataObjects {
+public:
+    bool OnObjectDestroyed(Bo_ns::IBlockObject*) override { return false; }
+    bool OnObjectDeleted(Bo_ns::IBlockObject*) override { return false; }
+    void OnObjectIDChanged(Bo_ns::IBlockObject*, uint32_t, uint32_t) override {}
+    Bo_ns::IBlockObject* FindByUID(Bo_ns::TUID* UID) override {
+        auto Found = ByPath.find(UID->ToString());
+        return Found != ByPath.end() ? Found->second : nullptr;
+    }
+    std::map<UnicodeString, Bo_ns::IBlockObject*> ByPath;
+};
+
+// The controller over a given group vector (the bench has no application project).
+class TBenchObjGroups : public Pxd_ns::TEditControllerObjGroups {
+public:
+    TBenchObjGroups() : TEditControllerObjGroups(nullptr, nullptr) {}
+
+protected:
+    bool CheckContext(Bo_ns::IBlockObject*&) override { return true; }
+};
+
+struct TTagWorld {
+    TTagWorld() {
+        Bo_ns::SetVAQDataObjects(&Lookup);
+        Bo_ns::TObjectGroups& Groups = Root.Manager->Groups();
+        while (Groups.Size() < kTagGroups)
+            Groups.Add(Bo_ns::InvalidIndex)->SetID(Groups.GetHighestUniqueID(1, 255), 0);
+        for (uint32_t I = 0; I < kTaggedObjects; ++I) {
+            Objects.push_back(std::make_unique<TTaggedObject>(Root, I + 1));
+            Lookup.ByPath[Bo_ns::TUID(nullptr, 0, Objects.back().get()).ToString()] = Objects.back().get();
+            Bo_ns::IObjectTag* Tag = Objects.back()->GetObjectTag(true);
+            Tag->AddGroup(static_cast<uint8_t>(I % kTagGroups + 1));
+            Tag->AddGroup(static_cast<uint8_t>((I * 7) % kTagGroups + 1));
+            Tags.push_back(Tag);
+            Current.push_back(Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(Objects.back().get())));
+        }
+        Controller.SetEditMode(EC_ns::cmEdit);
+        Controller.SetContext(&Groups);
+        Controller.SetOption(Pxd_ns::TEditControllerObjGroups::ecoCheckBoxes);
+        Controller.SetObjects(Current);
+    }
+    TTagRoot Root;
+    TTaggedLookup Lookup;
+    std::vector<std::unique_ptr<TTaggedObject>> Objects;
+    std::vector<Bo_ns::IObjectTag*> Tags;
+    Bo_ns::TObjectsList Current;
+    TBenchObjGroups Controller;
+};
+
+// Made once and kept to the end of the process: the objects hang below the root.
+TTagWorld& TagWorld() {
+    static TTagWorld* World = new TTagWorld();
+    return *World;
+}
+
+// Each round: the check state of every group row over the current objects, against a plain loop testing the same
+// group ids in the same tags.
+void BM_GroupCheckStates(benchmark::State& State) {
+    TTagWorld& World = TagWorld();
+    BenchAlternate::TPair Pair;
+    int64_t Sum = 0;
+    for (auto _ : State) {
+        const double Measured = BenchAlternate::Seconds([&] {
+            for (int32_t Row = 0; Row < World.Controller.GetObjectCount(); ++Row)
+                Sum += World.Controller.GetCheckState(Row);
+        });
+        const double Baseline = BenchAlternate::Seconds([&] {
+            for (uint32_t ID = 1; ID <= kTagGroups; ++ID) {
+                size_t Holding = 0;
+                for (Bo_ns::IObjectTag* Tag : World.Tags)
+                    Holding += Tag->HasGroup(ID) ? 1 : 0;
+                Sum += Holding == 0 ? 0 : (Holding == World.Tags.size() ? 2 : 4);
+            }
+        });
+        BenchAlternate::Add(Pair, Measured, Baseline);
+        State.SetIterationTime(Measured);
+    }
+    benchmark::DoNotOptimize(Sum);
+    if (World.Controller.GetCurrentObjects().size() != kTaggedObjects ||
+        World.Controller.GetObjectCount() != static_cast<int32_t>(kTagGroups))
+        State.SkipWithError("objects or groups missing");
+    BenchAlternate::Keep("group check states of 100 groups over 5,000 objects / plain loop", Pair);
+}
+BENCHMARK(BM_GroupCheckStates)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("browse rows refilled with 1,000 of 10,000 selected against none (target: within 2x); "
-                                "the I/O unit browser's lists against the device's listings (target: within 1.5x)");
+                                "the I/O unit browser's lists against the device's listings (target: within 1.5x); "
+                                "the object groups' check states against a plain loop (target: within 2x)");
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "PXPotSourceWindow.h"
 #include "PXPrintoutDlg.h"
 #include "PXPrintoutPainters.h"
+#include "PXTagEditFrame.h"
 #include "PXTransfer.h"
 #include "PXTreeFrame.h"
 #include "PXXMLViewForm.h"
@@ -246,6 +247,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
                 InstallDevicePrintouts(Form);
                 InstallTransfers(Form);
                 InstallPotSourceWindow();
+                InstallTagEditWindow();
                 Editorframes_ns::RegisterEditorFramesWindows(
                     [](const UnicodeString& Name, TPXToolWindowFactory Factory) {
                         WindowRegistry().Register(Name, std::move(Factory));

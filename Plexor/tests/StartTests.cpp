@@ -18,6 +18,9 @@
 #include "VAQPXLogic/Devices/EditControllerDeviceLinkPortsTree.h"
 #include "VAQPXLogic/Devices/EditControllerDeviceLinks.h"
 #include "VAQPXLogic/Global/CtrlAuthGroup.h"
+#include "VAQPXLogic/Global/CtrlCategory.h"
+#include "VAQPXLogic/Global/CtrlGlobalRes.h"
+#include "VAQPXLogic/Global/CtrlObjGroups.h"
 #include "VAQPXLogic/IOUnits/CtrlHWPartsTree.h"
 #include "VAQPXLogic/IOUnits/EditControllerPXIOUnit.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
@@ -591,6 +594,25 @@ TEST_F(StartTest, TheStartRegistersTheItemIDProviderTreeController) {
                   false, hooks),
               0);
     EXPECT_EQ(made, 0x011200A0u);
+}
+
+// The program's start registers the object-group, global-resource, subscriber and category controllers, each made as
+// its own class.
+TEST_F(StartTest, TheStartRegistersTheObjectGroupResourceAndCategoryControllers) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    std::vector<uint32_t> made;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      made = {MadeAs<Pxd_ns::TEditControllerObjGroups>(), MadeAs<Pxd_ns::TEditControllerGlobalRes>(),
+                              MadeAs<Pxd_ns::TEditControllerGlobalResSub>(), MadeAs<Pxd_ns::TEditControllerCategory>()};
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_EQ(made, (std::vector<uint32_t>{0x01120026, 0x01120037, 0x01120038, 0x0112007E}));
 }
 
 } // namespace starttests

@@ -2,6 +2,9 @@
 #include "VAQPXLogic/Global/GlobalControllerClasses.h"
 
 #include "VAQPXLogic/Global/CtrlAuthGroup.h"
+#include "VAQPXLogic/Global/CtrlCategory.h"
+#include "VAQPXLogic/Global/CtrlGlobalRes.h"
+#include "VAQPXLogic/Global/CtrlObjGroups.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
 namespace Pxd_ns {
@@ -10,6 +13,14 @@ void RegisterGlobalControllerClasses() {
     TPXCtrlFactory& Factory = TPXCtrlFactory::Instance();
     Factory.RegisterKind(TEditControllerAuthGroup::Kind,
                          [](auto* C, auto* I) { return new TEditControllerAuthGroup(C, I); });
+    Factory.RegisterKind(TEditControllerObjGroups::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerObjGroups(C, I); });
+    Factory.RegisterKind(TEditControllerGlobalRes::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerGlobalRes(C, I); });
+    Factory.RegisterKind(TEditControllerGlobalResSub::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerGlobalResSub(C, I); });
+    Factory.RegisterKind(TEditControllerCategory::Kind,
+                         [](auto* C, auto* I) { return new TEditControllerCategory(C, I); });
 }
 
 } // namespace Pxd_ns

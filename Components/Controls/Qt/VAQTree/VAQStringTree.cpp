@@ -110,6 +110,9 @@ public:
         case Qt::CheckStateRole:
             if (Index.column() == std::max(0, FTree.MainColumn) && FTree.OnGetCheckState) {
                 const int32_t State = FTree.OnGetCheckState(Node);
+                // 4: some of what the box stands for is checked.
+                if (State == 4)
+                    return Qt::PartiallyChecked;
                 if (State >= 0)
                     return static_cast<Qt::CheckState>(std::min(State, 2));
             }

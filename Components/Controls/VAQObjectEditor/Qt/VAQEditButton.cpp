@@ -126,6 +126,18 @@ void SetColorDialogProvider(TColorDialogProvider Provider) {
     ColorDialogProvider() = std::move(Provider);
 }
 
+bool RunColorDialog(QWidget* Parent, const QColor& Initial, QColor& Chosen) {
+    bool confirmed = false;
+    if (const TColorDialogProvider& provider = ColorDialogProvider()) {
+        confirmed = provider(Parent, Initial, Chosen);
+    } else {
+        QColorDialog dialog(Initial, Parent);
+        confirmed = dialog.exec() == QDialog::Accepted;
+        Chosen = dialog.selectedColor();
+    }
+    return confirmed && Chosen.isValid();
+}
+
 // The colour field's events: entering, leaving and the keys.
 class TVAQEdit_ColorDialog::TKeyFilter : public QObject {
 public:
@@ -306,15 +318,7 @@ void TVAQEdit_ColorDialog::OnSelectClick() {
         return;
     const Platform::TColor colour = Vaqpaint_ns::ARGBToColor(FRGBValue);
     QColor chosen;
-    bool confirmed = false;
-    if (const TColorDialogProvider& provider = ColorDialogProvider()) {
-        confirmed = provider(GetPanel(), ToQColor(colour), chosen);
-    } else {
-        QColorDialog dialog(ToQColor(colour), GetPanel());
-        confirmed = dialog.exec() == QDialog::Accepted;
-        chosen = dialog.selectedColor();
-    }
-    if (confirmed && chosen.isValid())
+    if (RunColorDialog(GetPanel(), ToQColor(colour), chosen))
         WriteColor(0xFF000000u | (chosen.rgb() & 0xFFFFFFu));
 }
 

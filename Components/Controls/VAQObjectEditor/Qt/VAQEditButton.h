@@ -46,6 +46,8 @@ private:
 using TColorDialogProvider = std::function<bool(QWidget* Parent, const QColor& Initial, QColor& Chosen)>;
 // Replaces the colour dialog (none: the platform's dialog, fully open, any colour).
 void SetColorDialogProvider(TColorDialogProvider Provider);
+// Asks the user for a colour through the installed dialog (the platform's without one); true with a valid choice.
+bool RunColorDialog(QWidget* Parent, const QColor& Initial, QColor& Chosen);
 
 class TVAQEdit_ColorDialog : public TVAQEditorBase {
 public:

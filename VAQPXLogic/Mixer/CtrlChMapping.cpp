@@ -24,7 +24,7 @@ namespace {
 
 using TChannelIDs = Bo_ns::TBVVector<unsigned short>;
 
-IMixerSnapshotChannel* ChannelOf(Bo_ns::IVAQEditObject* Row) {
+IMixerSnapshotChannel* SnapshotChannelOf(Bo_ns::IVAQEditObject* Row) {
     return Row != nullptr ? dynamic_cast<IMixerSnapshotChannel*>(Row) : nullptr;
 }
 
@@ -81,7 +81,7 @@ UnicodeString TEditControllerChMapping::GetCellText(Bo_ns::IVAQEditObject* Row, 
         return Row->GetLabel();
     if (Column < 0)
         return {};
-    const uint16_t ID = EntryOf(ChannelOf(Row), static_cast<uint32_t>(Column - 2));
+    const uint16_t ID = EntryOf(SnapshotChannelOf(Row), static_cast<uint32_t>(Column - 2));
     if (ID == 0)
         return u"(none)";
     IAudio* Audio = FDevice != nullptr ? FDevice->GetDeviceAudio() : nullptr;
@@ -92,13 +92,13 @@ UnicodeString TEditControllerChMapping::GetCellText(Bo_ns::IVAQEditObject* Row, 
 }
 
 bool TEditControllerChMapping::DoEditing(int32_t Row, int32_t Column) {
-    return Column >= 1 && ChannelOf(GetObjectAt(Row)) != nullptr;
+    return Column >= 1 && SnapshotChannelOf(GetObjectAt(Row)) != nullptr;
 }
 
 TECInplaceEditor TEditControllerChMapping::DoCreateEditor(int32_t Row, int32_t Column) {
     TECInplaceEditor Editor;
     Bo_ns::IVAQEditObject* Object = GetObjectAt(Row);
-    IMixerSnapshotChannel* Channel = ChannelOf(Object);
+    IMixerSnapshotChannel* Channel = SnapshotChannelOf(Object);
     if (Channel == nullptr || Column < 1)
         return Editor;
     if (Column == 1) {
@@ -118,7 +118,7 @@ TECInplaceEditor TEditControllerChMapping::DoCreateEditor(int32_t Row, int32_t C
     std::unordered_set<uint16_t> Used;
     for (int32_t Other = 0, Count = GetObjectCount(); Other < Count; ++Other)
         if (Other != Row)
-            if (const uint16_t ID = EntryOf(ChannelOf(GetObjectAt(Other)), Mixer); ID != 0)
+            if (const uint16_t ID = EntryOf(SnapshotChannelOf(GetObjectAt(Other)), Mixer); ID != 0)
                 Used.insert(ID);
     const uint16_t Current = EntryOf(Channel, Mixer);
     for (uint32_t Index = 0, Count = Target->GetFaderChCount(); Index < Count; ++Index) {
@@ -143,7 +143,7 @@ void TEditControllerChMapping::OnCellDblClick(int32_t Row, int32_t Column) {
 
 void TEditControllerChMapping::DoEditChanged(int32_t Row, int32_t Column, const TECInplaceResult& Result) {
     Bo_ns::IVAQEditObject* Object = GetObjectAt(Row);
-    if (ChannelOf(Object) == nullptr || Column < 1)
+    if (SnapshotChannelOf(Object) == nullptr || Column < 1)
         return;
     LockGUI();
     if (Column == 1) {

@@ -2,6 +2,7 @@
 #include "VAQPXLogic/Global/GlobalControllerClasses.h"
 
 #include "VAQPXLogic/Global/CtrlAuthGroup.h"
+#include "VAQPXLogic/Global/CtrlFiles.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
 namespace Pxd_ns {
@@ -10,6 +11,7 @@ void RegisterGlobalControllerClasses() {
     TPXCtrlFactory& Factory = TPXCtrlFactory::Instance();
     Factory.RegisterKind(TEditControllerAuthGroup::Kind,
                          [](auto* C, auto* I) { return new TEditControllerAuthGroup(C, I); });
+    Factory.RegisterKind(TEditControllerFiles::Kind, [](auto* C, auto* I) { return new TEditControllerFiles(C, I); });
 }
 
 } // namespace Pxd_ns

@@ -3,6 +3,8 @@
 
 #include "Components/Controls/Core/Forms/FileDialogs.h"
 #include "Components/Controls/Qt/ProgressDlg.h"
+#include "Plexor/PX5App.h"
+#include "Plexor/PXConfig.h"
 #include "Shared/Services/VAQApp.h"
 #include "Shared/Web/VAQHttpRecords.h"
 #include "VAQData/Core/VAQMemoryStream.h"
@@ -189,6 +191,17 @@ bool DownloadCharacterSet(const TCatalogueSource& Source, std::vector<Pxd_ns::TF
 }
 
 } // namespace
+
+TCatalogueSource CatalogueSourceOf(TPX5App& App) {
+    TCatalogueSource Source;
+    Source.App = &App;
+    if (TPXConfig* Settings = App.GetSettings()) {
+        if (!Settings->GetCatalogueServer().empty())
+            Source.Server = Settings->GetCatalogueServer();
+        Source.PinnedCertificate = Settings->GetCataloguePinnedCertificate().ToUtf8();
+    }
+    return Source;
+}
 
 UnicodeString FormatCatalogueItem(const Vaqsvc_web::TCatalogueItem& Item) {
     if (!Pxd_ns::IsFileInfoSafe(Item.Name) || !Pxd_ns::IsFileInfoSafe(Item.URL))

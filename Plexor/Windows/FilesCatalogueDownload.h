@@ -18,6 +18,8 @@ class TVAQEditCtrlDragObject;
 
 namespace Plexor_ns {
 
+class TPX5App;
+
 // The catalogue server when the settings name none: a name that never resolves.
 inline constexpr const char16_t* DefaultCatalogueServer = u"https://catalogue.vaq.invalid";
 
@@ -39,6 +41,10 @@ struct TCatalogueSource {
     static constexpr uint64_t MaxIndexBytes = 1u << 20;
     static constexpr uint64_t MaxFileBytes = 16u << 20;
 };
+
+// The source as the settings of the program name it ("CatalogueServer", "CataloguePinnedCertificate"), with the
+// defaults where they name nothing.
+TCatalogueSource CatalogueSourceOf(TPX5App& App);
 
 // "$Name:'<name>'; $URL:'<url>', $Version:0x<version>, $Filesize:<size>"; empty when the name or the URL holds a
 // character that the text cannot carry safely (' ; $ , or a control character).

@@ -55,10 +55,12 @@
 
 #include <gtest/gtest.h>
 
+#include "VAQPXLogic/Global/CtrlFiles.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -552,6 +554,23 @@ TEST_F(StartTest, TheStartRegistersTheRestrictionAuthGroupAndWizardControllers) 
                   false, hooks),
               0);
     EXPECT_EQ(made, (std::vector<uint32_t>{0x01120046, 0x01120032, 0x01120085, 0x01120075, 0x01120039, 0x01120078}));
+}
+
+// The program's start registers the stored-files controller, made as its own class with its three file actions.
+TEST_F(StartTest, TheStartRegistersTheStoredFilesController) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    uint32_t made = 0;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      made = MadeAs<Pxd_ns::TEditControllerFiles>();
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_EQ(made, 0x011200A9u);
 }
 
 } // namespace starttests

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace catalogformtests {
@@ -265,6 +268,26 @@ TEST_F(CatalogFormTest, OnlyShownRowsAreMade) {
     auto form = Open(UnicodeString(index));
     EXPECT_GT(web.asked[u"https://cdn.test/p.png"], 0);
     EXPECT_LT(web.asked[u"https://cdn.test/p.png"], 20);
+}
+
+// Every seed of the catalogue reader's corpus loads into the window, and every row paints without failing.
+TEST_F(CatalogFormTest, EveryCorpusSeedPaintsEachRow) {
+    web.pictures[u"https://cdn.test/p.png"] = RedPng(4, 4);
+    size_t seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VAQ_CATALOGUE_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        TCatalogueModel seedModel(&web);
+        seedModel.LoadCatalogue(UnicodeString::FromUtf8(bytes));
+        TCatalogFrm form(nullptr, seedModel);
+        QImage image(645, 64, QImage::Format_RGB32);
+        QPainter painter(&image);
+        auto& nodes = form.VSTItems->Nodes();
+        for (uint32_t row = 0, count = std::min<uint32_t>(nodes.ChildCount(nodes.Root()), 200); row < count; ++row)
+            form.PaintRow(painter, nodes.Child(nodes.Root(), row), QRect(0, 0, 645, 64));
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0u);
 }
 
 TEST_F(CatalogFormTest, TheServiceShowsTheWindowThroughTheInstalledHost) {

@@ -62,7 +62,13 @@ protected:
         TestApp.StartUp();
         Font = picturesamples::EncodePng(2, 2);
         Server.Handle("/index.json", [this](const vaqtest::THttpTestRequest&) {
-            return vaqtest::THttpTestReply::Make(200, "OK", Index(), "application/json");
+            vaqtest::THttpTestReply Reply = vaqtest::THttpTestReply::Make(200, "OK", Index(), "application/json");
+            if (Stall) {
+                // The header promises a body that never comes.
+                Reply.Raw = "HTTP/1.1 200 OK\r\ncontent-length: 100\r\n\r\n{";
+                Reply.HoldOpen = true;
+            }
+            return Reply;
         });
         Server.Handle("/index-internal.json", [](const vaqtest::THttpTestRequest&) {
             return vaqtest::THttpTestReply::Make(404, "Not Found", "");
@@ -123,6 +129,7 @@ protected:
     uint32_t Base = 0;
     std::vector<uint8_t> Font;
     std::string ItemName = "Font1";
+    bool Stall = false;
 };
 
 TEST(CatalogueItemText, CarriesTheItemOrRefusesIt) {
@@ -196,6 +203,14 @@ TEST_F(FilesDownloadTest, FailuresShowTheirMessageAndHandOverNothing) {
          2},
         {"file too large", [&] { Font.resize(20u << 20); }, false, {Ask, Failed}, 2},
         {"name that would set another value", [&] { ItemName = "a';$URL:'x"; }, true, {Ask, Failed}, 1},
+        {"stalling server",
+         [&] {
+             Stall = true;
+             Source.TotalTimeoutMs = 300;
+         },
+         true,
+         {Ask, Failed},
+         1},
         {"throwing service", [&] { Web.Throw = true; }, true, {Ask, Plexor_ns::MsgCatalogueDownloadCritical}, 0},
     };
     const TCatalogueSource Kept = Source;
@@ -205,6 +220,7 @@ TEST_F(FilesDownloadTest, FailuresShowTheirMessageAndHandOverNothing) {
         Source = Kept;
         Font = KeptFont;
         ItemName = "Font1";
+        Stall = false;
         Catalogue.Row = 0;
         Host.Shown.clear();
         Host.Answers = {1};

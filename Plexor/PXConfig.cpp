@@ -191,6 +191,8 @@ bool TPXConfig::Load() {
         for (size_t Line = 0; Line < FPrintAddress.size(); ++Line)
             FPrintAddress[Line] =
                 ReadText(Store, Platform::Format(u"PrintAddress%d", static_cast<int32_t>(Line + 1))).value_or(u"");
+        FCatalogueServer = ReadText(Store, u"CatalogueServer").value_or(u"");
+        FCataloguePinnedCertificate = ReadText(Store, u"CataloguePinnedCertificate").value_or(u"");
     });
     for (const auto& [Name, Value] : Read)
         if (Name != std::u16string_view(u"PrintScaleOffset"))

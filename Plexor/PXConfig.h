@@ -73,6 +73,10 @@ public:
     // The address line 1 to 6 of the printouts' title block; empty when unset or of another line number.
     UnicodeString GetPrintAddress(int32_t Line) const;
     void SetBackupDir(const UnicodeString& Folder);
+    // "CatalogueServer": the base address of the character-set catalogue; empty when unset.
+    UnicodeString GetCatalogueServer() const { return FCatalogueServer; }
+    // "CataloguePinnedCertificate": the PEM the catalogue server's certificate must match; empty when unset.
+    UnicodeString GetCataloguePinnedCertificate() const { return FCataloguePinnedCertificate; }
 
     // Newest first.
     const std::vector<UnicodeString>& GetRecentFiles() const noexcept { return FRecentFiles; }
@@ -114,6 +118,8 @@ private:
     int32_t FPrintScaleOffset = 1;
     UnicodeString FBackupDir;
     std::array<UnicodeString, 6> FPrintAddress;
+    UnicodeString FCatalogueServer;
+    UnicodeString FCataloguePinnedCertificate;
     std::vector<UnicodeString> FRecentFiles;
 };
 

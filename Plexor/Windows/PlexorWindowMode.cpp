@@ -2,6 +2,7 @@
 // and the close request on SIGINT and SIGTERM.
 #include "PlexorWindowMode.h"
 
+#include "CatalogForm.h"
 #include "PXConfigDialog.h"
 #include "PXFrameHost.h"
 #include "PXHistoryForms.h"
@@ -183,6 +184,8 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
     Pxd_ns::StartPXControls();
     Basecontrol::StartWindowLayer(Vaqapp::ProgramFacts().ProcessorCount());
     Vaqforms_ns::StartWindowServices();
+    // The web service shows its catalogue in the catalogue window, after the message host is there.
+    InstallCatalogueWindowHost();
 
     int ExitCode = 0;
     {
@@ -270,6 +273,7 @@ int RunWindowProgram(int& Argc, char** Argv, const UnicodeString& ProjectPath) {
             },
             true, Hooks);
     }
+    RemoveCatalogueWindowHost();
     Vaqforms_ns::StopWindowServices();
     Basecontrol::StopWindowLayer();
     Pxd_ns::StopPXControls();

@@ -163,6 +163,16 @@ TEST_F(PXConfigTest, PrintScaleOffsetKeepsTheDialogsRangeAndAddressLinesAreRead)
     EXPECT_EQ(config.GetPrintAddress(3), UnicodeString(Huge));
     for (int32_t Line : {0, 4, 5, 6, 7, -1})
         EXPECT_EQ(config.GetPrintAddress(Line), u"") << Line;
+    // The catalogue server's texts: unset reads empty, a text as it stands.
+    EXPECT_EQ(config.GetCatalogueServer(), u"");
+    Store(Key(), [&](Platform::TRegistry& r) {
+        r.WriteString(u"CatalogueServer", u"https://fonts.example");
+        r.WriteString(u"CataloguePinnedCertificate", u"-----BEGIN CERTIFICATE-----");
+    });
+    TPXConfig catalogue;
+    EXPECT_TRUE(catalogue.Load());
+    EXPECT_EQ(catalogue.GetCatalogueServer(), u"https://fonts.example");
+    EXPECT_EQ(catalogue.GetCataloguePinnedCertificate(), u"-----BEGIN CERTIFICATE-----");
 }
 
 TEST_F(PXConfigTest, RecentFilesAreReadUpToTheCountAndKeptNewestFirst) {

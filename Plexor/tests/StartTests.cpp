@@ -19,6 +19,7 @@
 #include "VAQPXLogic/Devices/EditControllerDeviceLinks.h"
 #include "VAQPXLogic/Global/CtrlAuthGroup.h"
 #include "VAQPXLogic/Global/CtrlCategory.h"
+#include "VAQPXLogic/Global/CtrlFiles.h"
 #include "VAQPXLogic/Global/CtrlGlobalRes.h"
 #include "VAQPXLogic/Global/CtrlObjGroups.h"
 #include "VAQPXLogic/IOUnits/CtrlHWPartsTree.h"
@@ -613,6 +614,23 @@ TEST_F(StartTest, TheStartRegistersTheObjectGroupResourceAndCategoryControllers)
                   false, hooks),
               0);
     EXPECT_EQ(made, (std::vector<uint32_t>{0x01120026, 0x01120037, 0x01120038, 0x0112007E}));
+}
+
+// The program's start registers the stored-files controller, made as its own class with its three file actions.
+TEST_F(StartTest, TheStartRegistersTheStoredFilesController) {
+    apptest::TWatchdog watchdog;
+    TApplicationHooks hooks;
+    hooks.TerminalMessages = false;
+    uint32_t made = 0;
+    EXPECT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App&) {
+                      made = MadeAs<Pxd_ns::TEditControllerFiles>();
+                      return 0;
+                  },
+                  false, hooks),
+              0);
+    EXPECT_EQ(made, 0x011200A9u);
 }
 
 } // namespace starttests

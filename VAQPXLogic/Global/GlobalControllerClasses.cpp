@@ -3,6 +3,7 @@
 
 #include "VAQPXLogic/Global/CtrlAuthGroup.h"
 #include "VAQPXLogic/Global/CtrlCategory.h"
+#include "VAQPXLogic/Global/CtrlFiles.h"
 #include "VAQPXLogic/Global/CtrlGlobalRes.h"
 #include "VAQPXLogic/Global/CtrlObjGroups.h"
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
@@ -21,6 +22,7 @@ void RegisterGlobalControllerClasses() {
                          [](auto* C, auto* I) { return new TEditControllerGlobalResSub(C, I); });
     Factory.RegisterKind(TEditControllerCategory::Kind,
                          [](auto* C, auto* I) { return new TEditControllerCategory(C, I); });
+    Factory.RegisterKind(TEditControllerFiles::Kind, [](auto* C, auto* I) { return new TEditControllerFiles(C, I); });
 }
 
 } // namespace Pxd_ns

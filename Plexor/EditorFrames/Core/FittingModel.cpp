@@ -173,7 +173,7 @@ class TRowBuilder {
 public:
     TRowBuilder(IFitSource& Source, std::vector<TFitRow>& Rows) : FSource(Source), FRows(Rows) {}
 
-    TFitRow& Add(int32_t Level, int32_t Type, TFitBlock Block, int32_t DSPIndex, const UnicodeString& Text,
+    TFitRow& Add(int32_t Level, int32_t Type, TFitBlock Block, int32_t DSPIndex, UnicodeString Text,
                  const TDSPResource& Resource) {
         TFitRow& Row = FRows.emplace_back();
         Row.Level = Level;
@@ -181,7 +181,7 @@ public:
         Row.Block = Block;
         Row.DSPIndex = DSPIndex;
         Row.Resource = Resource;
-        Row.Cells[0] = Text;
+        Row.Cells[0] = std::move(Text);
         if (Block != nullptr && Type != frtOverAll && Type != frtUnfitted) {
             // Name and class text joined in place: one string, no temporaries.
             UnicodeString& Name = Row.Cells[1];

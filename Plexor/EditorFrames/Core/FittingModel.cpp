@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Editorframes_ns {
 
@@ -172,7 +173,7 @@ class TRowBuilder {
 public:
     TRowBuilder(IFitSource& Source, std::vector<TFitRow>& Rows) : FSource(Source), FRows(Rows) {}
 
-    TFitRow& Add(int32_t Level, int32_t Type, TFitBlock Block, int32_t DSPIndex, const UnicodeString& Text,
+    TFitRow& Add(int32_t Level, int32_t Type, TFitBlock Block, int32_t DSPIndex, UnicodeString Text,
                  const TDSPResource& Resource) {
         TFitRow& Row = FRows.emplace_back();
         Row.Level = Level;
@@ -180,9 +181,16 @@ public:
         Row.Block = Block;
         Row.DSPIndex = DSPIndex;
         Row.Resource = Resource;
-        Row.Cells[0] = Text;
+        Row.Cells[0] = std::move(Text);
         if (Block != nullptr && Type != frtOverAll && Type != frtUnfitted) {
-            Row.Cells[1] = FSource.BlockName(Block) + u" (" + FSource.ClassText(Block) + u")";
+            // Name and class text joined in place: one string, no temporaries.
+            UnicodeString& Name = Row.Cells[1];
+            Name = FSource.BlockName(Block);
+            const UnicodeString Class = FSource.ClassText(Block);
+            Name.reserve(Name.size() + Class.size() + 3);
+            Name += u" (";
+            Name += Class;
+            Name += u')';
             Row.Cells[2] = Number(FSource.OrderID(Block));
         }
         for (int32_t Column = 3; Column < FitColumnCount; ++Column)
@@ -266,6 +274,28 @@ const std::array<UnicodeString, FitColumnCount>& FitCaptions(int32_t DeviceKind)
     return DeviceKind == 3 ? SetB : DeviceKind == 7 ? SetC : SetA;
 }
 
+namespace {
+
+// The rows a block's processings make, counted ahead so that the rows are laid out once.
+size_t CountProcessings(IFitSource& Source, TFitBlock Parent) {
+    size_t Count = 0;
+    std::vector<std::pair<TFitBlock, int32_t>> Stack{{Parent, 0}};
+    while (!Stack.empty()) {
+        auto& [Block, Next] = Stack.back();
+        if (Next >= Source.SubCount(Block)) {
+            Stack.pop_back();
+            continue;
+        }
+        if (TFitBlock Sub = Source.Sub(Block, Next++)) {
+            ++Count;
+            Stack.emplace_back(Sub, 0);
+        }
+    }
+    return Count;
+}
+
+} // namespace
+
 std::vector<TFitRow> BuildFitRows(IFitSource& Source) {
     std::vector<TFitRow> Rows;
     TRowBuilder Builder(Source, Rows);
@@ -278,6 +308,14 @@ std::vector<TFitRow> BuildFitRows(IFitSource& Source) {
             UsedByDSP[static_cast<size_t>(D)] = Source.Used(DSP);
             Total += UsedByDSP[static_cast<size_t>(D)];
         }
+    size_t Expected = 2 + 3 * static_cast<size_t>(std::max(DSPs, 0));
+    for (int32_t U = 0; U < Unassigned; ++U)
+        if (TFitBlock Block = Source.Unassigned(U))
+            Expected += 1 + CountProcessings(Source, Block);
+    for (int32_t D = 0; D < DSPs; ++D)
+        if (TFitBlock DSP = Source.DSP(D))
+            Expected += CountProcessings(Source, DSP);
+    Rows.reserve(Expected);
     // The processor stands behind "Over All" and "Unfitted processings": they show figures but no block.
     Builder.Add(0, frtOverAll, nullptr, -1, u"Over All", Total).HasChildren = Unassigned > 0;
     if (Unassigned > 0) {
@@ -314,14 +352,24 @@ std::vector<TFitRow> BuildFitRows(IFitSource& Source) {
 
 std::string FitCSVText(const std::array<UnicodeString, FitColumnCount>& Captions, const std::vector<TFitRow>& Rows) {
     std::string Text;
-    std::string Cell;
-    // A cell in code page 1252 ("?" for what it lacks), its line breaks as blanks, then ";".
-    const auto Append = [&Text, &Cell](const UnicodeString& Value) {
-        Cell.clear();
-        Platform::Utf16ToCp1252(Value, Cell, '?');
-        std::replace(Cell.begin(), Cell.end(), '\r', ' ');
-        std::replace(Cell.begin(), Cell.end(), '\n', ' ');
-        Text += Cell;
+    size_t Bytes = 1;
+    for (const UnicodeString& Caption : Captions)
+        Bytes += Caption.size() + 1;
+    for (const TFitRow& Row : Rows) {
+        Bytes += 4 + static_cast<size_t>(std::max(Row.Level, 0));
+        for (const UnicodeString& Value : Row.Cells)
+            Bytes += Value.size() + 1;
+    }
+    Text.reserve(Bytes);
+    // A cell in code page 1252 ("?" for what it lacks; never more bytes than units), its line breaks as blanks,
+    // then ";".
+    const auto Append = [&Text](const UnicodeString& Value) {
+        const size_t At = Text.size();
+        Text.resize(At + Value.size());
+        Text.resize(At + Platform::Utf16ToCp1252(Value, Text.data() + At, Value.size(), '?'));
+        for (size_t K = At; K < Text.size(); ++K)
+            if (Text[K] == '\r' || Text[K] == '\n')
+                Text[K] = ' ';
         Text += ';';
     };
     for (const UnicodeString& Caption : Captions)

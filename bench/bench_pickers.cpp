@@ -132,8 +132,8 @@ void AddLogicConsole(lstest::TProject& Project, uint32_t Number) {
     lstest::TCarrier& Panel = Console.AddCarrier(u"Panel");
     for (int Key = 0; Key < 100; ++Key)
         Panel.AddKey(Key % 5 == 4 ? 5 : 2, Key % 3 == 0 ? UnicodeString() : UnicodeString(u"Talk"));
-    const uint8_t DeviceKinds[] = {2, 6, 7, 3, 4, 8, 20, 21, 23, 27, 28};
-    const uint8_t MixerKinds[] = {10, 14, 19, 11, 12, 13, 15, 16, 17};
+    const uint8_t DeviceKinds[] = {2, 6, 11, 12, 13, 20, 21, 27, 28};
+    const uint8_t MixerKinds[] = {10, 14, 19, 3, 7, 8, 4, 23, 15};
     for (int Source = 0; Source < 1900; ++Source) {
         const UnicodeString Name = u"Source " + UnicodeString::FromUtf8(std::to_string(Source));
         if (Source % 2 == 0)
@@ -158,11 +158,44 @@ void BM_BuildTheLogicTreeOfAllDevices(benchmark::State& State) {
         Frame.ProjectSource = [&Project] { return static_cast<Pxd_ns::IPXProject*>(&Project); };
         Frame.SetHideUnlabeled(false);
         Frame.SetLinkTarget(1, TLogicLinkObject{}, true, &Destination);
-        // The run the targeting set off in the background goes; each round runs the builder's steps on this thread.
+        // The run the targeting set off goes, and the builder leaves the service: each round runs its steps here.
         TVAQLogicTreeBuilder& Builder = Frame.GetBuilder();
         Builder.Cancel();
+        Builder.Detach();
         TLogicAcceptCache Cache;
         size_t Leaves = 0, Accepted = 0;
+        // Every logic id of the project and its devices with its pattern, tested against the destination's
+        // requirement with the cache when Test is set.
+        auto CollectAll = [&](bool Test) {
+            Cache.Clear();
+            const Pxd_ns::TLogicSourceRequirement Requirement = Pxd_ns::GetSourceRequirement(&Destination, true);
+            const UnicodeString Text = Requirement.ToText();
+            if (Test)
+                Accepted = 0;
+            auto Collect = [&](Pxd_ns::IAllocProvider* Space, Bo_ns::IBlockObject* Block) {
+                Pxd_ns::TLogicProviderIDs* Registry = Space->GetLogicProviderIDs();
+                if (Registry == nullptr)
+                    return;
+                Pxd_ns::TLogicID ID(Block);
+                for (const auto& Entry : Registry->Snapshot("bench")) {
+                    ID.SetValue(Entry.Provider->GetLogicID());
+                    const Pxd_ns::TLogicSourcePattern Pattern(&ID);
+                    if (Test)
+                        Accepted += Cache.Accepts(Pattern, Requirement, Text) ? 1 : 0;
+                    else
+                        benchmark::DoNotOptimize(Pattern.Pattern.data());
+                }
+            };
+            Collect(Project.GetAllocProvider(), Project.AsPXO()->AsBlockObject());
+            for (const auto& [Number, Device] : Project.Devices)
+                Collect(Device, dynamic_cast<Bo_ns::IBlockObject*>(Device));
+        };
+        auto BuildOnce = [&] {
+            Frame.LogicTarget().Stale = true;
+            Builder.DoBeginTask();
+            Builder.TaskRunLoop();
+            Builder.DoEndTask();
+        };
         double Main = 0, Whole = 0;
         BenchAlternate::Run(
             State, "logic tree of 8 consoles x 2,000 sources, all devices / collect ids, accept with the cache",
@@ -179,30 +212,20 @@ void BM_BuildTheLogicTreeOfAllDevices(benchmark::State& State) {
                 Whole += End - Start;
                 Leaves = Builder.LeafCount();
             },
-            [&] {
-                Cache.Clear();
-                const Pxd_ns::TLogicSourceRequirement Requirement = Pxd_ns::GetSourceRequirement(&Destination, true);
-                const UnicodeString Text = Requirement.ToText();
-                Accepted = 0;
-                auto Collect = [&](Pxd_ns::IAllocProvider* Space, Bo_ns::IBlockObject* Block) {
-                    Pxd_ns::TLogicProviderIDs* Registry = Space->GetLogicProviderIDs();
-                    if (Registry == nullptr)
-                        return;
-                    Pxd_ns::TLogicID ID(Block);
-                    for (const auto& Entry : Registry->Snapshot("bench")) {
-                        ID.SetValue(Entry.Provider->GetLogicID());
-                        Accepted += Cache.Accepts(Pxd_ns::TLogicSourcePattern(&ID), Requirement, Text) ? 1 : 0;
-                    }
-                };
-                Collect(Project.GetAllocProvider(), Project.AsPXO()->AsBlockObject());
-                for (const auto& [Number, Device] : Project.Devices)
-                    Collect(Device, dynamic_cast<Bo_ns::IBlockObject*>(Device));
-            });
+            [&] { CollectAll(true); });
         State.counters["leaves"] = static_cast<double>(Leaves);
         State.counters["accepted"] = static_cast<double>(Accepted);
         State.counters["tests"] = static_cast<double>(Builder.AcceptTests());
         std::printf("main thread's share of the logic tree build (begin + end): %.1f %%\n",
                     Whole > 0 ? 100.0 * Main / Whole : 0.0);
+        // What the begin cannot go below: the ids and their patterns alone, which it takes from the project.
+        double Patterns = 0, Builds = 0;
+        for (int Round = 0; Round < 5; ++Round) {
+            Patterns += BenchAlternate::Seconds([&] { CollectAll(false); });
+            Builds += BenchAlternate::Seconds(BuildOnce);
+        }
+        std::printf("the ids and their patterns alone / the logic tree build: %.1f %%\n",
+                    Builds > 0 ? 100.0 * Patterns / Builds : 0.0);
     }
 }
 BENCHMARK(BM_BuildTheLogicTreeOfAllDevices)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

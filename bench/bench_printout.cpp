@@ -2,17 +2,24 @@
 // recording the same primitives directly; and into a PDF file at 600 dpi through the PDF printer (its file written
 // through the safe writer at the job's end), against a bare QPdfWriter writing a file with the same primitives. The
 // audio list of 64 units of 64 channels (and one unit of 20,000) drawn by the table drawer on the recording printer,
-// against calling the same cell and colour callbacks for every cell and recording the same primitives directly. All
-// on the thread's CPU clock, the sides in turn in every round (Qt off-screen).
+// against calling the same cell and colour callbacks for every cell and recording the same primitives directly. The
+// key labels of 2,000 keys on the recording printer, against measuring the same keys (shape, label, font) and
+// recording the same primitives directly (target: within 1.3x). All on the thread's CPU clock, the sides in turn in
+// every round (Qt off-screen). With the program's printout painter: the consoles layout of a 16-module console into
+// PDF at 600 dpi, against rendering the same view into a 3330 x 1889 QImage with the same unit painter and drawing it
+// into a bare QPdfWriter (target: within 1.2x).
 #include "Alternate.h"
+#include "BenchDefinitions.h"
 
 #include "Components/Controls/Core/Printers/VAQRecordingPrinter.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/Printers/VAQQtPrinters.h"
+#include "Components/VAQPXControls/Core/VAQTFTGui/KeyDrawInfo.h"
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWUnitPortManager.h"
 #include "Platform/Messages.h"
 #include "Platform/Threads.h"
+#include "Plexor/Printout/DevicePrintouts.h"
 #include "Plexor/Printout/Printout.h"
 #include "Plexor/Printout/UnitIOLists.h"
 #include "VAQData/Core/VAQClassBroker.h"
@@ -24,8 +31,16 @@
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#ifdef BENCH_PRINTOUT_PAINTER
+#include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
+#include "Plexor/Windows/PXPrintoutPainters.h"
+#include "VAQPXData/Base/PXClassIDs.h"
+#include "VAQPXData/Base/PXObjectVec.h"
+#include "VAQPXData/Project/PXHWDBPort.h"
+#endif
 
 #include <QApplication>
 #include <QPdfWriter>
@@ -36,6 +51,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -77,37 +93,49 @@ std::vector<TPrintCall> OneFrame() {
     return Printer.Jobs()[0].Pages[0];
 }
 
+// A recorded call made again on a canvas; a hand-off under the same name draws nothing.
+void ReplayCall(IVAQPrintCanvas& Canvas, const TPrintCall& C) {
+    switch (C.Kind) {
+    case TPrintCallKind::Pen:
+        Canvas.SetPen(C.A, C.B);
+        break;
+    case TPrintCallKind::Brush:
+        Canvas.SetBrush(C.A, C.B != 0);
+        break;
+    case TPrintCallKind::Font:
+        Canvas.SetFont(C.Font);
+        break;
+    case TPrintCallKind::Background:
+        Canvas.SetBackgroundMode(C.A != 0 ? TBackgroundMode::Transparent : TBackgroundMode::Opaque);
+        break;
+    case TPrintCallKind::Rectangle:
+        Canvas.Rectangle(C.A, C.B, C.C, C.D);
+        break;
+    case TPrintCallKind::MoveTo:
+        Canvas.MoveTo(C.A, C.B);
+        break;
+    case TPrintCallKind::LineTo:
+        Canvas.LineTo(C.A, C.B);
+        break;
+    case TPrintCallKind::TextOut:
+        Canvas.TextOut(C.A, C.B, C.Text);
+        break;
+    case TPrintCallKind::FrameRectF:
+        Canvas.FrameRectF(static_cast<float>(C.A) / 1000, static_cast<float>(C.B) / 1000,
+                          static_cast<float>(C.C) / 1000, static_cast<float>(C.D) / 1000);
+        break;
+    case TPrintCallKind::HandOff:
+        Canvas.HandOff(C.Text, [](void*) {});
+        break;
+    default:
+        break;
+    }
+}
+
 // The calls made again on a canvas.
 void Replay(IVAQPrintCanvas& Canvas, const std::vector<TPrintCall>& Calls) {
     for (const TPrintCall& C : Calls)
-        switch (C.Kind) {
-        case TPrintCallKind::Pen:
-            Canvas.SetPen(C.A, C.B);
-            break;
-        case TPrintCallKind::Brush:
-            Canvas.SetBrush(C.A, C.B != 0);
-            break;
-        case TPrintCallKind::Font:
-            Canvas.SetFont(C.Font);
-            break;
-        case TPrintCallKind::Background:
-            Canvas.SetBackgroundMode(C.A != 0 ? TBackgroundMode::Transparent : TBackgroundMode::Opaque);
-            break;
-        case TPrintCallKind::Rectangle:
-            Canvas.Rectangle(C.A, C.B, C.C, C.D);
-            break;
-        case TPrintCallKind::MoveTo:
-            Canvas.MoveTo(C.A, C.B);
-            break;
-        case TPrintCallKind::LineTo:
-            Canvas.LineTo(C.A, C.B);
-            break;
-        case TPrintCallKind::TextOut:
-            Canvas.TextOut(C.A, C.B, C.Text);
-            break;
-        default:
-            break;
-        }
+        ReplayCall(Canvas, C);
 }
 
 void BM_FrameRecording(benchmark::State& State) {
@@ -428,6 +456,306 @@ void BM_AudioListBigUnit(benchmark::State& State) {
 }
 BENCHMARK(BM_AudioListBigUnit)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
+// ---- the key labels
+
+// A key type's record: its face size in units.
+class TKeyType : public Pxd_ns::TPXObject {
+public:
+    TKeyType(int32_t Width, int32_t Height) : TPXObject(nullptr, 0, false, 0) {
+        Bo_ns::TVAQPropertyInfoTypesEx Props[] = {Bo_ns::PropHeld(u"PKWidth", Bo_ns::ttypInt32),
+                                                  Bo_ns::PropHeld(u"PKHeight", Bo_ns::ttypInt32)};
+        AddProperties(Props);
+        SetPropValue(u"PKWidth", Width);
+        SetPropValue(u"PKHeight", Height);
+    }
+};
+
+class TLabelKey : public Pxd_ns::TPXObject, public Pxd_ns::IKey {
+public:
+    TLabelKey(uint32_t Type, TKeyType* Record, const UnicodeString& Label)
+        : TPXObject(nullptr, 0, false, 0), Type(Type), Record(Record) {
+        Bo_ns::TVAQPropertyInfoTypesEx Props[] = {Bo_ns::PropObject(u"Label", &GetOwnLabel())};
+        AddProperties(Props);
+        SetLabel(Label);
+    }
+    Pxd_ns::IPXObject* AsPXObject() override { return this; }
+    uint16_t GetFunctionID() override { return 0; }
+    uint32_t GetKeyType() override { return Type; }
+    UnicodeString GetPanelKeyTypeName() override { return {}; }
+    Bo_ns::IBlockObject* GetKeyTypeRecord() override { return Record; }
+    int32_t GetUnitType() override { return 0; }
+    uint32_t Type;
+    TKeyType* Record;
+};
+
+// A key panel: a unit of kind 1 that carries its keys.
+class TKeyPanel : public TUnit, public Pxd_ns::IKeyCarrier {
+public:
+    using TUnit::TUnit;
+    int32_t GetUnitKind() override { return 1; }
+    Pxd_ns::IKeyCarrier* GetUnitKeyCarrier() override { return this; }
+    uint32_t GetKeyCount() override { return static_cast<uint32_t>(Keys.size()); }
+    Pxd_ns::IKey* GetKeyByIndex(uint32_t Index) override { return Index < Keys.size() ? Keys[Index].get() : nullptr; }
+    Bo_ns::IBlockObject* GetBlockObjectPart() override { return static_cast<Pxd_ns::TPXObject*>(this); }
+    std::vector<std::unique_ptr<TLabelKey>> Keys;
+};
+
+// 20 panels of 100 keys of four types (faces of 190 x 190 up to 400 x 190 units), labels of two lines.
+class TKeyDevice : public TDevice {
+public:
+    TKeyDevice() : TDevice(0, 0) {
+        SetLabel(u"Desk");
+        for (int32_t Size : {190, 250, 300, 400})
+            Types.push_back(std::make_unique<TKeyType>(Size, 190));
+        for (uint32_t Panel = 0; Panel < 20; ++Panel) {
+            Panels.push_back(std::make_unique<TKeyPanel>(Panel + 10, 0));
+            for (uint32_t Key = 0; Key < 100; ++Key) {
+                const uint32_t Type = (Panel + Key) % 4;
+                const UnicodeString Number = UnicodeString::FromUtf8(std::to_string(Panel * 100 + Key));
+                Panels.back()->Keys.push_back(
+                    std::make_unique<TLabelKey>(Type + 1, Types[Type].get(), u"TALK\\STUDIO " + Number));
+            }
+        }
+    }
+    uint32_t GetIOUnitCount() override { return static_cast<uint32_t>(Panels.size()); }
+    Pxd_ns::IIOUnit* GetIOUnitAt(uint32_t Index) override { return Panels.at(Index).get(); }
+    std::vector<std::unique_ptr<TKeyType>> Types;
+    std::vector<std::unique_ptr<TKeyPanel>> Panels;
+};
+
+void PrintKeyLabelsOf(TKeyDevice& Device, IVAQPrinter& Printer) {
+    std::vector<Bo_ns::IBlockObject*> Devices{static_cast<Pxd_ns::TPXObject*>(&Device)};
+    Plexor_ns::TPrintout Job(Printer, nullptr, &Devices,
+                             {{u"Key Labels", Plexor_ns::pkKeyLabels, true, nullptr, false, nullptr, 0, u""}});
+    Job.SetScaleOffset(1);
+    Job.Print();
+}
+
+void BM_KeyLabelsRecording(benchmark::State& State) {
+    TListPort Port;
+    Pxd_ns::SetHWDBPort(&Port);
+    Plexor_ns::RegisterDevicePrintouts();
+    {
+        TKeyDevice Device;
+        std::vector<std::vector<TPrintCall>> Pages;
+        {
+            TVAQRecordingPrinter Printer;
+            PrintKeyLabelsOf(Device, Printer);
+            Pages = Printer.Jobs().at(0).Pages;
+        }
+        size_t Lines = 0;
+        BenchAlternate::Run(
+            State, "key labels of 2,000 keys, recording printer",
+            [&] {
+                TVAQRecordingPrinter Printer;
+                PrintKeyLabelsOf(Device, Printer);
+                benchmark::DoNotOptimize(Printer.Jobs().size());
+            },
+            [&] {
+                Lines = 0;
+                Pxd_ns::TKeyDrawInfo Info;
+                for (const auto& Panel : Device.Panels)
+                    for (const auto& Key : Panel->Keys) {
+                        Pxd_ns::ReadKeyTypeShape(static_cast<Pxd_ns::IKey*>(Key.get()), Info);
+                        Pxd_ns::ReadKeyLabel(Key->AsPropertyManager(), Info.Text);
+                        Pxd_ns::ReadKeyFontOptions(Key.get(), Info, u"FontOptions");
+                        Lines += Info.Text.Count();
+                    }
+                TVAQRecordingPrinter Printer;
+                Printer.BeginDoc();
+                for (size_t Page = 0; Page < Pages.size(); ++Page) {
+                    if (Page > 0)
+                        Printer.NewPage();
+                    Replay(Printer.Canvas(), Pages[Page]);
+                }
+                Printer.EndDoc();
+                benchmark::DoNotOptimize(Printer.Jobs().size());
+            });
+        State.counters["pages"] = static_cast<double>(Pages.size());
+        State.counters["lines"] = static_cast<double>(Lines);
+    }
+    Plexor_ns::SetPrintoutRoutine(Plexor_ns::pkKeyLabels, nullptr);
+    Pxd_ns::SetHWDBPort(nullptr);
+}
+BENCHMARK(BM_KeyLabelsRecording)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+#ifdef BENCH_PRINTOUT_PAINTER
+// ---- the consoles layout
+
+// A console of 16 modules in two rows of eight: the console's view has a place per module, each module's view a
+// panel with six fader slots, screws, a port and its name.
+void WriteConsoleDefinitions(const std::filesystem::path& Folder) {
+    std::filesystem::create_directories(Folder / "defs");
+    std::filesystem::copy_file(BENCH_PAINT_DEFINES, Folder / "defs" / "paint_defines.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(Folder / "defs" / "master.xml")
+        << "<HARDWARE><INFO Version=\"0x01000000\"/><include>paint_defines.xml</include><include>parts.xml</include>"
+           "</HARDWARE>";
+    std::string Console = "<PART typeid=\"9901\" name=\"Console\"><PARTMODE ID=\"0\" NAME=\"M\" "
+                          "ACTIVEFCTBLOCKS=\"0\"/><FUNCTIONBLOCK ID=\"0\" NAME=\"F\">";
+    std::string Places;
+    for (int Module = 0; Module < 16; ++Module) {
+        const std::string Port = std::to_string(Module + 1);
+        const std::string X = std::to_string(100 + (Module % 8) * 1000);
+        const std::string Y = std::to_string(100 + (Module / 8) * 800);
+        Console += "<INTERFACE PortID=\"" + Port + "\" Name=\"Slot " + Port + "\" Type=\"ModulePort\"/>";
+        Places += "<DRAW Type=\"$Rect\" X1=\"" + X + "\" Y1=\"" + Y +
+                  "\" X2=\"980\" Y2=\"760\" pcolor=\"$Black\" bcolor=\"$DarkGrey\"/>"
+                  "<DRAW Type=\"$Sens\" X1=\"" +
+                  X + "\" Y1=\"" + Y + "\" X2=\"980\" Y2=\"760\" PortID=\"" + Port +
+                  "\" embed=\"1\" pcolor=\"$Black\" bcolor=\"$Black\"/>";
+    }
+    Console += "</FUNCTIONBLOCK><VIEW ID=\"1\" NAME=\"Front\" boundingbox=\"8100;1700\">"
+               "<DRAW Type=\"$Rect\" X1=\"0\" Y1=\"0\" X2=\"8100\" Y2=\"1700\" pcolor=\"$Black\" bcolor=\"$Silver\"/>" +
+               Places + "</VIEW></PART>";
+    std::string Module = "<PART typeid=\"9902\" name=\"Fader module\"><PARTMODE ID=\"0\" NAME=\"M\" "
+                         "ACTIVEFCTBLOCKS=\"0\"/><FUNCTIONBLOCK ID=\"0\" NAME=\"F\"><INTERFACE PortID=\"1\" "
+                         "Name=\"Link\" Type=\"ModulePort\"/></FUNCTIONBLOCK><VIEW ID=\"1\" NAME=\"Front\" "
+                         "boundingbox=\"980;760\"><DRAW Type=\"$Rect\" X1=\"0\" Y1=\"0\" X2=\"980\" Y2=\"760\" "
+                         "pcolor=\"$Black\" bcolor=\"$Grey\"/>";
+    for (int Fader = 0; Fader < 6; ++Fader)
+        Module += "<DRAW Type=\"$Rect\" X1=\"" + std::to_string(60 + Fader * 150) +
+                  "\" Y1=\"80\" X2=\"40\" Y2=\"500\" pcolor=\"$Black\" bcolor=\"$Black\"/>";
+    for (const char* Corner :
+         {"X1=\"30\" Y1=\"30\"", "X1=\"950\" Y1=\"30\"", "X1=\"30\" Y1=\"730\"", "X1=\"950\" Y1=\"730\""})
+        Module += std::string("<DRAW Type=\"$Screw\" ") + Corner + " X2=\"20\" pcolor=\"$Black\" bcolor=\"$Grey\"/>";
+    Module += "<DRAW Type=\"$RJ45\" X1=\"800\" Y1=\"600\" PortID=\"1\" pcolor=\"$Black\" bcolor=\"$PortGreen\"/>"
+              "<DRAW Type=\"14\" X1=\"10\" Y1=\"700\" X2=\"700\" Y2=\"40\" text=\"Faders\" bcolor=\"$Black\"/>"
+              "</VIEW></PART>";
+    std::ofstream(Folder / "defs" / "parts.xml")
+        << "<HARDWARE><PARTLIST>" << Console << Module << "</PARTLIST></HARDWARE>";
+}
+
+// A unit of the console: its part, and the units its ports are linked with.
+class TLinkedUnit : public TUnit {
+public:
+    TLinkedUnit(uint32_t ID, uint32_t Part) : TUnit(ID, 0), Part(Part) {}
+    uint32_t GetPartNumber() override { return Part; }
+    int32_t GetUnitTypeID() override { return static_cast<int32_t>(Part); }
+    int32_t GetUnitKind() override { return Part == 9901 ? 5 : 1; }
+    uint16_t GetPortOf(Pxd_ns::IIOUnit* Remote) override {
+        for (size_t Port = 0; Port < Links.size(); ++Port)
+            if (Links[Port] == Remote)
+                return static_cast<uint16_t>(Port + 1);
+        return 0;
+    }
+    Pxd_ns::IIOUnit* GetConnectedUnit(uint16_t Port) override {
+        return Port >= 1 && Port <= Links.size() ? Links[Port - 1] : nullptr;
+    }
+    uint32_t Part;
+    std::vector<Pxd_ns::IIOUnit*> Links;
+};
+
+class TConsoleNet : public Pxd_ns::TPXObject, public Pxd_ns::IConsoleNet {
+public:
+    explicit TConsoleNet(TLinkedUnit* Unit) : TPXObject(nullptr, 0, false, 0), Unit(Unit) { SetLabel(u"Desk"); }
+    UnicodeString GetName() override { return GetLabel(); }
+    Pxd_ns::IIOUnit* GetConsoleUnit() override { return Unit; }
+    uint32_t CollectMountedUnits(Pxd_ns::IIOUnit*, Bo_ns::TObjectsList&, bool) override { return 0; }
+    Pxd_ns::IPXObject* AsProjectObject() override { return this; }
+    TLinkedUnit* Unit;
+};
+
+class TConsoleDevice : public TDevice, public Pxd_ns::IConsoleNets {
+public:
+    TConsoleDevice()
+        : TDevice(0, 0), Nets(&Pxd_ns::ClassID_TPXObject, static_cast<Pxd_ns::TPXObject*>(this), 9, u"N", 0) {
+        SetLabel(u"Studio");
+        Console = std::make_unique<TLinkedUnit>(10, 9901);
+        for (uint32_t Module = 0; Module < 16; ++Module) {
+            Modules.push_back(std::make_unique<TLinkedUnit>(11 + Module, 9902));
+            Modules.back()->Links.push_back(Console.get());
+            Console->Links.push_back(Modules.back().get());
+        }
+        Nets.InsertElem(Bo_ns::InvalidIndex, static_cast<Pxd_ns::TPXObject*>(new TConsoleNet(Console.get())), true);
+    }
+    Pxd_ns::IConsoleNets* GetConsoleNetList() override { return this; }
+    Bo_ns::IBOBaseVector* AsObjectVector() override { return &Nets; }
+    Pxd_ns::IConsoleNet* FindNetOfUnit(Pxd_ns::IIOUnit*) override { return nullptr; }
+    void BuildNets(Pxd_ns::IIOUnit*) override {}
+    void RemoveNetWithMountedUnits(Pxd_ns::IIOUnit*) override {}
+    void RemoveNetOfUnit(Pxd_ns::IIOUnit*) override {}
+    void UnitCategoryChanged(Pxd_ns::IIOUnit*, int32_t, int32_t) override {}
+    void SetUnitMixer(Pxd_ns::IIOUnit*, uint8_t) override {}
+    bool ChangeNetID(uint32_t, uint32_t) override { return false; }
+    std::unique_ptr<TLinkedUnit> Console;
+    std::vector<std::unique_ptr<TLinkedUnit>> Modules;
+    Pxd_ns::TPXObjectVec Nets;
+};
+
+void BM_ConsolesLayoutPdf(benchmark::State& State) {
+    QTemporaryDir Folder;
+    const std::filesystem::path Out = Folder.path().toStdString();
+    WriteConsoleDefinitions(Out);
+    BenchDefinitions::Import(Out.string());
+    Pxd_ns::SetHWDBPort(Pxd_ns::GetProcessHWDBPort());
+    Plexor_ns::RegisterDevicePrintouts();
+    Plexor_ns::SetPrintUnitPainterFactory([] { return std::make_unique<Plexor_ns::TPXPrintUnitPainter>(); });
+    {
+        TConsoleDevice Device;
+        std::vector<Bo_ns::IBlockObject*> Devices{static_cast<Pxd_ns::TPXObject*>(&Device)};
+        const Plexor_ns::TPrintoutDef Entry{
+            u"Consoles Layout", Plexor_ns::pkConsolesLayout, true, nullptr, true, nullptr, 0, u""};
+        // The view's rectangle in the picture, and where the printout stretches it to (as the recording printer
+        // keeps it).
+        Platform::TRect View, Target;
+        {
+            Plexor_ns::TPXPrintUnitPainter Painter;
+            Painter.Prepare(false);
+            Painter.SetBounds(3330, 1889);
+            Painter.SetPartView(Device.Console.get(), 1);
+            View = Painter.GetViewPaintRect();
+            TVAQRecordingPrinter Printer;
+            Plexor_ns::TPrintout Job(Printer, nullptr, &Devices, {Entry});
+            Job.SetScaleOffset(1);
+            Job.Print();
+            for (const TPrintCall& C : Printer.Jobs().at(0).Pages.at(0))
+                if (C.Kind == TPrintCallKind::StretchImage)
+                    Target = {C.A, C.B, C.C, C.D};
+            if (Target.IsEmpty())
+                std::fprintf(stderr, "the consoles layout drew no view: the figures measure nothing\n");
+        }
+        BenchAlternate::Run(
+            State, "consoles layout of 16 modules, PDF at 600 dpi",
+            [&] {
+                TVAQPdfPrinter Printer;
+                Printer.SetFolder(Out);
+                Plexor_ns::TPrintout Job(Printer, nullptr, &Devices, {Entry});
+                Job.SetScaleOffset(1);
+                Job.Print();
+                std::filesystem::remove(Printer.LastFile());
+            },
+            [&] {
+                Plexor_ns::TPXPrintUnitPainter Painter;
+                Painter.Prepare(false);
+                Painter.SetBounds(3330, 1889);
+                Painter.SetPartView(Device.Console.get(), 1);
+                QImage Image(3330, 1889, QImage::Format_ARGB32);
+                Image.fill(Qt::transparent);
+                {
+                    QPainter On(&Image);
+                    Painter.Painter().PaintTo(On, 0, 0);
+                }
+                const QString File = QString::fromStdString((Out / "bare.pdf").string());
+                QPdfWriter Writer(File);
+                Writer.setResolution(600);
+                Writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+                QPainter On(&Writer);
+                On.drawImage(QRect(Target.left, Target.top, Target.Width(), Target.Height()), Image,
+                             QRect(View.left, View.top, View.Width(), View.Height()));
+                On.end();
+                std::filesystem::remove(Out / "bare.pdf");
+            });
+        State.counters["view width"] = View.Width();
+        State.counters["view height"] = View.Height();
+    }
+    Plexor_ns::SetPrintUnitPainterFactory(nullptr);
+    Plexor_ns::SetPrintoutRoutine(Plexor_ns::pkConsolesLayout, nullptr);
+    Pxd_ns::SetHWDBPort(nullptr);
+}
+BENCHMARK(BM_ConsolesLayoutPdf)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -446,7 +774,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    BenchAlternate::PrintRatios("The printout's page frame and the audio list");
+    BenchAlternate::PrintRatios("The printout's page frame, the audio list, the key labels and the consoles layout");
     Vaqinfo_ns::InfoFormatter().Stop();
     return 0;
 }

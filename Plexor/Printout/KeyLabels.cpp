@@ -4,7 +4,6 @@
 
 #include "Components/VAQPXControls/Core/VAQTFTGui/KeyDrawInfo.h"
 #include "HWDB/Core/HWDBQueriesIntf.h"
-#include "Platform/Format.h"
 #include "Plexor/Printout/Printout.h"
 #include "Plexor/Printout/UnitIOLists.h"
 #include "VAQData/Core/VAQEditObject.h"
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace Plexor_ns {
@@ -80,6 +80,8 @@ public:
     void Draw(const std::vector<TKeyEntry>& Keys) {
         const Bo_ns::TObjectsList Blacklist = KeyTermList(u"PRINT_KEYTYPE_BLACKLIST");
         Bo_ns::IBlockObject* PreviousType = nullptr;
+        // The type record whose shape Info holds: the keys come ordered by type, so most keys share it.
+        Bo_ns::IBlockObject* ShapeOf = nullptr;
         bool First = true;
         Pxd_ns::TKeyDrawInfo Info;
         for (const TKeyEntry& Entry : Keys) {
@@ -88,7 +90,10 @@ public:
             Bo_ns::IBlockObject* Type = Entry.Key->GetKeyTypeRecord();
             const bool NewType = !First && Type != nullptr && Type != PreviousType;
             // A key without a hardware part keeps the previous size.
-            Pxd_ns::ReadKeyTypeShape(Entry.Key, Info);
+            if (Type == nullptr || Type != ShapeOf) {
+                Pxd_ns::ReadKeyTypeShape(Entry.Key, Info);
+                ShapeOf = Type;
+            }
             if (First)
                 Open();
             else if (NewType || (FX > RowLeft && (FX + Info.Width) * Scale() > PageWidth() - RightLimit * Scale()))
@@ -151,18 +156,34 @@ private:
         FJob.Canvas().FrameRectF(Left, Top, Left + FaceWidth, Top + FaceHeight);
         const TPrintKeyLabel Label{Left, Top, FaceWidth, FaceHeight, &Info, FJob.PrinterDpi(), 1.0f, 0x2F};
         // The hand-off is named with what it draws: the points, then one line per label line.
-        UnicodeString Name = Platform::Format(u"DrawLabel %u", Info.FontSize);
-        for (uint32_t Line = 0; Line < Info.Text.Count(); ++Line)
-            Name += u"\n" + UnicodeString(Info.Text.Line(Line));
-        FJob.Canvas().HandOff(Name, [&Label](void* Painter) {
+        FName.assign(u"DrawLabel ");
+        AppendNumber(FName, Info.FontSize);
+        for (uint32_t Line = 0; Line < Info.Text.Count(); ++Line) {
+            FName += u'\n';
+            FName += Info.Text.Line(Line);
+        }
+        FJob.Canvas().HandOff(FName, [&Label](void* Painter) {
             if (LabelDrawer() && Painter != nullptr)
                 LabelDrawer()(Painter, Label);
         });
         FX += Width;
     }
 
+    static void AppendNumber(std::u16string& Text, uint32_t Value) {
+        char16_t Digits[10];
+        int Count = 0;
+        do {
+            Digits[Count++] = static_cast<char16_t>(u'0' + Value % 10);
+            Value /= 10;
+        } while (Value != 0);
+        while (Count > 0)
+            Text += Digits[--Count];
+    }
+
     TPrintout& FJob;
     UnicodeString FTitle;
+    // The hand-off's name, its buffer kept from face to face.
+    std::u16string FName;
     double FX = RowLeft;
     double FY = FirstRowTop;
     double FRowHeight = 0;

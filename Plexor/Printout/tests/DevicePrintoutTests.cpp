@@ -637,9 +637,11 @@ TEST_F(DevicePrintouts, TalkbackGridLabelsAndMarks) {
     const double RH = 30 * S;
     EXPECT_NEAR(CW, 1694.89, 0.01);
     EXPECT_NEAR(RH, 70.93, 0.01);
+    // The text call at that place, searched in the page itself (the calls of one kind are a copy).
     auto At = [&](const std::u16string& Text, double X, double Y) {
-        for (const TPrintCall& Call : CallsOf(Page, TPrintCallKind::TextOut))
-            if (Call.Text == Text && Call.A == int32_t(std::trunc(X)) && Call.B == int32_t(std::trunc(Y)))
+        for (const TPrintCall& Call : Page)
+            if (Call.Kind == TPrintCallKind::TextOut && Call.Text == Text && Call.A == int32_t(std::trunc(X)) &&
+                Call.B == int32_t(std::trunc(Y)))
                 return &Call;
         return static_cast<const TPrintCall*>(nullptr);
     };

@@ -1,6 +1,7 @@
 // A console's Lua script in the text view offscreen, through the program's own controller and visualizer: the script
 // shows, typing reaches the controller and enables Save, the parse error shows read-only, and Save keeps the text.
 #include "Components/Controls/Qt/Forms/VAQActionBinding.h"
+#include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/Qt/VAQTextView/VAQTextVisualizer.h"
 #include "Plexor/PX5App.h"

@@ -457,8 +457,17 @@ TEST_F(SelSourceItemsTest, EdgesOfTheProjectDataGiveDefinedRows) {
         Entry(I)->GetSourceLeft().SetValue(In(I)->GetAudioIDValue());
     }
     TAudioID Gone(In(6)->GetAudioIDValue(), 0);
+    std::vector<uint32_t> Values;
+    for (uint32_t I = 0; I < 4; ++I)
+        Values.push_back(Entry(I)->GetSourceLeft().GetValue());
     Ranges.reset();
     Inputs = Outputs = nullptr;
+    // The entries hold the ids of the sources just deleted, as a project read back holds them: set again by value
+    // (cleared first: an id keeps the source object it was set with), they name no live provider.
+    for (uint32_t I = 0; I < 4; ++I) {
+        Entry(I)->GetSourceLeft().SetValue(0);
+        Entry(I)->GetSourceLeft().SetValue(Values[I]);
+    }
     Controller->UpdateObjectsList();
     TVAQEditCtrlDragObject& OfGone = Dragging({&Gone}, 1, 2);
     (void)Drop(OfGone);

@@ -97,6 +97,9 @@ TEST_F(LogicFrm, TheProtocolKeepsItsNewestLinesAndTheSettingsReachTheSetControll
                   EXPECT_FALSE(Set->GetScrollByTime());
                   View.VSTMonitorMouseMove(37);
                   EXPECT_EQ(Set->GetCursorX(), 37);
+                  // From another point first: a move onto the pointer's present place gives no event (a repeated run
+                  // left it there).
+                  QTest::mouseMove(View.VSTMonitor->viewport(), QPoint(1, 1));
                   QTest::mouseMove(View.VSTMonitor->viewport(), QPoint(55, 10));
                   EXPECT_EQ(Set->GetCursorX(), 55);
 

@@ -649,6 +649,10 @@ LRESULT TVAQLogicFrame::WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
         }
         return 0;
     case Vaqapp::VAQ_WM_EC_NAVIGATE:
+        // Only a shown window follows: a hidden one would read destinations of objects that an action in progress
+        // (a device being deleted) is taking away.
+        if (QWidget* Host = window(); Host == nullptr || !Host->isVisible())
+            return 0;
         // The controller comes as its interface.
         Navigate(dynamic_cast<EC_ns::TVAQEditControllerBase*>(reinterpret_cast<EC_ns::IVAQEditController*>(WParam)),
                  reinterpret_cast<Bo_ns::IBlockObject*>(LParam));

@@ -254,9 +254,18 @@ TEST_F(LogicFrame, ProjectMessagesAndNavigation) {
     Pxd_ns::TLogicID& Reported = Dest(4);
     Controller.Dest = &Reported;
     TOwner& Source = Project->Devices.at(1)->AddSource(6, u"Nav");
-    ::SendMessage(Window, Vaqapp::VAQ_WM_EC_NAVIGATE,
-                  reinterpret_cast<WPARAM>(static_cast<EC_ns::IVAQEditController*>(&Controller)),
-                  reinterpret_cast<LPARAM>(static_cast<Bo_ns::IBlockObject*>(&Source)));
+    auto Navigate = [&] {
+        ::SendMessage(Window, Vaqapp::VAQ_WM_EC_NAVIGATE,
+                      reinterpret_cast<WPARAM>(static_cast<EC_ns::IVAQEditController*>(&Controller)),
+                      reinterpret_cast<LPARAM>(static_cast<Bo_ns::IBlockObject*>(&Source)));
+    };
+    // A hidden window follows no navigation: an action in progress (a device being deleted) may be taking the
+    // objects away.
+    Navigate();
+    EXPECT_NE(Frame->GetTarget().Destination, &Reported);
+    EXPECT_NE(Frame->GetDropController(), &Controller);
+    Host.show();
+    Navigate();
     EXPECT_EQ(Frame->GetTarget().DeviceNumber, 1u);
     EXPECT_EQ(Frame->GetTarget().Destination, &Reported);
     EXPECT_EQ(Frame->GetDropController(), &Controller);

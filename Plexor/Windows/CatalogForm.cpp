@@ -119,6 +119,10 @@ TCatalogFrm::TCatalogFrm(QWidget* Owner, Vaqsvc_web::TCatalogueModel& Model) : Q
 }
 
 TCatalogFrm::~TCatalogFrm() {
+    // The tree outlives this part of the window: its calls must not reach it.
+    VSTItems->OnSelectionChange = nullptr;
+    VSTItems->OnAfterCellPaint = nullptr;
+    VSTItems->OnDblClick = nullptr;
     // The rows go first, their pictures with them, while the window's data is still there.
     VSTItems->Nodes().Clear();
     VSTItems->Nodes().OnFreeNode = nullptr;

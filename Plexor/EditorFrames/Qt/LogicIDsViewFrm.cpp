@@ -210,6 +210,8 @@ TLogicIDsViewFrm::TLogicIDsViewFrm(QWidget* Owner)
 }
 
 TLogicIDsViewFrm::~TLogicIDsViewFrm() {
+    // The tree outlives this part of the window: its selection call must not reach it.
+    VSTLIDRanges->OnSelectionChange = nullptr;
     ClearTrees();
     if (FContainer != nullptr)
         FContainer->Stop();

@@ -4,7 +4,9 @@
 
 #include "Shared/Services/VAQAppService.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace Vaqapp {
@@ -25,6 +27,21 @@ public:
     // Null pixels only asks whether a copy would succeed. 0 on success; value receives a detail
     // of the state (may be null).
     virtual uint32_t ReadPixels(void* pixels, uint32_t* value) = 0;
+    // The same copy with the rows top down, as a layer holds them. This form reads bottom-up and turns the rows
+    // over; a surface that keeps its rows top down copies them straight.
+    virtual uint32_t ReadPixelsTopDown(void* pixels, uint32_t* value) {
+        const uint32_t state = ReadPixels(pixels, value);
+        if (state != 0 || !pixels)
+            return state;
+        const int32_t w = GetWidth(), h = GetHeight();
+        if (w <= 0 || h <= 0)
+            return state;
+        const size_t rowBytes = static_cast<size_t>(w) * 4;
+        auto* rows = static_cast<uint8_t*>(pixels);
+        for (int32_t top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(rows + top * rowBytes, rows + (top + 1) * rowBytes, rows + bottom * rowBytes);
+        return state;
+    }
     virtual int32_t GetWidth() = 0;
     virtual int32_t GetHeight() = 0;
     // The name of the rendering engine (narrow text that lives as long as the surface).

@@ -86,18 +86,12 @@ void TVAQBaseControlRenderGL::AfterPaint() {
                    layer->ID, size);
         } else if (layer->Bitmap && FSurface->GetWidth() == layer->Width() &&
                    FSurface->GetHeight() == layer->Height()) {
-            // The surface hands its rows out bottom-up; the layer holds them top down.
+            // The layer holds its rows top down: the surface copies them in that order.
             Platform::TBitmap& bitmap = *layer->Bitmap;
-            state = FSurface->ReadPixels(bitmap.ScanLine(0), &value);
-            if (state != 0) {
+            state = FSurface->ReadPixelsTopDown(bitmap.ScanLine(0), &value);
+            if (state != 0)
                 VAQLog(0x402, u"TVAQBaseControlRenderGL::AfterPaint -> Got invalid State(%u). Buffer-ID(%i) Size(%u)",
                        state, layer->ID, size);
-            } else {
-                const int32_t h = bitmap.Height();
-                for (int32_t top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
-                    std::swap_ranges(bitmap.ScanLine(top), bitmap.ScanLine(top) + bitmap.Width(),
-                                     bitmap.ScanLine(bottom));
-            }
         } else {
             VAQLog(0x402, u"TVAQBaseControlRenderGL::AfterPaint -> Got invalid State(%u). Buffer-ID(%i) Size(%u)",
                    state, layer->ID, size);

@@ -32,6 +32,14 @@ void TVAQSoftwareTFTSurface::SetSize(int32_t width, int32_t height) {
 }
 
 uint32_t TVAQSoftwareTFTSurface::ReadPixels(void* pixels, uint32_t* value) {
+    return CopyRows(pixels, value, true);
+}
+
+uint32_t TVAQSoftwareTFTSurface::ReadPixelsTopDown(void* pixels, uint32_t* value) {
+    return CopyRows(pixels, value, false);
+}
+
+uint32_t TVAQSoftwareTFTSurface::CopyRows(void* pixels, uint32_t* value, bool bottomUp) {
     if (value)
         *value = 0;
     if (!pixels)
@@ -39,7 +47,8 @@ uint32_t TVAQSoftwareTFTSurface::ReadPixels(void* pixels, uint32_t* value) {
     const int32_t w = FBitmap.Width(), h = FBitmap.Height();
     auto* out = static_cast<uint8_t*>(pixels);
     for (int32_t row = 0; row < h; ++row)
-        std::memcpy(out + static_cast<size_t>(row) * w * 4, FBitmap.ScanLine(h - 1 - row), static_cast<size_t>(w) * 4);
+        std::memcpy(out + static_cast<size_t>(row) * w * 4, FBitmap.ScanLine(bottomUp ? h - 1 - row : row),
+                    static_cast<size_t>(w) * 4);
     return 0;
 }
 

@@ -14,6 +14,7 @@ public:
     // A size out of range leaves the surface as it was.
     void SetSize(int32_t width, int32_t height) override;
     uint32_t ReadPixels(void* pixels, uint32_t* value) override;
+    uint32_t ReadPixelsTopDown(void* pixels, uint32_t* value) override;
     int32_t GetWidth() override { return FBitmap.Width(); }
     int32_t GetHeight() override { return FBitmap.Height(); }
     const char* GetRendererName() override { return "Software"; }
@@ -21,6 +22,8 @@ public:
     Platform::TBitmap& Bitmap() { return FBitmap; }
 
 private:
+    // The bitmap's rows into pixels, the last row first when bottomUp.
+    uint32_t CopyRows(void* pixels, uint32_t* value, bool bottomUp);
     Platform::TBitmap FBitmap;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace renderqltests {
 
@@ -99,6 +100,7 @@ public:
 class TFailingSurface : public TVAQSoftwareTFTSurface {
 public:
     uint32_t ReadPixels(void*, uint32_t*) override { return 3; }
+    uint32_t ReadPixelsTopDown(void*, uint32_t*) override { return 3; }
 };
 ITFTOffscreenSurface* CreateFailing(uint32_t, uint32_t, uint32_t) {
     return new TFailingSurface();
@@ -152,6 +154,34 @@ TEST_F(RenderGLTest, TheSurfaceIsSizedDrawnAndReadIntoTheLayer) {
     EXPECT_EQ(r->GetGLTarget(), nullptr);
     EXPECT_EQ(app.releases, 1);
     EXPECT_EQ(app.users, 0);
+}
+
+// A surface that only knows the bottom-up read: pixel values name their row (top row 0).
+class TBottomUpSurface final : public ITFTOffscreenSurface {
+public:
+    void SetSize(int32_t, int32_t) override {}
+    uint32_t ReadPixels(void* pixels, uint32_t* value) override {
+        if (value)
+            *value = 0;
+        auto* out = static_cast<uint32_t*>(pixels);
+        for (int32_t row = 0; out && row < 3; ++row)
+            for (int32_t x = 0; x < 2; ++x)
+                out[row * 2 + x] = uint32_t(2 - row) * 10 + x;
+        return 0;
+    }
+    int32_t GetWidth() override { return 2; }
+    int32_t GetHeight() override { return 3; }
+    const char* GetRendererName() override { return "bottom-up"; }
+};
+
+TEST(TFTOffscreenSurface, TheTopDownReadOfABottomUpSurfaceTurnsItsRowsOver) {
+    TBottomUpSurface surface;
+    std::vector<uint32_t> pixels(6, 99);
+    uint32_t value = 7;
+    EXPECT_EQ(surface.ReadPixelsTopDown(pixels.data(), &value), 0u);
+    EXPECT_EQ(value, 0u);
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0, 1, 10, 11, 20, 21}));
+    EXPECT_EQ(surface.ReadPixelsTopDown(nullptr, nullptr), 0u);
 }
 
 TEST_F(RenderGLTest, AFailedReadIsLoggedAndTheFrameStillSwapped) {

@@ -257,6 +257,14 @@ void TTFTSceneSurface::SetSize(int32_t width, int32_t height) {
 }
 
 uint32_t TTFTSceneSurface::ReadPixels(void* pixels, uint32_t* value) {
+    return CopyRows(pixels, value, true);
+}
+
+uint32_t TTFTSceneSurface::ReadPixelsTopDown(void* pixels, uint32_t* value) {
+    return CopyRows(pixels, value, false);
+}
+
+uint32_t TTFTSceneSurface::CopyRows(void* pixels, uint32_t* value, bool bottomUp) {
     if (value)
         *value = 0;
     if (!pixels)
@@ -265,7 +273,7 @@ uint32_t TTFTSceneSurface::ReadPixels(void* pixels, uint32_t* value) {
     const int32_t w = image_.width(), h = image_.height();
     auto* out = static_cast<uint8_t*>(pixels);
     for (int32_t row = 0; row < h; ++row)
-        std::memcpy(out + static_cast<size_t>(row) * w * 4, image_.constScanLine(h - 1 - row),
+        std::memcpy(out + static_cast<size_t>(row) * w * 4, image_.constScanLine(bottomUp ? h - 1 - row : row),
                     static_cast<size_t>(w) * 4);
     return 0;
 }

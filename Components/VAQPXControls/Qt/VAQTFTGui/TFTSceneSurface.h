@@ -32,6 +32,7 @@ public:
     void SetSize(int32_t width, int32_t height) override;
     // Copies the pixels (0xAARRGGBB, rows bottom-up); null pixels copies nothing. Answers 0.
     uint32_t ReadPixels(void* pixels, uint32_t* value) override;
+    uint32_t ReadPixelsTopDown(void* pixels, uint32_t* value) override;
     int32_t GetWidth() override;
     int32_t GetHeight() override;
     const char* GetRendererName() override { return "Software"; }
@@ -53,6 +54,8 @@ public:
     QImage GrabImage();
 
 private:
+    // The image's rows into pixels, the last row first when bottomUp.
+    uint32_t CopyRows(void* pixels, uint32_t* value, bool bottomUp);
     QString FontFamily() const;
 
     std::mutex pixelsLock_;

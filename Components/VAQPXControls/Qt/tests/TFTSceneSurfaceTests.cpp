@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -259,6 +260,13 @@ TEST_F(TSceneFixture, TheSurfaceHandsRowsBottomUpAndPaintsOnlyChanges) {
     EXPECT_EQ(Surface.ReadPixels(pixels.data(), nullptr), 0u);
     EXPECT_EQ(pixels[999u * 1000], 0xFFFF0000u); // page (0, 0) in the last row
     EXPECT_EQ(pixels[0], kGrey);
+    // Read top down, the rows come in the other order, each the same.
+    std::vector<uint32_t> topDown(1000 * 1000, 0x12345678);
+    EXPECT_EQ(Surface.ReadPixelsTopDown(topDown.data(), &value), 0u);
+    for (size_t row = 0; row < 1000; ++row)
+        ASSERT_TRUE(std::equal(topDown.begin() + row * 1000, topDown.begin() + (row + 1) * 1000,
+                               pixels.begin() + (999 - row) * 1000))
+            << "row " << row;
 
     // The same scene twice gives the same bytes.
     TTFTSceneSurface other;

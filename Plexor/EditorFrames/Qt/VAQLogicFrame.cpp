@@ -433,6 +433,10 @@ void TVAQLogicFrame::BeginTreeRebuild() {
 }
 
 void TVAQLogicFrame::EndTreeRebuild(std::vector<TLSNode>* Roots) {
+    // The walk has ended: the progress it posted and the main thread has not handled yet is past. The queue runs the
+    // run's result before posted messages, so left there it would replace the caption FinishDisplay sets.
+    if (FWindow != 0)
+        Platform::RemovePostedMessages(FWindow, Vaqapp::VAQ_WM_TREE_PROGRESS);
     if (Roots != nullptr) {
         Vaqtree_ns::TVTNodeStore& Store = FTree->Nodes();
         Store.SetChildCount(Store.Root(), 0);

@@ -5,6 +5,7 @@
 #include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
+#include "Plexor/EditorFrames/Qt/SourcePickerParts.h"
 #include "Plexor/PX5AppIntf.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQApp.h"
@@ -19,8 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,12 +56,15 @@ TVAQAudioFrm::TVAQAudioFrm(QWidget* Owner) : QWidget(Owner), FDestination(&Share
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    FTree = new Vaqtree_ns::TVTFilterableStringTree(this);
-    FTree->setObjectName(QStringLiteral("VST_AudioFrm"));
-    FTree->SetFilterStartDelay(500);
-    FTree->setHeaderHidden(true);
-    FTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(FTree, 1);
+    // A leaf dragged out of the tree carries the frame's drag object.
+    FTree = AddPickerTree(
+        *this, *layout, QStringLiteral("VST_AudioFrm"), [this] { AssignClick(); },
+        [this] {
+            if (FDragObject) {
+                FDragObject->ClearDragSrcObjs();
+                FDragObject->ClearDragHitObjs();
+            }
+        });
     FNodes = std::make_unique<TVSTNodeDataHlpr<TASNodeData>>(FTree->Nodes());
     Vaqtree_ns::TVTNodeStore& Store = FTree->Nodes();
     Store.OnInitNode = [this](TVTNode* Parent, TVTNode* Node, uint16_t& States) { InitNode(Parent, Node, States); };
@@ -73,93 +75,34 @@ TVAQAudioFrm::TVAQAudioFrm(QWidget* Owner) : QWidget(Owner), FDestination(&Share
     };
     FTree->OnFocusChanged = [this](TVTNode* Node) { NodeChanged(Node); };
     FTree->OnSelectionChange = [this] { NodeChanged(SelectedNode()); };
-    FTree->OnDblClick = [this](TVTNode* Node, int32_t) {
-        if (Node != nullptr)
-            AssignClick();
-    };
-    // A leaf dragged out of the tree carries the frame's drag object.
-    FTree->viewport()->installEventFilter(this);
-    Basecontrol::TVAQDragHooks Hooks;
-    Hooks.End = [this](QWidget*, int32_t, int32_t) {
-        if (FDragObject) {
-            FDragObject->ClearDragSrcObjs();
-            FDragObject->ClearDragHitObjs();
-        }
-    };
-    Basecontrol::TVAQDragManager::Instance().SetHooks(FTree->viewport(), std::move(Hooks));
 
-    FShowAllPanel = new QWidget(this);
-    FShowAllPanel->setObjectName(QStringLiteral("ShowAllPanel"));
-    FShowAllPanel->setFixedHeight(19);
-    FShowAllDevsBox = new QCheckBox(QStringLiteral("Show All Devices"), FShowAllPanel);
-    FShowAllDevsBox->setObjectName(QStringLiteral("ShowAllDevsBox"));
-    FShowAllDevsBox->setGeometry(8, 1, 200, 17);
-    QObject::connect(FShowAllDevsBox, &QCheckBox::clicked, this, [this](bool Checked) {
+    FShowAll = AddShowAllPanel(*this, *layout, QStringLiteral("ShowAllPanel"), 19, 1, [this](bool Checked) {
         if (FUpdating)
             return;
         FFlags = Checked ? FFlags | AudioFrmAllDevices : FFlags & ~AudioFrmAllDevices;
         UpdateTreeContent();
     });
-    FShowAllPanel->hide();
-    layout->addWidget(FShowAllPanel);
-
-    FPanelButtons = new QWidget(this);
-    FPanelButtons->setObjectName(QStringLiteral("PanelButtons"));
-    FPanelButtons->setFixedHeight(41);
-    FAssign = new QPushButton(QStringLiteral("Assign"), FPanelButtons);
-    FAssign->setObjectName(QStringLiteral("Assign"));
-    FAssign->setGeometry(76, 8, 77, 25);
-    FAssign->setEnabled(false);
-    QObject::connect(FAssign, &QPushButton::clicked, this, [this] { AssignClick(); });
-    FClose = new QPushButton(QStringLiteral("Close"), FPanelButtons);
-    FClose->setObjectName(QStringLiteral("Close"));
-    FClose->setGeometry(159, 8, 77, 25);
-    QObject::connect(FClose, &QPushButton::clicked, this, [this] { CloseClick(); });
-    layout->addWidget(FPanelButtons);
-
-    FPopupMenu = new QMenu(this);
-    FPopupMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    FFollowDestination = FPopupMenu->addAction(QStringLiteral("Auto Select"));
-    FFollowDestination->setObjectName(QStringLiteral("mnuFollowDestination"));
-    FFollowDestination->setCheckable(true);
-    FFollowDestination->setChecked(true);
-    QObject::connect(FTree, &QWidget::customContextMenuRequested, this,
-                     [this](const QPoint& At) { FPopupMenu->popup(FTree->viewport()->mapToGlobal(At)); });
+    FButtons = AddPickerButtons(
+        *this, *layout, 41, [this] { AssignClick(); }, [this] { CloseClick(); });
+    FMenu = AddFollowMenu(*this, *FTree);
 
     FWindow = ::AllocateHWnd(
         [this](HWND, UINT Msg, WPARAM WParam, LPARAM LParam) { return WindowProc(Msg, WParam, LParam); });
-    Register(true);
+    DispatchPickerMessages(FWindow, AudioFrmMessages, true, FRegistered);
 }
 
 TVAQAudioFrm::~TVAQAudioFrm() {
     FDestroying = true;
     // No message may reach the frame once it goes.
-    Register(false);
+    DispatchPickerMessages(FWindow, AudioFrmMessages, false, FRegistered);
     if (FWindow)
         ::DeallocateHWnd(FWindow);
     FWindow = 0;
     if (EC_ns::GetAudioPickerFrame() == this)
         EC_ns::SetAudioPickerFrame(nullptr);
-    Basecontrol::TVAQDragManager::Instance().RemoveHooks(FTree->viewport());
-    FTree->viewport()->removeEventFilter(this);
     // The records go while the tree is still there.
     FNodes.reset();
-    Vaqtree_ns::TVTNodeStore& Store = FTree->Nodes();
-    Store.OnInitNode = nullptr;
-    Store.OnInitChildren = nullptr;
-    Store.OnGetText = nullptr;
-    FTree->OnFocusChanged = nullptr;
-    FTree->OnSelectionChange = nullptr;
-    FTree->OnDblClick = nullptr;
-}
-
-void TVAQAudioFrm::Register(bool On) {
-    Vaqapp::IVAQApp* App = EC_ns::GetECApplication();
-    if (App == nullptr || FWindow == 0 || On == FRegistered)
-        return;
-    for (UINT Message : AudioFrmMessages)
-        App->SetMessageDispatching(Message, FWindow, On, true);
-    FRegistered = On;
+    ReleasePickerTree(*this, *FTree);
 }
 
 bool TVAQAudioFrm::eventFilter(QObject* Watched, QEvent* Event) {
@@ -236,10 +179,10 @@ void TVAQAudioFrm::SetLinkTarget(uint32_t DeviceID, const TAudioLinkObject& Link
     }
     if (OtherDevice || FStale || FFlags != OldFlags || Force || !(Link == FLink))
         UpdateTreeContent();
-    if (Selected == nullptr && FFollowDestination->isChecked() && FHasLastValue && !FDestination->IsSet())
+    if (Selected == nullptr && FMenu.FollowDestination->isChecked() && FHasLastValue && !FDestination->IsSet())
         SelectSource(FLastValue);
     SetLinkObject(Link);
-    if (FFollowDestination->isChecked() && FDestination->IsSet())
+    if (FMenu.FollowDestination->isChecked() && FDestination->IsSet())
         Value = FDestination->GetAudioIDValue();
     SelectSource(Value);
     FStale = false;
@@ -249,18 +192,11 @@ void TVAQAudioFrm::SetLinkTarget(uint32_t DeviceID, const TAudioLinkObject& Link
 
 void TVAQAudioFrm::SetLinkTargetFor(Bo_ns::IBlockObject* Object, const TAudioLinkObject& Link,
                                     Pxd_ns::IAudioID* Destination) {
-    auto* PX = dynamic_cast<Pxd_ns::IPXObject*>(Object);
-    SetLinkTarget(ASDeviceNumber(PX != nullptr ? PX->GetDevice() : nullptr), Link, false, Destination);
+    SetLinkTarget(PickerDeviceNumber(Object), Link, false, Destination);
 }
 
 void TVAQAudioFrm::ShowHostForm() {
-    QWidget* Host = window();
-    if (Host == nullptr || Host == this)
-        return;
-    if (FFlags != 0)
-        Host->show();
-    else
-        Host->hide();
+    ShowPickerHost(*this, FFlags != 0);
 }
 
 bool TVAQAudioFrm::ReleaseLinkTarget(const TAudioLinkRelease& Target) {
@@ -359,8 +295,8 @@ void TVAQAudioFrm::UpdateTreeContent() {
                                                            : UnicodeString(u"Audio - ") + ASDeviceName(Device)));
     const bool WasUpdating = FUpdating;
     FUpdating = true;
-    FShowAllDevsBox->setChecked((FFlags & AudioFrmAllDevices) != 0);
-    FShowAllPanel->setVisible((FFlags & AudioFrmShowAllPanel) != 0);
+    FShowAll.Box->setChecked((FFlags & AudioFrmAllDevices) != 0);
+    FShowAll.Panel->setVisible((FFlags & AudioFrmShowAllPanel) != 0);
     FUpdating = WasUpdating;
     FTree->BeginUpdate();
     FillRoot();
@@ -371,8 +307,7 @@ void TVAQAudioFrm::UpdateTreeContent() {
 // ---- the tree
 
 TVTNode* TVAQAudioFrm::SelectedNode() const {
-    const std::vector<TVTNode*> Selected = FTree->SelectedNodes();
-    return Selected.empty() ? nullptr : Selected.front();
+    return FirstSelectedNode(*FTree);
 }
 
 void TVAQAudioFrm::FillRoot() {
@@ -584,7 +519,7 @@ void TVAQAudioFrm::NodeChanged(TVTNode* Node) {
     const bool LinkAlive = !FLinkIsWidget || !FLinkWidget.isNull();
     const bool Receiver =
         (LinkAlive && (FLink.Field != nullptr || FLink.Control != nullptr)) || FDropController != nullptr;
-    FAssign->setEnabled(Receiver && Data != nullptr && IsASSource(Data->Kind));
+    FButtons.Assign->setEnabled(Receiver && Data != nullptr && IsASSource(Data->Kind));
 }
 
 // ---- assigning
@@ -631,27 +566,14 @@ void TVAQAudioFrm::AssignClick() {
     if (FDragObject)
         FDragObject->ClearDragSrcObjs();
     if (FAutoSelectNext && Node != nullptr && NodeData(Node) != nullptr)
-        SelectNextSibling(Node);
-}
-
-void TVAQAudioFrm::SelectNextSibling(TVTNode* Node) {
-    Vaqtree_ns::TVTNodeStore& Store = FTree->Nodes();
-    TVTNode* Parent = Node->Parent();
-    const uint32_t Count = Store.ChildCount(Parent);
-    for (uint32_t Index = Node->Index() + 1; Index < Count; ++Index) {
-        TVTNode* Next = Store.Child(Parent, Index);
-        TASNodeData* Data = NodeData(Next);
-        if (Data != nullptr && IsASSource(Data->Kind) && Store.IsNodeShown(Next)) {
-            FTree->SelectNode(Next);
-            FTree->ScrollIntoView(Next, false);
-            return;
-        }
-    }
+        SelectNextShownSibling(*FTree, Node, [this](TVTNode* Next) {
+            const TASNodeData* Data = NodeData(Next);
+            return Data != nullptr && IsASSource(Data->Kind);
+        });
 }
 
 void TVAQAudioFrm::CloseClick() {
-    if (QWidget* Host = window(); Host != nullptr && Host != this)
-        Host->hide();
+    ShowPickerHost(*this, false);
 }
 
 // ---- messages

@@ -7,6 +7,7 @@
 #include "Plexor/EditorFrames/Core/ASNodeData.h"
 #include "Plexor/EditorFrames/Core/AudioSourceCollection.h"
 #include "Plexor/EditorFrames/Core/VSTNodeDataHlpr.h"
+#include "Plexor/EditorFrames/Qt/SourcePickerParts.h"
 #include "VAQPXLogic/Framework/ECPickerSeams.h"
 
 #include <QPointer>
@@ -34,20 +35,9 @@ class TVTNode;
 
 namespace Editorframes_ns {
 
-// What receives the chosen source: an audio link field, a controller's drag object (its controller becomes the
-// drop controller), or another control with drag hooks.
-struct TAudioLinkObject {
-    EC_ns::IVAQAudioLinkField* Field = nullptr;
-    EC_ns::TVAQEditCtrlDragObject* Drag = nullptr;
-    QWidget* Control = nullptr;
-    bool operator==(const TAudioLinkObject&) const = default;
-};
-
-// The target a going editor or controller names: its controller and its link field (either may be null).
-struct TAudioLinkRelease {
-    const void* Controller = nullptr;
-    const void* LinkField = nullptr;
-};
+// An audio link field, a controller's drag object or another control with drag hooks receives the chosen source.
+using TAudioLinkObject = TPickerLinkObject<EC_ns::IVAQAudioLinkField>;
+using TAudioLinkRelease = TPickerLinkRelease;
 
 // The frame's flag bits.
 inline constexpr uint32_t AudioFrmTargeted = 0x2;
@@ -102,11 +92,11 @@ public:
     bool GetAutoSelectNext() const noexcept { return FAutoSelectNext; }
     const TASDeviceCollection& GetDevices() const noexcept { return FDevices; }
     Vaqtree_ns::TVTFilterableStringTree* GetTree() const noexcept { return FTree; }
-    QPushButton* GetAssignButton() const noexcept { return FAssign; }
-    QPushButton* GetCloseButton() const noexcept { return FClose; }
-    QCheckBox* GetShowAllDevsBox() const noexcept { return FShowAllDevsBox; }
-    QWidget* GetShowAllPanel() const noexcept { return FShowAllPanel; }
-    QAction* GetFollowItem() const noexcept { return FFollowDestination; }
+    QPushButton* GetAssignButton() const noexcept { return FButtons.Assign; }
+    QPushButton* GetCloseButton() const noexcept { return FButtons.Close; }
+    QCheckBox* GetShowAllDevsBox() const noexcept { return FShowAll.Box; }
+    QWidget* GetShowAllPanel() const noexcept { return FShowAll.Panel; }
+    QAction* GetFollowItem() const noexcept { return FMenu.FollowDestination; }
     HWND GetMessageWindow() const noexcept { return FWindow; }
     // The node's record, or null.
     TASNodeData* NodeData(Vaqtree_ns::TVTNode* Node) const { return FNodes ? FNodes->Get(Node) : nullptr; }
@@ -132,18 +122,12 @@ private:
     bool DropGoneLink();
     void NodeChanged(Vaqtree_ns::TVTNode* Node);
     void PrepareDragObject(TASNodeData& Data);
-    void SelectNextSibling(Vaqtree_ns::TVTNode* Node);
     void Navigate(Bo_ns::IBlockObject* Object);
-    void Register(bool On);
 
     Vaqtree_ns::TVTFilterableStringTree* FTree = nullptr;
-    QWidget* FShowAllPanel = nullptr;
-    QCheckBox* FShowAllDevsBox = nullptr;
-    QWidget* FPanelButtons = nullptr;
-    QPushButton* FAssign = nullptr;
-    QPushButton* FClose = nullptr;
-    QMenu* FPopupMenu = nullptr;
-    QAction* FFollowDestination = nullptr;
+    TPickerShowAll FShowAll;
+    TPickerButtons FButtons;
+    TPickerMenu FMenu;
     std::unique_ptr<TVSTNodeDataHlpr<TASNodeData>> FNodes;
 
     uint32_t FDeviceNumber = 0;

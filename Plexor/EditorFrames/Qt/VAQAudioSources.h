@@ -2,10 +2,8 @@
 // registration of its windows with the main window's tool-window registry.
 #pragma once
 
-#include "Plexor/PXConfig.h"
+#include "Plexor/EditorFrames/Qt/SourcePickerParts.h"
 #include "Plexor/Windows/PXWindowRegistry.h"
-
-#include <QWidget>
 
 #include <functional>
 
@@ -13,14 +11,8 @@ namespace Editorframes_ns {
 
 class TVAQAudioFrm;
 
-class TVAQAudioSources : public QWidget, public Plexor_ns::IPXPlacedForm {
+class TVAQAudioSources : public TVAQPickerWindow {
 public:
-    // The placement a window without a stored one takes.
-    static constexpr int DefaultLeft = 100;
-    static constexpr int DefaultTop = 100;
-    static constexpr int DefaultWidth = 250;
-    static constexpr int DefaultHeight = 450;
-
     // Publishes the frame as the process's audio picker and takes the settings (none: the application's).
     explicit TVAQAudioSources(QWidget* Owner, Plexor_ns::TPXConfig* Settings = nullptr);
     ~TVAQAudioSources() override;
@@ -28,23 +20,13 @@ public:
     // Applies "HideUnlabeled" (default on) to the frame.
     void ApplyHideUnlabeled();
 
-    // ---- IPXPlacedForm
-    UnicodeString GetFormName() override { return u"TVAQAudioSources"; }
-    Plexor_ns::TPXFormPlacement GetPlacement() override;
-    void SetPlacement(const Plexor_ns::TPXFormPlacement& Placement) override;
-
 protected:
-    void showEvent(QShowEvent* Event) override;
-    void hideEvent(QHideEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void changeEvent(QEvent* Event) override;
+    Vaqtree_ns::TVTFilterableStringTree* PickerTree() const override;
+    void ClearPickerTarget() override;
+    void PickerActivated() override;
 
 private:
-    Plexor_ns::TPXConfig* Settings() const;
-
     TVAQAudioFrm* FFrame;
-    Plexor_ns::TPXConfig* FSettings;
 };
 
 // The registry's entry point: a name and the factory of its window.

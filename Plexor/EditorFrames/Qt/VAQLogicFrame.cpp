@@ -7,6 +7,7 @@
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Platform/Format.h"
 #include "Plexor/EditorFrames/Core/AudioSourceCollection.h"
+#include "Plexor/EditorFrames/Qt/SourcePickerParts.h"
 #include "Plexor/PX5AppIntf.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQApp.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,12 +82,13 @@ TVAQLogicFrame::TVAQLogicFrame(QWidget* Owner) : QWidget(Owner) {
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
 
-    FTree = new Vaqtree_ns::TVTFilterableStringTree(this);
-    FTree->setObjectName(QStringLiteral("VST_LogicFrm"));
-    FTree->SetFilterStartDelay(500);
-    FTree->setHeaderHidden(true);
-    FTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    Layout->addWidget(FTree, 1);
+    // A drag that ends on a controller's target leaves the drag object with the receiver's state.
+    FTree = AddPickerTree(
+        *this, *Layout, QStringLiteral("VST_LogicFrm"), [this] { AssignClick(); },
+        [this] {
+            if (FDragObject)
+                FDragObject->Finished();
+        });
     FNodes = std::make_unique<TVSTNodeDataHlpr<TNodeRef>>(FTree->Nodes());
     Vaqtree_ns::TVTNodeStore& Store = FTree->Nodes();
     Store.OnInitNode = [this](TVTNode* Parent, TVTNode* Node, uint16_t& States) { InitNode(Parent, Node, States); };
@@ -98,18 +99,6 @@ TVAQLogicFrame::TVAQLogicFrame(QWidget* Owner) : QWidget(Owner) {
     };
     FTree->OnFocusChanged = [this](TVTNode*) { NodeChanged(); };
     FTree->OnSelectionChange = [this] { NodeChanged(); };
-    FTree->OnDblClick = [this](TVTNode* Node, int32_t) {
-        if (Node != nullptr)
-            AssignClick();
-    };
-    FTree->viewport()->installEventFilter(this);
-    Basecontrol::TVAQDragHooks Hooks;
-    // A drag that ends on a controller's target leaves the drag object with the receiver's state.
-    Hooks.End = [this](QWidget*, int32_t, int32_t) {
-        if (FDragObject)
-            FDragObject->Finished();
-    };
-    Basecontrol::TVAQDragManager::Instance().SetHooks(FTree->viewport(), std::move(Hooks));
 
     FPanelFlankType = new QWidget(this);
     FPanelFlankType->setObjectName(QStringLiteral("PanelFlankType"));
@@ -132,13 +121,7 @@ TVAQLogicFrame::TVAQLogicFrame(QWidget* Owner) : QWidget(Owner) {
     FPanelFlankType->hide();
     Layout->addWidget(FPanelFlankType);
 
-    FShowAllPanel = new QWidget(this);
-    FShowAllPanel->setObjectName(QStringLiteral("ShowAllDevsPanel"));
-    FShowAllPanel->setFixedHeight(22);
-    FShowAllDevsBox = new QCheckBox(QStringLiteral("Show All Devices"), FShowAllPanel);
-    FShowAllDevsBox->setObjectName(QStringLiteral("ShowAllDevsBox"));
-    FShowAllDevsBox->setGeometry(8, 2, 200, 17);
-    QObject::connect(FShowAllDevsBox, &QCheckBox::clicked, this, [this](bool Checked) {
+    FShowAll = AddShowAllPanel(*this, *Layout, QStringLiteral("ShowAllDevsPanel"), 22, 2, [this](bool Checked) {
         if (FUpdating)
             return;
         const uint32_t Old = FTarget.Flags;
@@ -147,31 +130,9 @@ TVAQLogicFrame::TVAQLogicFrame(QWidget* Owner) : QWidget(Owner) {
             FTarget.Stale = true;
         Rebuild();
     });
-    FShowAllPanel->hide();
-    Layout->addWidget(FShowAllPanel);
-
-    FPanelButtons = new QWidget(this);
-    FPanelButtons->setObjectName(QStringLiteral("PanelButtons"));
-    FPanelButtons->setFixedHeight(40);
-    FAssign = new QPushButton(QStringLiteral("Assign"), FPanelButtons);
-    FAssign->setObjectName(QStringLiteral("Assign"));
-    FAssign->setGeometry(76, 8, 77, 25);
-    FAssign->setEnabled(false);
-    QObject::connect(FAssign, &QPushButton::clicked, this, [this] { AssignClick(); });
-    FClose = new QPushButton(QStringLiteral("Close"), FPanelButtons);
-    FClose->setObjectName(QStringLiteral("Close"));
-    FClose->setGeometry(159, 8, 77, 25);
-    QObject::connect(FClose, &QPushButton::clicked, this, [this] { CloseClick(); });
-    Layout->addWidget(FPanelButtons);
-
-    FPopupMenu = new QMenu(this);
-    FPopupMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    FFollowDestination = FPopupMenu->addAction(QStringLiteral("Auto Select"));
-    FFollowDestination->setObjectName(QStringLiteral("mnuFollowDestination"));
-    FFollowDestination->setCheckable(true);
-    FFollowDestination->setChecked(true);
-    QObject::connect(FTree, &QWidget::customContextMenuRequested, this,
-                     [this](const QPoint& At) { FPopupMenu->popup(FTree->viewport()->mapToGlobal(At)); });
+    FButtons = AddPickerButtons(
+        *this, *Layout, 40, [this] { AssignClick(); }, [this] { CloseClick(); });
+    FMenu = AddFollowMenu(*this, *FTree);
 
     FService = std::make_unique<Vaqasync_ns::TVAQAsynchServiceBase>();
     FService->Reserve(1, 1);
@@ -180,12 +141,12 @@ TVAQLogicFrame::TVAQLogicFrame(QWidget* Owner) : QWidget(Owner) {
 
     FWindow = ::AllocateHWnd(
         [this](HWND, UINT Msg, WPARAM WParam, LPARAM LParam) { return WindowProc(Msg, WParam, LParam); });
-    Register(true);
+    DispatchPickerMessages(FWindow, LogicFrmMessages, true, FRegistered);
 }
 
 TVAQLogicFrame::~TVAQLogicFrame() {
     FDestroying = true;
-    Register(false);
+    DispatchPickerMessages(FWindow, LogicFrmMessages, false, FRegistered);
     // The run under way ends before anything it reports to goes.
     FBuilder->Cancel();
     FBuilder->Detach();
@@ -194,29 +155,12 @@ TVAQLogicFrame::~TVAQLogicFrame() {
     if (FWindow)
         ::DeallocateHWnd(FWindow);
     FWindow = 0;
-    Basecontrol::TVAQDragManager::Instance().RemoveHooks(FTree->viewport());
-    FTree->viewport()->removeEventFilter(this);
     FNodes.reset();
-    Vaqtree_ns::TVTNodeStore& Store = FTree->Nodes();
-    Store.OnInitNode = nullptr;
-    Store.OnInitChildren = nullptr;
-    Store.OnGetText = nullptr;
-    FTree->OnFocusChanged = nullptr;
-    FTree->OnSelectionChange = nullptr;
-    FTree->OnDblClick = nullptr;
+    ReleasePickerTree(*this, *FTree);
     if (FLink.Field != nullptr && !FLinkWidget.isNull() && FLink.Field->GetLogicFrame() == this)
         FLink.Field->SetLogicFrame(nullptr);
     if (EC_ns::GetLogicPickerFrame() == this)
         EC_ns::SetLogicPickerFrame(nullptr);
-}
-
-void TVAQLogicFrame::Register(bool On) {
-    Vaqapp::IVAQApp* App = EC_ns::GetECApplication();
-    if (App == nullptr || FWindow == 0 || On == FRegistered)
-        return;
-    for (UINT Message : LogicFrmMessages)
-        App->SetMessageDispatching(Message, FWindow, On, true);
-    FRegistered = On;
 }
 
 bool TVAQLogicFrame::eventFilter(QObject* Watched, QEvent* Event) {
@@ -298,7 +242,7 @@ void TVAQLogicFrame::SetLinkTarget(uint32_t DeviceID, const TLogicLinkObject& Li
     if (QWidget* Host = window(); Host != nullptr && Host->isVisible()) {
         uint32_t Value = 0;
         bool Has = SelectedValue(Value);
-        if (FFollowDestination->isChecked() && Destination->IsAssigned()) {
+        if (FMenu.FollowDestination->isChecked() && Destination->IsAssigned()) {
             Value = Destination->GetValue();
             Has = true;
         }
@@ -309,18 +253,11 @@ void TVAQLogicFrame::SetLinkTarget(uint32_t DeviceID, const TLogicLinkObject& Li
 
 void TVAQLogicFrame::SetLinkTargetFor(Bo_ns::IBlockObject* Object, const TLogicLinkObject& Link,
                                       Pxd_ns::TLogicID* Destination) {
-    auto* PX = dynamic_cast<Pxd_ns::IPXObject*>(Object);
-    SetLinkTarget(ASDeviceNumber(PX != nullptr ? PX->GetDevice() : nullptr), Link, false, Destination);
+    SetLinkTarget(PickerDeviceNumber(Object), Link, false, Destination);
 }
 
 void TVAQLogicFrame::ShowHostForm() {
-    QWidget* Host = window();
-    if (Host == nullptr || Host == this)
-        return;
-    if (FTarget.Flags != 0)
-        Host->show();
-    else
-        Host->hide();
+    ShowPickerHost(*this, FTarget.Flags != 0);
 }
 
 void TVAQLogicFrame::LinkFieldAssigned(Vaqobjecteditor_ns::TVAQLogicLink* Field) {
@@ -433,6 +370,10 @@ void TVAQLogicFrame::BeginTreeRebuild() {
 }
 
 void TVAQLogicFrame::EndTreeRebuild(std::vector<TLSNode>* Roots) {
+    // The walk has ended: the progress it posted and the main thread has not handled yet is past. The queue runs the
+    // run's result before posted messages, so left there it would replace the caption FinishDisplay sets.
+    if (FWindow != 0)
+        Platform::RemovePostedMessages(FWindow, Vaqapp::VAQ_WM_TREE_PROGRESS);
     if (Roots != nullptr) {
         Vaqtree_ns::TVTNodeStore& Store = FTree->Nodes();
         Store.SetChildCount(Store.Root(), 0);
@@ -472,8 +413,8 @@ void TVAQLogicFrame::FinishDisplay() {
                    ? UnicodeString(u"Logic - ") + ASDeviceName(Device)
                    : UnicodeString(u"Logic - All Devices"));
     FUpdating = true;
-    FShowAllDevsBox->setChecked((FTarget.Flags & LogicFrmAllDevices) != 0);
-    FShowAllPanel->setVisible((FTarget.Flags & LogicFrmShowAllPanel) != 0);
+    FShowAll.Box->setChecked((FTarget.Flags & LogicFrmAllDevices) != 0);
+    FShowAll.Panel->setVisible((FTarget.Flags & LogicFrmShowAllPanel) != 0);
     FPanelFlankType->setVisible((FTarget.Flags & LogicFrmEdges) != 0);
     FUpdating = false;
     NodeChanged();
@@ -512,8 +453,7 @@ void TVAQLogicFrame::InitChildren(TVTNode* Node, uint32_t& Count) {
 }
 
 TVTNode* TVAQLogicFrame::SelectedNode() const {
-    const std::vector<TVTNode*> Selected = FTree->SelectedNodes();
-    return Selected.empty() ? nullptr : Selected.front();
+    return FirstSelectedNode(*FTree);
 }
 
 bool TVAQLogicFrame::SelectedValue(uint32_t& Value) const {
@@ -546,7 +486,7 @@ void TVAQLogicFrame::SelectValue(uint32_t Value) {
 
 void TVAQLogicFrame::NodeChanged() {
     const TLSNode* Data = NodeOf(SelectedNode());
-    FAssign->setEnabled(HasReceiver() && Data != nullptr && Data->IsLeaf());
+    FButtons.Assign->setEnabled(HasReceiver() && Data != nullptr && Data->IsLeaf());
 }
 
 // ---- assigning
@@ -608,26 +548,11 @@ void TVAQLogicFrame::AssignClick() {
     if (FDragObject)
         FDragObject->Finished();
     if (Delivered && FAutoSelectNext && (Value & 0xFFFF) != 0 && Node != nullptr)
-        SelectNextSibling(Node);
-}
-
-void TVAQLogicFrame::SelectNextSibling(TVTNode* Node) {
-    Vaqtree_ns::TVTNodeStore& Store = FTree->Nodes();
-    TVTNode* Parent = Node->Parent();
-    const uint32_t Count = Store.ChildCount(Parent);
-    for (uint32_t Index = Node->Index() + 1; Index < Count; ++Index) {
-        TVTNode* Next = Store.Child(Parent, Index);
-        if (Store.IsNodeShown(Next)) {
-            FTree->SelectNode(Next);
-            FTree->ScrollIntoView(Next, false);
-            return;
-        }
-    }
+        SelectNextShownSibling(*FTree, Node);
 }
 
 void TVAQLogicFrame::CloseClick() {
-    if (QWidget* Host = window(); Host != nullptr && Host != this)
-        Host->hide();
+    ShowPickerHost(*this, false);
 }
 
 // ---- messages

@@ -7,6 +7,7 @@
 #include "Platform/Messages.h"
 #include "Plexor/EditorFrames/Core/LogicTreeBuilder.h"
 #include "Plexor/EditorFrames/Core/VSTNodeDataHlpr.h"
+#include "Plexor/EditorFrames/Qt/SourcePickerParts.h"
 #include "VAQPXLogic/Framework/ECPickerSeams.h"
 
 #include <QPointer>
@@ -40,19 +41,9 @@ class TVTNode;
 
 namespace Editorframes_ns {
 
-// What receives the chosen source: a logic link field, a controller's drag object (its controller becomes the drop
-// controller), or another control with drag hooks.
-struct TLogicLinkObject {
-    Vaqobjecteditor_ns::TVAQLogicLink* Field = nullptr;
-    EC_ns::TVAQEditCtrlDragObject* Drag = nullptr;
-    QWidget* Control = nullptr;
-};
-
-// The target a going editor or controller names: its controller and its link field (either may be null).
-struct TLogicLinkRelease {
-    const void* Controller = nullptr;
-    const void* LinkField = nullptr;
-};
+// A logic link field, a controller's drag object or another control with drag hooks receives the chosen source.
+using TLogicLinkObject = TPickerLinkObject<Vaqobjecteditor_ns::TVAQLogicLink>;
+using TLogicLinkRelease = TPickerLinkRelease;
 
 // The process's shared empty logic id: the destination when there is none.
 Pxd_ns::TLogicID& SharedEmptyLogicID();
@@ -104,12 +95,12 @@ public:
     TVAQLogicTreeBuilder& GetBuilder() const noexcept { return *FBuilder; }
     Vaqasync_ns::TVAQAsynchServiceBase& GetService() const noexcept { return *FService; }
     Vaqtree_ns::TVTFilterableStringTree* GetTree() const noexcept { return FTree; }
-    QPushButton* GetAssignButton() const noexcept { return FAssign; }
-    QCheckBox* GetShowAllDevsBox() const noexcept { return FShowAllDevsBox; }
-    QWidget* GetShowAllPanel() const noexcept { return FShowAllPanel; }
+    QPushButton* GetAssignButton() const noexcept { return FButtons.Assign; }
+    QCheckBox* GetShowAllDevsBox() const noexcept { return FShowAll.Box; }
+    QWidget* GetShowAllPanel() const noexcept { return FShowAll.Panel; }
     QWidget* GetFlankPanel() const noexcept { return FPanelFlankType; }
     QRadioButton* GetEdgeButton(uint8_t Tag) const { return FEdges.at(Tag); }
-    QAction* GetFollowItem() const noexcept { return FFollowDestination; }
+    QAction* GetFollowItem() const noexcept { return FMenu.FollowDestination; }
     EC_ns::TVAQEditCtrlDragObject* GetOwnDragObject() const noexcept { return FDragObject.get(); }
     HWND GetMessageWindow() const noexcept { return FWindow; }
     // The model node of a tree node, or null.
@@ -142,22 +133,16 @@ private:
     bool HasReceiver() const;
     void NodeChanged();
     void SelectValue(uint32_t Value);
-    void SelectNextSibling(Vaqtree_ns::TVTNode* Node);
     void PrepareDragObject(uint32_t Value);
     void Navigate(EC_ns::TVAQEditControllerBase* Controller, Bo_ns::IBlockObject* Object);
-    void Register(bool On);
     void StopRun();
 
     Vaqtree_ns::TVTFilterableStringTree* FTree = nullptr;
     QWidget* FPanelFlankType = nullptr;
     std::array<QRadioButton*, 4> FEdges{};
-    QWidget* FShowAllPanel = nullptr;
-    QCheckBox* FShowAllDevsBox = nullptr;
-    QWidget* FPanelButtons = nullptr;
-    QPushButton* FAssign = nullptr;
-    QPushButton* FClose = nullptr;
-    QMenu* FPopupMenu = nullptr;
-    QAction* FFollowDestination = nullptr;
+    TPickerShowAll FShowAll;
+    TPickerButtons FButtons;
+    TPickerMenu FMenu;
     std::unique_ptr<TVSTNodeDataHlpr<TNodeRef>> FNodes;
 
     TLogicTargetRecord FTarget;

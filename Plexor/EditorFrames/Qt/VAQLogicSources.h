@@ -2,22 +2,15 @@
 // the main window drives it.
 #pragma once
 
-#include "Plexor/PXConfig.h"
+#include "Plexor/EditorFrames/Qt/SourcePickerParts.h"
 #include "Plexor/Windows/PXWindowRegistry.h"
-
-#include <QWidget>
 
 namespace Editorframes_ns {
 
 class TVAQLogicFrame;
 
-class TVAQLogicSources : public QWidget, public Plexor_ns::IPXPlacedForm {
+class TVAQLogicSources : public TVAQPickerWindow {
 public:
-    static constexpr int DefaultLeft = 100;
-    static constexpr int DefaultTop = 100;
-    static constexpr int DefaultWidth = 250;
-    static constexpr int DefaultHeight = 450;
-
     // Publishes the frame as the process's logic picker and takes the settings (none: the application's).
     explicit TVAQLogicSources(QWidget* Owner, Plexor_ns::TPXConfig* Settings = nullptr);
     ~TVAQLogicSources() override;
@@ -25,23 +18,14 @@ public:
     // Reads "AutoSelectNext" and "HideUnlabeled" (default on) into the frame.
     void ReadSettings();
 
-    // ---- IPXPlacedForm
-    UnicodeString GetFormName() override { return u"TVAQLogicSources"; }
-    Plexor_ns::TPXFormPlacement GetPlacement() override;
-    void SetPlacement(const Plexor_ns::TPXFormPlacement& Placement) override;
-
 protected:
-    void showEvent(QShowEvent* Event) override;
-    void hideEvent(QHideEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void changeEvent(QEvent* Event) override;
+    Vaqtree_ns::TVTFilterableStringTree* PickerTree() const override;
+    void ClearPickerTarget() override;
+    void PickerShown() override;
+    void PickerActivated() override;
 
 private:
-    Plexor_ns::TPXConfig* Settings() const;
-
     TVAQLogicFrame* FFrame;
-    Plexor_ns::TPXConfig* FSettings;
 };
 
 // The "TVAQLogicSources" entry as the main window drives it, for a window of the owner.

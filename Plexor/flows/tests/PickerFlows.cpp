@@ -49,8 +49,10 @@ TEST(PickerFlows, AudioSourcesOpensFromTheViewMenuAndFollowsTheDeviceChosenInThe
         Driver.ClickRow(Device);
         auto* Tree = Window->findChild<QTreeView*>(QStringLiteral("VST_AudioFrm"));
         Driver.Check(Tree != nullptr, "the window shows no source tree");
-        Driver.WaitFor([&] { return Window->windowTitle() == QStringLiteral("Audio - ") + Device; }, 20000,
-                       "the window did not follow the device: " + Window->windowTitle().toStdString());
+        // The title is read once the wait is over: the one at the click tells nothing.
+        if (!Driver.WaitFor([&] { return Window->windowTitle() == QStringLiteral("Audio - ") + Device; }, 20000,
+                            "the window did not follow the device"))
+            Driver.Fail("its title is still: " + Window->windowTitle().toStdString());
         Driver.Keep("device", Device);
         Driver.Keep("title", Window->windowTitle());
         if (Tree != nullptr)
@@ -69,8 +71,7 @@ TEST(PickerFlows, AudioSourcesOpensFromTheViewMenuAndFollowsTheDeviceChosenInThe
     EXPECT_EQ(Rows.front(), "(not assigned)");
 }
 
-// Waits: on main the window does not yet follow the device chosen in the tree (its title stays "Logic Sources").
-TEST(PickerFlows, DISABLED_LogicSourcesOpensFromTheViewMenuAndBuildsTheTreeOfTheDeviceChosenInTheTree) {
+TEST(PickerFlows, LogicSourcesOpensFromTheViewMenuAndBuildsTheTreeOfTheDeviceChosenInTheTree) {
     TFlowSession Session("logic-sources");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
         const qsizetype Before = Driver.TreeRows().size();
@@ -94,8 +95,10 @@ TEST(PickerFlows, DISABLED_LogicSourcesOpensFromTheViewMenuAndBuildsTheTreeOfThe
         Driver.ClickRow(Device);
         auto* Tree = Window->findChild<QTreeView*>(QStringLiteral("VST_LogicFrm"));
         Driver.Check(Tree != nullptr, "the window shows no source tree");
-        Driver.WaitFor([&] { return Window->windowTitle() == QStringLiteral("Logic - ") + Device; }, 20000,
-                       "the window did not follow the device: " + Window->windowTitle().toStdString());
+        // The title is read once the wait is over: the one at the click tells nothing.
+        if (!Driver.WaitFor([&] { return Window->windowTitle() == QStringLiteral("Logic - ") + Device; }, 20000,
+                            "the window did not follow the device"))
+            Driver.Fail("its title is still: " + Window->windowTitle().toStdString());
         Driver.Keep("device", Device);
         Driver.Keep("title", Window->windowTitle());
         if (Tree != nullptr)

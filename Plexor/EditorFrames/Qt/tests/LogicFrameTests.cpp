@@ -5,6 +5,7 @@
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
+#include "Platform/Messages.h"
 #include "Plexor/EditorFrames/Qt/VAQLogicFrame.h"
 #include "Plexor/EditorFrames/Qt/VAQLogicSources.h"
 #include "Shared/Services/PX5AppMessages.h"
@@ -108,6 +109,9 @@ TEST_F(LogicFrame, TargetingBuildsTheDevicesTreeWithCaptionPanelsAndEdges) {
     Build();
     EXPECT_FALSE(Frame->GetTarget().Stale);
     EXPECT_EQ(RootCount(), 30u);
+    EXPECT_EQ(Caption(), QStringLiteral("Logic - Desk"));
+    // The walk's progress that is still queued when its result is shown is past: it leaves the device's caption.
+    Platform::ProcessMessages();
     EXPECT_EQ(Caption(), QStringLiteral("Logic - Desk"));
     // An empty category is no row of the view; a category with sources is.
     EXPECT_TRUE(Frame->GetTree()->isRowHidden(3 + 1 + 11, QModelIndex())) << "Clean Feeds";

@@ -15,6 +15,7 @@
 #include "VAQPXLogic/Framework/ECColorSeam.h"
 #include "VAQPXLogic/Global/GlobalProject.h"
 #include "VAQPXLogic/Nodes/CtrlIOUnitBrowseData.h"
+#include "VAQUtil/VAQSync.h"
 
 #include <algorithm>
 
@@ -277,25 +278,53 @@ int32_t TEditControllerObjGroups::GetCheckType(int32_t) {
     return GetOption(ecoCheckBoxes) ? 2 : 0;
 }
 
+void TEditControllerObjGroups::MarkKeptTags() {
+    FKept.assign(FObjects.size(), 0);
+    FLastTag = nullptr;
+    FLastObject = nullptr;
+    if (FTagManager == nullptr)
+        return;
+    {
+        Bo_ns::TObjectTags& Tags = FTagManager->Tags();
+        // One look at the tag list for all slots, compared by address only: a tag that went is never touched here.
+        Vaqutil_ns::TBAutoLock Lock(&Tags, 0, "TEditControllerObjGroups::MarkKeptTags");
+        const Bo_ns::TBOConstIterator First = Tags.GetCBegin();
+        const size_t Count = static_cast<size_t>(Tags.GetCEnd() - First);
+        FLastTag = Count != 0 ? First[static_cast<ptrdiff_t>(Count - 1)] : nullptr;
+        for (size_t Index = 0; Index < FSlots.size(); ++Index) {
+            const TTagSlot& Slot = FSlots[Index];
+            if (!Slot.Known)
+                continue;
+            if (Slot.Tag != nullptr)
+                FKept[Index] = Slot.Index < Count && First[static_cast<ptrdiff_t>(Slot.Index)] == Slot.TagBlock;
+            else
+                FKept[Index] = Slot.TagCount == Count && Slot.LastTag == FLastTag;
+        }
+    }
+    // A new tag goes to the end of the list: the last tag's object tells whether an object without tag got one.
+    auto* Last = FLastTag != nullptr ? dynamic_cast<IObjectTag*>(FLastTag) : nullptr;
+    FLastObject = Last != nullptr ? Last->GetObject() : nullptr;
+    for (size_t Index = 0; Index < FSlots.size(); ++Index)
+        if (FKept[Index] != 0 && FSlots[Index].Tag == nullptr && FSlots[Index].LastObject != FLastObject)
+            FKept[Index] = 0;
+}
+
 IObjectTag* TEditControllerObjGroups::TagOf(size_t Index, uint32_t TagCount) {
     TTagSlot& Slot = FSlots[Index];
-    IBlockObject* Object = FObjectBlocks[Index];
-    Bo_ns::IBOBaseVector* Tags = FTagManager != nullptr ? FTagManager->GetTags() : nullptr;
-    if (Slot.Known && Tags != nullptr) {
-        // Where the tag was found last, compared by address only: a tag that went is never touched.
-        if (Slot.Tag != nullptr && Slot.Index < TagCount && Tags->GetByIndex(Slot.Index) == Slot.TagBlock &&
-            Slot.Tag->GetObject() == Object)
-            return Slot.Tag;
-        if (Slot.Tag == nullptr && Slot.TagCount == TagCount)
-            return nullptr;
-    }
+    // Still in the list where it was found: it is the object's tag unless the list made another tag at that place.
+    if (Index < FKept.size() && FKept[Index] != 0 &&
+        (Slot.Tag == nullptr || Slot.Tag->GetObject() == FObjectBlocks[Index]))
+        return Slot.Tag;
     IObjectTag* Tag = FObjects[Index]->GetObjectTag(false);
     Slot = TTagSlot{};
+    Bo_ns::IBOBaseVector* Tags = FTagManager != nullptr ? FTagManager->GetTags() : nullptr;
     if (Tags == nullptr)
         return Tag;
     Slot.Known = true;
     if (Tag == nullptr) {
-        Slot.TagCount = Tags->Size();
+        Slot.TagCount = TagCount;
+        Slot.LastTag = FLastTag;
+        Slot.LastObject = FLastObject;
         return nullptr;
     }
     const int32_t Position = Tags->GetIndexOf(Tag->GetBlockObject());
@@ -319,10 +348,12 @@ int32_t TEditControllerObjGroups::GetCheckState(int32_t Row) {
     const uint32_t ID = Group->GetBlockObject()->GetID();
     Bo_ns::IBOBaseVector* Tags = FTagManager != nullptr ? FTagManager->GetTags() : nullptr;
     const uint32_t TagCount = Tags != nullptr ? Tags->Size() : 0;
+    MarkKeptTags();
     size_t Holding = 0;
     for (size_t Index = 0; Index < FObjects.size(); ++Index)
         if (IObjectTag* Tag = TagOf(Index, TagCount))
             Holding += Tag->HasGroup(ID) ? 1 : 0;
+    FKept.clear();
     if (Holding == 0)
         return 0;
     return Holding == FObjects.size() ? 2 : 4;

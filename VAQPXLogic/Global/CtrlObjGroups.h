@@ -98,7 +98,10 @@ private:
         Bo_ns::IObjectTag* Tag = nullptr;
         Bo_ns::IBlockObject* TagBlock = nullptr;
         uint32_t Index = 0;
-        uint32_t TagCount = 0; // the tag count when the object had no tag
+        // Without a tag: the tag count, the last tag and its object when the object had none.
+        uint32_t TagCount = 0;
+        Bo_ns::IBlockObject* LastTag = nullptr;
+        Bo_ns::IBlockObject* LastObject = nullptr;
         bool Known = false;
     };
 
@@ -109,7 +112,11 @@ private:
     void ForgetBelow(Bo_ns::IBlockObject* Object);
     void RemoveCurrentObject(size_t Index);
     void EraseReferences();
+    // Which slots still find their tag in its place in the manager's list (or, without one, the same number of tags
+    // and the same last tag of the same object), under one lock of the list.
+    void MarkKeptTags();
     // The tag of the current object, or null; the slot keeps where it was found (TagCount: the manager's tags now).
+    // A slot MarkKeptTags kept is trusted once its tag still names the object: another tag may stand in its place.
     Bo_ns::IObjectTag* TagOf(size_t Index, uint32_t TagCount);
     Bo_ns::IObjectGroup* GroupAtRow(int32_t Row) const;
     bool ApplyGroup(EC_ns::TVAQEditCtrlDragObject* Parameters);
@@ -121,8 +128,11 @@ private:
     std::vector<IVAQTaggableObject*> FObjects;       // current objects, not owned
     std::vector<Bo_ns::IBlockObject*> FObjectBlocks; // their block objects
     std::vector<TTagSlot> FSlots;                    // where their tags were found
-    std::vector<Bo_ns::IBlockObject*> FReferences;   // not owned
-    std::vector<std::unique_ptr<Bo_ns::TUID>> FIDs;  // owned, one per reference
+    std::vector<uint8_t> FKept;                      // per slot, during one check: still where it was found
+    Bo_ns::IBlockObject* FLastTag = nullptr;         // during one check: the list's last tag and its object
+    Bo_ns::IBlockObject* FLastObject = nullptr;
+    std::vector<Bo_ns::IBlockObject*> FReferences;  // not owned
+    std::vector<std::unique_ptr<Bo_ns::TUID>> FIDs; // owned, one per reference
 };
 
 } // namespace Pxd_ns

@@ -280,17 +280,15 @@ int32_t TEditControllerObjGroups::GetCheckType(int32_t) {
 
 void TEditControllerObjGroups::MarkKeptTags() {
     FKept.assign(FObjects.size(), 0);
-    FLastTag = nullptr;
-    FLastObject = nullptr;
     if (FTagManager == nullptr)
         return;
+    Bo_ns::TObjectTags& Tags = FTagManager->Tags();
     {
-        Bo_ns::TObjectTags& Tags = FTagManager->Tags();
         // One look at the tag list for all slots, compared by address only: a tag that went is never touched here.
         Vaqutil_ns::TBAutoLock Lock(&Tags, 0, "TEditControllerObjGroups::MarkKeptTags");
+        FTagChanges = Tags.GetIDChanges();
         const Bo_ns::TBOConstIterator First = Tags.GetCBegin();
         const size_t Count = static_cast<size_t>(Tags.GetCEnd() - First);
-        FLastTag = Count != 0 ? First[static_cast<ptrdiff_t>(Count - 1)] : nullptr;
         for (size_t Index = 0; Index < FSlots.size(); ++Index) {
             const TTagSlot& Slot = FSlots[Index];
             if (!Slot.Known)
@@ -298,40 +296,43 @@ void TEditControllerObjGroups::MarkKeptTags() {
             if (Slot.Tag != nullptr)
                 FKept[Index] = Slot.Index < Count && First[static_cast<ptrdiff_t>(Slot.Index)] == Slot.TagBlock;
             else
-                FKept[Index] = Slot.TagCount == Count && Slot.LastTag == FLastTag;
+                // No tag was added since (an added tag gets an ID): the object still has none.
+                FKept[Index] = Slot.TagCount == Count && Slot.Checked == FTagChanges;
         }
     }
-    // A new tag goes to the end of the list: the last tag's object tells whether an object without tag got one.
-    auto* Last = FLastTag != nullptr ? dynamic_cast<IObjectTag*>(FLastTag) : nullptr;
-    FLastObject = Last != nullptr ? Last->GetObject() : nullptr;
-    for (size_t Index = 0; Index < FSlots.size(); ++Index)
-        if (FKept[Index] != 0 && FSlots[Index].Tag == nullptr && FSlots[Index].LastObject != FLastObject)
-            FKept[Index] = 0;
+    // A tag in its place is the same tag unless the list changed since it was found: another tag may have taken the
+    // place of one that went. Then the tag's object tells, and a tag without ID is asked each time.
+    for (size_t Index = 0; Index < FSlots.size(); ++Index) {
+        TTagSlot& Slot = FSlots[Index];
+        if (FKept[Index] == 0 || Slot.Tag == nullptr || (Slot.Checked == FTagChanges && Slot.HasID))
+            continue;
+        FKept[Index] = Slot.Tag->GetObject() == FObjectBlocks[Index];
+        if (FKept[Index] != 0)
+            Slot.Checked = FTagChanges;
+    }
 }
 
-IObjectTag* TEditControllerObjGroups::TagOf(size_t Index, uint32_t TagCount) {
+IObjectTag* TEditControllerObjGroups::TagOf(size_t Index) {
     TTagSlot& Slot = FSlots[Index];
-    // Still in the list where it was found: it is the object's tag unless the list made another tag at that place.
-    if (Index < FKept.size() && FKept[Index] != 0 &&
-        (Slot.Tag == nullptr || Slot.Tag->GetObject() == FObjectBlocks[Index]))
+    if (Index < FKept.size() && FKept[Index] != 0)
         return Slot.Tag;
     IObjectTag* Tag = FObjects[Index]->GetObjectTag(false);
     Slot = TTagSlot{};
-    Bo_ns::IBOBaseVector* Tags = FTagManager != nullptr ? FTagManager->GetTags() : nullptr;
-    if (Tags == nullptr)
+    if (FTagManager == nullptr)
         return Tag;
+    Bo_ns::TObjectTags& Tags = FTagManager->Tags();
     Slot.Known = true;
+    Slot.Checked = FTagChanges;
     if (Tag == nullptr) {
-        Slot.TagCount = TagCount;
-        Slot.LastTag = FLastTag;
-        Slot.LastObject = FLastObject;
+        Slot.TagCount = Tags.Size();
         return nullptr;
     }
-    const int32_t Position = Tags->GetIndexOf(Tag->GetBlockObject());
+    const int32_t Position = Tags.GetIndexOf(Tag->GetBlockObject());
     if (Position >= 0) {
         Slot.Tag = Tag;
         Slot.TagBlock = Tag->GetBlockObject();
         Slot.Index = static_cast<uint32_t>(Position);
+        Slot.HasID = Slot.TagBlock->GetID() != 0;
     } else {
         // A tag of another project's manager: asked again each time.
         Slot.Known = false;
@@ -346,12 +347,10 @@ int32_t TEditControllerObjGroups::GetCheckState(int32_t Row) {
     if (Group == nullptr || FObjects.empty())
         return 0;
     const uint32_t ID = Group->GetBlockObject()->GetID();
-    Bo_ns::IBOBaseVector* Tags = FTagManager != nullptr ? FTagManager->GetTags() : nullptr;
-    const uint32_t TagCount = Tags != nullptr ? Tags->Size() : 0;
     MarkKeptTags();
     size_t Holding = 0;
     for (size_t Index = 0; Index < FObjects.size(); ++Index)
-        if (IObjectTag* Tag = TagOf(Index, TagCount))
+        if (IObjectTag* Tag = TagOf(Index))
             Holding += Tag->HasGroup(ID) ? 1 : 0;
     FKept.clear();
     if (Holding == 0)

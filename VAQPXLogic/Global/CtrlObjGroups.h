@@ -98,10 +98,9 @@ private:
         Bo_ns::IObjectTag* Tag = nullptr;
         Bo_ns::IBlockObject* TagBlock = nullptr;
         uint32_t Index = 0;
-        // Without a tag: the tag count, the last tag and its object when the object had none.
-        uint32_t TagCount = 0;
-        Bo_ns::IBlockObject* LastTag = nullptr;
-        Bo_ns::IBlockObject* LastObject = nullptr;
+        uint32_t TagCount = 0; // the tag count when the object had no tag
+        uint64_t Checked = 0;  // the tag list's changes when the slot was last found true
+        bool HasID = false;    // the tag had an ID: the list counts its going
         bool Known = false;
     };
 
@@ -112,12 +111,11 @@ private:
     void ForgetBelow(Bo_ns::IBlockObject* Object);
     void RemoveCurrentObject(size_t Index);
     void EraseReferences();
-    // Which slots still find their tag in its place in the manager's list (or, without one, the same number of tags
-    // and the same last tag of the same object), under one lock of the list.
+    // Which slots are still true: their tag in its place in the manager's list and, when the list changed since, still
+    // naming their object; without a tag, no tag added since. One lock of the list for all.
     void MarkKeptTags();
-    // The tag of the current object, or null; the slot keeps where it was found (TagCount: the manager's tags now).
-    // A slot MarkKeptTags kept is trusted once its tag still names the object: another tag may stand in its place.
-    Bo_ns::IObjectTag* TagOf(size_t Index, uint32_t TagCount);
+    // The tag of the current object, or null: from its slot when MarkKeptTags kept it, else looked up and kept there.
+    Bo_ns::IObjectTag* TagOf(size_t Index);
     Bo_ns::IObjectGroup* GroupAtRow(int32_t Row) const;
     bool ApplyGroup(EC_ns::TVAQEditCtrlDragObject* Parameters);
     void FollowController(EC_ns::TVAQEditControllerBase* Other);
@@ -128,11 +126,10 @@ private:
     std::vector<IVAQTaggableObject*> FObjects;       // current objects, not owned
     std::vector<Bo_ns::IBlockObject*> FObjectBlocks; // their block objects
     std::vector<TTagSlot> FSlots;                    // where their tags were found
-    std::vector<uint8_t> FKept;                      // per slot, during one check: still where it was found
-    Bo_ns::IBlockObject* FLastTag = nullptr;         // during one check: the list's last tag and its object
-    Bo_ns::IBlockObject* FLastObject = nullptr;
-    std::vector<Bo_ns::IBlockObject*> FReferences;  // not owned
-    std::vector<std::unique_ptr<Bo_ns::TUID>> FIDs; // owned, one per reference
+    std::vector<uint8_t> FKept;                      // per slot, during one check: still true
+    uint64_t FTagChanges = 0;                        // during one check: the tag list's changes
+    std::vector<Bo_ns::IBlockObject*> FReferences;   // not owned
+    std::vector<std::unique_ptr<Bo_ns::TUID>> FIDs;  // owned, one per reference
 };
 
 } // namespace Pxd_ns

@@ -8,6 +8,7 @@
 #include "VAQPXLogic/Global/CtrlObjGroups.h"
 #include "VAQPXLogic/Global/GlobalControllerClasses.h"
 #include "VAQPXLogic/Global/tests/GlobalTestSupport.h"
+#include "VAQPXLogic/Nodes/CtrlIOUnitBrowseData.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
 
 namespace objgroupstests {
@@ -166,6 +167,21 @@ TEST_F(ObjGroupsTest, TheBoxesTagAllCurrentObjects) {
     EXPECT_FALSE(Controller->IsActionEnabled(TEditControllerObjGroups::ecaApplyGroup));
     Controller->OnCheckStateChanged(RowOfGroup(3), 2);
     EXPECT_FALSE(Holds(Fct(0), 3));
+}
+
+// A row of the I/O-unit browser stands for the object it shows: that object is tagged.
+TEST_F(ObjGroupsTest, ABrowserRowStandsForTheObjectItShows) {
+    Px_ctrls::TCtrlIOUnitBrowseData Row;
+    Row.SetRefObject(dynamic_cast<IPXObject*>(Fct(1)));
+    Bo_ns::TObjectsList List;
+    List.push_back(Bo_ns::TListObject(static_cast<IVAQEditObject*>(&Row)));
+    Controller->SetObjects(List);
+    ASSERT_TRUE(Controller->HasSingleObject());
+    EXPECT_EQ(Controller->GetCurrentObjects()[0], dynamic_cast<IVAQTaggableObject*>(Fct(1)));
+    EXPECT_EQ(Controller->GetObjectReferences(), std::vector<IBlockObject*>{Fct(1)});
+    Controller->OnCheckStateChanged(RowOfGroup(3), 2);
+    EXPECT_TRUE(Holds(Fct(1), 3));
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(3)), 2);
 }
 
 // The boxes read the tags as they are now: a tag that went, or another object's tag made in its place in the list,

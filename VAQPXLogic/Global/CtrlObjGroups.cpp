@@ -279,10 +279,14 @@ int32_t TEditControllerObjGroups::GetCheckType(int32_t) {
 }
 
 void TEditControllerObjGroups::MarkKeptTags() {
+    // Per slot: 0 look the tag up, 1 kept, 2 in its place but to be confirmed by its object.
+    constexpr uint8_t Kept = 1;
+    constexpr uint8_t InPlace = 2;
     FKept.assign(FObjects.size(), 0);
     if (FTagManager == nullptr)
         return;
     Bo_ns::TObjectTags& Tags = FTagManager->Tags();
+    bool Confirm = false;
     {
         // One look at the tag list for all slots, compared by address only: a tag that went is never touched here.
         Vaqutil_ns::TBAutoLock Lock(&Tags, 0, "TEditControllerObjGroups::MarkKeptTags");
@@ -293,22 +297,33 @@ void TEditControllerObjGroups::MarkKeptTags() {
             const TTagSlot& Slot = FSlots[Index];
             if (!Slot.Known)
                 continue;
-            if (Slot.Tag != nullptr)
-                FKept[Index] = Slot.Index < Count && First[static_cast<ptrdiff_t>(Slot.Index)] == Slot.TagBlock;
-            else
+            if (Slot.Tag == nullptr) {
                 // No tag was added since (an added tag gets an ID): the object still has none.
-                FKept[Index] = Slot.TagCount == Count && Slot.Checked == FTagChanges;
+                FKept[Index] = Slot.TagCount == Count && Slot.Checked == FTagChanges ? Kept : 0;
+            } else if (Slot.Checked == FTagChanges && Slot.HasID) {
+                // No tag with an ID came or went since: the tag is there (maybe moved) and still the object's.
+                FKept[Index] = Kept;
+            } else if (Slot.Index < Count && First[static_cast<ptrdiff_t>(Slot.Index)] == Slot.TagBlock) {
+                // In its place, but another tag may have taken the place of one that went (a tag without ID goes
+                // uncounted): its object tells.
+                FKept[Index] = InPlace;
+                Confirm = true;
+            }
         }
     }
-    // A tag in its place is the same tag unless the list changed since it was found: another tag may have taken the
-    // place of one that went. Then the tag's object tells, and a tag without ID is asked each time.
+    if (!Confirm)
+        return;
+    // The tag's object tells; a run without the list's lock, since reading a reference may look objects up.
     for (size_t Index = 0; Index < FSlots.size(); ++Index) {
-        TTagSlot& Slot = FSlots[Index];
-        if (FKept[Index] == 0 || Slot.Tag == nullptr || (Slot.Checked == FTagChanges && Slot.HasID))
+        if (FKept[Index] != InPlace)
             continue;
-        FKept[Index] = Slot.Tag->GetObject() == FObjectBlocks[Index];
-        if (FKept[Index] != 0)
+        TTagSlot& Slot = FSlots[Index];
+        FKept[Index] = Slot.Tag->GetObject() == FObjectBlocks[Index] ? Kept : 0;
+        if (FKept[Index] == Kept) {
+            // Its ID may have changed since, which the list counted: whether its going is counted is read again.
             Slot.Checked = FTagChanges;
+            Slot.HasID = Slot.TagBlock->GetID() != 0;
+        }
     }
 }
 

@@ -111,8 +111,9 @@ private:
     void ForgetBelow(Bo_ns::IBlockObject* Object);
     void RemoveCurrentObject(size_t Index);
     void EraseReferences();
-    // Which slots are still true: their tag in its place in the manager's list and, when the list changed since, still
-    // naming their object; without a tag, no tag added since. One lock of the list for all.
+    // Which slots are still true: no tag with an ID came or went since the slot was found true, else its tag in its
+    // place in the manager's list and still naming its object; without a tag, no tag added since. One lock of the
+    // list for all.
     void MarkKeptTags();
     // The tag of the current object, or null: from its slot when MarkKeptTags kept it, else looked up and kept there.
     Bo_ns::IObjectTag* TagOf(size_t Index);

@@ -207,6 +207,12 @@ TEST_F(ObjGroupsTest, TheBoxesFollowTheTagList) {
     EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 4);
     Tag(Fct(0), 1);
     EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 2);
+    // A tag that lost its ID goes without the list counting it: once gone it is not read.
+    IBlockObject* Unnumbered = TagOf(Fct(0))->GetBlockObject();
+    Unnumbered->SetID(0, 0);
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 2);
+    Manager->Tags().Delete(Unnumbered);
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 4);
     // All tags go at once: no current object carries a group.
     Manager->Tags().Clear();
     EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 0);

@@ -197,6 +197,11 @@ public:
     TObjectTags(IBlockObject* Parent, uint32_t ID, const char16_t* ContainerName, uint16_t BlockFlags = 0)
         : TBaseObjectVector<IObjectTag>(&ClassID_TObjectTag, Parent, ID, ContainerName, BlockFlags) {}
     ~TObjectTags() override;
+
+    // The changes of the list's ID index so far: a tag with an ID entered, removed or given another ID, the list
+    // cleared or read. A reader that found tags under the list's lock may trust them while the number is unchanged,
+    // apart from their positions (moves are not counted) and tags without an ID.
+    uint64_t GetIDChanges() const noexcept { return FIDIndex.Changes(); }
 };
 
 // The tag manager of a project. Children: the group list (ID 2, "OBJECT_TAG_GROUPS") and the tag

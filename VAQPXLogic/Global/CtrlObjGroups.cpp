@@ -15,6 +15,7 @@
 #include "VAQPXLogic/Framework/ECColorSeam.h"
 #include "VAQPXLogic/Global/GlobalProject.h"
 #include "VAQPXLogic/Nodes/CtrlIOUnitBrowseData.h"
+#include "VAQUtil/VAQSync.h"
 
 #include <algorithm>
 
@@ -277,32 +278,76 @@ int32_t TEditControllerObjGroups::GetCheckType(int32_t) {
     return GetOption(ecoCheckBoxes) ? 2 : 0;
 }
 
-IObjectTag* TEditControllerObjGroups::TagOf(size_t Index, uint32_t TagCount) {
-    TTagSlot& Slot = FSlots[Index];
-    IBlockObject* Object = FObjectBlocks[Index];
-    Bo_ns::IBOBaseVector* Tags = FTagManager != nullptr ? FTagManager->GetTags() : nullptr;
-    if (Slot.Known && Tags != nullptr) {
-        // Where the tag was found last, compared by address only: a tag that went is never touched.
-        if (Slot.Tag != nullptr && Slot.Index < TagCount && Tags->GetByIndex(Slot.Index) == Slot.TagBlock &&
-            Slot.Tag->GetObject() == Object)
-            return Slot.Tag;
-        if (Slot.Tag == nullptr && Slot.TagCount == TagCount)
-            return nullptr;
+void TEditControllerObjGroups::MarkKeptTags() {
+    // Per slot: 0 look the tag up, 1 kept, 2 in its place but to be confirmed by its object.
+    constexpr uint8_t Kept = 1;
+    constexpr uint8_t InPlace = 2;
+    FKept.assign(FObjects.size(), 0);
+    if (FTagManager == nullptr)
+        return;
+    Bo_ns::TObjectTags& Tags = FTagManager->Tags();
+    bool Confirm = false;
+    {
+        // One look at the tag list for all slots, compared by address only: a tag that went is never touched here.
+        Vaqutil_ns::TBAutoLock Lock(&Tags, 0, "TEditControllerObjGroups::MarkKeptTags");
+        FTagChanges = Tags.GetIDChanges();
+        const Bo_ns::TBOConstIterator First = Tags.GetCBegin();
+        const size_t Count = static_cast<size_t>(Tags.GetCEnd() - First);
+        for (size_t Index = 0; Index < FSlots.size(); ++Index) {
+            const TTagSlot& Slot = FSlots[Index];
+            if (!Slot.Known)
+                continue;
+            if (Slot.Tag == nullptr) {
+                // No tag was added since (an added tag gets an ID): the object still has none.
+                FKept[Index] = Slot.TagCount == Count && Slot.Checked == FTagChanges ? Kept : 0;
+            } else if (Slot.Checked == FTagChanges && Slot.HasID) {
+                // No tag with an ID came or went since: the tag is there (maybe moved) and still the object's.
+                FKept[Index] = Kept;
+            } else if (Slot.Index < Count && First[static_cast<ptrdiff_t>(Slot.Index)] == Slot.TagBlock) {
+                // In its place, but another tag may have taken the place of one that went (a tag without ID goes
+                // uncounted): its object tells.
+                FKept[Index] = InPlace;
+                Confirm = true;
+            }
+        }
     }
+    if (!Confirm)
+        return;
+    // The tag's object tells; a run without the list's lock, since reading a reference may look objects up.
+    for (size_t Index = 0; Index < FSlots.size(); ++Index) {
+        if (FKept[Index] != InPlace)
+            continue;
+        TTagSlot& Slot = FSlots[Index];
+        FKept[Index] = Slot.Tag->GetObject() == FObjectBlocks[Index] ? Kept : 0;
+        if (FKept[Index] == Kept) {
+            // Its ID may have changed since, which the list counted: whether its going is counted is read again.
+            Slot.Checked = FTagChanges;
+            Slot.HasID = Slot.TagBlock->GetID() != 0;
+        }
+    }
+}
+
+IObjectTag* TEditControllerObjGroups::TagOf(size_t Index) {
+    TTagSlot& Slot = FSlots[Index];
+    if (Index < FKept.size() && FKept[Index] != 0)
+        return Slot.Tag;
     IObjectTag* Tag = FObjects[Index]->GetObjectTag(false);
     Slot = TTagSlot{};
-    if (Tags == nullptr)
+    if (FTagManager == nullptr)
         return Tag;
+    Bo_ns::TObjectTags& Tags = FTagManager->Tags();
     Slot.Known = true;
+    Slot.Checked = FTagChanges;
     if (Tag == nullptr) {
-        Slot.TagCount = Tags->Size();
+        Slot.TagCount = Tags.Size();
         return nullptr;
     }
-    const int32_t Position = Tags->GetIndexOf(Tag->GetBlockObject());
+    const int32_t Position = Tags.GetIndexOf(Tag->GetBlockObject());
     if (Position >= 0) {
         Slot.Tag = Tag;
         Slot.TagBlock = Tag->GetBlockObject();
         Slot.Index = static_cast<uint32_t>(Position);
+        Slot.HasID = Slot.TagBlock->GetID() != 0;
     } else {
         // A tag of another project's manager: asked again each time.
         Slot.Known = false;
@@ -317,12 +362,12 @@ int32_t TEditControllerObjGroups::GetCheckState(int32_t Row) {
     if (Group == nullptr || FObjects.empty())
         return 0;
     const uint32_t ID = Group->GetBlockObject()->GetID();
-    Bo_ns::IBOBaseVector* Tags = FTagManager != nullptr ? FTagManager->GetTags() : nullptr;
-    const uint32_t TagCount = Tags != nullptr ? Tags->Size() : 0;
+    MarkKeptTags();
     size_t Holding = 0;
     for (size_t Index = 0; Index < FObjects.size(); ++Index)
-        if (IObjectTag* Tag = TagOf(Index, TagCount))
+        if (IObjectTag* Tag = TagOf(Index))
             Holding += Tag->HasGroup(ID) ? 1 : 0;
+    FKept.clear();
     if (Holding == 0)
         return 0;
     return Holding == FObjects.size() ? 2 : 4;

@@ -99,6 +99,8 @@ private:
         Bo_ns::IBlockObject* TagBlock = nullptr;
         uint32_t Index = 0;
         uint32_t TagCount = 0; // the tag count when the object had no tag
+        uint64_t Checked = 0;  // the tag list's changes when the slot was last found true
+        bool HasID = false;    // the tag had an ID: the list counts its going
         bool Known = false;
     };
 
@@ -109,8 +111,12 @@ private:
     void ForgetBelow(Bo_ns::IBlockObject* Object);
     void RemoveCurrentObject(size_t Index);
     void EraseReferences();
-    // The tag of the current object, or null; the slot keeps where it was found (TagCount: the manager's tags now).
-    Bo_ns::IObjectTag* TagOf(size_t Index, uint32_t TagCount);
+    // Which slots are still true: no tag with an ID came or went since the slot was found true, else its tag in its
+    // place in the manager's list and still naming its object; without a tag, no tag added since. One lock of the
+    // list for all.
+    void MarkKeptTags();
+    // The tag of the current object, or null: from its slot when MarkKeptTags kept it, else looked up and kept there.
+    Bo_ns::IObjectTag* TagOf(size_t Index);
     Bo_ns::IObjectGroup* GroupAtRow(int32_t Row) const;
     bool ApplyGroup(EC_ns::TVAQEditCtrlDragObject* Parameters);
     void FollowController(EC_ns::TVAQEditControllerBase* Other);
@@ -121,6 +127,8 @@ private:
     std::vector<IVAQTaggableObject*> FObjects;       // current objects, not owned
     std::vector<Bo_ns::IBlockObject*> FObjectBlocks; // their block objects
     std::vector<TTagSlot> FSlots;                    // where their tags were found
+    std::vector<uint8_t> FKept;                      // per slot, during one check: still true
+    uint64_t FTagChanges = 0;                        // during one check: the tag list's changes
     std::vector<Bo_ns::IBlockObject*> FReferences;   // not owned
     std::vector<std::unique_ptr<Bo_ns::TUID>> FIDs;  // owned, one per reference
 };

@@ -423,6 +423,39 @@ TEST_F(ObjectTags, UndoTakesAddAndDeleteBack) {
     EXPECT_NE(Tracked->GetTag(At({1, 3, 5})), nullptr);
 }
 
+// The tag list counts every tag that comes, goes or takes another ID, also by an undo; a tag's groups are none of its
+// changes.
+TEST_F(ObjectTags, TheTagListCountsEveryTagThatComesOrGoes) {
+    TUndoManager Undo(root.get());
+    auto* Tracked = new TObjectTagManager(root.get(), 10, &Undo);
+    TObjectTags& Tags = Tracked->Tags();
+    uint64_t Seen = Tags.GetIDChanges();
+    auto Counted = [&] {
+        const bool Moved = Tags.GetIDChanges() != Seen;
+        Seen = Tags.GetIDChanges();
+        return Moved;
+    };
+    IObjectTag* Tag = Tracked->AddTag(At({1, 3, 5}));
+    ASSERT_NE(Tag, nullptr);
+    EXPECT_TRUE(Counted());
+    Tag->AddGroup(3);
+    Tag->RemoveGroup(3);
+    EXPECT_EQ(Tracked->GetTag(At({1, 3, 5})), Tag);
+    EXPECT_FALSE(Counted());
+    Tag->GetBlockObject()->SetID(77, sidNotify);
+    EXPECT_TRUE(Counted());
+    ASSERT_TRUE(Tracked->DeleteTag(At({1, 3, 5})));
+    EXPECT_TRUE(Counted());
+    ASSERT_TRUE(Undo.Undo()) << Undo.GetLastError().ToUtf8();
+    ASSERT_EQ(Tags.Size(), 1u);
+    EXPECT_TRUE(Counted());
+    TUID Path;
+    Fill(Path, {1, 3, 5});
+    Tracked->DeleteTagsByUID(Path);
+    EXPECT_EQ(Tags.Size(), 0u);
+    EXPECT_TRUE(Counted());
+}
+
 } // namespace
 
 } // namespace objecttagstests

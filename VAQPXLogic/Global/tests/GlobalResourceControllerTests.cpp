@@ -128,6 +128,28 @@ TEST_F(GlobalResTest, TheLimitStopsAddAndPaste) {
     EXPECT_EQ(Resources->Size(), 4u);
 }
 
+// A project without devices offers no Add, and a stale Add makes nothing; with a device again Add is back.
+TEST_F(GlobalResTest, AProjectWithoutDevicesOffersNoAdd) {
+    Controller->SetContext(Console);
+    EXPECT_TRUE(ActionEnabled(*Controller, ecaAdd));
+    // The list of all devices only refers to them: they leave it and come back unharmed.
+    IBOBaseVector* Devices = Root()->GetAllDeviceList();
+    ASSERT_NE(Devices, nullptr);
+    std::vector<IBlockObject*> Taken;
+    while (Devices->Size() > 0) {
+        Taken.push_back(Devices->GetByIndex(0));
+        Devices->Remove(0u);
+    }
+    EXPECT_FALSE(ActionEnabled(*Controller, ecaAdd));
+    RunAction(*Controller, ecaAdd);
+    EXPECT_EQ(Resources->Size(), 0u);
+    for (IBlockObject* Device : Taken)
+        Devices->InsertElem(Bo_ns::InvalidIndex, Device, false);
+    EXPECT_TRUE(ActionEnabled(*Controller, ecaAdd));
+    RunAction(*Controller, ecaAdd);
+    EXPECT_EQ(Resources->Size(), 1u);
+}
+
 // A new resource takes the highest id plus one below 20, else the lowest free id.
 TEST_F(GlobalResTest, NewResourceIDs) {
     Limits.Values[ResourceLimit] = 128;

@@ -8,6 +8,7 @@
 #include "VAQPXLogic/Global/CtrlObjGroups.h"
 #include "VAQPXLogic/Global/GlobalControllerClasses.h"
 #include "VAQPXLogic/Global/tests/GlobalTestSupport.h"
+#include "VAQPXLogic/Nodes/CtrlIOUnitBrowseData.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
 
 namespace objgroupstests {
@@ -166,6 +167,56 @@ TEST_F(ObjGroupsTest, TheBoxesTagAllCurrentObjects) {
     EXPECT_FALSE(Controller->IsActionEnabled(TEditControllerObjGroups::ecaApplyGroup));
     Controller->OnCheckStateChanged(RowOfGroup(3), 2);
     EXPECT_FALSE(Holds(Fct(0), 3));
+}
+
+// A row of the I/O-unit browser stands for the object it shows: that object is tagged.
+TEST_F(ObjGroupsTest, ABrowserRowStandsForTheObjectItShows) {
+    Px_ctrls::TCtrlIOUnitBrowseData Row;
+    Row.SetRefObject(dynamic_cast<IPXObject*>(Fct(1)));
+    Bo_ns::TObjectsList List;
+    List.push_back(Bo_ns::TListObject(static_cast<IVAQEditObject*>(&Row)));
+    Controller->SetObjects(List);
+    ASSERT_TRUE(Controller->HasSingleObject());
+    EXPECT_EQ(Controller->GetCurrentObjects()[0], dynamic_cast<IVAQTaggableObject*>(Fct(1)));
+    EXPECT_EQ(Controller->GetObjectReferences(), std::vector<IBlockObject*>{Fct(1)});
+    Controller->OnCheckStateChanged(RowOfGroup(3), 2);
+    EXPECT_TRUE(Holds(Fct(1), 3));
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(3)), 2);
+}
+
+// The boxes read the tags as they are now: a tag that went, or another object's tag made in its place in the list,
+// never counts for a current object; a tag made later for it does.
+TEST_F(ObjGroupsTest, TheBoxesFollowTheTagList) {
+    Fill(*Fcts, 1, u"Fct");
+    Tag(Fct(0), 2);
+    Tag(Fct(1), 1);
+    Bo_ns::TObjectsList List;
+    for (uint32_t Index : {0u, 1u})
+        List.push_back(Bo_ns::TListObject(dynamic_cast<IVAQEditObject*>(Fct(Index))));
+    Controller->SetObjects(List);
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 4);
+
+    // The last tag goes, and the next tag, of an object that is no current one, takes its place.
+    ASSERT_TRUE(Manager->DeleteTag(Fct(1)));
+    Tag(Fct(3), 1);
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 0);
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(2)), 4);
+    // The object without tag gets one in the place of the last tag: as many tags as before.
+    ASSERT_TRUE(Manager->DeleteTag(Fct(3)));
+    Tag(Fct(1), 1);
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 4);
+    Tag(Fct(0), 1);
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 2);
+    // A tag that lost its ID goes without the list counting it: once gone it is not read.
+    IBlockObject* Unnumbered = TagOf(Fct(0))->GetBlockObject();
+    Unnumbered->SetID(0, 0);
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 2);
+    Manager->Tags().Delete(Unnumbered);
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 4);
+    // All tags go at once: no current object carries a group.
+    Manager->Tags().Clear();
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(1)), 0);
+    EXPECT_EQ(Controller->GetCheckState(RowOfGroup(2)), 0);
 }
 
 // An object going away (code 5 as the program sends it, or 10) loses its reference and id; the tags stay.

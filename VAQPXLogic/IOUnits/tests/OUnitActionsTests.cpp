@@ -144,14 +144,45 @@ TEST_F(OUnitActions, EncoderBusNameIsTheDevicesAnswer) {
     EXPECT_FALSE(Ctrl->ExecuteAction(118, Drag)) << "no name";
 }
 
-TEST_F(OUnitActions, MuteLogicNeedsAnIdentifierRow) {
+TEST_F(OUnitActions, MuteLogicSetsTheUnitsMuteConditionOfTheIndex) {
     Ctrl->SetContext(DeviceA);
     Ctrl->SelectIndex(0);
-    TLogicID Logic(5, 0);
-    TVAQEditCtrlDragObject* Drag = Ctrl->GetDragObject(119);
-    Drag->SetParameter(u"LogicIndex", uint8_t(1));
-    Drag->SetParameter(u"LogicID", &Logic);
-    EXPECT_FALSE(Ctrl->ExecuteAction(119, Drag)) << "a unit row is no identifier";
+    TLogicID Logic(0x40000021, 0);
+    auto Run = [&](uint8_t Index, const TLogicID* ID) {
+        TVAQEditCtrlDragObject* Drag = Ctrl->GetDragObject(119);
+        Drag->Reset();
+        Drag->SetParameter(u"LogicIndex", Index);
+        if (ID != nullptr)
+            Drag->SetParameter(u"LogicID", ID);
+        return Ctrl->ExecuteAction(119, Drag);
+    };
+    EXPECT_FALSE(Run(0, &Logic)) << "a unit row is no identifier";
+
+    // The card's class declares mute conditions 0 and 1, the hub's none.
+    TIOUnit* Card = U(DeviceA, 3);
+    ASSERT_NE(Card->GetMuteConditionID(0), nullptr);
+    ASSERT_NE(Card->GetMuteConditionID(1), nullptr);
+    Ctrl->AddIdent(64, 3, 1, 1);
+    Ctrl->AddIdent(64, 1, 0, 1);
+    ShowIdents(DeviceA, 0);
+    EXPECT_TRUE(Run(1, &Logic));
+    EXPECT_EQ(Card->GetMuteConditionID(1)->GetValue(), Logic.GetValue());
+    EXPECT_EQ(Card->GetMuteConditionID(0)->GetValue(), 0u);
+    EXPECT_EQ(LastCaption(), u"Set Mute Logic");
+    EXPECT_FALSE(Run(1, &Logic)) << "nothing changed";
+    Undo()->Undo();
+    EXPECT_EQ(Card->GetMuteConditionID(1)->GetValue(), 0u) << "one undo step";
+
+    // Refused: no logic id, an index the unit has none of, a unit without mute conditions.
+    vaqtest::TLogCapture Log(0x20F);
+    EXPECT_FALSE(Run(0, nullptr));
+    EXPECT_FALSE(Run(255, &Logic));
+    EXPECT_FALSE(Log.With(u"has no mute condition 255").empty());
+    EXPECT_EQ(Card->GetMuteConditionID(0)->GetValue(), 0u);
+    Ctrl->ClearSelection();
+    Ctrl->SelectIndex(1);
+    EXPECT_FALSE(Run(0, &Logic));
+    EXPECT_EQ(U(DeviceA, 1)->GetMuteConditionID(0), nullptr);
 }
 
 TEST_F(OUnitActions, InterfaceLabelsAnnounceTheChangedRows) {

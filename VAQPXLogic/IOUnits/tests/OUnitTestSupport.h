@@ -22,8 +22,8 @@ namespace ounittest {
 
 using namespace Pxd_ns;
 
-// A card with one port and two channels (an AES and a microphone input), a hub with two ports; the signal lists name
-// the AES type digital and the microphone type analog.
+// A card with one port and two channels (an AES and a microphone input) whose class declares two mute conditions, a
+// hub with two ports; the signal lists name the AES type digital and the microphone type analog.
 inline const char* const OUnitMaster =
     "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
 inline const char* const OUnitParts = R"(<HARDWARE>
@@ -58,6 +58,12 @@ inline const char* const OUnitParts = R"(<HARDWARE>
       </FUNCTIONBLOCK>
     </PART>
   </PARTLIST>
+  <XMLCLASS classname="PartType.7101">
+    <SUBBLOCK ID="40" name="Mutes">
+      <PROPERTY name="MuteCondition" type="PX5_LOGICID" Value="0"/>
+      <PROPERTY name="MuteCondition2" type="PX5_LOGICID" Value="0"/>
+    </SUBBLOCK>
+  </XMLCLASS>
 </HARDWARE>)";
 inline constexpr uint32_t CardType = 7101, HubType = 7102;
 

@@ -476,6 +476,9 @@ private:
     IPXObject* GetFaderEncoderAt(uint32_t Number, int Depth);
     bool GetFaderEncoderBusAt(uint8_t& Value, int Depth);
     TKeyCarrierUnit* MakeKeyCarrier(const char* ClassName);
+    // Replaces the carrier by one of the kind KeyCarrierMode names, unless it is of that kind (or that kind cannot be
+    // made); nothing is taken over.
+    void MatchKeyCarrierToMode();
     bool MixerSettingGet(const char16_t* Name, Bo_ns::TVAQPropertyData& Value);
     bool MixerSettingSet(const char16_t* Name, const Bo_ns::TVAQPropertyData& Value);
     void MaxLevelInChanged(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,

@@ -232,6 +232,59 @@ TEST_F(OUnitActions, TFTAssistantAsksFirstAndSkipsUnitsWithoutOne) {
     }
 }
 
+TEST_F(OUnitActions, TFTAssistantRestartLeaveAndStop) {
+    // A unit whose part names a view assistant starts with it; the card next to it has none.
+    TIOUnit* TFT = AddUnit(DeviceA, TFTType, 4);
+    ASSERT_NE(TFT, nullptr);
+    ASSERT_EQ(TFT->GetKeyCarrierKind(), 1);
+    Ctrl->SetContext(DeviceA);
+    std::vector<int32_t> Announced;
+    Ctrl->OnObjectsChanged = [&](EC_ns::TVAQEditControllerBase*, int32_t ActionID, Bo_ns::IVAQEditObject* Object,
+                                 uint8_t) {
+        if (Object == Edit(TFT))
+            Announced.push_back(ActionID);
+    };
+    // Key 5 is one the assistant sets up, key 9 one of the user's.
+    auto AddKeys = [&] {
+        ASSERT_NE(TFT->GetKeyCarrier()->MakeKey(5, 0xFFFFFFFF), nullptr);
+        ASSERT_NE(TFT->GetKeyCarrier()->MakeKey(9, 0xFFFFFFFF), nullptr);
+    };
+    auto Has = [&](uint32_t Number) { return TFT->GetKeyCarrier()->FindKey(Number) != nullptr; };
+    Host.Answer = 1;
+
+    // 122 restarts the assistant (kind 1, a full reset); the card without one alone does not fail the action.
+    AddKeys();
+    EXPECT_TRUE(Ctrl->ExecuteAction(122, DragOf(122, {Edit(U(DeviceA, 3)), Edit(TFT)})));
+    EXPECT_EQ(TFT->GetKeyCarrierKind(), 1);
+    EXPECT_NE(TFT->GetAssistant(), nullptr);
+    EXPECT_EQ(U(DeviceA, 3)->GetKeyCarrierKind(), 0);
+    EXPECT_EQ(LastCaption(), u"Start TFT Assistant");
+
+    // 123 leaves the assisted mode keeping every key (flag 1).
+    AddKeys();
+    EXPECT_TRUE(Ctrl->ExecuteAction(123, DragOf(123, {Edit(TFT)})));
+    EXPECT_EQ(TFT->GetKeyCarrierKind(), 0);
+    EXPECT_TRUE(Has(5));
+    EXPECT_TRUE(Has(9));
+    EXPECT_FALSE(Ctrl->ExecuteAction(123, DragOf(123, {Edit(TFT)}))) << "no assistant to leave";
+
+    // 124 stops it, the assistant's own keys removed first (flags 7).
+    ASSERT_TRUE(Ctrl->ExecuteAction(122, DragOf(122, {Edit(TFT)})));
+    AddKeys();
+    EXPECT_TRUE(Ctrl->ExecuteAction(124, DragOf(124, {Edit(TFT)})));
+    EXPECT_EQ(TFT->GetKeyCarrierKind(), 0);
+    EXPECT_FALSE(Has(5));
+    EXPECT_TRUE(Has(9));
+    EXPECT_EQ(Announced, (std::vector<int32_t>{122, 123, 122, 124}));
+    EXPECT_EQ(LastCaption(), u"Remove TFT Assistant");
+
+    // One undo step gives the assistant back with its keys.
+    Undo()->Undo();
+    EXPECT_EQ(TFT->GetKeyCarrierKind(), 1);
+    EXPECT_TRUE(Has(5));
+    EXPECT_TRUE(Has(9));
+}
+
 TEST_F(OUnitActions, UnitModeRebuildsAndReselectsAlsoWhenTheChangeThrows) {
     Ctrl->AddIdent(64, 3, 0, 1, Edit(U(DeviceA, 3)));
     Ctrl->AddIdent(64, 1, 0, 1);

@@ -239,10 +239,13 @@ TEST_F(OUnitActions, TFTAssistantRestartLeaveAndStop) {
     ASSERT_EQ(TFT->GetKeyCarrierKind(), 1);
     Ctrl->SetContext(DeviceA);
     std::vector<int32_t> Announced;
+    TFakeEditControl& Control = Fake();
+    int HeldAnnouncements = 0;
     Ctrl->OnObjectsChanged = [&](EC_ns::TVAQEditControllerBase*, int32_t ActionID, Bo_ns::IVAQEditObject* Object,
                                  uint8_t) {
         if (Object == Edit(TFT))
             Announced.push_back(ActionID);
+        HeldAnnouncements += Control.Holding > 0;
     };
     // Key 5 is one the assistant sets up, key 9 one of the user's.
     auto AddKeys = [&] {
@@ -276,6 +279,8 @@ TEST_F(OUnitActions, TFTAssistantRestartLeaveAndStop) {
     EXPECT_FALSE(Has(5));
     EXPECT_TRUE(Has(9));
     EXPECT_EQ(Announced, (std::vector<int32_t>{122, 123, 122, 124}));
+    EXPECT_EQ(HeldAnnouncements, 4) << "the units change under the edit control's hold";
+    EXPECT_EQ(Control.Holding, 0);
     EXPECT_EQ(LastCaption(), u"Remove TFT Assistant");
 
     // One undo step gives the assistant back with its keys.
@@ -390,6 +395,18 @@ TEST_F(OUnitActions, ConnectActionsRenewTheRemoteAndRebuild) {
     EXPECT_EQ(Ctrl->GetObjectCount(), 3);
     EXPECT_EQ(Ctrl->GetSelectedIndex(), 1);
     EC_ns::TVAQEditControllerBase::SetSlaveFlags(&Other, Ctrl.get(), false, 0);
+}
+
+TEST_F(OUnitActions, PropertyAndSignalActionsRebuildTheRows) {
+    Ctrl->SetContext(DeviceA);
+    uint32_t NextID = 20;
+    for (int32_t Action : {58, 59, 175, 176, 177, 178}) {
+        const int32_t Before = Ctrl->GetObjectCount();
+        ASSERT_NE(AddUnit(DeviceA, HubType, NextID++), nullptr);
+        ASSERT_EQ(Ctrl->GetObjectCount(), Before);
+        Ctrl->ExecuteAction(Action, DragOf(Action, {}));
+        EXPECT_EQ(Ctrl->GetObjectCount(), Before + 1) << Action;
+    }
 }
 
 TEST_F(OUnitActions, PartRowsAndDropChecks) {

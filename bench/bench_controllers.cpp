@@ -241,36 +241,36 @@ public:
     TLevelController() : TVAQEditCtrlOUnitBase(nullptr, nullptr) {}
 };
 
+// Each round: action 115 over the 200 units and the plain loop over the same channels, in turn on the thread's CPU
+// clock; each side writes a level of its own (0-19 and 40-59, the next one every round), so that every channel changes
+// on both sides whichever runs first.
 void BM_DigitalLevelAction(benchmark::State& State) {
     TLevelDevice& Made = LevelDevice();
     TLevelController Controller;
     Controller.GetDigitalSignalTypes();
     int32_t Level = 0;
-    for (auto _ : State) {
-        EC_ns::TVAQEditCtrlDragObject* Drag = Controller.GetDragObject(115);
-        for (Pxd_ns::TIOUnit* Unit : Made.Units)
-            Drag->AddDragSrcObj(static_cast<Bo_ns::IVAQEditObject*>(Unit));
-        Drag->SetParameter(u"Level", Level = (Level + 1) % 20);
-        benchmark::DoNotOptimize(Controller.ExecuteAction(115, Drag));
-    }
+    BenchAlternate::Run(
+        State, "digital level of 200 x 64 channels", 0,
+        [&] {
+            EC_ns::TVAQEditCtrlDragObject* Drag = Controller.GetDragObject(115);
+            for (Pxd_ns::TIOUnit* Unit : Made.Units)
+                Drag->AddDragSrcObj(static_cast<Bo_ns::IVAQEditObject*>(Unit));
+            Drag->SetParameter(u"Level", Level);
+            benchmark::DoNotOptimize(Controller.ExecuteAction(115, Drag));
+        },
+        [&] {
+            const Bo_ns::TVAQPropertyData Value(Level + 40);
+            for (Pxd_ns::TIOUnit* Unit : Made.Units) {
+                auto* Channels = Unit->GetChannels();
+                for (uint32_t C = 0, N = Channels->Size(); C < N; ++C)
+                    if (auto* Channel = dynamic_cast<Pxd_ns::TIOChannel*>(Channels->GetByIndex(C)))
+                        Channel->SetPropData(u"Headroom", Value);
+            }
+            benchmark::ClobberMemory();
+        },
+        [&] { Level = (Level + 1) % 20; });
 }
-BENCHMARK(BM_DigitalLevelAction)->Unit(benchmark::kMillisecond);
-
-void BM_DigitalLevelPlainLoop(benchmark::State& State) {
-    TLevelDevice& Made = LevelDevice();
-    int32_t Level = 0;
-    for (auto _ : State) {
-        const Bo_ns::TVAQPropertyData Value((Level = (Level + 1) % 20));
-        for (Pxd_ns::TIOUnit* Unit : Made.Units) {
-            auto* Channels = Unit->GetChannels();
-            for (uint32_t C = 0, N = Channels->Size(); C < N; ++C)
-                if (auto* Channel = dynamic_cast<Pxd_ns::TIOChannel*>(Channels->GetByIndex(C)))
-                    Channel->SetPropData(u"Headroom", Value);
-        }
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_DigitalLevelPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DigitalLevelAction)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -634,7 +634,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("browse rows refilled with 1,000 of 10,000 selected against none (target: within 2x); "
                                 "the I/O unit browser's lists against the device's listings (target: within 1.5x); "
-                                "the object groups' check states against a plain loop (target: within 2x)");
+                                "the object groups' check states against a plain loop (target: within 2x); "
+                                "action 115's digital level against a plain loop (target: within 1.5x)");
     benchmark::Shutdown();
     return 0;
 }

@@ -39,6 +39,7 @@ namespace Pxd_ns {
 class TAudioIDCreationInfo;
 class TIOChannel;
 class TKeyCarrierUnit;
+class TLogicID;
 class TPXProject;
 
 // The user names of a unit's configurable interfaces: interface number and up to 16 characters.
@@ -389,6 +390,12 @@ public:
     bool InitDefaultAssistant();
     IKeyCarrierAssistant* GetAssistant();
     IKeyCarrierAssistant* GetKeyCarrierAssistant() override { return GetAssistant(); }
+    // The unit's mute conditions: the logic-id properties its part's class declares, "MuteCondition" for index 0 and
+    // "MuteCondition<n + 1>" for index n; null when the class declares none of the index.
+    TLogicID* GetMuteConditionID(uint32_t Index);
+    // Sets the mute condition of the index to the logic id's value as a property change; false when the unit has no
+    // mute condition of the index, without logic id, or when the value is the present one or was not taken.
+    bool SetMuteCondition(uint32_t Index, const TLogicID* Logic);
     ITFTView* GetDefaultView();
     int32_t GetKeyCarrierKind();
     uint32_t GetKeyDescriptionCount() override;
@@ -469,6 +476,9 @@ private:
     IPXObject* GetFaderEncoderAt(uint32_t Number, int Depth);
     bool GetFaderEncoderBusAt(uint8_t& Value, int Depth);
     TKeyCarrierUnit* MakeKeyCarrier(const char* ClassName);
+    // Replaces the carrier by one of the kind KeyCarrierMode names, unless it is of that kind (or that kind cannot be
+    // made); nothing is taken over.
+    void MatchKeyCarrierToMode();
     bool MixerSettingGet(const char16_t* Name, Bo_ns::TVAQPropertyData& Value);
     bool MixerSettingSet(const char16_t* Name, const Bo_ns::TVAQPropertyData& Value);
     void MaxLevelInChanged(Bo_ns::IVAQProperty* Property, const Bo_ns::TVAQPropertyData& Old,

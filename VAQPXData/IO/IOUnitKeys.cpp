@@ -3,7 +3,9 @@
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Core/HWViewAssistantIntf.h"
+#include "Platform/Format.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Intf/TFTIntf.h"
@@ -42,10 +44,24 @@ TKeyCarrierUnit* TIOUnit::MakeKeyCarrier(const char* ClassName) {
     return Carrier;
 }
 
+void TIOUnit::MatchKeyCarrierToMode() {
+    const bool Assisted = FKeyCarrierMode == 1;
+    if (FKeyCarrier != nullptr && FKeyCarrier->IsAssistant() == Assisted)
+        return;
+    TKeyCarrierUnit* Made = MakeKeyCarrier(Assisted ? "TKeyCarrierAssistant" : "TKeyCarrier");
+    if (Made == nullptr && !Assisted)
+        Made = new TKeyCarrierUnit(this);
+    if (Made == nullptr)
+        return;
+    if (FKeyCarrier != nullptr)
+        FKeyCarrier->Detach();
+    delete FKeyCarrier;
+    FKeyCarrier = Made;
+}
+
 bool TIOUnit::SetKeyCarrierMode(uint8_t Mode, uint32_t Flags) {
-    if ((Flags & KeyCarrierFlagPrepare) != 0 && FKeyCarrier != nullptr)
-        FKeyCarrier->ClearAssistedKeys();
     TKeyCarrierUnit* Made = nullptr;
+    Hwinfo_ns::IHWViewAssistant* Definition = nullptr;
     if (Mode == 0) {
         if (FKeyCarrier != nullptr && !FKeyCarrier->IsAssistant())
             return false;
@@ -57,18 +73,23 @@ bool TIOUnit::SetKeyCarrierMode(uint8_t Mode, uint32_t Flags) {
         if (Number == UndefinedConstant)
             return false;
         Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
-        Hwinfo_ns::IHWViewAssistant* Definition = Queries.GetViewAssistant(Number);
+        Definition = Queries.GetViewAssistant(Number);
         if (Definition == nullptr)
             return false;
         Made = MakeKeyCarrier("TKeyCarrierAssistant");
         if (Made == nullptr)
             return false;
-        if ((Flags & KeyCarrierFlagApply) != 0)
-            if (auto* Assistant = dynamic_cast<IKeyCarrierAssistant*>(Made))
-                Assistant->SetupFromViewAssistant(Definition);
     } else {
         return false;
     }
+    // Only a change that will be made touches the keys, recorded first so that it is undone as a whole.
+    if (IUndoManager* Undo = GetUndoManager())
+        Undo->SaveObject(this, u"Set", u"KeyCarrierMode", Platform::Format(u"%u", static_cast<uint32_t>(Mode)));
+    if ((Flags & KeyCarrierFlagPrepare) != 0 && FKeyCarrier != nullptr)
+        FKeyCarrier->ClearAssistedKeys();
+    if (Definition != nullptr && (Flags & KeyCarrierFlagApply) != 0)
+        if (auto* Assistant = dynamic_cast<IKeyCarrierAssistant*>(Made))
+            Assistant->SetupFromViewAssistant(Definition);
     // The carrier replaced leaves the unit; the new one sizes its keys provider and, on request, takes the keys
     // and the provider's value over.
     if (FKeyCarrier != nullptr)

@@ -1,8 +1,11 @@
 // The I/O unit's panel parts: its default unit, the faders its mixer keeps for it, displays and fader encoders of
-// its own or of its default unit, its encoders as pot providers, and the fader settings kept by its mixer.
+// its own or of its default unit, its encoders as pot providers, the fader settings kept by its mixer, and the mute
+// conditions its part's class declares.
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
+#include "Platform/Format.h"
 #include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
@@ -18,6 +21,11 @@ constexpr uint32_t PanelLogCode = 0x2003;
 // The pot addresses are 16 bits wide; a device that names no size of its pot space gets this.
 constexpr uint32_t PanelPotSpace = 0xFFFF;
 thread_local int PanelBusWriteDepth = 0;
+
+UnicodeString MuteConditionName(uint32_t Index) {
+    return Index == 0 ? UnicodeString(u"MuteCondition")
+                      : Platform::Format(u"MuteCondition%u", static_cast<unsigned>(Index + 1));
+}
 
 IPXObject* PanelObjectOf(IBlockObject* Element) {
     return Element != nullptr ? dynamic_cast<IPXObject*>(Element) : nullptr;
@@ -379,6 +387,24 @@ bool TIOUnit::GetFaderEncoderBusValue(TVAQPropertyData& Value) {
 bool TIOUnit::SetFaderEncoderBusValue(const TVAQPropertyData& Value) {
     SetFaderEncoderBus(Value.AsUInt8());
     return true;
+}
+
+// ---- mute conditions
+
+TLogicID* TIOUnit::GetMuteConditionID(uint32_t Index) {
+    return TLogicID::GetLogicIDProperty(this, MuteConditionName(Index).c_str());
+}
+
+bool TIOUnit::SetMuteCondition(uint32_t Index, const TLogicID* Logic) {
+    TLogicID* Own = GetMuteConditionID(Index);
+    if (Own == nullptr || Logic == nullptr)
+        return false;
+    const uint32_t Value = Logic->GetValue();
+    if (Own->GetValue() == Value)
+        return false;
+    // Written through the property, so the change is recorded and announced like any other.
+    SetPropData(MuteConditionName(Index).c_str(), TVAQPropertyData(Value));
+    return Own->GetValue() == Value;
 }
 
 } // namespace Pxd_ns

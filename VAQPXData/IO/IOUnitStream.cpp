@@ -162,6 +162,9 @@ void TIOUnit::StreamKeyCarrier(TBlockFilter* Filter, bool Reading) {
     if (Next != static_cast<int32_t>(TKeyCarrierUnit::BlockID) &&
         Next != static_cast<int32_t>(TKeyCarrierUnit::OldBlockID))
         return;
+    // The carrier read is of the kind the mode read before it names: a stored or recorded assistant comes back as
+    // one.
+    MatchKeyCarrierToMode();
     if (FKeyCarrier == nullptr)
         FKeyCarrier = new TKeyCarrierUnit(this);
     IBlockObject* Carrier = FKeyCarrier;

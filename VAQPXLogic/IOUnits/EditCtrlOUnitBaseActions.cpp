@@ -466,15 +466,18 @@ bool TVAQEditCtrlOUnitBase::DoMuteLogic(TVAQEditCtrlDragObject* DragObject) {
     TBUnitItemIdent* Ident = FirstSelectedIdent();
     if (DragObject == nullptr || Ident == nullptr || !DragObject->HasProperty(u"LogicIndex"))
         return false;
-    auto* Logic = DragObject->GetParameter<TLogicID*>(u"LogicID");
-    IIOUnit* Unit = ResolveUnit(*Ident);
+    // The logic id as the link editors write it.
+    const auto* Logic = DragObject->GetParameter<const TLogicID*>(u"LogicID");
+    TIOUnit* Unit = TIOUnit::AsIOUnit(ResolveUnit(*Ident));
     if (Logic == nullptr || Unit == nullptr)
         return false;
-    // The unit keeps no mute logics of its own yet: nothing is set.
-    VAQLog(kOUnitActionWarn, u"EC(%s): unit %u keeps no mute logic %u", GetName(),
-           static_cast<uint32_t>(ActionUnitID(Unit)),
-           static_cast<uint32_t>(DragObject->GetParameter<uint8_t>(u"LogicIndex")));
-    return false;
+    const auto Index = DragObject->GetParameter<uint8_t>(u"LogicIndex");
+    if (Unit->GetMuteConditionID(Index) == nullptr) {
+        VAQLog(kOUnitActionWarn, u"EC(%s): unit %u has no mute condition %u", GetName(),
+               static_cast<uint32_t>(ActionUnitID(Unit)), static_cast<uint32_t>(Index));
+        return false;
+    }
+    return Unit->SetMuteCondition(Index, Logic);
 }
 
 void TVAQEditCtrlOUnitBase::AnnounceRows(int32_t ActionID, const std::vector<IVAQEditObject*>& Changed) {

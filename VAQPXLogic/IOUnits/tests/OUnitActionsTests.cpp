@@ -144,14 +144,45 @@ TEST_F(OUnitActions, EncoderBusNameIsTheDevicesAnswer) {
     EXPECT_FALSE(Ctrl->ExecuteAction(118, Drag)) << "no name";
 }
 
-TEST_F(OUnitActions, MuteLogicNeedsAnIdentifierRow) {
+TEST_F(OUnitActions, MuteLogicSetsTheUnitsMuteConditionOfTheIndex) {
     Ctrl->SetContext(DeviceA);
     Ctrl->SelectIndex(0);
-    TLogicID Logic(5, 0);
-    TVAQEditCtrlDragObject* Drag = Ctrl->GetDragObject(119);
-    Drag->SetParameter(u"LogicIndex", uint8_t(1));
-    Drag->SetParameter(u"LogicID", &Logic);
-    EXPECT_FALSE(Ctrl->ExecuteAction(119, Drag)) << "a unit row is no identifier";
+    TLogicID Logic(0x40000021, 0);
+    auto Run = [&](uint8_t Index, const TLogicID* ID) {
+        TVAQEditCtrlDragObject* Drag = Ctrl->GetDragObject(119);
+        Drag->Reset();
+        Drag->SetParameter(u"LogicIndex", Index);
+        if (ID != nullptr)
+            Drag->SetParameter(u"LogicID", ID);
+        return Ctrl->ExecuteAction(119, Drag);
+    };
+    EXPECT_FALSE(Run(0, &Logic)) << "a unit row is no identifier";
+
+    // The card's class declares mute conditions 0 and 1, the hub's none.
+    TIOUnit* Card = U(DeviceA, 3);
+    ASSERT_NE(Card->GetMuteConditionID(0), nullptr);
+    ASSERT_NE(Card->GetMuteConditionID(1), nullptr);
+    Ctrl->AddIdent(64, 3, 1, 1);
+    Ctrl->AddIdent(64, 1, 0, 1);
+    ShowIdents(DeviceA, 0);
+    EXPECT_TRUE(Run(1, &Logic));
+    EXPECT_EQ(Card->GetMuteConditionID(1)->GetValue(), Logic.GetValue());
+    EXPECT_EQ(Card->GetMuteConditionID(0)->GetValue(), 0u);
+    EXPECT_EQ(LastCaption(), u"Set Mute Logic");
+    EXPECT_FALSE(Run(1, &Logic)) << "nothing changed";
+    Undo()->Undo();
+    EXPECT_EQ(Card->GetMuteConditionID(1)->GetValue(), 0u) << "one undo step";
+
+    // Refused: no logic id, an index the unit has none of, a unit without mute conditions.
+    vaqtest::TLogCapture Log(0x20F);
+    EXPECT_FALSE(Run(0, nullptr));
+    EXPECT_FALSE(Run(255, &Logic));
+    EXPECT_FALSE(Log.With(u"has no mute condition 255").empty());
+    EXPECT_EQ(Card->GetMuteConditionID(0)->GetValue(), 0u);
+    Ctrl->ClearSelection();
+    Ctrl->SelectIndex(1);
+    EXPECT_FALSE(Run(0, &Logic));
+    EXPECT_EQ(U(DeviceA, 1)->GetMuteConditionID(0), nullptr);
 }
 
 TEST_F(OUnitActions, InterfaceLabelsAnnounceTheChangedRows) {
@@ -199,6 +230,64 @@ TEST_F(OUnitActions, TFTAssistantAsksFirstAndSkipsUnitsWithoutOne) {
         EXPECT_FALSE(Ctrl->ExecuteAction(Action, DragOf(Action, {Edit(U(DeviceA, 3))})));
         EXPECT_EQ(U(DeviceA, 3)->GetKeyCarrierKind(), 0);
     }
+}
+
+TEST_F(OUnitActions, TFTAssistantRestartLeaveAndStop) {
+    // A unit whose part names a view assistant starts with it; the card next to it has none.
+    TIOUnit* TFT = AddUnit(DeviceA, TFTType, 4);
+    ASSERT_NE(TFT, nullptr);
+    ASSERT_EQ(TFT->GetKeyCarrierKind(), 1);
+    Ctrl->SetContext(DeviceA);
+    std::vector<int32_t> Announced;
+    TFakeEditControl& Control = Fake();
+    int HeldAnnouncements = 0;
+    Ctrl->OnObjectsChanged = [&](EC_ns::TVAQEditControllerBase*, int32_t ActionID, Bo_ns::IVAQEditObject* Object,
+                                 uint8_t) {
+        if (Object == Edit(TFT))
+            Announced.push_back(ActionID);
+        HeldAnnouncements += Control.Holding > 0;
+    };
+    // Key 5 is one the assistant sets up, key 9 one of the user's.
+    auto AddKeys = [&] {
+        ASSERT_NE(TFT->GetKeyCarrier()->MakeKey(5, 0xFFFFFFFF), nullptr);
+        ASSERT_NE(TFT->GetKeyCarrier()->MakeKey(9, 0xFFFFFFFF), nullptr);
+    };
+    auto Has = [&](uint32_t Number) { return TFT->GetKeyCarrier()->FindKey(Number) != nullptr; };
+    Host.Answer = 1;
+
+    // 122 restarts the assistant (kind 1, a full reset); the card without one alone does not fail the action.
+    AddKeys();
+    EXPECT_TRUE(Ctrl->ExecuteAction(122, DragOf(122, {Edit(U(DeviceA, 3)), Edit(TFT)})));
+    EXPECT_EQ(TFT->GetKeyCarrierKind(), 1);
+    EXPECT_NE(TFT->GetAssistant(), nullptr);
+    EXPECT_EQ(U(DeviceA, 3)->GetKeyCarrierKind(), 0);
+    EXPECT_EQ(LastCaption(), u"Start TFT Assistant");
+
+    // 123 leaves the assisted mode keeping every key (flag 1).
+    AddKeys();
+    EXPECT_TRUE(Ctrl->ExecuteAction(123, DragOf(123, {Edit(TFT)})));
+    EXPECT_EQ(TFT->GetKeyCarrierKind(), 0);
+    EXPECT_TRUE(Has(5));
+    EXPECT_TRUE(Has(9));
+    EXPECT_FALSE(Ctrl->ExecuteAction(123, DragOf(123, {Edit(TFT)}))) << "no assistant to leave";
+
+    // 124 stops it, the assistant's own keys removed first (flags 7).
+    ASSERT_TRUE(Ctrl->ExecuteAction(122, DragOf(122, {Edit(TFT)})));
+    AddKeys();
+    EXPECT_TRUE(Ctrl->ExecuteAction(124, DragOf(124, {Edit(TFT)})));
+    EXPECT_EQ(TFT->GetKeyCarrierKind(), 0);
+    EXPECT_FALSE(Has(5));
+    EXPECT_TRUE(Has(9));
+    EXPECT_EQ(Announced, (std::vector<int32_t>{122, 123, 122, 124}));
+    EXPECT_EQ(HeldAnnouncements, 4) << "the units change under the edit control's hold";
+    EXPECT_EQ(Control.Holding, 0);
+    EXPECT_EQ(LastCaption(), u"Remove TFT Assistant");
+
+    // One undo step gives the assistant back with its keys.
+    Undo()->Undo();
+    EXPECT_EQ(TFT->GetKeyCarrierKind(), 1);
+    EXPECT_TRUE(Has(5));
+    EXPECT_TRUE(Has(9));
 }
 
 TEST_F(OUnitActions, UnitModeRebuildsAndReselectsAlsoWhenTheChangeThrows) {
@@ -306,6 +395,18 @@ TEST_F(OUnitActions, ConnectActionsRenewTheRemoteAndRebuild) {
     EXPECT_EQ(Ctrl->GetObjectCount(), 3);
     EXPECT_EQ(Ctrl->GetSelectedIndex(), 1);
     EC_ns::TVAQEditControllerBase::SetSlaveFlags(&Other, Ctrl.get(), false, 0);
+}
+
+TEST_F(OUnitActions, PropertyAndSignalActionsRebuildTheRows) {
+    Ctrl->SetContext(DeviceA);
+    uint32_t NextID = 20;
+    for (int32_t Action : {58, 59, 175, 176, 177, 178}) {
+        const int32_t Before = Ctrl->GetObjectCount();
+        ASSERT_NE(AddUnit(DeviceA, HubType, NextID++), nullptr);
+        ASSERT_EQ(Ctrl->GetObjectCount(), Before);
+        Ctrl->ExecuteAction(Action, DragOf(Action, {}));
+        EXPECT_EQ(Ctrl->GetObjectCount(), Before + 1) << Action;
+    }
 }
 
 TEST_F(OUnitActions, PartRowsAndDropChecks) {

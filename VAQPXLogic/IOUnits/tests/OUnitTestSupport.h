@@ -22,14 +22,16 @@ namespace ounittest {
 
 using namespace Pxd_ns;
 
-// A card with one port and two channels (an AES and a microphone input), a hub with two ports; the signal lists name
-// the AES type digital and the microphone type analog.
+// A card with one port and two channels (an AES and a microphone input) whose class declares two mute conditions, a
+// hub with two ports; the signal lists name the AES type digital and the microphone type analog.
 inline const char* const OUnitMaster =
     "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include></HARDWARE>";
 inline const char* const OUnitParts = R"(<HARDWARE>
   <DEFINES>
     <DEFINE type="PartType" Name="P7101" Value="7101"/>
     <DEFINE type="PartType" Name="P7102" Value="7102"/>
+    <DEFINE type="PartType" Name="P7103" Value="7103"/>
+    <DEFINE type="resource" Name="DefaultAssistant"/>
     <DEFINE type="AudioType" Name="EAnalog" Value="1"/>
     <DEFINE type="IOFlag" Name="EInput" Value="0"/>
     <DEFINE type="AudioFormat" Name="EMono" Value="0"/>
@@ -57,9 +59,33 @@ inline const char* const OUnitParts = R"(<HARDWARE>
         <INTERFACE PortID="2" Name="Hub B" Type="HUBPORT"></INTERFACE>
       </FUNCTIONBLOCK>
     </PART>
+    <PART typeid="$P7103" name="Test TFT" defaultlabel="TFT">
+      <PARTMODE ID="0" NAME="TFT" ACTIVEFCTBLOCKS="0"/>
+      <FUNCTIONBLOCK ID="0" NAME="Ports">
+        <INTERFACE PortID="1" Name="TFT link" Type="CARDLINK"></INTERFACE>
+        <DEFINES>
+          <RESOURCE Name="DefaultAssistant" Value="3"/>
+        </DEFINES>
+      </FUNCTIONBLOCK>
+    </PART>
   </PARTLIST>
+  <VIEWASSISTANTS>
+    <VIEWASSISTANT id="3" name="Test pages">
+      <RELATION key="page_templates" terms="1"/>
+      <VIEWTEMPLATE viewname="Page" viewtype="1" designtype="0" color="4">
+        <VIEWELEMENT type="2" linkid="0" autoadd="1"/>
+      </VIEWTEMPLATE>
+      <KEY ID="5" linkid="0"/>
+    </VIEWASSISTANT>
+  </VIEWASSISTANTS>
+  <XMLCLASS classname="PartType.7101">
+    <SUBBLOCK ID="40" name="Mutes">
+      <PROPERTY name="MuteCondition" type="PX5_LOGICID" Value="0"/>
+      <PROPERTY name="MuteCondition2" type="PX5_LOGICID" Value="0"/>
+    </SUBBLOCK>
+  </XMLCLASS>
 </HARDWARE>)";
-inline constexpr uint32_t CardType = 7101, HubType = 7102;
+inline constexpr uint32_t CardType = 7101, HubType = 7102, TFTType = 7103;
 
 // The unit edit control double: every call recorded, answers scripted.
 class TFakeEditControl : public IVAQUnitEditControl {

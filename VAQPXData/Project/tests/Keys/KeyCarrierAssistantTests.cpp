@@ -615,6 +615,20 @@ TEST_F(KeyCarrierAssistant, Binary32ThroughXMLAndJSONComesBackByteIdentical) {
     EXPECT_EQ(Through(std::type_identity<TJSONFilter>{}), Image);
 }
 
+// A refused mode change touches nothing: without a definition the assistant keeps its keys and pages.
+TEST_F(KeyCarrierAssistant, ARefusedModeChangeKeepsTheAssistedKeys) {
+    vaqtest::TWatchdog Watchdog;
+    TKeyCarrierAssistant* Assistant = MakeAssistant();
+    ASSERT_NE(Assistant, nullptr);
+    const uint32_t Keys = Assistant->GetKeys()->Size();
+    ASSERT_GT(Keys, 0u);
+    Table.Values[u"RESOURCE.DEFAULTASSISTANT"] = 99;
+    EXPECT_FALSE(Unit->SetKeyCarrierMode(1, 0x1 | 0x2 | 0x4));
+    EXPECT_EQ(Unit->GetKeyCarrier(), static_cast<TKeyCarrierUnit*>(Assistant));
+    EXPECT_EQ(Assistant->GetKeys()->Size(), Keys);
+    EXPECT_EQ(Assistant->GetPageCount(), 3u);
+}
+
 } // namespace
 
 } // namespace keycarrierassistanttests
@@ -687,6 +701,28 @@ TEST_F(SampleTFTUnit, TheSampleUnitSetsUpItsAssistantWithContainerRanges) {
         const uint32_t ViewID = View->GetObject()->AsBlockObject()->GetID();
         EXPECT_EQ(Provider->GetID(), (ViewID << 16) | 1u);
     }
+}
+
+// A unit read back, from a file or an undo step, has the carrier its stored mode names: the assistant with its pages
+// comes back over a plain carrier, and a plain carrier over an assistant.
+TEST_F(SampleTFTUnit, AUnitReadBackHasTheCarrierOfItsStoredMode) {
+    vaqtest::TWatchdog Watchdog;
+    ASSERT_TRUE(Unit->SetUnitType(SampleTFTUnitType, 0, 0));
+    ASSERT_EQ(Unit->GetKeyCarrierKind(), 1);
+    const std::vector<uint8_t> Assisted = WriteObject<TBinaryFilter32>(*Unit);
+    ASSERT_TRUE(Unit->SetKeyCarrierMode(0, 0x1));
+    const std::vector<uint8_t> Plain = WriteObject<TBinaryFilter32>(*Unit);
+
+    ASSERT_LT(ReadObject<TBinaryFilter32>(*Unit, Assisted), bfrFirstError);
+    auto* Assistant = dynamic_cast<TKeyCarrierAssistant*>(Unit->GetKeyCarrier());
+    ASSERT_NE(Assistant, nullptr);
+    EXPECT_EQ(Assistant->GetAssistantID(), SampleAssistantNumber);
+    EXPECT_EQ(Assistant->GetPageCount(), 3u);
+    EXPECT_EQ(WriteObject<TBinaryFilter32>(*Unit), Assisted);
+
+    ASSERT_LT(ReadObject<TBinaryFilter32>(*Unit, Plain), bfrFirstError);
+    EXPECT_EQ(Unit->GetKeyCarrierKind(), 0);
+    EXPECT_EQ(WriteObject<TBinaryFilter32>(*Unit), Plain);
 }
 
 } // namespace

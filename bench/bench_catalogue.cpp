@@ -191,7 +191,6 @@ void BM_OpenCatalogueWindowOnTenThousandItems(benchmark::State& State) {
         State.SkipWithError("more pictures fetched than rows shown");
     Form.reset();
 }
-
 BENCHMARK(BM_OpenCatalogueWindowOnTenThousandItems)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Where the window's time goes: the window shown and painted over a catalogue of 0 items (the dialog, its list and

@@ -1,11 +1,14 @@
-// Result codes, type detection by header bytes, the PNG header check and the confined export path of stored files.
+// Result codes, type detection by header bytes, the PNG header and TrueType structure checks and the confined export
+// path of stored files.
 #include "VAQPXData/Global/ResFileCheck.h"
 
 #include "Platform/Encoding.h"
 #include "Platform/Streams.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -44,6 +47,47 @@ size_t ReadResFileStart(Platform::TStream& Stream, uint8_t* Out, size_t Count) {
 
 uint32_t ReadResFileBE32(const uint8_t* Bytes) {
     return (uint32_t{Bytes[0]} << 24) | (uint32_t{Bytes[1]} << 16) | (uint32_t{Bytes[2]} << 8) | uint32_t{Bytes[3]};
+}
+
+uint16_t ReadResFileBE16(const uint8_t* Bytes) {
+    return static_cast<uint16_t>((Bytes[0] << 8) | Bytes[1]);
+}
+
+// Reads exactly Count bytes at the offset; false when the stream ends first.
+bool ReadResFileAt(Platform::TStream& Stream, uint64_t Offset, uint8_t* Out, size_t Count) {
+    Stream.SetPosition(static_cast<int64_t>(Offset));
+    size_t Done = 0;
+    while (Done < Count) {
+        const int64_t Got = Stream.Read(Out + Done, static_cast<int64_t>(Count - Done));
+        if (Got <= 0)
+            return false;
+        Done += static_cast<size_t>(Got);
+    }
+    return true;
+}
+
+constexpr uint32_t ResTag(const char (&Text)[5]) {
+    return (uint32_t(uint8_t(Text[0])) << 24) | (uint32_t(uint8_t(Text[1])) << 16) | (uint32_t(uint8_t(Text[2])) << 8) |
+           uint32_t(uint8_t(Text[3]));
+}
+
+struct TFontTable {
+    uint32_t Tag = 0;
+    uint32_t Offset = 0;
+    uint32_t Length = 0;
+};
+
+const TFontTable* FindFontTable(const std::vector<TFontTable>& Tables, uint32_t Tag) {
+    for (const TFontTable& Table : Tables)
+        if (Table.Tag == Tag)
+            return &Table;
+    return nullptr;
+}
+
+// The first bytes of a table, when it has at least that many.
+template <size_t N>
+bool ReadFontTableStart(Platform::TStream& Stream, const TFontTable* Table, std::array<uint8_t, N>& Out) {
+    return Table != nullptr && Table->Length >= N && ReadResFileAt(Stream, Table->Offset, Out.data(), N);
 }
 
 char16_t UpperResFileHexDigit(char16_t Digit) {
@@ -123,6 +167,8 @@ uint32_t DetectResFileType(Platform::TStream& Stream, std::span<const TResFileTy
 }
 
 int32_t CheckResFileStream(Platform::TStream& Stream, const TResFileType* Type) {
+    if (Type != nullptr && Type->ID == ResFileTypeTrueType)
+        return CheckTrueTypeFont(Stream);
     if (Type == nullptr || Type->ID != ResFileTypePNG)
         return rfsUnsupportedFile;
     TResFilePositionGuard Guard(Stream);
@@ -145,6 +191,71 @@ int32_t CheckResFileStream(Platform::TStream& Stream, const TResFileType* Type) 
     if (Compression != 0 || Filter != 0 || Interlace > 1)
         Result = rfsInvalidEncoding;
     return Result;
+}
+
+int32_t CheckTrueTypeFont(Platform::TStream& Stream) {
+    TResFilePositionGuard Guard(Stream);
+    const int64_t Size = Stream.Size();
+    if (Size < 0)
+        return rfsCannotAnalyze;
+    if (static_cast<uint64_t>(Size) > ResFileMaxFontSize)
+        return rfsFileTooBig;
+    std::array<uint8_t, 12> Header{};
+    if (!ReadResFileAt(Stream, 0, Header.data(), Header.size()) || ReadResFileBE32(&Header[0]) != 0x00010000u)
+        return rfsCannotAnalyze;
+    const uint32_t Count = ReadResFileBE16(&Header[4]);
+    const uint64_t DirectoryEnd = 12 + 16 * uint64_t{Count};
+    if (Count == 0 || DirectoryEnd > static_cast<uint64_t>(Size))
+        return rfsCannotAnalyze;
+    std::vector<uint8_t> Directory(16 * size_t{Count});
+    if (!ReadResFileAt(Stream, 12, Directory.data(), Directory.size()))
+        return rfsCannotAnalyze;
+    std::vector<TFontTable> Tables(Count);
+    for (uint32_t Index = 0; Index < Count; ++Index) {
+        const uint8_t* Record = &Directory[16 * size_t{Index}];
+        TFontTable& Table = Tables[Index];
+        Table.Tag = ReadResFileBE32(Record);
+        Table.Offset = ReadResFileBE32(Record + 8);
+        Table.Length = ReadResFileBE32(Record + 12);
+        if (Table.Offset < DirectoryEnd || uint64_t{Table.Offset} + Table.Length > static_cast<uint64_t>(Size))
+            return rfsCannotAnalyze;
+    }
+    std::vector<uint32_t> Tags;
+    Tags.reserve(Count);
+    for (const TFontTable& Table : Tables)
+        Tags.push_back(Table.Tag);
+    std::sort(Tags.begin(), Tags.end());
+    if (std::adjacent_find(Tags.begin(), Tags.end()) != Tags.end())
+        return rfsCannotAnalyze;
+    for (uint32_t Tag : {ResTag("cmap"), ResTag("glyf"), ResTag("head"), ResTag("hhea"), ResTag("hmtx"), ResTag("loca"),
+                         ResTag("maxp"), ResTag("name")})
+        if (FindFontTable(Tables, Tag) == nullptr)
+            return rfsCannotAnalyze;
+
+    std::array<uint8_t, 54> Head{};
+    if (!ReadFontTableStart(Stream, FindFontTable(Tables, ResTag("head")), Head) ||
+        ReadResFileBE32(&Head[12]) != 0x5F0F3CF5u)
+        return rfsCannotAnalyze;
+    const uint16_t UnitsPerEm = ReadResFileBE16(&Head[18]);
+    const uint16_t LocationFormat = ReadResFileBE16(&Head[50]);
+    if (UnitsPerEm < 16 || UnitsPerEm > 16384 || LocationFormat > 1)
+        return rfsCannotAnalyze;
+    std::array<uint8_t, 6> Maxp{};
+    if (!ReadFontTableStart(Stream, FindFontTable(Tables, ResTag("maxp")), Maxp))
+        return rfsCannotAnalyze;
+    const uint32_t Glyphs = ReadResFileBE16(&Maxp[4]);
+    std::array<uint8_t, 36> Hhea{};
+    if (Glyphs == 0 || !ReadFontTableStart(Stream, FindFontTable(Tables, ResTag("hhea")), Hhea))
+        return rfsCannotAnalyze;
+    const uint32_t Metrics = ReadResFileBE16(&Hhea[34]);
+    if (Metrics == 0 || Metrics > Glyphs)
+        return rfsCannotAnalyze;
+    const uint64_t MetricsBytes = 4 * uint64_t{Metrics} + 2 * uint64_t{Glyphs - Metrics};
+    const uint64_t LocationBytes = (uint64_t{Glyphs} + 1) * (LocationFormat == 0 ? 2 : 4);
+    if (FindFontTable(Tables, ResTag("hmtx"))->Length < MetricsBytes ||
+        FindFontTable(Tables, ResTag("loca"))->Length < LocationBytes)
+        return rfsCannotAnalyze;
+    return rfsOK;
 }
 
 std::optional<std::u16string> ResFileExportName(std::u16string_view Label, std::u16string_view Extension) {

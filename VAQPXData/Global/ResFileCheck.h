@@ -1,5 +1,5 @@
 // The checks of resource files by their bytes: result codes and their text keys, the file types, the type detection
-// by header bytes, the PNG header check, and the confined export path of a stored file.
+// by header bytes, the PNG header check, the TrueType font check, and the confined export path of a stored file.
 #pragma once
 
 #include "Platform/UnicodeString.h"
@@ -35,8 +35,12 @@ UnicodeString GetResultName(int32_t Code);
 // Limits of the stored files of one project.
 inline constexpr uint32_t ResFileMaxContainerSize = 73400320;
 inline constexpr uint32_t ResFileMaxContainerItems = 70;
-// The file type of PNG pictures, the only one that is analysed.
+// The file type of PNG pictures.
 inline constexpr uint32_t ResFileTypePNG = 1;
+// The file type of TrueType fonts (the TFT character sets); the hardware definitions give it the header "00010000".
+inline constexpr uint32_t ResFileTypeTrueType = 2;
+// The largest font file that is stored, as large as a download may be.
+inline constexpr uint64_t ResFileMaxFontSize = 16u * 1024u * 1024u;
 
 // One file type as the hardware definitions describe it.
 struct TResFileType {
@@ -58,10 +62,19 @@ bool ResFileHeaderMatches(std::u16string_view HeaderText, std::u16string_view He
 uint32_t DetectResFileType(Platform::TStream& Stream, std::span<const TResFileType> Types);
 
 // The check of a stored file's bytes against its type (null: no such type): -1000 for any type but
-// PNG; -999 without a PNG signature, a 13-byte "IHDR" chunk at its start, or with width or height 0;
-// -995 beyond the type's dimensions; -994 (last, it wins) for a compression, filter or interlace
-// method that is not supported; else 1. The stream position is restored.
+// PNG and TrueType; for PNG -999 without a PNG signature, a 13-byte "IHDR" chunk at its start, or with
+// width or height 0; -995 beyond the type's dimensions; -994 (last, it wins) for a compression, filter
+// or interlace method that is not supported; for TrueType as CheckTrueTypeFont; else 1. The stream
+// position is restored.
 int32_t CheckResFileStream(Platform::TStream& Stream, const TResFileType* Type);
+
+// The check of a TrueType font's structure: -998 above ResFileMaxFontSize (nothing read); -999 unless
+// it starts with the version 0x00010000 and a table directory of at least one table whose records are
+// unique and lie inside the file, holds the tables "cmap", "glyf", "head", "hhea", "hmtx", "loca",
+// "maxp" and "name", "head" carries its magic number, 16 to 16384 units per em and a location format
+// of 0 or 1, "maxp" at least one glyph, "hhea" 1 to that many metrics, and "hmtx" and "loca" are long
+// enough for them; else 1. The stream position is restored.
+int32_t CheckTrueTypeFont(Platform::TStream& Stream);
 
 // The one file-name component made of a label and an extension: the characters / \ : * ? " < > |,
 // NUL and control characters become '_', at most 100 UTF-16 units are kept, and the extension is

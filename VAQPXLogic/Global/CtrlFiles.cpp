@@ -82,14 +82,11 @@ TPXFileManager* StoreOf(Bo_ns::IBlockObject* Object) {
     return Extra != nullptr ? dynamic_cast<TPXFileManager*>(Extra->GetResourceFileStore()) : nullptr;
 }
 
-// The stored file of that label, or null.
-IPXFileRessourceInfo* FileLabelled(TPXFileManager& Store, const UnicodeString& Label) {
+// The stored file of that ID, or null.
+IPXFileRessourceInfo* FileWithID(TPXFileManager& Store, uint32_t ID) {
     Bo_ns::IBOBaseVector* Files = Store.GetFileDB() != nullptr ? Store.GetFileDB()->GetFiles() : nullptr;
-    for (uint32_t Index = 0, Count = Files != nullptr ? Files->Size() : 0; Index < Count; ++Index)
-        if (auto* Entry = dynamic_cast<IPXFileRessourceInfo*>(Files->GetByIndex(Index)))
-            if (Entry->GetFileLabel() == Label)
-                return Entry;
-    return nullptr;
+    Bo_ns::IBlockObject* Found = Files != nullptr ? Files->GetByID(ID) : nullptr;
+    return Found != nullptr ? dynamic_cast<IPXFileRessourceInfo*>(Found) : nullptr;
 }
 
 // The stored size of a file's content; 0 without one.
@@ -215,8 +212,10 @@ bool TEditControllerFiles::SelectFont() {
     Platform::TMemoryStream Stream;
     Stream.Write(First.Content->data(), static_cast<int64_t>(First.Content->size()));
     Stream.SetPosition(0);
-    IPXFileRessourceInfo* Existing = FileLabelled(*FManager, UserFontLabel);
-    int32_t Code = FManager->CheckStream(&Stream, FManager->DetectFileType(&Stream));
+    IPXFileRessourceInfo* Existing = FileWithID(*FManager, UserFontFileID);
+    // The user font file holds a font and nothing else.
+    const uint32_t Type = FManager->DetectFileType(&Stream);
+    int32_t Code = Type == ResFileTypeTrueType ? FManager->CheckStream(&Stream, Type) : rfsUnsupportedFile;
     if (Code == rfsOK) {
         const uint64_t Old = StoredSize(Existing);
         const uint64_t Size = First.Content->size();
@@ -229,8 +228,9 @@ bool TEditControllerFiles::SelectFont() {
     }
     IPXFileRessourceInfo* Entry = Existing;
     Stream.SetPosition(0);
-    const bool Stored = Existing != nullptr ? Existing->LoadContentFromStream(&Stream) && Existing->UpdateTypeAndHash()
-                                            : FManager->AddFileFromStream(&Stream, UserFontLabel, Entry);
+    const bool Stored = Existing != nullptr
+                            ? Existing->LoadContentFromStream(&Stream) && Existing->UpdateTypeAndHash()
+                            : FManager->AddFileFromStream(&Stream, UserFontLabel, Entry, UserFontFileID);
     if (!Stored || Entry == nullptr) {
         Refuse(Existing != nullptr ? rfsCannotAnalyze : FManager->GetLastRefusal());
         return false;

@@ -1,6 +1,6 @@
-// TEditControllerFiles: the project's stored files: the user font file chosen from the catalogue (101), a picture
-// loaded from disk into the selected stored file (102) and the cleared font file (103), each one undo step; and the
-// file-info text that carries a downloaded file's name, URL, version and size.
+// TEditControllerFiles: the project's stored files: the user font file (a TrueType font) chosen from the catalogue
+// (101), a picture loaded from disk into the selected stored file (102) and the cleared font file (103), each one undo
+// step; and the file-info text that carries a downloaded file's name, URL, version and size.
 #pragma once
 
 #include "VAQPXLogic/PX/EditControllerPXBOBase.h"
@@ -40,6 +40,8 @@ public:
     enum : int32_t { ecaSelectFont = 101, ecaSelectChangeFile = 102, ecaClearFont = 103 };
     // The label of the stored file that holds the user font.
     static constexpr const char16_t* UserFontLabel = u"User Font File";
+    // Its ID: the stored file that the TFT views take their font from.
+    static constexpr uint32_t UserFontFileID = 1000;
 
     TEditControllerFiles(EC_ns::IVAQEC_Container* Container, EC_ns::TVAQEditCtrlBaseInit* Init);
 

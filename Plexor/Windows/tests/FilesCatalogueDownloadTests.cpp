@@ -6,13 +6,16 @@
 #include "Components/Controls/Core/Forms/FileDialogs.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "TestSupport/ControllerFixture.h"
+#include "TestSupport/FontSamples.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/LoopbackHttpServer.h"
-#include "TestSupport/PictureSamples.h"
 #include "VAQPXData/Global/PXFileManager.h"
 #include "VAQPXLogic/Global/CtrlFiles.h"
 #include "VAQPXLogic/Global/GlobalControllerClasses.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
+#include "VAQUtil/VAQChecksum.h"
+
+#include <QFontDatabase>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +63,7 @@ protected:
         Base = Store->CountFiles();
         TestApp.AddService({u"VAQSvcWeb", &Web, IVAQServiceWeb::GetServiceID()});
         TestApp.StartUp();
-        Font = picturesamples::EncodePng(2, 2);
+        Font = fontsamples::TrueType();
         Server.Handle("/index.json", [this](const vaqtest::THttpTestRequest&) {
             vaqtest::THttpTestReply Reply = vaqtest::THttpTestReply::Make(200, "OK", Index(), "application/json");
             if (Stall) {
@@ -73,7 +76,7 @@ protected:
         Server.Handle("/index-internal.json", [](const vaqtest::THttpTestRequest&) {
             return vaqtest::THttpTestReply::Make(404, "Not Found", "");
         });
-        Server.Handle("/f.bin", [this](const vaqtest::THttpTestRequest&) {
+        Server.Handle("/f.ttf", [this](const vaqtest::THttpTestRequest&) {
             return vaqtest::THttpTestReply::Make(200, "OK", std::string(Font.begin(), Font.end()),
                                                  "application/octet-stream");
         });
@@ -97,7 +100,7 @@ protected:
     std::string Index() {
         return "{\"meta\":{\"baseURL\":\"" + Server.Url("") + "\",\"catalogVersion\":\"1.0.0.0\"},\"items\":[" +
                "{\"type\":\"tftfont\",\"name\":\"" + ItemName +
-               "\",\"url\":\"/f.bin\",\"filesize\":" + std::to_string(Font.size()) + ",\"date\":\"305\"}]}";
+               "\",\"url\":\"/f.ttf\",\"filesize\":" + std::to_string(Font.size()) + ",\"date\":\"305\"}]}";
     }
     std::vector<std::string> Asked() {
         std::vector<std::string> Paths;
@@ -149,13 +152,24 @@ TEST_F(FilesDownloadTest, TheChosenCharacterSetIsDownloadedAndStored) {
     Host.Answers = {1};
     const size_t Steps = UndoSteps();
     ASSERT_TRUE(Controller->ExecuteAction(101, nullptr));
-    EXPECT_EQ(Asked(), (std::vector<std::string>{"/index.json", "/f.bin"}));
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"/index.json", "/f.ttf"}));
     EXPECT_EQ(MessageIDs(), (std::vector<uint32_t>{Plexor_ns::MsgCatalogueNeedsInternet}));
     EXPECT_EQ(Host.Shown.front().Letters, u"OC");
     EXPECT_EQ(Catalogue.Shown, 1);
     EXPECT_FALSE(Log.With(u"Catalog URL(" + Server.Url16("/index.json") + u") load result(0)").empty());
     EXPECT_EQ(Store->CountFiles(), Base + 1);
     EXPECT_EQ(FontName(), u"Font1");
+    // The stored bytes are the downloaded font, one that the TFT preview's font database takes.
+    const std::vector<IPXFileRessourceInfo*> Stored =
+        Store->FindFilesByHash(Vaqutil_ns::Crc32Buffer(Font.data(), Font.size()));
+    ASSERT_EQ(Stored.size(), 1u);
+    EXPECT_EQ(Stored.front()->GetFileLabel(), u"User Font File");
+    EXPECT_EQ(Stored.front()->GetFileType(), ResFileTypeTrueType);
+    const int Added = QFontDatabase::addApplicationFontFromData(
+        QByteArray(reinterpret_cast<const char*>(Font.data()), static_cast<qsizetype>(Font.size())));
+    ASSERT_GE(Added, 0);
+    EXPECT_EQ(QFontDatabase::applicationFontFamilies(Added), QStringList{QStringLiteral("Plexor Test")});
+    QFontDatabase::removeApplicationFont(Added);
     EXPECT_EQ(UndoSteps(), Steps + 1);
     ASSERT_TRUE(Undo());
     Store =
@@ -170,7 +184,7 @@ TEST_F(FilesDownloadTest, TheSpecialModeTriesTheInternalIndexFirst) {
     ASSERT_TRUE(TestApp.SetVAQMode(1));
     Host.Answers = {1};
     EXPECT_TRUE(Plexor_ns::FilesBeginElementAction(Source, Controller.get(), 101, nullptr));
-    EXPECT_EQ(Asked(), (std::vector<std::string>{"/index-internal.json", "/index.json", "/f.bin"}));
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"/index-internal.json", "/index.json", "/f.ttf"}));
     EXPECT_EQ(Log.With(u"Catalog URL(").size(), 2u);
     EXPECT_EQ(Controller->ActionFiles().size(), 1u);
     TestApp.SetVAQMode(0);
@@ -194,7 +208,7 @@ TEST_F(FilesDownloadTest, FailuresShowTheirMessageAndHandOverNothing) {
         {"server down", [&] { Source.Server = u"https://127.0.0.1:1"; }, true, {Ask, Failed}, 0},
         {"file missing",
          [&] {
-             Server.Handle("/f.bin", [](const vaqtest::THttpTestRequest&) {
+             Server.Handle("/f.ttf", [](const vaqtest::THttpTestRequest&) {
                  return vaqtest::THttpTestReply::Make(404, "Not Found", "");
              });
          },

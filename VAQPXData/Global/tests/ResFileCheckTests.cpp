@@ -1,6 +1,7 @@
-// Tests of the byte checks of resource files: result names, type detection by header bytes, the PNG header check and
-// the confined export names and paths.
+// Tests of the byte checks of resource files: result names, type detection by header bytes, the PNG header check, the
+// TrueType structure check and the confined export names and paths.
 #include "Platform/Streams.h"
+#include "TestSupport/FontSamples.h"
 #include "VAQPXData/Global/ResFileCheck.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,104 @@ TEST(ResFileCheck, PngTruncatedAtEveryLength) {
         TStreamOf Stream(std::vector<uint8_t>(Good.begin(), Good.begin() + static_cast<std::ptrdiff_t>(Length)));
         EXPECT_EQ(CheckResFileStream(Stream, &PngType), -999) << Length;
     }
+}
+
+const TResFileType FontType{2, u"00010000", u".ttf"};
+
+// The sample font passes; each damage a reader could trip over is refused with -999, a font above the cap with -998,
+// and the stream position is kept.
+TEST(ResFileCheck, TrueTypeStructureCheck) {
+    using fontsamples::TBytes;
+    const TBytes Good = fontsamples::TrueType();
+    const std::vector<TResFileType> Types{PngType, FontType};
+    TStreamOf Detected(Good, 7);
+    EXPECT_EQ(DetectResFileType(Detected, Types), 2u);
+    auto Without = [](const char* Tag) {
+        auto Tables = fontsamples::TrueTypeTables();
+        Tables.erase(Tag);
+        return fontsamples::MakeTrueType(Tables);
+    };
+    auto Changed = [](const char* Tag, size_t At, uint32_t Value) {
+        auto Tables = fontsamples::TrueTypeTables();
+        fontsamples::Set16(Tables[Tag], At, Value);
+        return fontsamples::MakeTrueType(Tables);
+    };
+    auto Cut = [](const char* Tag, size_t Length) {
+        auto Tables = fontsamples::TrueTypeTables();
+        Tables[Tag].resize(Length);
+        return fontsamples::MakeTrueType(Tables);
+    };
+    // The first table record starts at 12: tag, check sum, offset, length.
+    auto Record = [&Good](size_t At, uint32_t Value) {
+        TBytes Bytes = Good;
+        fontsamples::Set16(Bytes, At, Value >> 16);
+        fontsamples::Set16(Bytes, At + 2, Value & 0xFFFF);
+        return Bytes;
+    };
+    auto WithCount = [&Good](uint32_t Count) {
+        TBytes Bytes = Good;
+        fontsamples::Set16(Bytes, 4, Count);
+        return Bytes;
+    };
+    TBytes Duplicate = Good;
+    std::copy(Good.begin() + 12, Good.begin() + 16, Duplicate.begin() + 28);
+    TBytes TooLarge = Good;
+    TooLarge.resize(ResFileMaxFontSize + 1, 0);
+    TBytes AtTheCap = Good;
+    AtTheCap.resize(ResFileMaxFontSize, 0);
+    struct TCase {
+        const char* What;
+        TBytes Bytes;
+        int32_t Expected;
+    } Cases[] = {
+        {"sample font", Good, 1},
+        {"padded up to the cap", AtTheCap, 1},
+        {"above the cap", TooLarge, -998},
+        {"another version", Record(0, 0x4F54544F), -999},
+        {"no tables", WithCount(0), -999},
+        {"more tables than the file holds", WithCount(0xFFFF), -999},
+        {"a table beyond the end", Record(12 + 8, 0xFFFFFFF0u), -999},
+        {"a table longer than the file", Record(12 + 12, 0x7FFFFFFFu), -999},
+        {"a table inside the directory", Record(12 + 8, 4), -999},
+        {"the same table twice", Duplicate, -999},
+        {"no cmap", Without("cmap"), -999},
+        {"no glyf", Without("glyf"), -999},
+        {"no head", Without("head"), -999},
+        {"no hhea", Without("hhea"), -999},
+        {"no hmtx", Without("hmtx"), -999},
+        {"no loca", Without("loca"), -999},
+        {"no maxp", Without("maxp"), -999},
+        {"no name", Without("name"), -999},
+        {"no post is fine", Without("post"), 1},
+        {"head without magic", Changed("head", 12, 0x5F0E), -999},
+        {"head cut short", Cut("head", 50), -999},
+        {"8 units per em", Changed("head", 18, 8), -999},
+        {"20000 units per em", Changed("head", 18, 20000), -999},
+        {"location format 2", Changed("head", 50, 2), -999},
+        {"no glyphs", Changed("maxp", 4, 0), -999},
+        {"no metrics", Changed("hhea", 34, 0), -999},
+        {"more metrics than glyphs", Changed("hhea", 34, 3), -999},
+        {"metrics cut short", Cut("hmtx", 6), -999},
+        {"locations cut short", Cut("loca", 4), -999},
+        {"long locations too short", Changed("head", 50, 1), -999},
+    };
+    for (const TCase& Case : Cases) {
+        TStreamOf Stream(Case.Bytes, 5);
+        EXPECT_EQ(CheckResFileStream(Stream, &FontType), Case.Expected) << Case.What;
+        EXPECT_EQ(Stream.Position(), 5) << Case.What;
+    }
+    // Cut anywhere, the font no longer holds its last table.
+    for (size_t Length = 0; Length < Good.size(); Length += 3) {
+        TStreamOf Stream(TBytes(Good.begin(), Good.begin() + static_cast<std::ptrdiff_t>(Length)));
+        EXPECT_EQ(CheckTrueTypeFont(Stream), -999) << Length;
+    }
+    // A font is no picture, and a type that is neither is not analysed.
+    const TResFileType Gif{3, u"474946", u".gif"};
+    TStreamOf AsPicture(Good);
+    EXPECT_EQ(CheckResFileStream(AsPicture, &PngType), -999);
+    EXPECT_EQ(CheckResFileStream(AsPicture, &Gif), -1000);
+    TStreamOf PictureAsFont(Png(10, 10, 0, 0, 0));
+    EXPECT_EQ(CheckResFileStream(PictureAsFont, &FontType), -999);
 }
 
 TEST(ResFileCheck, ExportNames) {

@@ -1,12 +1,15 @@
 // Tests of the stored-files controller: the file-info text, the font file from a download, a picture from disk into
 // a stored file, the cleared font file, the store's limits and the one undo step of each action.
 #include "TestSupport/ControllerFixture.h"
+#include "TestSupport/FontSamples.h"
 #include "TestSupport/PictureSamples.h"
 #include "VAQPXData/Global/PXFileManager.h"
+#include "VAQPXData/Global/PXFileRessource.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXLogic/Global/CtrlFiles.h"
 #include "VAQPXLogic/Global/GlobalControllerClasses.h"
 #include "VAQPXLogic/PX/PXControllerClasses.h"
+#include "VAQUtil/VAQChecksum.h"
 
 #include <fstream>
 
@@ -91,26 +94,52 @@ TEST(FileInfoText, ReadsExactlyItsOwnFormat) {
     EXPECT_TRUE(IsFileInfoSafe(u"Latin 12 pt (v2)"));
 }
 
-// The downloaded file is stored as the user font file with the text's values, in one undo step that restores it.
+// The downloaded file is stored as the user font file with the text's values, in one undo step that restores it; a
+// second download takes the first one's place.
 TEST_F(FilesControllerTest, TheCatalogueFontIsStoredInOneUndoStep) {
     EXPECT_EQ(Controller->GetContext(), static_cast<IBlockObject*>(Store));
     EXPECT_EQ(Controller->FindAction(101)->Name, u"ECA_SELECT_FONT");
     EXPECT_EQ(Controller->FindAction(102)->Caption, u"Select ...");
     EXPECT_EQ(Controller->FindAction(103)->Caption, u"Clear");
-    const std::vector<uint8_t> Png = picturesamples::EncodePng(2, 2);
+    const std::vector<uint8_t> Ttf = fontsamples::TrueType();
     const size_t StepsBefore = UndoSteps();
-    const UnicodeString Text = Platform::Format(u"$Name:'Font1'; $URL:'https://cdn.test/f.bin', $Version:0x305, "
+    const UnicodeString Text = Platform::Format(u"$Name:'Font1'; $URL:'https://cdn.test/f.ttf', $Version:0x305, "
                                                 u"$Filesize:%u",
-                                                static_cast<uint32_t>(Png.size()));
-    Files = {{Text, SharedBytes(Png)}};
+                                                static_cast<uint32_t>(Ttf.size()));
+    Files = {{Text, SharedBytes(Ttf)}};
     ASSERT_TRUE(Controller->ExecuteAction(101, nullptr));
     EXPECT_EQ(Controller->GetLastResult(), 1);
     EXPECT_EQ(Store->CountFiles(), Base + 1);
     EXPECT_EQ(FontText(u"FontFileName"), u"Font1");
-    EXPECT_EQ(FontText(u"URL"), u"https://cdn.test/f.bin");
+    EXPECT_EQ(FontText(u"URL"), u"https://cdn.test/f.ttf");
     EXPECT_EQ(FontNumber(u"Version"), 0x305u);
-    EXPECT_EQ(FontNumber(u"Filesize"), Png.size());
+    EXPECT_EQ(FontNumber(u"Filesize"), Ttf.size());
     EXPECT_EQ(UndoSteps(), StepsBefore + 1);
+    // Stored as a font, byte for byte.
+    IPXFileRessourceInfo* Stored = nullptr;
+    for (IPXFileRessourceInfo* Entry : Store->FindFilesByHash(Vaqutil_ns::Crc32Buffer(Ttf.data(), Ttf.size())))
+        Stored = Entry;
+    ASSERT_NE(Stored, nullptr);
+    EXPECT_EQ(Stored->GetFileLabel(), u"User Font File");
+    EXPECT_EQ(Store->GetFileExtension(Stored->GetFileType()), u".ttf");
+    // Where the TFT views look for it: the stored file 1000; a second font takes its place.
+    auto* Set = dynamic_cast<TPXFileSet*>(Store->GetFileSet(0));
+    ASSERT_NE(Set, nullptr);
+    ASSERT_NE(Set->FindContent(1000), nullptr);
+    EXPECT_EQ(Set->FindContent(1000)->GetContentSize(), static_cast<int64_t>(Ttf.size()));
+    auto Bigger = fontsamples::TrueTypeTables();
+    Bigger["post"].resize(64, 0);
+    const std::vector<uint8_t> Second = fontsamples::MakeTrueType(Bigger);
+    Files = {{u"$Name:'Font2'; $URL:'u', $Version:0x1, $Filesize:0", SharedBytes(Second)}};
+    ASSERT_TRUE(Controller->ExecuteAction(101, nullptr));
+    EXPECT_EQ(Store->CountFiles(), Base + 1);
+    EXPECT_EQ(Set->FindContent(1000)->GetContentSize(), static_cast<int64_t>(Second.size()));
+    EXPECT_EQ(FontText(u"FontFileName"), u"Font2");
+    ASSERT_TRUE(Undo());
+    Store =
+        dynamic_cast<TPXFileManager*>(dynamic_cast<IExtraData*>(Root()->GetProjectExtraData())->GetResourceFileStore());
+    Font = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Store->GetFontInfo());
+    EXPECT_EQ(FontText(u"FontFileName"), u"Font1");
     ASSERT_TRUE(Undo());
     Store =
         dynamic_cast<TPXFileManager*>(dynamic_cast<IExtraData*>(Root()->GetProjectExtraData())->GetResourceFileStore());
@@ -120,24 +149,35 @@ TEST_F(FilesControllerTest, TheCatalogueFontIsStoredInOneUndoStep) {
     EXPECT_EQ(FontText(u"FontFileName"), u"");
 }
 
-// Refused downloads store nothing: a refusing hook, a text the reader refuses, a size that differs from the text's.
+// Refused downloads store nothing: a refusing hook, a text the reader refuses, a size that differs from the text's,
+// a picture or a damaged font in place of a font.
 TEST_F(FilesControllerTest, RefusedDownloadsStoreNothing) {
-    const std::vector<uint8_t> Png = picturesamples::EncodePng(2, 2);
+    const std::vector<uint8_t> Ttf = fontsamples::TrueType();
+    auto Tables = fontsamples::TrueTypeTables();
+    Tables.erase("glyf");
+    auto Sized = [](const std::vector<uint8_t>& Bytes) {
+        return Platform::Format(u"$Name:'F'; $URL:'u', $Version:0x1, $Filesize:%u",
+                                static_cast<uint32_t>(Bytes.size()));
+    };
     struct TCase {
         UnicodeString Text;
+        std::vector<uint8_t> Bytes;
         bool Answer;
+        int32_t Code;
     };
     const TCase Cases[] = {
-        {Platform::Format(u"$Name:'F'; $URL:'u', $Version:0x1, $Filesize:%u", static_cast<uint32_t>(Png.size())),
-         false},
-        {u"$Name:'a';$URL:'x'; $URL:'u', $Version:0x1, $Filesize:0", true},
-        {Platform::Format(u"$Name:'F'; $URL:'u', $Version:0x1, $Filesize:%u", static_cast<uint32_t>(Png.size() + 1)),
-         true},
+        {Sized(Ttf), Ttf, false, 1},
+        {u"$Name:'a';$URL:'x'; $URL:'u', $Version:0x1, $Filesize:0", Ttf, true, -999},
+        {Platform::Format(u"$Name:'F'; $URL:'u', $Version:0x1, $Filesize:%u", static_cast<uint32_t>(Ttf.size() + 1)),
+         Ttf, true, -999},
+        {u"$Name:'F'; $URL:'u', $Version:0x1, $Filesize:0", picturesamples::EncodePng(2, 2), true, -1000},
+        {u"$Name:'F'; $URL:'u', $Version:0x1, $Filesize:0", fontsamples::MakeTrueType(Tables), true, -999},
     };
     for (const TCase& Case : Cases) {
-        Files = {{Case.Text, SharedBytes(Png)}};
+        Files = {{Case.Text, SharedBytes(Case.Bytes)}};
         Answer = Case.Answer;
         EXPECT_FALSE(Controller->ExecuteAction(101, nullptr)) << Case.Text.ToUtf8();
+        EXPECT_EQ(Controller->GetLastResult(), Case.Code) << Case.Text.ToUtf8();
         EXPECT_EQ(Store->CountFiles(), Base);
         EXPECT_EQ(FontText(u"FontFileName"), u"");
     }

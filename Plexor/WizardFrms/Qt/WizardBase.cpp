@@ -268,6 +268,11 @@ void TPXWizardBase::CheckBoxClick(QCheckBox* Box) {
     if (FUpdating || Box == nullptr)
         return;
     const THandlerScope Scope(*this);
+    // Nothing is written without a controller: the box shows what the data holds.
+    if (FController == nullptr) {
+        LoadCheckBox(Box);
+        return;
+    }
     // The two boxes of a cue pair exclude each other: the twin is written first.
     const UnicodeString TwinName = CueTwinName(UnicodeString(Box->objectName().toStdU16String()));
     if (!TwinName.empty())

@@ -94,8 +94,8 @@ public:
     // ---- state
     Pxd_ns::TEditControllerWizard* WizardController() const noexcept { return FController; }
     Pxd_ns::IBaseDevice* WizardDevice() const noexcept { return FDevice; }
-    // The wizard device's wizard data, or null.
-    Pxd_ns::IWizardData* WizardData() const;
+    // The wizard device's wizard data, which the bound controls show; null without.
+    virtual Pxd_ns::IWizardData* WizardData() const;
     Vaqobjecteditor_ns::TVAQEditorContainer* EditorContainer() const noexcept { return FEditors.get(); }
     bool IsUpdating() const noexcept { return FUpdating; }
 

@@ -22,7 +22,9 @@ namespace wizardfrmtests {
 using namespace wizardtest;
 using Plexor_ns::TBaseFrame;
 
-TEST_F(TWizardFixture, TheConsolesFrameIsTheWizardWithItsCaptionTabsAndHardwarePage) {
+struct WizardHost : TWizardFixture {};
+
+TEST_F(WizardHost, TheConsolesFrameIsTheWizardWithItsCaptionTabsAndHardwarePage) {
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
         Pxd_ns::IBaseDevice* Device = App.GetWizardDevice();
         ASSERT_NE(Device, nullptr);

@@ -15,8 +15,10 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QGroupBox>
+
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace Wizardfrms_ns {
 
@@ -119,6 +121,10 @@ bool TWizPXHardwareFrm::InitEditors(Vaqobjecteditor_ns::TVAQEditorContainer* Con
     if (Container == nullptr)
         return false;
     Container->SetGUIFrameName(HardwareEditorDefinition);
+    // The editors' panel is as high as its editors (at least its own 41 pixels).
+    Container->OnAfterUpdate = [this](Vaqobjecteditor_ns::TVAQEditorContainer* Editors) {
+        FProperties->setFixedHeight(std::max(41, Editors->GetContentHeight() + 4));
+    };
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "Platform/DebugOutput.h"
 #include "Plexor/WizardFrms/Core/WizardRules.h"
+#include "Shared/Services/VAQEditorContainerProvider.h"
+#include "VAQData/Properties/XMLClassDef.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/WizardIntf.h"
@@ -121,6 +123,15 @@ bool TWizPXHardwareFrm::InitEditors(Vaqobjecteditor_ns::TVAQEditorContainer* Con
     if (Container == nullptr)
         return false;
     Container->SetGUIFrameName(HardwareEditorDefinition);
+    // Hardware data without the definition shows no editors; it is said once per page.
+    IVAQEditorContainerProvider* Provider = Container->GetProvider();
+    Bo_ns::IVAQXMLDefinitionProvider* Definitions = Provider != nullptr ? Provider->GetGUIDefinitions() : nullptr;
+    if (!FDefinitionMissingTold && Definitions != nullptr &&
+        Definitions->GetGUIFrame(u"WIZARDCFGOBJECT", HardwareEditorDefinition) == 0) {
+        FDefinitionMissingTold = true;
+        VAQLog(0x2003, u"TWizPXHardwareFrm::InitEditors - no editor definition \"%s\" for the wizard data",
+               UnicodeString(HardwareEditorDefinition));
+    }
     // The editors' panel is as high as its editors (at least its own 41 pixels).
     Container->OnAfterUpdate = [this](Vaqobjecteditor_ns::TVAQEditorContainer* Editors) {
         FProperties->setFixedHeight(std::max(41, Editors->GetContentHeight() + 4));

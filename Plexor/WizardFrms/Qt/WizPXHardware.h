@@ -78,6 +78,7 @@ private:
     Pxd_ns::TVAQUnitPainter* FPainter = nullptr; // a child of the painter panel
     Pxd_ns::TEditControllerWizard* FHooked = nullptr;
     bool FBusy = false;
+    bool FDefinitionMissingTold = false;
     int FPreviewUpdates = 0;
 };
 

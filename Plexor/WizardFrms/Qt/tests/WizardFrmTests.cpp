@@ -56,4 +56,55 @@ TEST_F(WizardHost, TheConsolesFrameIsTheWizardWithItsCaptionTabsAndHardwarePage)
     });
 }
 
+namespace {
+
+// A page that is no wizard page, as the I/O settings, channel assignment and authorisation pages are.
+class TPlainPage : public TBaseFrame {
+public:
+    TPlainPage() : TBaseFrame(nullptr, u"TWizPXIOConfigFrm") {}
+    void DoEnable() override { ++Enabled; }
+    static inline int Enabled = 0;
+};
+
+int Number(const QString& Name) {
+    return Name.section(QLatin1Char('_'), -1).toInt();
+}
+
+} // namespace
+
+TEST_F(WizardHost, TheSameTabKeepsItsPageAnotherAndBackMakesANewOneAndPlainPagesGetNoController) {
+    Plexor_ns::FrameClasses().Register(u"TWizPXIOConfigFrm", [](QWidget*) -> TBaseFrame* {
+        auto* Page = new TPlainPage;
+        Page->AfterConstruction();
+        return Page;
+    });
+    Started([&](Plexor_ns::TPX5App&, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        TWizPXHardwareFrm* First = Host.Hardware();
+        ASSERT_NE(First, nullptr);
+        QPointer<QWidget> FirstAlive(First);
+        const QString FirstName = First->objectName();
+        Host->Pages().SwitchFrame(0);
+        EXPECT_EQ(Host.Hardware(), First);
+
+        // A plain page is shown and enabled without the controller; the hardware page before it is gone.
+        TPlainPage::Enabled = 0;
+        Host->Pages().SwitchFrame(2);
+        EXPECT_TRUE(FirstAlive.isNull());
+        ASSERT_NE(dynamic_cast<TPlainPage*>(Host->Pages().Current()), nullptr);
+        EXPECT_EQ(dynamic_cast<IPXWizardFrame*>(Host->Pages().Current()), nullptr);
+        EXPECT_GE(TPlainPage::Enabled, 1);
+        // A tab whose page is not built yet shows none.
+        Host->Pages().SwitchFrame(6);
+        EXPECT_EQ(Host->Pages().Current(), nullptr);
+
+        Host->Pages().SwitchFrame(0);
+        TWizPXHardwareFrm* Again = Host.Hardware();
+        ASSERT_NE(Again, nullptr);
+        EXPECT_GT(Number(Again->objectName()), Number(FirstName));
+        EXPECT_EQ(Again->WizardController(), Host->Controller());
+    });
+    Plexor_ns::FrameClasses().Unregister(u"TWizPXIOConfigFrm");
+}
+
 } // namespace wizardfrmtests

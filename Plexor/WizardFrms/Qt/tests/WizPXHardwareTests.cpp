@@ -191,4 +191,25 @@ TEST_F(WizardHardware, AProjectWithoutAWizardDeviceShowsEmptyCaptionPartsAndAnEm
         0);
 }
 
+TEST_F(WizardHardware, ADevice64ThatIsNoWizardConsoleShowsNoWizardData) {
+    Started(
+        [&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+            ASSERT_NE(Manager->NewDevice(6), nullptr);
+            Pxd_ns::IBaseDevice* Device = App.GetWizardDevice();
+            ASSERT_NE(Device, nullptr);
+            ASSERT_EQ(Device->GetWizardData(), nullptr);
+            THost Host;
+            TWizPXHardwareFrm* Page = Host.Hardware();
+            ASSERT_NE(Page, nullptr);
+            EXPECT_EQ(Page->WizardDevice(), Device);
+            EXPECT_EQ(Page->WizardData(), nullptr);
+            EXPECT_EQ(Page->Painter()->GetDrawUnit(), nullptr);
+            EXPECT_FALSE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Host->Controller(), 10, u"FaderCount"));
+            Host->Pages().SwitchFrame(1);
+            Host->Pages().SwitchFrame(0);
+        },
+        0);
+}
+
 } // namespace wizpxhardwaretests

@@ -93,6 +93,11 @@ TWizardFrm* TWizardFrm::Create(QWidget* Owner) {
 }
 
 void TWizardFrm::DoEnable() {
+    TakeWizardDevice();
+    WatchUndo(true);
+}
+
+void TWizardFrm::TakeWizardDevice() {
     FDevice = ApplicationWizardDevice();
     auto* Object = dynamic_cast<Pxd_ns::IPXObject*>(FDevice);
     SetTopicText(WizardCaption(FDevice != nullptr ? FDevice->GetModelName() : UnicodeString(),
@@ -103,7 +108,6 @@ void TWizardFrm::DoEnable() {
     FController->GetSelectionIndices(Selected);
     if (FController->GetObjectCount() > 0 && Selected.empty())
         FController->SetSelectionIndices({0}, {}, true);
-    WatchUndo(true);
 }
 
 void TWizardFrm::BeforeDisable() {
@@ -123,11 +127,14 @@ void TWizardFrm::WatchUndo(bool On) {
 }
 
 void TWizardFrm::ProjectRestored() {
-    // An undo makes the console's units anew: the wizard data's references to them are found again before a page
-    // reads them.
-    if (FDevice != nullptr && FDevice == ApplicationWizardDevice())
-        FDevice->UpdateWizardData();
-    if (TBaseFrame* Page = FPages->Current(); Page != nullptr && IsInitialized()) {
+    // An undo makes the console's units anew (or takes the device away): the wizard data's references to them are
+    // found again, and the host takes the device of now, before a page reads them.
+    if (Pxd_ns::IBaseDevice* Device = ApplicationWizardDevice())
+        Device->UpdateWizardData();
+    if (!IsInitialized())
+        return;
+    TakeWizardDevice();
+    if (TBaseFrame* Page = FPages->Current()) {
         Page->DisableFrame();
         SubFrameActivated(Page);
         Page->EnableFrame();

@@ -56,6 +56,8 @@ public:
     void ProjectRestored();
 
 private:
+    // The wizard device of the application's project: the caption, the controller's context and its one row.
+    void TakeWizardDevice();
     void WatchUndo(bool On);
 
     Plexor_ns::TPXTabControl* FTabs = nullptr;

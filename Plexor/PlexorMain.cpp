@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "PlexorStart.h"
 #include "Windows/PlexorWindowMode.h"
+#include "WizardFrms/Qt/WizardFrm.h"
 
 #include "Platform/DebugOutput.h"
 #include "Platform/Encoding.h"
@@ -182,6 +183,8 @@ int PlexorMain(int argc, char** argv) {
         runCode = Plexor_ns::RunBatch(command);
         Vaqinfo_ns::SendEnterKey();
     } else if (Plexor_ns::WantsWindow(command)) {
+        // The console wizard is the frame of a networked console.
+        Wizardfrms_ns::RegisterWizardFrames();
         runCode =
             Plexor_ns::RunWindowProgram(argc, argv, command.Paths.empty() ? UnicodeString() : command.Paths.front());
     } else {

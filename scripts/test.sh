@@ -23,7 +23,7 @@ qt_includes=$({
     ':!Components/VAQPXControls/Qt/' ':!Plexor/' ':!bench/' ':!fuzz/fuzz_editorpictures.cpp' \
     ':!Components/Controls/VAQObjectEditor/Qt/' ':!Components/VAQClientControls/'
   git ls-files -z --cached --others --exclude-standard -- 'Plexor/EditorFrames/Core/*.cpp' \
-    'Plexor/EditorFrames/Core/*.h'
+    'Plexor/EditorFrames/Core/*.h' 'Plexor/WizardFrms/Core/*.cpp' 'Plexor/WizardFrms/Core/*.h'
 } |
   xargs -0 -r grep -snE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Qt[A-Za-z0-9]*/|Q[A-Za-z0-9]+>)' || true)
 if [ -n "$qt_includes" ]; then

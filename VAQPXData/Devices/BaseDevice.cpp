@@ -336,23 +336,8 @@ UnicodeString TBaseDevice::GetTypeName() {
     case 11:
         return u"Unsupported Device";
     case 7: {
-        const uint8_t WizMode = static_cast<uint8_t>(FWizardOptions);
-        if (WizMode == 1)
-            return u"74/NA2";
-        if (WizMode == 3)
-            return u"74/NB2";
-        const uint32_t Type = GetControllerType();
-        if (Type >= 8574 && Type <= 8603)
-            return u"74/KA";
-        if (Type >= 2933 && Type <= 2953)
-            return u"74/KB";
-        if (Type >= 2993 && Type <= 2995)
-            return u"74/KC";
-        if (Type >= 2063 && Type <= 2073)
-            return u"74/KB3";
-        if (Type == 2003)
-            return u"74/KC3";
-        return u"Series 74";
+        const UnicodeString Model = GetModelName();
+        return Model == u"Series 74" ? Model : UnicodeString(u"74/" + Model);
     }
     case 12: {
         // The draft device named by the clone's settings; the base device keeps none.
@@ -362,6 +347,26 @@ UnicodeString TBaseDevice::GetTypeName() {
     default:
         return Platform::Format(u"%d", 0);
     }
+}
+
+UnicodeString TBaseDevice::GetModelName() {
+    const uint8_t WizMode = static_cast<uint8_t>(FWizardOptions);
+    if (WizMode == 1)
+        return u"NA2";
+    if (WizMode == 3)
+        return u"NB2";
+    const uint32_t Type = GetControllerType();
+    if (Type >= 8574 && Type <= 8603)
+        return u"KA";
+    if (Type >= 2933 && Type <= 2953)
+        return u"KB";
+    if (Type >= 2993 && Type <= 2995)
+        return u"KC";
+    if (Type >= 2063 && Type <= 2073)
+        return u"KB3";
+    if (Type == 2003)
+        return u"KC3";
+    return u"Series 74";
 }
 
 UnicodeString TBaseDevice::GetName() {

@@ -99,6 +99,7 @@ public:
     virtual uint8_t GetDeviceSubKind() { return 0; }
     uint8_t GetDeviceID() override { return static_cast<uint8_t>(GetID()); }
     UnicodeString GetTypeName() override;
+    UnicodeString GetModelName() override;
     // The name of the draft device that a clone's settings name (empty in the base, which keeps no settings).
     virtual UnicodeString GetCloneDraftName() { return UnicodeString(); }
     UnicodeString GetName() override;
@@ -254,6 +255,7 @@ public:
     IVirtualMixer* GetVirtualMixer(uint8_t Number) override;
     bool IsWizType1() override { return GetWizType() == 1; }
     IPXObject* GetWizardData() override;
+    IWizardsConfigHelper* GetWizardsHelper() override { return FWizardsHelper; }
 
     // ---- IItemIDProviding
     Bo_ns::IItemIDProvider* GetItemIDProvider() override;
@@ -551,7 +553,7 @@ public:
     // offered; each repair appends a line to the project's report text.
     void ValidateIOUnits();
     // Creates the wizard data and helper when needed and lets the helper refresh them.
-    virtual void UpdateWizardData();
+    void UpdateWizardData() override;
     IWizardData* GetWizardDataIntf() noexcept { return FWizardData; }
     // The part types listed under the name: the CONTROLLER part's list, else the database's global
     // one, appended; whether the result holds any.

@@ -99,6 +99,7 @@ class IConsoleNet;
 class IConsoleNets;
 class IVirtualMixerVirtualChild;
 class ICloneConfig;
+class IWizardsConfigHelper;
 class TLogicProviderIDs;
 class TPotProviderIDs;
 struct TUnitItemAddr;
@@ -184,6 +185,9 @@ public:
     virtual ICloneConfig* GetCloneConfig() { return nullptr; }
     // The device's type text (the console model, "Draft", " - Clone" appended for clones); empty by default.
     virtual UnicodeString GetTypeName() { return UnicodeString(); }
+    // The console model's name: "NA2" and "NB2" for wizard modes 1 and 3, else the controller family ("KA", "KB",
+    // "KC", "KB3", "KC3"), else "Series 74"; empty by default.
+    virtual UnicodeString GetModelName() { return UnicodeString(); }
     // Sets the default levels of "LevelDigt", "LevelR128" and "LevelAnlg".
     virtual void SetDefaultLevels() {}
 
@@ -449,6 +453,10 @@ class IDeviceKeys {
 public:
     // The device's wizard data (property "WizMode"), or null.
     virtual IPXObject* GetWizardData() { return nullptr; }
+    // The configuration helper made with the wizard data (the console's units), or null.
+    virtual IWizardsConfigHelper* GetWizardsHelper() { return nullptr; }
+    // Makes the wizard data and helper when needed and lets the helper find the console's units again.
+    virtual void UpdateWizardData() {}
     // The device's TFT view with the id (properties "ViewType" and its label), or null.
     virtual IPXObject* GetTFTView(uint32_t ID) { return nullptr; }
     // Whether a key-carrier assistant of the device uses the TFT view with the id.

@@ -48,6 +48,7 @@ public:
     UnicodeString GetElementName() override { return u"Wizard"; }
     // The hosting page's handler of the query (an empty one clears it).
     void SetObjectQueryHandler(TObjectQueryHandler Handler) { FObjectQuery = std::move(Handler); }
+    const TObjectQueryHandler& GetObjectQueryHandler() const noexcept { return FObjectQuery; }
     IBaseDevice* GetDevice() const noexcept { return FDevice; }
     // The unit the query answers for the module number without a handler; null without device.
     IIOUnit* FindWizardObject(uint32_t Which);

@@ -269,9 +269,10 @@ TEST_F(BaseDevice, ModelTextOfConsoles) {
         uint32_t Part;
         uint8_t WizMode;
         const char16_t* Model;
+        const char16_t* ModelName;
     } Cases[] = {
-        {2003, 0, u"74/KC3"}, {8583, 0, u"74/KA"},  {2074, 0, u"Series 74"},
-        {2003, 3, u"74/NB2"}, {8583, 1, u"74/NA2"}, {0, 0, u"Series 74"},
+        {2003, 0, u"74/KC3", u"KC3"}, {8583, 0, u"74/KA", u"KA"},   {2074, 0, u"Series 74", u"Series 74"},
+        {2003, 3, u"74/NB2", u"NB2"}, {8583, 1, u"74/NA2", u"NA2"}, {0, 0, u"Series 74", u"Series 74"},
     };
     uint32_t ID = 64;
     for (const TCase& Case : Cases) {
@@ -280,6 +281,7 @@ TEST_F(BaseDevice, ModelTextOfConsoles) {
             AddUnits(*Device, {{1, Case.Part}});
         Device->SetPropValue(u"WizMode", Case.WizMode);
         EXPECT_EQ(Device->GetTypeName(), Case.Model) << Case.Part << " " << int(Case.WizMode);
+        EXPECT_EQ(Device->GetModelName(), Case.ModelName) << Case.Part << " " << int(Case.WizMode);
         EXPECT_EQ(Device->GetPropValue<uint32_t>(u"ControllerType"), Case.Part);
     }
     SetHWDBPort(&HWDB);

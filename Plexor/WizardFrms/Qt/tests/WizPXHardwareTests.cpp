@@ -1,0 +1,215 @@
+// The hardware page in the wizard host on the carried wizard console: its editors and preview, one redraw for a
+// fader-count change and none for a module, unit requests and their pop-ups, the callbacks gone with the page, the
+// project without a wizard device, and an undo of a wizard change before the next page reads the wizard data.
+#include "Plexor/WizardFrms/Qt/tests/WizardTestSupport.h"
+
+#include "Components/Controls/Qt/PopupFrm.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
+#include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXLogic/Wizard/CtrlWizard.h"
+
+#include <QDialog>
+#include <QTimer>
+
+namespace wizpxhardwaretests {
+
+using namespace wizardtest;
+
+namespace {
+
+Pxd_ns::IIOUnit* Desk(Pxd_ns::IBaseDevice* Device) {
+    Pxd_ns::IWizardsConfigHelper* Helper = Device != nullptr ? Device->GetWizardsHelper() : nullptr;
+    return Helper != nullptr ? Helper->GetDeskUnit() : nullptr;
+}
+
+uint32_t FaderCount(Pxd_ns::IBaseDevice* Device) {
+    return Device->GetWizardData()->AsPropertyManager()->GetPropValue<uint32_t>(u"FaderCount");
+}
+
+// The I/O configuration frame of the tests: notes where it was made and closes its pop-up once shown.
+class TIOConfigFrame : public Vaqpopup_ns::TPopupBaseFrame {
+public:
+    explicit TIOConfigFrame(std::vector<std::string>& Journal) : FJournal(Journal) {}
+    void PopupShown() override {
+        FJournal.push_back(window()->isModal() ? "shown modal" : "shown");
+        QTimer::singleShot(0, this, [this] {
+            if (auto* Dialog = dynamic_cast<QDialog*>(window()))
+                Dialog->reject();
+        });
+    }
+
+private:
+    std::vector<std::string>& FJournal;
+};
+
+struct WizardHardware : TWizardFixture {
+    void TearDown() override {
+        SetUnitIOConfigMaker({});
+        TWizardFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(WizardHardware, ThePageShowsItsEditorsAboveAPreviewOfTheConsole) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        TWizPXHardwareFrm* Page = Host.Hardware();
+        ASSERT_NE(Page, nullptr);
+        Vaqobjecteditor_ns::TVAQEditorContainer* Editors = Page->EditorContainer();
+        EXPECT_TRUE(Editors->IsActive());
+        EXPECT_EQ(Editors->GetMaster(), Host->Controller());
+        EXPECT_EQ(Editors->GetGUIFrameName(), u"WIZARD_PXHARDWARE");
+        EXPECT_NE(Editors->GetCurrentFrameID(), 0u);
+        EXPECT_EQ(Editors->GetFrameControl()->parentWidget(), Page->PropertiesContainer());
+        EXPECT_TRUE(Page->SubClientPanel()->isVisible());
+        EXPECT_EQ(Page->GetActionLinkName(), u"WizPXSystemFrm");
+        Pxd_ns::TVAQUnitPainter* Painter = Page->Painter();
+        EXPECT_FALSE(Painter->isEnabled());
+        EXPECT_EQ(Painter->GetBackgroundColor(), 0x666666u);
+        EXPECT_EQ(Painter->toolTip(), QStringLiteral("The console as the wizard builds it"));
+        ASSERT_NE(Desk(App.GetWizardDevice()), nullptr);
+        EXPECT_EQ(Painter->GetDrawUnit(), Desk(App.GetWizardDevice()));
+        EXPECT_FALSE(Page->IsBusy());
+    });
+}
+
+TEST_F(WizardHardware, AFaderCountChangeRedrawsThePreviewOnceAndAModuleChangeDoesNot) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        Pxd_ns::IBaseDevice* Device = App.GetWizardDevice();
+        THost Host;
+        TWizPXHardwareFrm* Page = Host.Hardware();
+        ASSERT_NE(Page, nullptr);
+        ASSERT_EQ(FaderCount(Device), 16u);
+        ASSERT_NE(Desk(Device), nullptr);
+        const uint32_t SixteenFaders = Desk(Device)->GetPartNumber();
+        const int Before = Page->PreviewUpdates();
+        ASSERT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Host->Controller(), 10, u"FaderCount"));
+        EXPECT_EQ(FaderCount(Device), 10u);
+        EXPECT_EQ(Page->PreviewUpdates(), Before + 1);
+        // The preview shows the console the wizard made anew: its desk, now the part of 10 faders.
+        EXPECT_EQ(Page->Painter()->GetDrawUnit(), Desk(Device));
+        EXPECT_NE(Desk(Device)->GetPartNumber(), SixteenFaders);
+
+        const uint32_t Module =
+            Device->GetWizardData()->AsPropertyManager()->GetPropValue<uint32_t>(u"MultiIOModule_1_Type");
+        EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Host->Controller(), Module, u"MultiIOModule_1_Type");
+        EXPECT_EQ(Page->PreviewUpdates(), Before + 1);
+    });
+}
+
+TEST_F(WizardHardware, UnitRequestsOpenTheUnitsIOConfigurationInAModalPopupEach) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        Pxd_ns::IBaseDevice* Device = App.GetWizardDevice();
+        THost Host;
+        TWizPXHardwareFrm* Page = Host.Hardware();
+        ASSERT_NE(Page, nullptr);
+        const Pxd_ns::TEditControllerWizard::TObjectQueryHandler& Request = Host->Controller()->GetObjectQueryHandler();
+        ASSERT_TRUE(static_cast<bool>(Request));
+        // No frame installed: the request opens nothing.
+        Request(Desk(Device));
+
+        std::vector<std::string> Journal;
+        SetUnitIOConfigMaker([&](QWidget* Owner, Pxd_ns::IBaseDevice* On, Pxd_ns::IIOUnit* Unit) {
+            Journal.push_back(Owner == Page && On == Device && Unit == Desk(Device) ? "made" : "made elsewhere");
+            return new TIOConfigFrame(Journal);
+        });
+        Request(nullptr);
+        EXPECT_TRUE(Journal.empty());
+        Request(Desk(Device));
+        Request(Desk(Device));
+        EXPECT_EQ(Journal, (std::vector<std::string>{"made", "shown modal", "made", "shown modal"}));
+    });
+}
+
+TEST_F(WizardHardware, NoCallbackOfALeftPageStaysOnTheController) {
+    Started([&](Plexor_ns::TPX5App&, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        Pxd_ns::TEditControllerWizard* Controller = Host->Controller();
+        ASSERT_NE(Host.Hardware(), nullptr);
+        EXPECT_TRUE(static_cast<bool>(Controller->OnActionState));
+        EXPECT_TRUE(static_cast<bool>(Controller->GetObjectQueryHandler()));
+        // The host's disable disables the page, which takes its unit callback off.
+        Host->DisableFrame();
+        EXPECT_FALSE(Host.Hardware()->IsInitialized());
+        EXPECT_FALSE(static_cast<bool>(Controller->GetObjectQueryHandler()));
+        Host->EnableFrame();
+        EXPECT_TRUE(static_cast<bool>(Controller->GetObjectQueryHandler()));
+        // "System Settings": the hardware page is freed and nothing of it is called by the next set.
+        Host->Pages().SwitchFrame(1);
+        EXPECT_EQ(Host.Hardware(), nullptr);
+        EXPECT_FALSE(static_cast<bool>(Controller->OnActionState));
+        EXPECT_FALSE(static_cast<bool>(Controller->GetObjectQueryHandler()));
+        EXPECT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Controller, 10, u"FaderCount"));
+    });
+}
+
+TEST_F(WizardHardware, AnUndoOfTheFaderCountLeavesTheNextPageTheConsolesUnits) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        Pxd_ns::IBaseDevice* Device = App.GetWizardDevice();
+        THost Host;
+        ASSERT_NE(Desk(Device), nullptr);
+        const uint32_t SixteenFaders = Desk(Device)->GetPartNumber();
+        ASSERT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Host->Controller(), 10, u"FaderCount"));
+        Bo_ns::IUndoManager* Undo = App.GetCurrentProject()->GetProjectUndoManager();
+        ASSERT_TRUE(Undo->Undo());
+        EXPECT_EQ(FaderCount(Device), 16u);
+        Host->Pages().SwitchFrame(1);
+        Host->Pages().SwitchFrame(0);
+        TWizPXHardwareFrm* Page = Host.Hardware();
+        ASSERT_NE(Page, nullptr);
+        Pxd_ns::IIOUnit* Shown = Page->Painter()->GetDrawUnit();
+        ASSERT_NE(Shown, nullptr);
+        // The unit shown is one of the device's units now.
+        bool Found = false;
+        for (uint32_t I = 0; I < Device->GetIOUnitCount(); ++I)
+            Found = Found || Device->GetIOUnitAt(I) == Shown;
+        EXPECT_TRUE(Found);
+        EXPECT_EQ(Shown, Desk(Device));
+        EXPECT_EQ(Shown->GetPartNumber(), SixteenFaders);
+    });
+}
+
+TEST_F(WizardHardware, AProjectWithoutAWizardDeviceShowsEmptyCaptionPartsAndAnEmptyPreview) {
+    Started(
+        [&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+            ASSERT_EQ(App.GetWizardDevice(), nullptr);
+            THost Host;
+            EXPECT_EQ(Host->GetTopicText(), u" \"\"");
+            TWizPXHardwareFrm* Page = Host.Hardware();
+            ASSERT_NE(Page, nullptr);
+            EXPECT_EQ(Page->WizardDevice(), nullptr);
+            EXPECT_EQ(Page->Painter()->GetDrawUnit(), nullptr);
+            Host->Pages().SwitchFrame(5);
+            Host->Pages().SwitchFrame(0);
+        },
+        0);
+}
+
+TEST_F(WizardHardware, ADevice64ThatIsNoWizardConsoleShowsNoWizardData) {
+    Started(
+        [&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+            auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+            ASSERT_NE(Manager->NewDevice(6), nullptr);
+            Pxd_ns::IBaseDevice* Device = App.GetWizardDevice();
+            ASSERT_NE(Device, nullptr);
+            ASSERT_EQ(Device->GetWizardData(), nullptr);
+            THost Host;
+            TWizPXHardwareFrm* Page = Host.Hardware();
+            ASSERT_NE(Page, nullptr);
+            EXPECT_EQ(Page->WizardDevice(), Device);
+            EXPECT_EQ(Page->WizardData(), nullptr);
+            EXPECT_EQ(Page->Painter()->GetDrawUnit(), nullptr);
+            EXPECT_FALSE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Host->Controller(), 10, u"FaderCount"));
+            Host->Pages().SwitchFrame(1);
+            Host->Pages().SwitchFrame(0);
+        },
+        0);
+}
+
+} // namespace wizpxhardwaretests

@@ -1,0 +1,147 @@
+// The console wizard a user reaches from the program's start: a wizard console added and chosen in the tree shows the
+// wizard with its nine tabs and the "Hardware" page; another tab and back makes a new page; the fader count chosen in
+// the page's editor draws the console's preview again.
+#include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
+#include "FlowDriver.h"
+#include "FlowRun.h"
+#include "Plexor/WizardFrms/Qt/WizPXHardware.h"
+#include "Plexor/WizardFrms/Qt/WizardFrm.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/WizardIntf.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace wizardflows {
+
+using flows::TDialogAnswer;
+using flows::TFlowDriver;
+using flows::TFlowResult;
+using flows::TFlowSession;
+using Wizardfrms_ns::TWizardFrm;
+using Wizardfrms_ns::TWizPXHardwareFrm;
+
+namespace {
+
+// The wizard among the window's widgets (the frame classes have no meta object of their own).
+TWizardFrm* FindWizard(QWidget& Window) {
+    for (QWidget* Each : Window.findChildren<QWidget*>())
+        if (auto* Wizard = dynamic_cast<TWizardFrm*>(Each))
+            return Wizard;
+    return nullptr;
+}
+
+TWizPXHardwareFrm* HardwarePage(TWizardFrm& Wizard) {
+    return dynamic_cast<TWizPXHardwareFrm*>(Wizard.Pages().Current());
+}
+
+// The page's first editor, the fader count's (its items: 4, 10 and 16 faders).
+QComboBox* FaderCountBox(TWizPXHardwareFrm& Page) {
+    const QList<QComboBox*> Boxes = Page.PropertiesContainer()->findChildren<QComboBox*>();
+    return Boxes.size() > 0 && Boxes.front()->count() == 3 ? Boxes.front() : nullptr;
+}
+
+QString FaderCount(Pxd_ns::IBaseDevice* Device) {
+    Pxd_ns::IPXObject* Data = Device != nullptr ? Device->GetWizardData() : nullptr;
+    return Data != nullptr ? QString::number(Data->AsPropertyManager()->GetPropValue<uint32_t>(u"FaderCount"))
+                           : QString();
+}
+
+void ClickTab(TFlowDriver& Driver, TWizardFrm& Wizard, int Index) {
+    QTabBar* Bar = Wizard.WizardTabs()->TabBar();
+    QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(Index).center());
+    Driver.Settle();
+}
+
+} // namespace
+
+TEST(WizardFlows, AWizardConsoleChosenInTheTreeShowsTheHardwarePageWhoseFaderCountRedrawsThePreview) {
+    TFlowSession Session("wizard-hardware");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        Driver.Window().resize(1093, 749);
+        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add NA2 Wizard Config"));
+        if (!Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "no console was added")) {
+            Driver.CloseWindow();
+            return;
+        }
+        Driver.ClickRow(Driver.TreeRows().front());
+        TWizardFrm* Wizard = nullptr;
+        if (!Driver.WaitFor(
+                [&] {
+                    Wizard = FindWizard(Driver.Window());
+                    return Wizard != nullptr && Wizard->isVisible() && HardwarePage(*Wizard) != nullptr;
+                },
+                20000, "the console shows no wizard with its hardware page")) {
+            Driver.CloseWindow();
+            return;
+        }
+        Driver.Keep("topic", Driver.Window().findChild<QLabel*>(QStringLiteral("DeviceTopicLabel"))->text());
+        QStringList Tabs;
+        for (int I = 0; I < Wizard->WizardTabs()->TabCount(); ++I)
+            Tabs << Wizard->WizardTabs()->TabBar()->tabText(I);
+        Driver.Keep("tabs", Tabs);
+        const QString FirstPage = HardwarePage(*Wizard)->objectName();
+
+        // "Monitoring" and back: the hardware page is made anew under a higher number.
+        ClickTab(Driver, *Wizard, 5);
+        Driver.Keep("monitoring-tab", QString::number(Wizard->WizardTabs()->TabIndex()));
+        ClickTab(Driver, *Wizard, 0);
+        TWizPXHardwareFrm* Page = HardwarePage(*Wizard);
+        if (!Driver.Check(Page != nullptr, "no hardware page after coming back")) {
+            Driver.CloseWindow();
+            return;
+        }
+        const QString SecondPage = Page->objectName();
+        Driver.Keep("pages", QStringList{FirstPage, SecondPage});
+        Driver.Keep("preview-drawn", Page->Painter()->GetDrawUnit() != nullptr ? "yes" : "no");
+
+        // The fader count chosen in the editor as a user does, by the arrow keys on the box.
+        QComboBox* Box = FaderCountBox(*Page);
+        if (!Driver.Check(Box != nullptr, "the page shows no fader count editor")) {
+            Driver.CloseWindow();
+            return;
+        }
+        Driver.Keep("count-before", FaderCount(Wizard->Device()));
+        const int Before = Page->PreviewUpdates();
+        Box->setFocus();
+        const int Target = 1;
+        for (int Guard = 0; Guard < Box->count() && Box->currentIndex() != Target; ++Guard)
+            QTest::keyClick(Box, Box->currentIndex() > Target ? Qt::Key_Up : Qt::Key_Down);
+        Driver.WaitFor([&] { return Page->PreviewUpdates() > Before; }, 20000, "the preview was not drawn again");
+        Driver.Settle();
+        Driver.Keep("count-after", FaderCount(Wizard->Device()));
+        Driver.Keep("redraws", QString::number(Page->PreviewUpdates() - Before));
+        Pxd_ns::IBaseDevice* Device = Wizard->Device();
+        Pxd_ns::IWizardsConfigHelper* Helper = Device != nullptr ? Device->GetWizardsHelper() : nullptr;
+        Driver.Keep("preview-is-desk",
+                    Helper != nullptr && Page->Painter()->GetDrawUnit() == Helper->GetDeskUnit() ? "yes" : "no");
+        Driver.Screenshot();
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("topic").rfind("NA2 \"", 0), 0u) << Run.Value("topic");
+    EXPECT_EQ(Run.List("tabs"),
+              (std::vector<std::string>{"Hardware", "System Settings", "I/O Settings", "Console", "Channel Assigment",
+                                        "Monitoring", "Buses", "On Air Switch", "Authorisation"}));
+    EXPECT_EQ(Run.Value("monitoring-tab"), "5");
+    const std::vector<std::string> Pages = Run.List("pages");
+    ASSERT_EQ(Pages.size(), 2u);
+    const std::string Prefix = "Wizard_TWizPXHardwareFrm_";
+    ASSERT_EQ(Pages[0].rfind(Prefix, 0), 0u) << Pages[0];
+    ASSERT_EQ(Pages[1].rfind(Prefix, 0), 0u) << Pages[1];
+    EXPECT_GT(std::stoi(Pages[1].substr(Prefix.size())), std::stoi(Pages[0].substr(Prefix.size())));
+    EXPECT_EQ(Run.Value("preview-drawn"), "yes");
+    EXPECT_EQ(Run.Value("count-before"), "16");
+    EXPECT_EQ(Run.Value("count-after"), "10");
+    EXPECT_EQ(Run.Value("redraws"), "1");
+    EXPECT_EQ(Run.Value("preview-is-desk"), "yes");
+}
+
+} // namespace wizardflows

@@ -415,7 +415,9 @@ void TPanelOptionsFrmNet::InitOptionPanel(QWidget* Panel) {
     } else if (Name == "OP_EncoderBus") {
         FillEncoderBusList(static_cast<uint32_t>(PropertyNumber(Manager, u"FaderEncoderBus", 0)));
     } else if (Name == "OP_MuteCondition") {
-        FMuteCondition->SetLogicID(nullptr);
+        // The unit keeps no mute logic of its own: the field shows an unassigned id, which a pick replaces.
+        const Pxd_ns::TLogicID Unassigned(0u, 0u);
+        FMuteCondition->SetLogicID(FUnit != nullptr ? &Unassigned : nullptr);
         FMuteLabel->setText(ToQString(MuteConditionCaption(FUnit != nullptr ? FUnit->GetPartNumber() : 0)));
     } else if (Name == "OP_DefaultView") {
         FillTypeBox(FDefaultView, u"DefaultView");
@@ -648,7 +650,7 @@ void TPanelOptionsFrmNet::MuteCondition2IDChange() {
         return;
     if (EC_ns::TVAQEditCtrlDragObject* Parameters = FController->GetDragObject(ActionMuteLogic)) {
         Parameters->SetParameter(u"LogicIndex", uint8_t{0});
-        Parameters->SetParameter(u"LogicID", Logic);
+        Parameters->SetParameter(u"LogicID", static_cast<const Pxd_ns::TLogicID*>(Logic));
         FController->ExecuteAction(ActionMuteLogic, Parameters);
         Parameters->Reset();
     }

@@ -76,6 +76,18 @@ public:
     // The controller's update with its flags: bit 1 detaches the controller from the XML options.
     void OnControllerUpdate(uint32_t Flags);
 
+    // ---- the published handlers of the controls
+    void InvertFaderClick();
+    void ZeroDbAtTopClick();
+    void FaderSpeedChange();
+    void CBEncoderBusSelect();
+    void CBModesSelect();
+    // Asks for the unit's encoder bus's new name; a confirmed text goes as action 118.
+    void BtnRenameEncBusClick();
+    void CtrlrSelectBoxChange();
+    void MuteCondition2IDChange();
+    void Button1Click();
+
 protected:
     LRESULT WindowProc(UINT Msg, WPARAM WParam, LPARAM LParam) override;
 
@@ -94,15 +106,6 @@ private:
     void FillControllerList();
     void FillModeList();
 
-    void InvertFaderClick();
-    void ZeroDbAtTopClick();
-    void FaderSpeedChange();
-    void CBEncoderBusSelect();
-    void CBModesSelect();
-    void BtnRenameEncBusClick();
-    void CtrlrSelectBoxChange();
-    void MuteCondition2IDChange();
-    void Button1Click();
     // The "TFT Assistant" pages over the unit's assistant, modal; freed on every path.
     void OpenTFTAssistant();
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,6 +180,49 @@ TEST_F(PanelOptionsFrm, OnlyTheUsersActionsWrite) {
     if (Unit->GetPropValue<int32_t>(u"FaderEncoderBus") == 0) {
         EXPECT_EQ(Frame.findChild<QLabel*>("LblEncBusRange")->text(), "");
         EXPECT_FALSE(Frame.findChild<QPushButton*>("BtnRenameEncBus")->isEnabled());
+    }
+    Frame.SetController(nullptr);
+}
+
+// The rename handler: the query's text goes as action 118 with the unit's bus (an emptied text sent empty, the
+// default name). No unit of the sample console carries a bus other than 0 (its button stays disabled), so the
+// published handler is run as the button would.
+TEST_F(PanelOptionsFrm, TheRenameQueryNamesTheBusThroughAction118) {
+    Pxd_ns::TIOUnit* Unit = Module(true);
+    ASSERT_NE(Unit, nullptr);
+    auto Controller = std::make_unique<ctrltest::TRecordingController>(0x0112004F);
+    Controller->Initialize();
+    Controller->SetEditMode(EC_ns::cmEdit);
+    std::vector<std::string> Seen;
+    Controller->OnBeginAction = [&Seen](EC_ns::TVAQEditControllerBase*, int32_t Action,
+                                        EC_ns::TVAQEditCtrlDragObject* Parameters) {
+        Seen.push_back(std::to_string(Action) + " " + std::to_string(Parameters->GetParameter<int32_t>(u"EncBusID")) +
+                       " '" + Parameters->GetParameter<UnicodeString>(u"EncBusName").ToUtf8() + "'");
+        return true;
+    };
+    TPanelOptionsFrmNet Frame;
+    Frame.SetController(Controller.get());
+    Frame.SetObject(Unit);
+    Frame.show();
+    Frame.ShowOptionPanels({u"x.OP_EncoderBus"});
+    EXPECT_FALSE(Frame.findChild<QPushButton*>("BtnRenameEncBus")->isEnabled());
+
+    for (const char* Typed : {"Drums", ""}) {
+        QString Title, Prompt;
+        QTimer::singleShot(0, [&] {
+            auto* Query = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (Query == nullptr)
+                return;
+            Title = Query->windowTitle();
+            Prompt = Query->labelText();
+            Query->setTextValue(Typed);
+            Query->accept();
+        });
+        Seen.clear();
+        Frame.BtnRenameEncBusClick();
+        EXPECT_EQ(Title, "Enter new label or leave blank for default");
+        EXPECT_EQ(Prompt, "Bus Label:");
+        EXPECT_EQ(Seen, std::vector<std::string>{"118 0 '" + std::string(Typed) + "'"});
     }
     Frame.SetController(nullptr);
 }

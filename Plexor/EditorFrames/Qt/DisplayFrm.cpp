@@ -1,5 +1,6 @@
 // The display options frame of a console module.
 #include "Plexor/EditorFrames/Qt/DisplayFrm.h"
+#include "Plexor/EditorFrames/Qt/OptionPanelWidgets.h"
 
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/VAQConfigControls.h"
@@ -18,12 +19,9 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollArea>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace Plexor_ns {
 
@@ -43,14 +41,6 @@ Pxd_ns::IIOUnit* UnitOf(Bo_ns::IBlockObject* Context) {
 Pxd_ns::IDisplay* FirstDisplay(EC_ns::TVAQEditControllerBase* Controller) {
     Bo_ns::IVAQEditObject* Selected = Controller != nullptr ? Controller->GetFirstSelected() : nullptr;
     return Selected != nullptr ? dynamic_cast<Pxd_ns::IDisplay*>(Selected) : nullptr;
-}
-
-QCheckBox* LeftTextCheck(QWidget* Panel, const char* Name, const QString& Text, int Y) {
-    auto* Box = new QCheckBox(Text, Panel);
-    Box->setObjectName(Name);
-    Box->setLayoutDirection(Qt::RightToLeft);
-    Box->setGeometry(4, Y, 380, 21);
-    return Box;
 }
 
 } // namespace
@@ -99,19 +89,7 @@ TDisplayFrm* TDisplayFrm::Create(QWidget* Owner) {
 }
 
 void TDisplayFrm::BuildPanels() {
-    auto* Layout = new QVBoxLayout(this);
-    Layout->setContentsMargins(0, 0, 0, 0);
-    auto* Group = new QGroupBox(QStringLiteral("Display Options"), this);
-    Group->setObjectName("GroupBox1");
-    Layout->addWidget(Group);
-    auto* GroupLayout = new QVBoxLayout(Group);
-    auto* Scroll = new QScrollArea(Group);
-    Scroll->setObjectName("ScrollBox1");
-    Scroll->setFrameShape(QFrame::NoFrame);
-    Scroll->setWidgetResizable(true);
-    GroupLayout->addWidget(Scroll);
-    auto* Host = new QWidget();
-    Scroll->setWidget(Host);
+    QWidget* Host = MakeOptionPanelsHost(this, QStringLiteral("Display Options"));
 
     auto* Info = new QFrame(Host);
     Info->setObjectName("DOP_DisplayInfo");
@@ -130,7 +108,7 @@ void TDisplayFrm::BuildPanels() {
     FLineTree->SetFullRowSelect(true);
     FLineTree->header()->setStretchLastSection(false);
     FIndependent =
-        LeftTextCheck(Fader, "CBIndepDisplay", QStringLiteral("Independent Display (may differ from default)"), 160);
+        AddLeftTextCheck(Fader, "CBIndepDisplay", QStringLiteral("Independent Display (may differ from default)"), 160);
     connect(FIndependent, &QCheckBox::clicked, this, [this] { CBIndepDisplayClick(); });
 
     auto* Central = new QFrame(Host);
@@ -139,7 +117,7 @@ void TDisplayFrm::BuildPanels() {
     auto* Mode = new QLabel(QStringLiteral("Display mode"), Central);
     Mode->setObjectName("Label1");
     Mode->move(4, 32);
-    FFollowMenu = LeftTextCheck(Central, "FollowMenuBox", QStringLiteral("Display follows menu"), 4);
+    FFollowMenu = AddLeftTextCheck(Central, "FollowMenuBox", QStringLiteral("Display follows menu"), 4);
     connect(FFollowMenu, &QCheckBox::clicked, this, [this] { FollowMenuBoxClick(); });
     FDisplayMode = new Vaqconfig_ns::TVAQComboBox(Central);
     FDisplayMode->setObjectName("DisplayModeBox");

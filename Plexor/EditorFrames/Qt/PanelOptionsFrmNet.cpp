@@ -1,5 +1,6 @@
 // The options frame of a console module.
 #include "Plexor/EditorFrames/Qt/PanelOptionsFrmNet.h"
+#include "Plexor/EditorFrames/Qt/OptionPanelWidgets.h"
 
 #include "Components/Controls/Qt/Forms/VAQGCItems.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
@@ -35,15 +36,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -126,15 +124,6 @@ T* Add(QWidget* Panel, const char* Name, int X, int Y, int W) {
     return Control;
 }
 
-// A check box with its text left of the box.
-QCheckBox* AddCheck(QWidget* Panel, const char* Name, const QString& Text, int Y) {
-    auto* Box = new QCheckBox(Text, Panel);
-    Box->setObjectName(Name);
-    Box->setLayoutDirection(Qt::RightToLeft);
-    Box->setGeometry(4, Y, 380, 21);
-    return Box;
-}
-
 } // namespace
 
 TPanelOptionsFrmNet::TPanelOptionsFrmNet(QWidget* Owner) : TBaseFrame(Owner, u"TPanelOptionsFrmNet") {
@@ -170,20 +159,7 @@ QWidget* TPanelOptionsFrmNet::MakePanel(const char* Name, int Height) {
 }
 
 void TPanelOptionsFrmNet::BuildPanels() {
-    auto* Layout = new QVBoxLayout(this);
-    Layout->setContentsMargins(0, 0, 0, 0);
-    auto* Group = new QGroupBox(QStringLiteral("Module Options"), this);
-    Group->setObjectName("GroupBox1");
-    Layout->addWidget(Group);
-    auto* GroupLayout = new QVBoxLayout(Group);
-    FScroll = new QScrollArea(Group);
-    FScroll->setObjectName("ScrollBox1");
-    FScroll->setFrameShape(QFrame::NoFrame);
-    FScroll->setWidgetResizable(true);
-    GroupLayout->addWidget(FScroll);
-    FHost = new QWidget();
-    FHost->setObjectName("ScrollHost");
-    FScroll->setWidget(FHost);
+    FHost = MakeOptionPanelsHost(this, QStringLiteral("Module Options"));
 
     QWidget* P = MakePanel("OP_Common", 80);
     AddLabel(P, "Label1", QStringLiteral("Module Type"), 4, 6);
@@ -212,7 +188,7 @@ void TPanelOptionsFrmNet::BuildPanels() {
     connect(FRenameEncBus, &QPushButton::clicked, this, [this] { BtnRenameEncBusClick(); });
 
     P = MakePanel("OP_FaderInvert", 25);
-    FInvertFader = AddCheck(P, "InvertFader", QStringLiteral("Invert fader scale (affects whole mixer)"), 2);
+    FInvertFader = AddLeftTextCheck(P, "InvertFader", QStringLiteral("Invert fader scale (affects whole mixer)"), 2);
     connect(FInvertFader, &QCheckBox::clicked, this, [this] { InvertFaderClick(); });
 
     P = MakePanel("OP_FaderSpeed", 30);
@@ -226,7 +202,8 @@ void TPanelOptionsFrmNet::BuildPanels() {
     connect(FFaderSpeed, &QSlider::valueChanged, this, [this] { FaderSpeedChange(); });
 
     P = MakePanel("OP_FaderZeroTop", 25);
-    FZeroDbAtTop = AddCheck(P, "ZeroDbAtTop", QStringLiteral("0 dB at fader max position (affects whole mixer)"), 2);
+    FZeroDbAtTop =
+        AddLeftTextCheck(P, "ZeroDbAtTop", QStringLiteral("0 dB at fader max position (affects whole mixer)"), 2);
     connect(FZeroDbAtTop, &QCheckBox::clicked, this, [this] { ZeroDbAtTopClick(); });
 
     P = MakePanel("OP_NoMixer", 30);

@@ -13,7 +13,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QSlider;
 
 namespace EC_ns {
@@ -120,7 +119,6 @@ private:
     // While the frame fills a control its handlers write nothing.
     bool FFilling = false;
 
-    QScrollArea* FScroll = nullptr;
     QWidget* FHost = nullptr;
     QLineEdit* FModuleType = nullptr;
     QLineEdit* FModuleID = nullptr;

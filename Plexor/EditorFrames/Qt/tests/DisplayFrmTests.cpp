@@ -2,6 +2,7 @@
 // "<NODATA>" and the fader and central controls are disabled; the configuration action's names show their panels
 // alone, from the top; the line tree's four columns; a unit without the frame's configuration action shows nothing.
 #include "Plexor/EditorFrames/Qt/DisplayFrm.h"
+#include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
 #include "TestSupport/ControllerFixture.h"
 
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
@@ -23,17 +24,7 @@ using namespace Plexor_ns;
 
 namespace {
 
-std::vector<std::string> Shown(TDisplayFrm& Frame) {
-    std::vector<std::pair<int, std::string>> Panels;
-    for (QWidget* Panel : Frame.OptionPanels())
-        if (!Panel->isHidden())
-            Panels.emplace_back(Panel->y(), Panel->objectName().toStdString());
-    std::sort(Panels.begin(), Panels.end());
-    std::vector<std::string> Names;
-    for (const auto& Panel : Panels)
-        Names.push_back(Panel.second);
-    return Names;
-}
+using optionpanelstest::ShownPanels;
 
 } // namespace
 
@@ -42,9 +33,10 @@ using DisplayFrm = ctrltest::ControllerTest;
 TEST_F(DisplayFrm, WithoutADisplayTheInfoReadsNoDataAndTheControlsAreDisabled) {
     TDisplayFrm* Frame = TDisplayFrm::Create(nullptr);
     Frame->show();
-    EXPECT_TRUE(Shown(*Frame).empty());
+    EXPECT_TRUE(ShownPanels(*Frame).empty());
     Frame->ShowOptionPanels({u"DOP_DisplayInfo", u"DOP_FaderDisplay", u"DOP_CentralDisplay"});
-    EXPECT_EQ(Shown(*Frame), (std::vector<std::string>{"DOP_DisplayInfo", "DOP_FaderDisplay", "DOP_CentralDisplay"}));
+    EXPECT_EQ(ShownPanels(*Frame),
+              (std::vector<std::string>{"DOP_DisplayInfo", "DOP_FaderDisplay", "DOP_CentralDisplay"}));
     EXPECT_EQ(Frame->findChild<QLabel*>("lblDisplayInfo")->text(), "<NODATA>");
     for (const char* Name : {"CBIndepDisplay", "FollowMenuBox", "DisplayModeBox", "VSTLineMode"})
         EXPECT_FALSE(Frame->findChild<QWidget*>(Name)->isEnabled()) << Name;
@@ -67,7 +59,7 @@ TEST_F(DisplayFrm, WithoutADisplayTheInfoReadsNoDataAndTheControlsAreDisabled) {
     Bo_ns::TObjectsList Items;
     Items.push_back(Bo_ns::TListObject(UnicodeString(u"DOP.DOP_DisplayInfo")));
     Frame->SetActionItems(&Items);
-    EXPECT_EQ(Shown(*Frame), std::vector<std::string>{"DOP_DisplayInfo"});
+    EXPECT_EQ(ShownPanels(*Frame), std::vector<std::string>{"DOP_DisplayInfo"});
     EXPECT_EQ(Frame->findChild<QWidget*>("DOP_DisplayInfo")->y(), 0);
     TBaseFrame::FreeFrame(Frame);
 }
@@ -82,7 +74,7 @@ TEST_F(DisplayFrm, AUnitWithoutTheFramesActionShowsNothing) {
     ASSERT_NE(Unit, nullptr);
     Frame->GetDisplayController()->SetContext(Unit->AsBlockObject());
     Frame->DisplaySelected();
-    EXPECT_TRUE(Shown(*Frame).empty());
+    EXPECT_TRUE(ShownPanels(*Frame).empty());
     TBaseFrame::FreeFrame(Frame);
 }
 

@@ -4,6 +4,7 @@
 // Assistant" message: answered 1 whatever wParam, the pages opened modally and freed, the frame's window unregistered
 // when the frame goes.
 #include "Plexor/EditorFrames/Qt/PanelOptionsFrmNet.h"
+#include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
 #include "TestSupport/ControllerFixture.h"
 
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
@@ -31,18 +32,7 @@ using Vaqapp::VAQ_WM_PX5APP_CREATE_WINDOW;
 
 namespace {
 
-// The visible option panels from the top.
-std::vector<std::string> Shown(TPanelOptionsFrmNet& Frame) {
-    std::vector<std::pair<int, std::string>> Panels;
-    for (QWidget* Panel : Frame.OptionPanels())
-        if (!Panel->isHidden())
-            Panels.emplace_back(Panel->y(), Panel->objectName().toStdString());
-    std::sort(Panels.begin(), Panels.end());
-    std::vector<std::string> Names;
-    for (const auto& Panel : Panels)
-        Names.push_back(Panel.second);
-    return Names;
-}
+using optionpanelstest::ShownPanels;
 
 // What each action the controller begins carries.
 struct TStarted {
@@ -85,7 +75,7 @@ TEST_F(PanelOptionsFrm, NoUnitShowsOnlyThePleaseSelectPanel) {
     TPanelOptionsFrmNet Frame;
     Frame.resize(420, 500);
     Frame.show();
-    EXPECT_EQ(Shown(Frame), (std::vector<std::string>{"OP_NoPanel"}));
+    EXPECT_EQ(ShownPanels(Frame), (std::vector<std::string>{"OP_NoPanel"}));
     EXPECT_EQ(Frame.findChild<QLabel*>("Label6")->text(), "Please select a unit");
     qttest::SaveScreenshot(Frame, "panel-options-nounit");
 }
@@ -100,13 +90,13 @@ TEST_F(PanelOptionsFrm, NamedPanelsStackInTheListsOrderWithTheUnitsTexts) {
     Frame.SetObject(Unit);
     Frame.show();
     Frame.ShowOptionPanels({u"x.op_ModID", u"OP_NOTHING", u"a.b.OP_COMMON", u"y.OP_MuteCondition"});
-    EXPECT_EQ(Shown(Frame), (std::vector<std::string>{"OP_ModID", "OP_MuteCondition"}))
+    EXPECT_EQ(ShownPanels(Frame), (std::vector<std::string>{"OP_ModID", "OP_MuteCondition"}))
         << "\"a.b.OP_COMMON\" names \"b.OP_COMMON\"";
     Frame.ShowOptionPanels({u"x.op_ModID", u"OP_common", u"x.OP_MuteCondition", u"x.OP_ModID"});
-    EXPECT_EQ(Shown(Frame), (std::vector<std::string>{"OP_ModID", "OP_Common", "OP_MuteCondition"}))
+    EXPECT_EQ(ShownPanels(Frame), (std::vector<std::string>{"OP_ModID", "OP_Common", "OP_MuteCondition"}))
         << "a name without '.' stays whole; a panel named twice shows once";
     int Y = 0;
-    for (const std::string& Name : Shown(Frame)) {
+    for (const std::string& Name : ShownPanels(Frame)) {
         auto* Panel = Frame.findChild<QWidget*>(QString::fromStdString(Name));
         EXPECT_EQ(Panel->y(), Y) << Name;
         Y += Panel->height();
@@ -127,13 +117,13 @@ TEST_F(PanelOptionsFrm, AModuleWithoutListedPanelsHasNoOptions) {
     TPanelOptionsFrmNet Frame;
     Frame.SetObject(Unit);
     Frame.show();
-    EXPECT_EQ(Shown(Frame), (std::vector<std::string>{"OP_NoOptions"}));
+    EXPECT_EQ(ShownPanels(Frame), (std::vector<std::string>{"OP_NoOptions"}));
     EXPECT_EQ(Frame.findChild<QLineEdit*>("ModuleID")->text(), "(no mixer)");
     ASSERT_TRUE(Unit->SetMixerID(0));
     Frame.SetObject(Unit);
-    EXPECT_EQ(Shown(Frame), (std::vector<std::string>{"OP_NoOptions"}));
+    EXPECT_EQ(ShownPanels(Frame), (std::vector<std::string>{"OP_NoOptions"}));
     Frame.SetObject(nullptr);
-    EXPECT_EQ(Shown(Frame), (std::vector<std::string>{"OP_NoPanel"}));
+    EXPECT_EQ(ShownPanels(Frame), (std::vector<std::string>{"OP_NoPanel"}));
 }
 
 // Filling the panels writes nothing; the user's clicks write one set-property each: the check boxes 0 or 1, the

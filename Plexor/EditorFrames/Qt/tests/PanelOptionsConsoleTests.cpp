@@ -1,8 +1,10 @@
 // The options frame of a console module with the console unit controller over a console built from parts imported
 // from XML: the controller list ("(none)" and the ports as (unit << 16) | port, the present connection selected, a
 // choice as action 117 with the present port), the mute condition (action 119, "Select ..." pointing the logic picker
-// at the field), the XML options following their panel.
+// at the field), the XML options following their panel; with definitions that list panels, a module outside every
+// mixer shows the notice its kind's list names.
 #include "Plexor/EditorFrames/Qt/PanelOptionsFrmNet.h"
+#include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
 #include "VAQPXLogic/Consoles/tests/ConsoleUnitTestSupport.h"
 
 #include "VAQPXData/Ids/LogicID.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -154,6 +157,43 @@ TEST_F(PanelOptionsConsole, TheXMLOptionsHaveTheControllerWhileShown) {
     EXPECT_EQ(Container->GetMaster(), Ctrl.get());
     Frame->OnControllerUpdate(2);
     EXPECT_EQ(Container->GetMaster(), nullptr);
+}
+
+// The console's hardware with option lists: the fader module's "PanelOptions" and the kinds' lists, which name the
+// notice of a unit outside every mixer.
+vaqtest::THWDefinitions PanelHardware() {
+    vaqtest::THWDefinitions Files = ConsoleHardware();
+    std::string& Parts = Files.at("parts.xml");
+    const std::string Lists = R"(<RELATION key="UNIT_OPTION_PANELS_CONTROL" terms="OP.OP_Common, OP_NOMIXER"/>
+        <RELATION key="UNIT_OPTION_PANELS_FADER" terms="OP.OP_Common, OP.OP_ModID, OP_NOMIXER"/>)";
+    Parts.insert(Parts.find("<RELATIONS>") + std::string("<RELATIONS>").size(), Lists);
+    const size_t Fader = Parts.find("typeid=\"" + std::to_string(FaderType) + "\"");
+    Parts.insert(Parts.find('>', Fader) + 1, R"(<RELATION key="PanelOptions" terms="OP.OP_ModID, OP.OP_Common"/>)");
+    return Files;
+}
+
+class PanelOptionsListed : public ConsoleUnitTest {
+protected:
+    void SetUp() override {
+        Bo_ns::InitVAQData();
+        DeviceTest::SetUp();
+        Bo_ns::GetClassBroker()->Unregister(UnitClass);
+        Bo_ns::GetClassBroker()->Register(UnitClass, &TIOUnit::Create, TIOUnit::ClassName);
+        Load(PanelHardware());
+        BuildConsole();
+    }
+};
+
+TEST_F(PanelOptionsListed, AModuleOutsideEveryMixerShowsTheNotice) {
+    Bo_ns::TObjectsList Listed;
+    TIOUnit::ListUnitPartOptions(Unit(10), u"PanelOptions", &Listed);
+    ASSERT_EQ(Listed.size(), 2u) << "the part's list is read";
+    TPanelOptionsFrmNet Frame;
+    Frame.SetObject(Unit(10));
+    Frame.show();
+    EXPECT_EQ(optionpanelstest::ShownPanels(Frame), std::vector<std::string>{"OP_NoMixer"});
+    EXPECT_EQ(Frame.findChild<QLabel*>("Label4")->text(),
+              "Unit options can be changed after assigning the unit to a virtual mixer");
 }
 
 } // namespace panel_options_console_tests

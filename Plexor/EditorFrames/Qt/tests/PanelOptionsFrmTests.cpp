@@ -9,7 +9,9 @@
 
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Shared/Services/PX5AppMessages.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 
 #include <QApplication>
@@ -171,6 +173,40 @@ TEST_F(PanelOptionsFrm, OnlyTheUsersActionsWrite) {
         EXPECT_EQ(Frame.findChild<QLabel*>("LblEncBusRange")->text(), "");
         EXPECT_FALSE(Frame.findChild<QPushButton*>("BtnRenameEncBus")->isEnabled());
     }
+    Frame.SetController(nullptr);
+}
+
+// The fader panels show the mixer's settings: the check boxes ticked from its bits, a stored speed from 1 upwards at
+// the fast end and 0 at the slow end; filling them writes nothing.
+TEST_F(PanelOptionsFrm, TheFaderPanelsShowTheMixersSettings) {
+    Pxd_ns::TIOUnit* Unit = Module(true);
+    ASSERT_NE(Unit, nullptr);
+    Pxd_ns::IVirtualMixer* Mixer = Unit->GetUnitVirtualMixer();
+    auto* Settings = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Mixer->AsMixerBlockObject());
+    ASSERT_NE(Settings, nullptr);
+    auto Controller = std::make_unique<ctrltest::TRecordingController>(0x0112004F);
+    Controller->Initialize();
+    Controller->SetEditMode(EC_ns::cmEdit);
+    Record(*Controller);
+    TPanelOptionsFrmNet Frame;
+    Frame.SetController(Controller.get());
+    Frame.SetObject(Unit);
+    struct TCase {
+        uint8_t Invert, ZeroTop, Speed;
+        int Position;
+    } Cases[] = {{1, 0, 3, 1}, {0, 1, 0, 0}, {1, 1, 7, 1}};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << int(Case.Speed));
+        ASSERT_GE(Settings->SetPropValue(u"InvertFader", Case.Invert), 0);
+        ASSERT_GE(Settings->SetPropValue(u"ZerodBTop", Case.ZeroTop), 0);
+        ASSERT_GE(Settings->SetPropValue(u"FaderSpeed", Case.Speed), 0);
+        Frame.ShowOptionPanels({u"x.OP_FaderInvert", u"x.OP_FaderZeroTop", u"x.OP_FaderSpeed"});
+        EXPECT_EQ(Frame.findChild<QCheckBox*>("InvertFader")->isChecked(), Case.Invert == 1);
+        EXPECT_TRUE(Frame.findChild<QCheckBox*>("InvertFader")->isEnabled()) << "the mixer sets no back press";
+        EXPECT_EQ(Frame.findChild<QCheckBox*>("ZeroDbAtTop")->isChecked(), Case.ZeroTop == 1);
+        EXPECT_EQ(Frame.findChild<QSlider*>("FaderSpeed")->value(), Case.Position);
+    }
+    EXPECT_TRUE(Started.empty());
     Frame.SetController(nullptr);
 }
 

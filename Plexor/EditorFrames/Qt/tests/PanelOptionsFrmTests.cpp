@@ -111,15 +111,16 @@ TEST_F(PanelOptionsFrm, NamedPanelsStackInTheListsOrderWithTheUnitsTexts) {
     qttest::SaveScreenshot(Frame, "panel-options");
 }
 
-// A fader module outside every mixer whose kind's list does not name "OP_NOMIXER", and one in a mixer whose part
-// lists no panel: "This unit has no options"; outside a mixer its fader id reads "(no mixer)".
-TEST_F(PanelOptionsFrm, AModuleWithoutListedPanelsHasNoOptions) {
+// The sample definitions' lists: a fader module outside every mixer shows the notice the fader list (and the wizard's
+// list, this being a wizard console) names, its fader id "(no mixer)"; in a mixer its part lists no panel: "This unit
+// has no options".
+TEST_F(PanelOptionsFrm, AModuleOutsideAMixerShowsTheNoticeAndInOneItsPartsPanels) {
     Pxd_ns::TIOUnit* Unit = Module();
     ASSERT_NE(Unit, nullptr);
     TPanelOptionsFrmNet Frame;
     Frame.SetObject(Unit);
     Frame.show();
-    EXPECT_EQ(ShownPanels(Frame), (std::vector<std::string>{"OP_NoOptions"}));
+    EXPECT_EQ(ShownPanels(Frame), (std::vector<std::string>{"OP_NoMixer"}));
     EXPECT_EQ(Frame.findChild<QLineEdit*>("ModuleID")->text(), "(no mixer)");
     ASSERT_TRUE(Unit->SetMixerID(0));
     Frame.SetObject(Unit);

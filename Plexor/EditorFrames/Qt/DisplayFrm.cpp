@@ -160,8 +160,9 @@ void TDisplayFrm::InitOptionPanel(QWidget* Panel) {
         Pxd_ns::IPXObject* UnitObject = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
         Pxd_ns::IBaseDevice* Device = UnitObject != nullptr ? UnitObject->GetDevice() : nullptr;
         auto* Properties = Device != nullptr ? dynamic_cast<Bo_ns::IVAQPropertyManager*>(Device) : nullptr;
-        const bool Wizard = Properties != nullptr && Properties->HasProperty(u"WizType") &&
-                            Properties->GetPropValue<int32_t>(u"WizType") == 1;
+        // A device that does not say counts as made by the wizard.
+        const bool Wizard = Properties != nullptr && (!Properties->HasProperty(u"WizType") ||
+                                                      Properties->GetPropValue<int32_t>(u"WizType") == 1);
         FIndependent->setVisible(!Wizard);
         FIndependent->setEnabled(Display != nullptr);
         FLineTree->setEnabled(Display != nullptr);

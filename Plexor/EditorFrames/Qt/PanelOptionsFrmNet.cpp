@@ -15,6 +15,7 @@
 #include "Plexor/Windows/PXXMLGUIFrame.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQApp.h"
+#include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -369,10 +370,14 @@ void TPanelOptionsFrmNet::InitOptionPanel(QWidget* Panel) {
                                       ? ToQString(FUnit->GetUnitPXObject()->GetLabelText())
                                       : QString());
     } else if (Name == "OP_Location") {
-        if (FUnit != nullptr)
-            FillTypeBox(FLocation, u"LocationID");
-        else
+        // The location is a reference: its definition's choices, a broken one standing as "(unknown_ref)".
+        if (FUnit != nullptr) {
+            const QSignalBlocker Quiet(FLocation);
+            Vaqforms_ns::FillGC_Items(FLocation, Manager,
+                                      FApp != nullptr ? FApp->GetEditorContainerProvider() : nullptr, u"LocationID");
+        } else {
             FLocation->setCurrentIndex(-1);
+        }
     } else if (Name == "OP_Mode") {
         FillModeList();
         auto* Own = Pxd_ns::TIOUnit::AsIOUnit(FUnit);

@@ -133,6 +133,22 @@ TEST_F(PanelOptionsConsole, TheMuteConditionPointsThePickerAndWritesThroughActio
     EC_ns::SetLogicPickerFrame(nullptr);
 }
 
+// The variants the controller allows (its filter's answer), and a choice applies the chosen bits as the unit's mode
+// (action 109).
+TEST_F(PanelOptionsConsole, AVariantChoiceSetsTheUnitsMode) {
+    Frame->SetObject(Unit(10));
+    Frame->show();
+    Frame->ShowOptionPanels({u"x.OP_Mode"});
+    auto* Modes = Frame->findChild<QComboBox*>("cbModes");
+    ASSERT_GE(Modes->count(), 1);
+    EXPECT_EQ(Modes->itemText(Modes->count() - 1), "mode") << "the controller's filter is asked";
+    EXPECT_TRUE(Started.empty());
+    Modes->setCurrentIndex(0);
+    emit Modes->activated(0);
+    ASSERT_EQ(Started.size(), 1u);
+    EXPECT_EQ(Started[0].Action, 109);
+}
+
 // The XML options are made on their panel's first showing, have the controller while shown and lose it when hidden or
 // on an update with flag 2; the panel is the content's height plus 10. The property panel is its frame's plus 5.
 TEST_F(PanelOptionsConsole, TheXMLOptionsHaveTheControllerWhileShown) {

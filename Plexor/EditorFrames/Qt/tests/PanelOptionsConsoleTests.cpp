@@ -107,6 +107,14 @@ TEST_F(PanelOptionsConsole, TheControllerListConnectsThroughAction117) {
               (std::map<std::string, int64_t>{{"ControllerID", 12}, {"PortCurrent", 3}, {"PortNew", 4}}));
     EXPECT_EQ(Fake().Assignments.back(), "move 3 12 4");
     EXPECT_EQ(Box->count(), 3) << "the list is filled again";
+
+    // A thousand controller ports, none connected: all listed, "(none)" chosen.
+    Fake().Ports.clear();
+    for (uint16_t Port = 1; Port <= 1000; ++Port)
+        Fake().Ports.push_back({u"Port", Port, Unit(11), false});
+    Frame->ShowOptionPanels({u"x.OP_ControllerConnect"});
+    EXPECT_EQ(Box->count(), 1001);
+    EXPECT_EQ(Box->currentIndex(), 0);
 }
 
 TEST_F(PanelOptionsConsole, TheMuteConditionPointsThePickerAndWritesThroughAction119) {

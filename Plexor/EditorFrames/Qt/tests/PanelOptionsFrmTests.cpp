@@ -1,6 +1,7 @@
 // The options frame of a console module on the carried wizard console of a new project: the panels shown for no
 // unit and for a module, their stacking in the list's order, the texts of the common panel, the fader, encoder-bus
-// and mute panels, writes that come only from the user (each through the recording controller), and the "TFT
+// and mute panels, writes that come only from the user (each through the recording controller; the description as
+// the label editor), and the "TFT
 // Assistant" message: answered 1 whatever wParam, the pages opened modally and freed, the frame's window unregistered
 // when the frame goes.
 #include "Plexor/EditorFrames/Qt/PanelOptionsFrmNet.h"
@@ -174,6 +175,20 @@ TEST_F(PanelOptionsFrm, OnlyTheUsersActionsWrite) {
         EXPECT_EQ(Frame.findChild<QLabel*>("LblEncBusRange")->text(), "");
         EXPECT_FALSE(Frame.findChild<QPushButton*>("BtnRenameEncBus")->isEnabled());
     }
+
+    // The description shows the unit's label and is the controller's label editor: an edit is the rename action.
+    Started.clear();
+    Frame.ShowOptionPanels({u"x.OP_Description"});
+    auto* Description = Frame.findChild<QLineEdit*>("Description");
+    EXPECT_EQ(Description->text().toStdString(), Unit->GetLabelText().ToUtf8());
+    EXPECT_EQ(Description->maxLength(), 16);
+    EXPECT_TRUE(Started.empty());
+    Description->setFocus();
+    Description->selectAll();
+    QTest::keyClicks(Description, "Strip");
+    QTest::keyClick(Description, Qt::Key_Return);
+    ASSERT_EQ(Started.size(), 1u);
+    EXPECT_EQ(Started[0].Action, EC_ns::ecaRename);
     Frame.SetController(nullptr);
 }
 

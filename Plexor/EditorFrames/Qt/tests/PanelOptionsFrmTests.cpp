@@ -1,9 +1,8 @@
 // The options frame of a console module on the carried wizard console of a new project: the panels shown for no
 // unit and for a module, their stacking in the list's order, the texts of the common panel, the fader, encoder-bus
 // and mute panels, writes that come only from the user (each through the recording controller; the description as
-// the label editor), and the "TFT
-// Assistant" message: answered 1 whatever wParam, the pages opened modally and freed, the frame's window unregistered
-// when the frame goes.
+// the label editor), and the "TFT Assistant" message: answered 1 whatever wParam, the pages opened modally and freed,
+// the frame's window unregistered when the frame goes.
 #include "Plexor/EditorFrames/Qt/PanelOptionsFrmNet.h"
 #include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
 #include "TestSupport/ControllerFixture.h"

@@ -19,6 +19,7 @@
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -27,6 +28,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <map>
 
 namespace Plexor_ns {
 
@@ -313,6 +315,54 @@ void TBaseFrame::RegisterSwitchPanel(QWidget* Panel) {
         return;
     FPanels.insert(Panel);
     Panel->hide();
+}
+
+void TBaseFrame::RegisterOptionPanel(QWidget* Panel) {
+    if (Panel == nullptr || std::find(FOptionPanels.begin(), FOptionPanels.end(), Panel) != FOptionPanels.end())
+        return;
+    FOptionPanels.push_back(Panel);
+    Panel->hide();
+}
+
+UnicodeString TBaseFrame::OptionPanelKey(const UnicodeString& Name) {
+    const size_t Dot = Name.find(u'.');
+    return UnicodeString(Dot == UnicodeString::npos ? Name : UnicodeString(Name.substr(Dot + 1))).UpperCase();
+}
+
+void TBaseFrame::ShowOptionPanels(const std::vector<UnicodeString>& Names) {
+    std::vector<QWidget*> Shown;
+    for (const UnicodeString& Name : Names) {
+        const UnicodeString Key = OptionPanelKey(Name);
+        for (QWidget* Panel : FOptionPanels)
+            if (std::find(Shown.begin(), Shown.end(), Panel) == Shown.end() &&
+                Vaqforms_ns::FromQString(Panel->objectName()).UpperCase() == Key) {
+                Shown.push_back(Panel);
+                InitOptionPanel(Panel);
+                break;
+            }
+    }
+    FShownOptionPanels = Shown;
+    for (QWidget* Panel : FOptionPanels) {
+        const bool Visible = std::find(Shown.begin(), Shown.end(), Panel) != Shown.end();
+        if (auto* Frame = qobject_cast<QFrame*>(Panel))
+            Frame->setFrameShape(QFrame::NoFrame);
+        OptionPanelShown(Panel, Visible);
+        Panel->setVisible(Visible);
+    }
+    RestackOptionPanels();
+}
+
+void TBaseFrame::RestackOptionPanels() {
+    std::map<QWidget*, int> Bottoms; // per parent, where the next panel goes
+    for (QWidget* Panel : FShownOptionPanels) {
+        int& Y = Bottoms[Panel->parentWidget()];
+        Panel->move(0, Y);
+        Y += Panel->height();
+    }
+    // A parent holds what it shows: a scroll area's content scrolls over the stack.
+    for (const auto& [Parent, Bottom] : Bottoms)
+        if (Parent != nullptr)
+            Parent->setMinimumHeight(Bottom);
 }
 
 void TBaseFrame::ShowPanelsFor(const Bo_ns::TObjectsList& Objects) {

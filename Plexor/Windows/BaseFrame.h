@@ -152,6 +152,23 @@ public:
     void ShowPanelsFor(const Bo_ns::TObjectsList& Objects);
     bool IsArrangingPanels() const noexcept { return FArranging; }
 
+    // Option panels: a panel per option, shown only when a list of option names names it. Registering hides it.
+    void RegisterOptionPanel(QWidget* Panel);
+    // From each name everything up to and including its first '.' is cut (a name without '.' stays whole); the rest
+    // names a registered panel, compared without regard to case. The named panels are shown in the names' order,
+    // stacked from the top of their parent (which grows to hold them), InitOptionPanel called for each; then
+    // OptionPanelShown for every registered panel with its new state; the panels not named are hidden.
+    void ShowOptionPanels(const std::vector<UnicodeString>& Names);
+    const std::vector<QWidget*>& OptionPanels() const noexcept { return FOptionPanels; }
+    // The panels the last showing showed, in its order.
+    const std::vector<QWidget*>& ShownOptionPanels() const noexcept { return FShownOptionPanels; }
+    // Places the shown panels again one under the other (after a panel changed its height).
+    void RestackOptionPanels();
+    // The key an option name compares by: the text after the first '.', upper-cased.
+    static UnicodeString OptionPanelKey(const UnicodeString& Name);
+    virtual void InitOptionPanel(QWidget* Panel) {}
+    virtual void OptionPanelShown(QWidget* Panel, bool Shown) {}
+
     // Notes a modified object; restart starts the 100 ms timer again, whose end sends VAQ_WM_FRAME_MODIFIED to
     // the main window with the last object noted.
     void NotifyModified(Bo_ns::IBlockObject* Object, bool Restart);
@@ -196,7 +213,9 @@ private:
     UnicodeString FClassName;
     TVAQECContainerPX5BF FContainer;
     HWND FWindow = 0;
-    std::set<QWidget*> FPanels; // by address
+    std::set<QWidget*> FPanels;          // by address
+    std::vector<QWidget*> FOptionPanels; // in their order of registration
+    std::vector<QWidget*> FShownOptionPanels;
     bool FInitialized = false;
     bool FArranging = false;
     bool FTimerRunning = false;

@@ -371,6 +371,7 @@ public:
     UnicodeString GetDisplayName(bool Flag);
     UnicodeString GetDisplayName() override { return GetDisplayName(false); }
     UnicodeString GetFaderText();
+    UnicodeString GetFaderIDText() override;
     UnicodeString GetLongText();
     // Empty for 0; the user's name, else the part's interface name, else "(unknown ifc)".
     UnicodeString GetInterfaceText(uint32_t Number);

@@ -114,17 +114,21 @@ UnicodeString TIOUnit::GetFaderText() {
         return u"#C";
     if (Kind != 1 && Kind != 14)
         return {};
+    UnicodeString Text = GetFaderIDText();
+    if (FMixerID != NoMixer && Kind == 1 && !GetHasFaderFlag())
+        Text += u"OB";
+    return Text;
+}
+
+UnicodeString TIOUnit::GetFaderIDText() {
     if (FMixerID == NoMixer)
         return u"(no mixer)";
     auto* Part = Hwinfo_ns::AsPartInfo(GetPartInfo());
     const int32_t Strips = Part != nullptr ? Part->GetStripCount() : 0;
     const int32_t First = static_cast<int32_t>(GetPFaderByte()) + 1;
-    const char16_t* Prefix = Kind == 14 ? u"#C + " : u"";
-    UnicodeString Text = Strips < 2 ? Platform::Format(u"%s#F%d", Prefix, First)
-                                    : Platform::Format(u"%s#F%d..%d", Prefix, First, First + Strips - 1);
-    if (Kind == 1 && !GetHasFaderFlag())
-        Text += u"OB";
-    return Text;
+    const char16_t* Prefix = GetUnitKind() == 14 ? u"#C + " : u"";
+    return Strips < 2 ? Platform::Format(u"%s#F%d", Prefix, First)
+                      : Platform::Format(u"%s#F%d..%d", Prefix, First, First + Strips - 1);
 }
 
 UnicodeString TIOUnit::GetLongText() {

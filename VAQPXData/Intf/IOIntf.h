@@ -101,6 +101,9 @@ public:
     // The unit's mixer (255: none) and its short name.
     virtual uint8_t GetUnitMixer() { return 255; }
     virtual UnicodeString GetUnitName() { return UnicodeString(); }
+    // The unit's fader ids in its mixer: "#F<n>", "#F<n>..<m>", each with "#C + " before it for a unit that also
+    // carries the central section, or "(no mixer)"; empty for a unit that is none.
+    virtual UnicodeString GetFaderIDText() { return UnicodeString(); }
     // The text of the unit's module (what its pots act on); the unit's name unless the unit says more.
     virtual UnicodeString GetModuleText() { return GetUnitName(); }
     // The hardware label ("FixLabel") of the unit's control at the pot address; false when no control

@@ -1,6 +1,7 @@
 // The item lists of item-id properties in combo boxes and radio groups, and the steps the choice editors share.
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
 
+#include "Components/Controls/Core/Forms/GCItems.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 #include "Shared/Services/VAQApp.h"
 
@@ -120,54 +121,19 @@ QString FillToQ(const UnicodeString& Text) {
     return QString::fromStdU16String(Text);
 }
 
-// The provider's caption of a text, the text itself when it knows none.
-QString CaptionOf(IVAQEditorContainerProvider* Provider, const UnicodeString& Text) {
-    UnicodeString caption = Provider ? Provider->GetCaption(Text, Text) : Text;
-    return FillToQ(caption.empty() ? Text : caption);
-}
-
 } // namespace
 
 void ListItemChoices(Bo_ns::IVAQPropertyManager* Object, IVAQEditorContainerProvider* Provider,
                      const UnicodeString& PropertyName, std::vector<TChoiceItem>& Items, int32_t& Current) {
     Items.clear();
-    Current = -1;
-    if (!Object)
-        return;
-    Bo_ns::TVAQPropertyRef ref = Object->FindProperty(PropertyName);
-    Bo_ns::TVAQPropertyData value;
-    const bool hasValue = ref.IsValid() && ref->GetValue(value);
-    auto* reference = hasValue ? dynamic_cast<Bo_ns::IItemIDRefBase*>(value.AsObject()) : nullptr;
-    const Bo_ns::IVAQItemIDDef* definition = reference ? reference->GetItemIDDef() : nullptr;
-    if (!definition)
-        if (Bo_ns::TVAQClassBroker* broker = Bo_ns::GetClassBroker())
-            definition = dynamic_cast<const Bo_ns::IVAQItemIDDef*>(broker->FindClassByName(u"INVALID"));
-    Bo_ns::IItemRegister* items = Provider ? Provider->GetItemRegister() : nullptr;
-    auto* context = dynamic_cast<Bo_ns::IBlockObject*>(Object);
-    Bo_ns::TObjectsList list;
-    if (items && definition && definition->GetSchema() && definition->GetFilter())
-        items->FilterObjectProviderIDs(context, definition, &list);
-    Bo_ns::IItemIDProvider* currentProvider = reference ? reference->GetProvider(0) : nullptr;
-    Items.reserve(list.size() + 1);
-    for (const Bo_ns::TListObject& entry : list) {
-        auto* provider = entry.GetObject<Bo_ns::IItemIDProvider>();
-        Items.push_back({CaptionOf(Provider, entry.GetName()), provider ? provider->AsClass() : nullptr});
-        if (Current < 0 && provider && provider == currentProvider)
-            Current = static_cast<int32_t>(Items.size()) - 1;
-    }
-    if (Current >= 0)
-        return;
-    // The current value is not among the items: it goes on top.
-    TChoiceItem missing{QString::fromStdU16String(UnknownRefText), nullptr};
-    if (currentProvider) {
-        missing = {CaptionOf(Provider, currentProvider->GetName(context)), currentProvider->AsClass()};
-    } else if (!reference && value.AsObject()) {
-        UnicodeString text;
-        ref->GetText(text);
-        missing = {CaptionOf(Provider, text), value.AsObject()};
-    }
-    Items.insert(Items.begin(), missing);
-    Current = 0;
+    std::vector<Vaqforms_ns::TGCItem> Listed;
+    Current = Vaqforms_ns::ListGCReferenceItems(
+        Object, Provider ? Provider->GetItemRegister() : nullptr,
+        [Provider](const UnicodeString& Name) { return Provider ? Provider->GetCaption(Name, Name) : Name; },
+        PropertyName, Listed);
+    Items.reserve(Listed.size());
+    for (const Vaqforms_ns::TGCItem& Item : Listed)
+        Items.push_back({FillToQ(Item.Text), Item.Object});
 }
 
 Bo_ns::IVAQClass* FindReferenceItem(IVAQEditorContainerProvider* Provider, const Bo_ns::TVAQPropertyRef& Ref,

@@ -51,6 +51,13 @@ TEST_F(UnitKinds, KindTagAndFaderTextFollowPartKeyCarrierAndFaderSettings) {
         EXPECT_EQ(Unit->GetUnitKind(), Case.Kind);
         EXPECT_EQ(Unit->GetTypeTag(), Case.Tag);
         EXPECT_EQ(Unit->GetFaderText(), Case.FaderText);
+        // The fader ids the options frame shows: the same forms without the mark of a unit without fader.
+        if (Case.Kind == 1 || Case.Kind == 14) {
+            std::u16string IDs = Case.FaderText;
+            if (IDs.ends_with(u"OB"))
+                IDs.resize(IDs.size() - 2);
+            EXPECT_EQ(Unit->GetFaderIDText(), UnicodeString(IDs));
+        }
     }
 }
 

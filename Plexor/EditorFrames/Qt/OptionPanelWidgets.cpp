@@ -1,0 +1,37 @@
+// The widgets the option frames of a console module share.
+#include "Plexor/EditorFrames/Qt/OptionPanelWidgets.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Plexor_ns {
+
+QWidget* MakeOptionPanelsHost(QWidget* Frame, const QString& Caption) {
+    auto* Layout = new QVBoxLayout(Frame);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    auto* Group = new QGroupBox(Caption, Frame);
+    Group->setObjectName("GroupBox1");
+    Layout->addWidget(Group);
+    auto* GroupLayout = new QVBoxLayout(Group);
+    auto* Scroll = new QScrollArea(Group);
+    Scroll->setObjectName("ScrollBox1");
+    Scroll->setFrameShape(QFrame::NoFrame);
+    Scroll->setWidgetResizable(true);
+    GroupLayout->addWidget(Scroll);
+    auto* Host = new QWidget();
+    Host->setObjectName("ScrollHost");
+    Scroll->setWidget(Host);
+    return Host;
+}
+
+QCheckBox* AddLeftTextCheck(QWidget* Panel, const char* Name, const QString& Text, int Y) {
+    auto* Box = new QCheckBox(Text, Panel);
+    Box->setObjectName(Name);
+    Box->setLayoutDirection(Qt::RightToLeft);
+    Box->setGeometry(4, Y, 380, 21);
+    return Box;
+}
+
+} // namespace Plexor_ns

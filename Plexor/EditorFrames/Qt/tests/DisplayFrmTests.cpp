@@ -1,0 +1,81 @@
+// The display options frame on the carried wizard console of a new project: without a display the info reads
+// "<NODATA>" and the fader and central controls are disabled; the configuration action's names show their panels
+// alone, from the top; the line tree's four columns; a unit without the frame's configuration action shows nothing.
+#include "Plexor/EditorFrames/Qt/DisplayFrm.h"
+#include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
+#include "TestSupport/ControllerFixture.h"
+
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
+#include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "VAQData/Core/ObjectList.h"
+#include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXLogic/Keys/EditControllerDisplay.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace display_frm_tests {
+
+using namespace Plexor_ns;
+
+namespace {
+
+using optionpanelstest::ShownPanels;
+
+} // namespace
+
+using DisplayFrm = ctrltest::ControllerTest;
+
+TEST_F(DisplayFrm, WithoutADisplayTheInfoReadsNoDataAndTheControlsAreDisabled) {
+    TDisplayFrm* Frame = TDisplayFrm::Create(nullptr);
+    Frame->show();
+    EXPECT_TRUE(ShownPanels(*Frame).empty());
+    Frame->ShowOptionPanels({u"DOP_DisplayInfo", u"DOP_FaderDisplay", u"DOP_CentralDisplay"});
+    EXPECT_EQ(ShownPanels(*Frame),
+              (std::vector<std::string>{"DOP_DisplayInfo", "DOP_FaderDisplay", "DOP_CentralDisplay"}));
+    EXPECT_EQ(Frame->findChild<QLabel*>("lblDisplayInfo")->text(), "<NODATA>");
+    for (const char* Name : {"CBIndepDisplay", "FollowMenuBox", "DisplayModeBox", "VSTLineMode"})
+        EXPECT_FALSE(Frame->findChild<QWidget*>(Name)->isEnabled()) << Name;
+    auto* Independent = Frame->findChild<QCheckBox*>("CBIndepDisplay");
+    EXPECT_EQ(Independent->text(), "Independent Display (may differ from default)");
+    EXPECT_EQ(Independent->layoutDirection(), Qt::RightToLeft);
+
+    auto* Tree = Frame->findChild<Vaqtree_ns::TVTFilterableStringTree*>("VSTLineMode");
+    const std::pair<const char*, int> Columns[] = {
+        {"Line", 40}, {"Display Content", 130}, {"Parameter", 80}, {"Follow Layer", 75}};
+    ASSERT_EQ(Tree->header()->count(), 4);
+    for (int C = 0; C < 4; ++C) {
+        EXPECT_EQ(Tree->model()->headerData(C, Qt::Horizontal).toString(), Columns[C].first);
+        // At least the given width (a caption wider in the shown font widens its column).
+        EXPECT_GE(Tree->header()->sectionSize(C), Columns[C].second);
+    }
+    qttest::SaveScreenshot(*Frame, "display-options");
+
+    // An action that lists only the info panel: that panel alone, at the top.
+    Bo_ns::TObjectsList Items;
+    Items.push_back(Bo_ns::TListObject(UnicodeString(u"DOP.DOP_DisplayInfo")));
+    Frame->SetActionItems(&Items);
+    EXPECT_EQ(ShownPanels(*Frame), std::vector<std::string>{"DOP_DisplayInfo"});
+    EXPECT_EQ(Frame->findChild<QWidget*>("DOP_DisplayInfo")->y(), 0);
+    TBaseFrame::FreeFrame(Frame);
+}
+
+// A unit whose definitions hold no "FRAME_DISPLAY_EDIT": no panel shows.
+TEST_F(DisplayFrm, AUnitWithoutTheFramesActionShowsNothing) {
+    TDisplayFrm* Frame = TDisplayFrm::Create(nullptr);
+    Frame->ShowOptionPanels({u"DOP_DisplayInfo"});
+    Pxd_ns::TIOUnit* Unit = nullptr;
+    for (uint32_t I = 0; I < Console->GetIOUnitCount() && Unit == nullptr; ++I)
+        Unit = Pxd_ns::TIOUnit::AsIOUnit(Console->GetIOUnitAt(I));
+    ASSERT_NE(Unit, nullptr);
+    Frame->GetDisplayController()->SetContext(Unit->AsBlockObject());
+    Frame->DisplaySelected();
+    EXPECT_TRUE(ShownPanels(*Frame).empty());
+    TBaseFrame::FreeFrame(Frame);
+}
+
+} // namespace display_frm_tests

@@ -226,9 +226,9 @@ void TEditControllerLogicMonitorSet::RegisterActions() {
 
 void TEditControllerLogicMonitorSet::OnSourceSelect(Platform::TCustomAction*) {
     TVAQEditCtrlDragObject* Parameters = GetDragObject(ecaSourceAdd);
-    GetLogicIDDest();
+    // The picker reads a controller's destination as the logic-id interface.
     SendToECApp(Vaqapp::VAQ_WM_LINK_LOGIC_PICKER, reinterpret_cast<WPARAM>(Parameters),
-                reinterpret_cast<LPARAM>(FPlaceholder.get()));
+                reinterpret_cast<LPARAM>(GetLogicIDDest()));
 }
 
 ILogicID* TEditControllerLogicMonitorSet::GetLogicIDDest() {

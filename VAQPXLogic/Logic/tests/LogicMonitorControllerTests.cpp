@@ -153,11 +153,12 @@ TEST_F(LogicMonitorTest, AddLogicAsksTheApplicationWithAPlaceholder) {
     const ectest::TAppDouble::TMsg* Sent = App->Last(Vaqapp::VAQ_WM_LINK_LOGIC_PICKER);
     ASSERT_NE(Sent, nullptr);
     auto* Parameters = reinterpret_cast<TVAQEditCtrlDragObject*>(Sent->WParam);
-    auto* Dest = reinterpret_cast<TLogicID*>(Sent->LParam);
+    // The destination goes as the logic-id interface, as the picker reads a controller's destination.
+    auto* Dest = dynamic_cast<TLogicID*>(reinterpret_cast<ILogicID*>(Sent->LParam));
     ASSERT_NE(Parameters, nullptr);
     EXPECT_EQ(Parameters->ActionID, 100);
     ASSERT_NE(Dest, nullptr);
-    EXPECT_EQ(static_cast<ILogicID*>(Dest), MonitorSet->GetLogicIDDest());
+    EXPECT_EQ(reinterpret_cast<ILogicID*>(Sent->LParam), MonitorSet->GetLogicIDDest());
     EXPECT_EQ(Dest->GetFlags() & 8u, 8u);
     EXPECT_EQ(Dest->GetValue(), 0u);
 }

@@ -30,15 +30,6 @@ QString RowCount(QWidget& Window, const char* Tree) {
     return View != nullptr ? QString::number(View->Nodes().ChildCount(View->Nodes().Root())) : QStringLiteral("none");
 }
 
-// The texts of a tree view's shown top-level rows.
-QStringList TopRows(QTreeView& View) {
-    QStringList Rows;
-    for (int Row = 0; View.model() != nullptr && Row < View.model()->rowCount(); ++Row)
-        if (!View.isRowHidden(Row, QModelIndex()))
-            Rows << View.model()->index(Row, 0).data().toString();
-    return Rows;
-}
-
 } // namespace
 
 TEST(IDsViewFlows, TheIDsViewListsANewConsolesLogicAndAudioIds) {
@@ -172,10 +163,10 @@ TEST(IDsViewFlows, AddLogicInTheLogicViewOpensTheLogicSourcesWindowForTheSet) {
             Driver.Check(Tree != nullptr && AllDevices != nullptr, "the Logic Sources window is incomplete");
             // A set watches sources of every device: the window lists them all; its tree is built in the background.
             if (Tree != nullptr && AllDevices != nullptr &&
-                Driver.WaitFor([&] { return TopRows(*Tree).contains(Device); }, 20000,
+                Driver.WaitFor([&] { return flows::ShownTopRows(*Tree).contains(Device); }, 20000,
                                "the Logic Sources window does not list the device")) {
                 Driver.Keep("all devices", AllDevices->isChecked() ? QStringLiteral("checked") : QString());
-                Driver.Keep("rows", TopRows(*Tree));
+                Driver.Keep("rows", flows::ShownTopRows(*Tree));
             }
             Driver.Screenshot(*Picker, QStringLiteral("sources"));
             Picker->close();

@@ -60,13 +60,14 @@ void Idle() {
     Vaqforms_ns::WindowActionBinding().UpdateActionsNow();
 }
 
-// The first leaf of the picker's tree that names a source.
+// The first leaf the picker's tree shows that names a source.
 Vaqtree_ns::TVTNode* FirstLeaf(Editorframes_ns::TVAQLogicFrame& Frame) {
     Vaqtree_ns::TVTNodeStore& Store = Frame.GetTree()->Nodes();
-    for (Vaqtree_ns::TVTNode* Node = Store.GetFirst(); Node != nullptr; Node = Store.GetNext(Node))
-        if (const Editorframes_ns::TLSNode* Data = Frame.NodeOf(Node);
-            Data != nullptr && Data->IsLeaf() && Data->LogicValue != 0)
+    for (Vaqtree_ns::TVTNode* Node = Store.GetFirst(); Node != nullptr; Node = Store.GetNext(Node)) {
+        const Editorframes_ns::TLSNode* Data = Frame.NodeOf(Node);
+        if (Data != nullptr && Data->IsLeaf() && Data->LogicValue != 0 && Store.IsVisible(Node))
             return Node;
+    }
     return nullptr;
 }
 

@@ -232,10 +232,11 @@ void TEditControllerLogicMonitorSet::OnSourceSelect(Platform::TCustomAction*) {
 }
 
 ILogicID* TEditControllerLogicMonitorSet::GetLogicIDDest() {
-    Bo_ns::IBlockObject* Context = GetContext();
-    if (!FPlaceholder && Context != nullptr)
-        FPlaceholder =
-            std::make_unique<TLogicID>(Context->GetParent(), nullptr, UnicodeString(), MonitorPlaceholderFlags);
+    // The placeholder lives as long as the controller and belongs to no object: the logic picker may hold it as its
+    // destination after the set it was made for is relisted, deleted or closed with its project. Without an owner it
+    // asks for what a set would: a place of no device.
+    if (!FPlaceholder && GetContext() != nullptr)
+        FPlaceholder = std::make_unique<TLogicID>(nullptr, nullptr, UnicodeString(), MonitorPlaceholderFlags);
     return FPlaceholder.get();
 }
 
@@ -371,7 +372,7 @@ void TEditControllerLogicMonitorSet::StopMonitoring() {
     FData->CloseConnections();
     FData->History.clear();
     FData->Names.clear();
-    FreePlaceholder();
+    // The placeholder stays: the logic picker may hold it as its destination past this relisting.
 }
 
 void TEditControllerLogicMonitorSet::OnDeviceMessage(TVaqNetDeviceConnection* Connection) {

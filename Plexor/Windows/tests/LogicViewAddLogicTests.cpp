@@ -135,6 +135,27 @@ TEST_F(LogicViewAddLogic, AddLogicPointsTheLogicSourcesWindowAtTheSetAndAnAssign
         Idle();
         EXPECT_EQ(Set->GetObjectCount(), 1);
         EXPECT_EQ(History(*Project).size(), Steps + 1);
+
+        // The set the picker was pointed at is deleted; a new set's Add Logic points the picker at it again (the picker
+        // read its destination, freed when the set was relisted, and crashed), and a source assigned joins it.
+        View->MonitorController()->SelectIndex(0);
+        EXPECT_TRUE(View->MonitorController()->ExecuteAction(EC_ns::ecaDelete, nullptr));
+        Idle();
+        QTest::mouseClick(View->ToolButton2, Qt::LeftButton);
+        Idle();
+        EXPECT_EQ(View->SetBox->count(), 1);
+        EXPECT_EQ(Set->GetObjectCount(), 0);
+        QTest::mouseClick(View->Button3, Qt::LeftButton);
+        EXPECT_EQ(Frame->GetDropController(), Set);
+        Frame->GetBuilder().Start(true);
+        if ((Leaf = FirstLeaf(*Frame)) == nullptr) {
+            ADD_FAILURE() << "the Logic Sources window lists no source for the new set";
+            return 1;
+        }
+        Frame->GetTree()->SelectNode(Leaf);
+        QTest::mouseClick(Frame->GetAssignButton(), Qt::LeftButton);
+        Idle();
+        EXPECT_EQ(Set->GetObjectCount(), 1);
         Frame->GetBuilder().Cancel();
         return 0;
     });

@@ -169,7 +169,15 @@ TEST(IDsViewFlows, AddLogicInTheLogicViewOpensTheLogicSourcesWindowForTheSet) {
                 Driver.Keep("rows", flows::ShownTopRows(*Tree));
             }
             Driver.Screenshot(*Picker, QStringLiteral("sources"));
-            Picker->close();
+            // With the window left open, another set and Add Logic.. again: the window takes the new set.
+            QTest::mouseClick(NewSet, Qt::LeftButton);
+            Driver.WaitFor([&] { return Sets->count() > 1; }, 5000, "New Set made no second set");
+            QTest::mouseClick(AddLogic, Qt::LeftButton);
+            if (Driver.WaitFor([&] { return Driver.ShownWindow(QStringLiteral("TVAQLogicSources")) != nullptr; }, 20000,
+                               "a second Add Logic.. showed no Logic Sources window")) {
+                Driver.Keep("again", QStringLiteral("shown"));
+                Picker->close();
+            }
         }
         View->close();
         Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
@@ -182,6 +190,7 @@ TEST(IDsViewFlows, AddLogicInTheLogicViewOpensTheLogicSourcesWindowForTheSet) {
     const std::vector<std::string> Rows = Run.List("rows");
     ASSERT_FALSE(Rows.empty());
     EXPECT_EQ(Rows.front(), "(none)");
+    EXPECT_EQ(Run.Value("again"), "shown");
 }
 
 } // namespace idsviewflows

@@ -30,17 +30,23 @@ QString RowCount(QWidget& Window, const char* Tree) {
     return View != nullptr ? QString::number(View->Nodes().ChildCount(View->Nodes().Root())) : QStringLiteral("none");
 }
 
+// Adds a KB3 IP Core through the "Add ..." button; false (the window closed) when none came.
+bool AddConsole(TFlowDriver& Driver) {
+    const qsizetype Before = Driver.TreeRows().size();
+    Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));
+    if (Driver.WaitFor([&] { return Driver.TreeRows().size() > Before; }, 20000, "no device was added"))
+        return true;
+    Driver.CloseWindow();
+    return false;
+}
+
 } // namespace
 
 TEST(IDsViewFlows, TheIDsViewListsANewConsolesLogicAndAudioIds) {
     TFlowSession Session("ids-view");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        const qsizetype Before = Driver.TreeRows().size();
-        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));
-        if (!Driver.WaitFor([&] { return Driver.TreeRows().size() > Before; }, 20000, "no device was added")) {
-            Driver.CloseWindow();
+        if (!AddConsole(Driver))
             return;
-        }
         Driver.Choose({QStringLiteral("View"), QStringLiteral("Available Audio/Logic IDs")});
         QWidget* Window = nullptr;
         if (!Driver.WaitFor(
@@ -82,12 +88,8 @@ TEST(IDsViewFlows, TheIDsViewListsANewConsolesLogicAndAudioIds) {
 TEST(IDsViewFlows, WatchesShowsTheLogicViewWhereANewSetIsSelected) {
     TFlowSession Session("logic-view");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        const qsizetype Before = Driver.TreeRows().size();
-        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));
-        if (!Driver.WaitFor([&] { return Driver.TreeRows().size() > Before; }, 20000, "no device was added")) {
-            Driver.CloseWindow();
+        if (!AddConsole(Driver))
             return;
-        }
         Driver.Choose({QStringLiteral("View"), QStringLiteral("Watches")});
         QWidget* Window = nullptr;
         if (!Driver.WaitFor([&] { return (Window = Driver.ShownWindow(QStringLiteral("TLogicFrm"))) != nullptr; },
@@ -123,12 +125,8 @@ TEST(IDsViewFlows, WatchesShowsTheLogicViewWhereANewSetIsSelected) {
 TEST(IDsViewFlows, AddLogicInTheLogicViewOpensTheLogicSourcesWindowForTheSet) {
     TFlowSession Session("logic-view-add");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        const qsizetype Before = Driver.TreeRows().size();
-        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add KB3 IP Core"));
-        if (!Driver.WaitFor([&] { return Driver.TreeRows().size() > Before; }, 20000, "no device was added")) {
-            Driver.CloseWindow();
+        if (!AddConsole(Driver))
             return;
-        }
         const QString Device = Driver.TreeRows().front();
         Driver.Choose({QStringLiteral("View"), QStringLiteral("Watches")});
         QWidget* View = nullptr;

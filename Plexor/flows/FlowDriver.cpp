@@ -80,6 +80,14 @@ std::string Offered(const QList<QAction*>& Actions) {
     return " (it offers: " + Items.join(QStringLiteral(", ")).toStdString() + ")";
 }
 
+QStringList ShownTopRows(QTreeView& View) {
+    QStringList Rows;
+    for (int Row = 0; View.model() != nullptr && Row < View.model()->rowCount(); ++Row)
+        if (!View.isRowHidden(Row, QModelIndex()))
+            Rows << View.model()->index(Row, 0).data().toString();
+    return Rows;
+}
+
 QString PlainCaption(const QString& Caption) {
     QString Plain;
     for (int I = 0; I < Caption.size(); ++I) {

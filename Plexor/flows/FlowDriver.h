@@ -130,6 +130,9 @@ private:
 // A menu caption as a user reads it: no accelerator marks, no trailing dots or blanks.
 QString PlainCaption(const QString& Caption);
 
+// The texts of a tree view's shown top-level rows, as a user reads them.
+QStringList ShownTopRows(QTreeView& View);
+
 // Moves the write time that a project file's header records by the seconds (its check sum renewed), as if the file
 // had been written that much later; false when the file is no project file the program wrote.
 bool ShiftWriteTime(const std::filesystem::path& File, int Seconds);

@@ -226,16 +226,17 @@ void TEditControllerLogicMonitorSet::RegisterActions() {
 
 void TEditControllerLogicMonitorSet::OnSourceSelect(Platform::TCustomAction*) {
     TVAQEditCtrlDragObject* Parameters = GetDragObject(ecaSourceAdd);
-    GetLogicIDDest();
+    // The picker reads a controller's destination as the logic-id interface.
     SendToECApp(Vaqapp::VAQ_WM_LINK_LOGIC_PICKER, reinterpret_cast<WPARAM>(Parameters),
-                reinterpret_cast<LPARAM>(FPlaceholder.get()));
+                reinterpret_cast<LPARAM>(GetLogicIDDest()));
 }
 
 ILogicID* TEditControllerLogicMonitorSet::GetLogicIDDest() {
-    Bo_ns::IBlockObject* Context = GetContext();
-    if (!FPlaceholder && Context != nullptr)
-        FPlaceholder =
-            std::make_unique<TLogicID>(Context->GetParent(), nullptr, UnicodeString(), MonitorPlaceholderFlags);
+    // The placeholder lives as long as the controller and belongs to no object: the logic picker may hold it as its
+    // destination after the set it was made for is relisted, deleted or closed with its project. Without an owner it
+    // asks for what a set would: a place of no device.
+    if (!FPlaceholder && GetContext() != nullptr)
+        FPlaceholder = std::make_unique<TLogicID>(nullptr, nullptr, UnicodeString(), MonitorPlaceholderFlags);
     return FPlaceholder.get();
 }
 
@@ -371,7 +372,7 @@ void TEditControllerLogicMonitorSet::StopMonitoring() {
     FData->CloseConnections();
     FData->History.clear();
     FData->Names.clear();
-    FreePlaceholder();
+    // The placeholder stays: the logic picker may hold it as its destination past this relisting.
 }
 
 void TEditControllerLogicMonitorSet::OnDeviceMessage(TVaqNetDeviceConnection* Connection) {

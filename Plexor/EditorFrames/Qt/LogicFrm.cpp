@@ -11,6 +11,7 @@
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/Framework/ECInit.h"
+#include "VAQPXLogic/Framework/ECPickerSeams.h"
 #include "VAQPXLogic/Logic/CtrlLogicMonitor.h"
 #include "VAQPXLogic/Logic/CtrlLogicMonitorSet.h"
 
@@ -137,7 +138,9 @@ TLogicFrm::TLogicFrm(QWidget* Owner) : QWidget(Owner, Qt::Tool) {
     FTreeView = std::make_unique<Vaqtree_ns::TVAQTreeViewControl>(VSTMonitor);
     // No view control of the layer shows a combo box: the selector follows the monitor controller's rows below.
     FSetBoxInit = std::make_unique<EC_ns::TVAQEditCtrlBaseInit>(nullptr);
-    FTreeInit = std::make_unique<EC_ns::TVAQEditCtrlInitTypeSingleLogic>(FTreeView.get(), nullptr, nullptr);
+    // The set controller's picker of logic sources is the "Logic Sources" window's (none before it is made).
+    FTreeInit = std::make_unique<EC_ns::TVAQEditCtrlInitTypeSingleLogic>(FTreeView.get(), EC_ns::GetLogicPickerFrame(),
+                                                                         nullptr);
     FSet = new Pxd_ns::TEditControllerLogicMonitorSet(FContainer, FTreeInit.get());
     FSet->Initialize();
     FMonitor = new Pxd_ns::TEditControllerLogicMonitor(FContainer, FSetBoxInit.get());

@@ -153,13 +153,23 @@ TEST_F(LogicMonitorTest, AddLogicAsksTheApplicationWithAPlaceholder) {
     const ectest::TAppDouble::TMsg* Sent = App->Last(Vaqapp::VAQ_WM_LINK_LOGIC_PICKER);
     ASSERT_NE(Sent, nullptr);
     auto* Parameters = reinterpret_cast<TVAQEditCtrlDragObject*>(Sent->WParam);
-    auto* Dest = reinterpret_cast<TLogicID*>(Sent->LParam);
+    // The destination goes as the logic-id interface, as the picker reads a controller's destination.
+    auto* Dest = dynamic_cast<TLogicID*>(reinterpret_cast<ILogicID*>(Sent->LParam));
     ASSERT_NE(Parameters, nullptr);
     EXPECT_EQ(Parameters->ActionID, 100);
     ASSERT_NE(Dest, nullptr);
-    EXPECT_EQ(static_cast<ILogicID*>(Dest), MonitorSet->GetLogicIDDest());
+    EXPECT_EQ(reinterpret_cast<ILogicID*>(Sent->LParam), MonitorSet->GetLogicIDDest());
     EXPECT_EQ(Dest->GetFlags() & 8u, 8u);
     EXPECT_EQ(Dest->GetValue(), 0u);
+    // The picker keeps it as its destination: it stays while the set is relisted or goes, and belongs to no object
+    // that could go before it.
+    EXPECT_EQ(Dest->GetParent(), nullptr);
+    ShowSet({0x40000102});
+    App->Messages.clear();
+    RunAction(*MonitorSet, 100);
+    Sent = App->Last(Vaqapp::VAQ_WM_LINK_LOGIC_PICKER);
+    ASSERT_NE(Sent, nullptr);
+    EXPECT_EQ(reinterpret_cast<ILogicID*>(Sent->LParam), static_cast<ILogicID*>(Dest));
 }
 
 // Drops of logic ids from another controller: onto a row, below the rows, and the refusals.

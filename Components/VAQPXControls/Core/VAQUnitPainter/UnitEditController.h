@@ -224,6 +224,7 @@ public:
     virtual void AttachFilterTask() { FFilterTask.SetService(FAsyncService); }
     virtual void PartsBrowseChanged() { UpdatePartsBrowse(false); }
     void SetAsyncService(Vaqasync_ns::IVAQAsyncService* Service);
+    Vaqasync_ns::IVAQAsyncService* GetAsyncService() const noexcept { return FAsyncService; }
     // Whether the part in the mode may be placed into the device at all.
     bool IsPartPlaceable(Hwinfo_ns::IHWPartInfo* Part, uint32_t PFBs) override;
     // The selectable modes of the selected unit's part into Modes (tag 1: the mode does not fit the channels in

@@ -648,36 +648,37 @@ bool TVAQConsoleEditCtrlr::IsUnitEditable(uint16_t UnitID) {
     return Unit != nullptr && Unit != FConsoleUnit && !Unit->IsInitialising();
 }
 
+uint16_t TVAQConsoleEditCtrlr::ModuleWordOf(uint16_t UnitID) {
+    if (UnitID == 0 || FConsoleUnit == nullptr || GetDevice() == nullptr || UnitID == FConsoleUnit->GetUnitBlockID())
+        return 0;
+    // The mount path of the unit up to the console: the step whose parent is the console is the module.
+    std::unordered_set<IIOUnit*> Seen;
+    IIOUnit* Step = GetUnitByID(UnitID);
+    for (int Depth = 0; Step != nullptr && Depth < kMaxMountDepth && Seen.insert(Step).second; ++Depth) {
+        IIOUnit* Parent = Step->GetParentUnit();
+        if (Parent == FConsoleUnit || MountPlaceOf(Step) != 0)
+            return static_cast<uint16_t>(Step->GetUnitBlockID());
+        Step = Parent;
+    }
+    return 0;
+}
+
 void TVAQConsoleEditCtrlr::SelectUnit(const TUnitItemAddr& Ident) {
     const TUnitItemAddr& Current = GetSelectedUnitIdent().Addr;
-    if (!(Ident == Current) && Ident.UnitID != 0 && FConsoleUnit != nullptr && GetDevice() != nullptr) {
-        const auto ConsoleID = static_cast<uint16_t>(FConsoleUnit->GetUnitBlockID());
-        uint16_t Module = 0;
-        if (Ident.UnitID == ConsoleID) {
-            Module = 0;
-        } else {
-            // The mount path of the unit up to the console: the step whose parent is the console is the module.
-            std::unordered_set<IIOUnit*> Seen;
-            IIOUnit* Step = GetUnitByID(Ident.UnitID);
-            for (int Depth = 0; Step != nullptr && Depth < kMaxMountDepth && Seen.insert(Step).second; ++Depth) {
-                IIOUnit* Parent = Step->GetParentUnit();
-                if (Parent == FConsoleUnit || FConsoleUnit->GetPortOf(Step) != 0) {
-                    Module = static_cast<uint16_t>(Step->GetUnitBlockID());
-                    break;
-                }
-                Step = Parent;
-            }
-        }
-        if (Module != FSelectedModule.UnitID)
-            FSelectedModule.UnitID = Module;
-    }
+    if (!(Ident == Current) && Ident.UnitID != 0 && FConsoleUnit != nullptr && GetDevice() != nullptr)
+        FSelectedModule.UnitID = ModuleWordOf(Ident.UnitID);
+}
+
+void TVAQConsoleEditCtrlr::SetSelectedUnit(const TUECSelectedIdent& Ident, bool Flag) {
+    TVAQUnitEditController::SetSelectedUnit(Ident, Flag);
+    FSelectedModule.UnitID = ModuleWordOf(Ident.Addr.UnitID);
 }
 
 bool TVAQConsoleEditCtrlr::EditUnit(IIOUnit* Unit, int32_t A, int32_t B) {
     FEditKind = kEditUnit;
     FEditResult = kResultNotDone;
     SetLastEdit(FEditKind, FEditResult);
-    CancelPartsFilter();
+    CancelTasks();
     if (Unit == nullptr)
         return false;
     const bool Done = Unit->SetModeBits(static_cast<uint32_t>(A), static_cast<uint32_t>(B));
@@ -701,6 +702,7 @@ int32_t TVAQConsoleEditCtrlr::RemoveUnit(IIOUnit* Unit) {
         for (uint32_t Index = 0; Index < Device->GetIOUnitCount() && !Listed; ++Index)
             Listed = Device->GetIOUnitAt(Index) == Unit;
     if (Listed) {
+        CancelTasks();
         BeginDeleteUnits();
         IIOUnit* Target =
             Unit->GetParentUnit() != nullptr && Unit->GetParentUnit() != FConsoleUnit ? Unit->GetParentUnit() : Unit;
@@ -891,6 +893,16 @@ uint16_t TVAQConsoleEditCtrlr::GetModuleNetSlotPort() {
     return NetSlotPortOf(GetSelectedUnit());
 }
 
+uint16_t TVAQConsoleEditCtrlr::MountPlaceOf(IIOUnit* Unit) {
+    // A unit may also be wired to a controller port of the console: only a mount place counts.
+    for (const TListObject& Place : FConsMntIFs) {
+        const uint32_t ID = RecordID(Place.GetObject<IHWInfo>());
+        if (ID != 0 && ID <= 0xFFFF && FConsoleUnit->GetConnectedUnit(static_cast<uint16_t>(ID)) == Unit)
+            return static_cast<uint16_t>(ID);
+    }
+    return 0;
+}
+
 uint16_t TVAQConsoleEditCtrlr::PositionOf(IIOUnit* Module) {
     if (FConsoleUnit == nullptr)
         return 0;
@@ -898,8 +910,8 @@ uint16_t TVAQConsoleEditCtrlr::PositionOf(IIOUnit* Module) {
     IIOUnit* Step = Module;
     for (int Depth = 0; Step != nullptr && Step != FConsoleUnit && Depth < kMaxMountDepth && Seen.insert(Step).second;
          ++Depth) {
-        if (const uint16_t Port = FConsoleUnit->GetPortOf(Step))
-            return Port;
+        if (const uint16_t Place = MountPlaceOf(Step))
+            return Place;
         Step = Step->GetParentUnit();
     }
     return 0;
@@ -942,7 +954,7 @@ uint32_t TVAQConsoleEditCtrlr::GetConsoleModuleControllerPorts(TObjectsList& Out
     for (uint32_t Index = 0; Index < Device->GetIOUnitCount(); ++Index) {
         IIOUnit* Unit = Device->GetIOUnitAt(Index);
         if (Unit != nullptr && Unit != FConsoleUnit && Unit != Module && ProvidesAssignment(Unit) &&
-            (Unit->GetParentUnit() == FConsoleUnit || FConsoleUnit->GetPortOf(Unit) != 0))
+            (Unit->GetParentUnit() == FConsoleUnit || MountPlaceOf(Unit) != 0))
             Controllers.push_back(Unit);
     }
     const uint32_t ConsoleType = FConsoleUnit->GetPartNumber();
@@ -1098,13 +1110,13 @@ bool TVAQConsoleEditCtrlr::ConnectModuleNetSlot(uint16_t UnitID, uint16_t PortID
 
 bool TVAQConsoleEditCtrlr::CheckModuleConnectionOf(IIOUnit* Module, bool ToStandard, bool AllowChange) {
     const uint16_t NetSlot = NetSlotPortOf(Module);
-    IIOUnit* Held = NetSlot != 0 ? Module->GetConnectedUnit(NetSlot) : nullptr;
-    if (Held == nullptr || GetDevice() == nullptr || FConsoleUnit == nullptr)
+    IIOUnit* Held = nullptr;
+    uint16_t HeldPort = 0;
+    if (NetSlot == 0 || !GetConnectedPartner(Module, NetSlot, false, HeldPort, Held) || FConsoleUnit == nullptr)
         return false;
     std::vector<TUnitItemAddr> Valid;
     if (ValidControllerPortsOf(Module, Valid) == 0)
         return false;
-    const uint16_t HeldPort = Held->GetPortOf(Module);
     const TUnitItemAddr Current(static_cast<uint16_t>(Held->GetUnitBlockID()), HeldPort);
     IIOUnit* StdOwner = nullptr;
     uint16_t StdPort = 0;
@@ -1168,23 +1180,34 @@ uint32_t TVAQConsoleEditCtrlr::GetInvalidControllerConnectedModules(TObjectsList
         if (!StandardPortOf(Position, StdOwner, StdPort))
             continue;
         for (uint16_t Port : PortsOf(Unit, kAssignRequired, u"COEC_GTINVLDCTRLCNCTDMDS_IFS")) {
-            IIOUnit* Held = Unit->GetConnectedUnit(Port);
-            if (Held == nullptr) {
+            IIOUnit* Held = nullptr;
+            uint16_t HeldPort = 0;
+            if (!GetConnectedPartner(Unit, Port, false, HeldPort, Held)) {
                 Missing.push_back(TListObject(StdOwner, StdPort, UnicodeString(), Position));
                 ++Count;
                 continue;
             }
             if (Wrong == nullptr)
                 continue;
-            // The unit the console has at the position (for a sub unit its parent) must be this module.
-            IIOUnit* AtPosition = FConsoleUnit->GetConnectedUnit(Position);
-            IIOUnit* Mounted = Unit->GetParentUnit() != nullptr && Unit->GetParentUnit() != FConsoleUnit
-                                   ? Unit->GetParentUnit()
-                                   : Unit;
-            const bool RightPort = Held == StdOwner && Held->GetPortOf(Unit) == StdPort;
-            if (AtPosition != Mounted || !RightPort) {
-                Wrong->push_back(TListObject(StdOwner, StdPort, UnicodeString(), Position));
-                ++Count;
+            // The position whose standard port the module is connected at: the unit the console has there (for a
+            // sub unit its parent) must be this module.
+            for (const TListObject& Place : FConsMntIFs) {
+                const uint32_t PlaceID = RecordID(Place.GetObject<IHWInfo>());
+                IIOUnit* Owner = nullptr;
+                uint16_t PortOfPlace = 0;
+                if (PlaceID == 0 || PlaceID > 0xFFFF ||
+                    !StandardPortOf(static_cast<uint16_t>(PlaceID), Owner, PortOfPlace) || Owner != Held ||
+                    PortOfPlace != HeldPort)
+                    continue;
+                IIOUnit* There = FConsoleUnit->GetConnectedUnit(static_cast<uint16_t>(PlaceID));
+                IIOUnit* Mounted = Unit;
+                for (int Depth = 0; Mounted != nullptr && MountPlaceOf(Mounted) == 0 && Depth < kMaxMountDepth; ++Depth)
+                    Mounted = Mounted->GetParentUnit();
+                if (There != Mounted) {
+                    Wrong->push_back(TListObject(StdOwner, StdPort, UnicodeString(), Position));
+                    ++Count;
+                }
+                break;
             }
         }
     }
@@ -1235,9 +1258,13 @@ void TVAQConsoleEditCtrlr::AfterEditCB(EC_ns::TVAQUnitDragCtrlObj* Command, bool
         return;
     const bool Done = Handled && Command->EditResult == EC_ns::uer_Success;
     if (Command->EditType == EC_ns::uet_ReConnectUnit) {
+        // The moved module is whichever end of the new wire is not the console.
         if (Done)
-            if (IIOUnit* Moved = GetUnitByID(Command->SrcAddr.UnitID))
-                CheckModuleConnectionOf(Moved, false, true);
+            for (const uint16_t ID : {Command->DstAddr.UnitID, Command->SrcAddr.UnitID})
+                if (IIOUnit* Moved = GetUnitByID(ID); Moved != nullptr && Moved != FConsoleUnit) {
+                    CheckModuleConnectionOf(Moved, false, true);
+                    break;
+                }
         if (FMoveStepOpen) {
             FMoveStepOpen = false;
             Bo_ns::IUndoManager* Undo = UndoOfDevice();

@@ -108,6 +108,8 @@ public:
     bool EditUnit(IIOUnit* Unit, int32_t A, int32_t B) override;
     int32_t RemoveUnit(IIOUnit* Unit);
     void SelectUnit(const TUnitItemAddr& Ident) override;
+    // The selected unit also sets the module word: the unit of its mount path that sits on the console.
+    void SetSelectedUnit(const TUECSelectedIdent& Ident, bool Flag = false) override;
     bool CheckDragObject(EC_ns::TVAQUnitDragCtrlObj* Drag, bool& Handled) override;
 
     // ---- events
@@ -246,6 +248,9 @@ private:
     bool StandardPortOf(uint16_t Position, IIOUnit*& Owner, uint16_t& Port);
     // The console's port at which the module (or the unit of its mount path that sits on the console) is mounted.
     uint16_t PositionOf(IIOUnit* Module);
+    // The console's mount place that holds the unit; 0 when none.
+    uint16_t MountPlaceOf(IIOUnit* Unit);
+    uint16_t ModuleWordOf(uint16_t UnitID);
     uint32_t ValidControllerPortsOf(IIOUnit* Module, std::vector<TUnitItemAddr>& Ports);
     uint16_t NetSlotPortOf(IIOUnit* Module);
     bool CheckModuleConnectionOf(IIOUnit* Module, bool ToStandard, bool AllowChange);

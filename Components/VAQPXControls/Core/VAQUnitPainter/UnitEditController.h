@@ -234,6 +234,8 @@ public:
     const UnicodeString& GetPlacePartError() const noexcept { return FPlacePartError; }
     // Stops a background run and waits for it to end.
     void CancelPartsFilter() { FFilterTask.Cancel(); }
+    // Before an undo of the device's project: the background runs stop and are waited for.
+    virtual void BeforeProjectChange() { CancelPartsFilter(); }
     // The filter task leaves its service; the browser forgets the controller.
     void ShutdownPartsBrowse();
     // ==== end of the parts browser
@@ -314,6 +316,8 @@ private:
     bool FSettingIdent = false;
 
     // ---- parts browser (declared last: the filter task ends its run before the rest goes)
+    // Held here, known to the device's undo manager: gone with the controller.
+    std::shared_ptr<std::function<void()>> FBeforeUndo;
     TVAQPartsBrowseViewInterf* FPartsBrowseView = nullptr;
     Vaqasync_ns::IVAQAsyncService* FAsyncService = nullptr;
     uint32_t FItemStatusMask = 0;

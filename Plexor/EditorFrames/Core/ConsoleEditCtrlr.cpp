@@ -198,8 +198,12 @@ void TVAQConsoleEditCtrlr::SetConsoleUnit(IIOUnit* Unit) {
     FSelectedModule = TUnitItemAddr(0, Unit != nullptr ? static_cast<uint16_t>(Unit->GetUnitBlockID()) : 0);
     SetSelectedUnit(TUECSelectedIdent{});
     UpdateMountInterfaces(FConsoleUnit, FConsMntIFs);
-    SetACTSEnabled(Unit == nullptr || Unit->GetPartNumber() == FDummyConsoleType);
-    UpdateAvailableConsoles(0);
+    const bool ACTS = Unit == nullptr || Unit->GetPartNumber() == FDummyConsoleType;
+    // A change of the automatic selection works the groups out already.
+    if (ACTS != FACTSEnabled)
+        SetACTSEnabled(ACTS);
+    else
+        UpdateAvailableConsoles(0);
     if (OnConsoleUnitChanged)
         OnConsoleUnitChanged(this);
 }

@@ -81,6 +81,7 @@ public:
     bool IsGroupsUpdating() const noexcept { return FGroupsUpdating; }
     // Stops both tasks and waits until a run under way has returned.
     void CancelTasks();
+    void BeforeProjectChange() override { CancelTasks(); }
 
     // ---- control assignment of the console's modules
     // The selected module's network slot port; 0 without one.

@@ -194,15 +194,21 @@ void TCECFilterIntchgCons::TaskRunLoop() {
         ListNamedTask(u"CONSOLE_GROUPS", Entries);
         TObjectsList Types(nullptr, u"COEC_FLTRICCNS_SBTPS");
         TObjectsList Passed(nullptr, u"COEC_FLTRICCNS_TPSTMP");
+        UnicodeString Filtered;
         bool Cancelled = false;
         for (const TListObject& Group : Entries) {
             if (IsCancelled()) {
                 Cancelled = true;
                 break;
             }
-            ListNamedTask(Group.name, Types);
-            if (!TVAQConsoleEditCtrlr::FilterInterchangeTypesOf(FSnapshot, FCriteria, Passed, Types, this, false,
-                                                                FStatusFilter))
+            // A list that several groups in a row name is filtered once.
+            if (Group.name != Filtered) {
+                Filtered = Group.name;
+                ListNamedTask(Group.name, Types);
+                TVAQConsoleEditCtrlr::FilterInterchangeTypesOf(FSnapshot, FCriteria, Passed, Types, this, false,
+                                                               FStatusFilter);
+            }
+            if (Passed.empty())
                 continue;
             TCECConsoleGroup& Added = FGroups.emplace_back();
             Added.Number = Group.id;

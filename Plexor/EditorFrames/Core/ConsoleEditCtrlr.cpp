@@ -101,17 +101,6 @@ uint32_t StatusBit(const Hwinfo_ns::TKindedValue& Value) {
     return 1u << ((Status == kNoValue ? 3u : Status) & 31u);
 }
 
-// A named list of the hardware database: the terms of the relation of that key (id: the term's value, tag: its
-// second value), else the defines of the namespace.
-void ListNamed(const UnicodeString& Name, TObjectsList& List) {
-    List.Clear();
-    if (Name.empty())
-        return;
-    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
-    if (Queries.KeyTerms(Name, &List) == 0)
-        Queries.FindDefines(Name, &List);
-}
-
 TListObject TypeEntry(IHWPartInfo* Part, uint32_t TypeID, uint32_t ModeID, const UnicodeString& Name = {}) {
     if (Part == nullptr)
         return TListObject(TypeID, Name, ModeID);
@@ -302,7 +291,8 @@ bool TVAQConsoleEditCtrlr::SetPrefilter(const UnicodeString& Name, bool NoSwitch
     if (TVAQPartsBrowseViewInterf* View = GetPartsBrowseView()) {
         const size_t Dot = Name.rfind(u'.');
         TObjectsList Roots(nullptr, u"CEC_HWTREE_ROOT");
-        ListNamed(u"HWTREE_ROOT_" + (Dot == UnicodeString::npos ? Name : UnicodeString(Name.substr(Dot + 1))), Roots);
+        ListHWDBNamed(u"HWTREE_ROOT_" + (Dot == UnicodeString::npos ? Name : UnicodeString(Name.substr(Dot + 1))),
+                      Roots);
         if (!Roots.empty())
             View->SetRootName(Roots[0].name);
         FCompatListPending = true;
@@ -310,7 +300,7 @@ bool TVAQConsoleEditCtrlr::SetPrefilter(const UnicodeString& Name, bool NoSwitch
     FPrefilter.Clear();
     if (!FACTSEnabled || Name == kNoGroup) {
         TObjectsList Named(nullptr, u"CEC_PRFLTR_NAMED");
-        ListNamed(Name, Named);
+        ListHWDBNamed(Name, Named);
         for (const TListObject& Entry : Named)
             FPrefilter.push_back(Entry);
     } else {
@@ -866,7 +856,7 @@ bool ProvidesAssignment(IIOUnit* Unit) {
 // Whether the list of module positions that the controller port may serve holds the position.
 bool ServesPosition(uint32_t OwnerType, uint16_t Port, uint16_t Position) {
     TObjectsList Positions(nullptr, u"COEC_GTCONSMDCTLRPTS_PTS");
-    ListNamed(Platform::Format(u"CNTRLR_PORTS_ID%u_P%u", OwnerType, static_cast<uint32_t>(Port)), Positions);
+    ListHWDBNamed(Platform::Format(u"CNTRLR_PORTS_ID%u_P%u", OwnerType, static_cast<uint32_t>(Port)), Positions);
     return std::any_of(Positions.begin(), Positions.end(),
                        [Position](const TListObject& Entry) { return Entry.id == Position; });
 }
@@ -961,7 +951,6 @@ uint32_t TVAQConsoleEditCtrlr::GetConsoleModuleControllerPorts(TObjectsList& Out
             (Unit->GetParentUnit() == FConsoleUnit || MountPlaceOf(Unit) != 0))
             Controllers.push_back(Unit);
     }
-    const uint32_t ConsoleType = FConsoleUnit->GetPartNumber();
     std::vector<TUnitItemAddr> Added;
     uint32_t Count = 0;
     for (IIOUnit* Owner : Controllers) {
@@ -977,8 +966,7 @@ uint32_t TVAQConsoleEditCtrlr::GetConsoleModuleControllerPorts(TObjectsList& Out
             if (PortIF == nullptr ||
                 !PortIF->CanConnect(NetSlotIF, Owner->GetUnitPortManager(), Module->GetUnitPortManager()))
                 continue;
-            if (Held != Module && !ServesPosition(Owner->GetPartNumber(), Port, Position) &&
-                !(Owner != FConsoleUnit && ServesPosition(ConsoleType, Port, Position)))
+            if (Held != Module && !ServesPosition(Owner->GetPartNumber(), Port, Position))
                 continue;
             Added.push_back(Addr);
             UnicodeString Name = Platform::Format(u"%s (%s), Port %u", UnitIDTextOf(Owner), Owner->GetPortName(Port),
@@ -1007,7 +995,6 @@ uint32_t TVAQConsoleEditCtrlr::ValidControllerPortsOf(IIOUnit* Module, std::vect
             ProvidesAssignment(Unit))
             Providers.push_back(Unit);
     }
-    const uint32_t ConsoleType = FConsoleUnit->GetPartNumber();
     uint32_t Count = 0;
     for (IIOUnit* Owner : Providers)
         for (uint16_t Port : PortsOf(Owner, UnicodeString(), u"COEC_GTCONSMDVLSCTLRPTS_IFS")) {
@@ -1015,8 +1002,7 @@ uint32_t TVAQConsoleEditCtrlr::ValidControllerPortsOf(IIOUnit* Module, std::vect
             const TUnitItemAddr Addr(static_cast<uint16_t>(Owner->GetUnitBlockID()), Port);
             if (PortIF != nullptr &&
                 PortIF->CanConnect(NetSlotIF, Owner->GetUnitPortManager(), Module->GetUnitPortManager()) &&
-                ServesPosition(Owner == FConsoleUnit ? ConsoleType : Owner->GetPartNumber(), Port, Position) &&
-                !Contains(Ports, Addr)) {
+                ServesPosition(Owner->GetPartNumber(), Port, Position) && !Contains(Ports, Addr)) {
                 Ports.push_back(Addr);
                 ++Count;
             }
@@ -1031,23 +1017,9 @@ uint32_t TVAQConsoleEditCtrlr::GetConsoleModuleValidControllerPorts(std::vector<
 }
 
 bool TVAQConsoleEditCtrlr::AsUndoStep(const UnicodeString& Name, const std::function<bool()>& Change) {
+    // The console's tasks stop first; the step restarts the compatible parts after it.
     CancelTasks();
-    Bo_ns::IUndoManager* Undo = UndoOfDevice();
-    if (Undo == nullptr)
-        return Change();
-    Undo->BeginEdit();
-    bool Done = false;
-    try {
-        Done = Change();
-    } catch (...) {
-        Undo->UndoCurrent(Name);
-        throw;
-    }
-    if (Done)
-        Undo->EndEdit(Name);
-    else
-        Undo->UndoCurrent(Name);
-    return Done;
+    return AsOneStep(Name, Change);
 }
 
 IIOUnit* TVAQConsoleEditCtrlr::ControlTarget(uint16_t UnitID, uint16_t PortID) {

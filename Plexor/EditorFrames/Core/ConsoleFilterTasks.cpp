@@ -33,8 +33,9 @@ bool MountableKind(int32_t Kind) {
     return Kind == 1 || Kind == 2 || Kind == 10 || Kind == 14;
 }
 
-// A named list of the hardware database: the terms of the relation of that key, else the defines of the namespace.
-void ListNamedTask(const UnicodeString& Name, TObjectsList& List) {
+} // namespace
+
+void ListHWDBNamed(const UnicodeString& Name, TObjectsList& List) {
     List.Clear();
     if (Name.empty())
         return;
@@ -42,8 +43,6 @@ void ListNamedTask(const UnicodeString& Name, TObjectsList& List) {
     if (Queries.KeyTerms(Name, &List) == 0)
         Queries.FindDefines(Name, &List);
 }
-
-} // namespace
 
 bool TConsoleSnapshot::IsOccupied(uint32_t Port) const {
     return Port <= 0xFFFF && std::binary_search(Occupied.begin(), Occupied.end(), static_cast<uint16_t>(Port));
@@ -191,7 +190,7 @@ void TCECFilterIntchgCons::TaskRunLoop() {
     int32_t Found = 0;
     if (FSnapshot.HasConsole) {
         TObjectsList Entries(nullptr, u"COEC_FLTRICCNS_TPGRPS");
-        ListNamedTask(u"CONSOLE_GROUPS", Entries);
+        ListHWDBNamed(u"CONSOLE_GROUPS", Entries);
         TObjectsList Types(nullptr, u"COEC_FLTRICCNS_SBTPS");
         TObjectsList Passed(nullptr, u"COEC_FLTRICCNS_TPSTMP");
         UnicodeString Filtered;
@@ -204,7 +203,7 @@ void TCECFilterIntchgCons::TaskRunLoop() {
             // A list that several groups in a row name is filtered once.
             if (Group.name != Filtered) {
                 Filtered = Group.name;
-                ListNamedTask(Group.name, Types);
+                ListHWDBNamed(Group.name, Types);
                 TVAQConsoleEditCtrlr::FilterInterchangeTypesOf(FSnapshot, FCriteria, Passed, Types, this, false,
                                                                FStatusFilter);
             }
@@ -229,7 +228,7 @@ void TCECFilterIntchgCons::TaskRunLoop() {
                     TCECConsoleGroup& Added = FGroups.emplace_back();
                     Added.Number = 1;
                     TObjectsList All(nullptr, u"COEC_FLTRICCNS_SBTPS2");
-                    ListNamedTask(Group.name, All);
+                    ListHWDBNamed(Group.name, All);
                     for (const TListObject& Type : All)
                         Added.Types.push_back(Type);
                     break;

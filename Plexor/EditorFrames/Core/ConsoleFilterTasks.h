@@ -64,6 +64,10 @@ struct TConsoleSnapshot {
     bool IsOccupied(uint32_t Port) const;
 };
 
+// A named list of the hardware database: the terms of the relation of that key (id: the term's value, tag: its
+// second value), else the defines of the namespace.
+void ListHWDBNamed(const UnicodeString& Name, Bo_ns::TObjectsList& List);
+
 // A console group as this controller keeps it: its console types (id = part type, tag = mode id) and its number.
 struct TCECConsoleGroup {
     Bo_ns::TObjectsList Types{nullptr, u"CONSGRP_CONS"};

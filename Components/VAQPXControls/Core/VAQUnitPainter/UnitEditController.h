@@ -281,12 +281,13 @@ protected:
     virtual void HandlePartDragEnd(const TPartIDModeID& Part, bool& UpdateViews, bool& Handled) {}
     virtual void DoListCompatibleUnitsForPart(uint32_t TypeID, uint32_t PFBs, std::vector<TUnitItemAddr>& Addresses);
     virtual int32_t DoEditQuery(EC_ns::TVAQEditCtrlDragObject* Command) { return EC_ns::uer_NotAccepted; }
+    // Runs the change as one undo step of the device's project named after it (the background filter held meanwhile);
+    // a failed change is rolled back.
+    bool AsOneStep(const UnicodeString& Name, const std::function<bool()>& Change);
 
 private:
     // The built-in handling of one edit type; the edit types that change the device run in one undo step.
     void HandleEdit(EC_ns::TVAQUnitDragCtrlObj& Cmd, bool& Handled);
-    // Runs the change as one undo step of the device's project named after it; a failed change is rolled back.
-    bool AsOneStep(const UnicodeString& Name, const std::function<bool()>& Change);
     // The unit of the address on the device; none for unit id 0 or an address of another device.
     IIOUnit* UnitOf(const TUnitItemAddr& Addr);
     bool IsConnectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode);

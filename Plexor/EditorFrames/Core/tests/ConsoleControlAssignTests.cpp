@@ -5,6 +5,7 @@
 
 #include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
 #include "Platform/Format.h"
+#include "Plexor/EditorFrames/Core/tests/ConsoleTestSupport.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXLogic/IOUnits/UnitDragObject.h"
 
@@ -61,14 +62,13 @@ std::string AssignParts() {
                                      "    <DEFINE type=\"POS\" Name=\"P4\" Value=\"4\"/>\n");
 }
 
-class ConsoleControlAssignTest : public paintertest::TUnitDeviceTest {
+class ConsoleControlAssignTest : public consoletest::TConsoleCtrlTest {
 protected:
-    ConsoleControlAssignTest() : TUnitDeviceTest(AssignParts()) {}
+    ConsoleControlAssignTest() : TConsoleCtrlTest(AssignParts()) {}
     void SetUp() override {
-        TUnitDeviceTest::SetUp();
+        TConsoleCtrlTest::SetUp();
         if (HasFatalFailure())
             return;
-        Ctrl = std::make_unique<TVAQConsoleEditCtrlr>();
         Ctrl->OnEditStop = [this](TVAQUnitEditController* Sender) {
             Stops.push_back({Sender->GetLastEditType(), Sender->GetLastEditResult()});
         };
@@ -80,13 +80,6 @@ protected:
         }
         Ctrl->SetConsoleUnit(Desk);
     }
-    void TearDown() override {
-        if (Ctrl != nullptr)
-            Ctrl->Shutdown();
-        Ctrl.reset();
-        TUnitDeviceTest::TearDown();
-    }
-    TIOUnit* U(uint16_t ID) { return TIOUnit::AsIOUnit(Device->GetIOUnit(ID)); }
     // The module at the place, selected.
     TIOUnit* Select(uint16_t Place) {
         TIOUnit* M = U(1 + Place);
@@ -127,7 +120,6 @@ protected:
     }
 
     TIOUnit* Desk = nullptr;
-    std::unique_ptr<TVAQConsoleEditCtrlr> Ctrl;
     std::vector<std::pair<int32_t, int32_t>> Stops;
 };
 
@@ -326,6 +318,85 @@ TEST_F(ConsoleControlAssignTest, MissingPiecesChangeNothing) {
     Ctrl->SetDevice(nullptr);
     EXPECT_FALSE(Ctrl->ConnectModuleNetSlot(1, 11));
     EXPECT_TRUE(Stops.empty());
+}
+
+} // namespace
+
+} // namespace consolecontrolassigntests
+
+namespace consolecontrolassigntests {
+
+namespace {
+
+constexpr uint32_t WideDeskType = 7650;
+constexpr uint16_t LastPlace = 65535;
+
+// A desk with two places (1 and 65,535) and 200 controller ports: port 11 serves a list of 10,000 positions (0 and
+// 65,535 among them), port 12 has no list, port 13 an empty one, port 14 serves place 65,535.
+std::string WideAssignParts() {
+    using paintertest::TTestPart;
+    const std::string Mount = "<RESOURCE Name=\"MOUNT\"/>";
+    static std::string Positions;
+    Positions = "POS.P0, POS.P1, POS.PMAX";
+    for (int Index = 3; Index < 10000; ++Index)
+        Positions += ", POS.P7";
+    std::vector<paintertest::TTestPort> Ports{{1, "Slot 1", "FRAMESLOT", "params=\"11\"", Mount},
+                                              {LastPlace, "Slot Last", "FRAMESLOT", "params=\"14\"", Mount}};
+    for (uint16_t Port = 11; Port < 211; ++Port)
+        Ports.push_back({Port, "Ctrl " + std::to_string(Port), "CTRLPORT"});
+    return paintertest::UnitPartsXml(
+        {{"FRAMESLOT", "FADERLINK"},
+         {"CTRLPORT", "NETSLOT"},
+         {"CNTRLR_PORTS_ID7650_P11", Positions.c_str()},
+         {"CNTRLR_PORTS_ID7650_P13", ""},
+         {"CNTRLR_PORTS_ID7650_P14", "POS.PMAX"}},
+        {TTestPart{WideDeskType, "Wide Desk", "Wide", Ports},
+         TTestPart{FaderType,
+                   "Fader Module",
+                   "Fader",
+                   {{1, "Fader Link", "FADERLINK", {}, Mount},
+                    {NetSlot, "MXNetSlot A", "NETSLOT", {}, "<RESOURCE Name=\"ASSIGN_MOD_REQUIRED\"/>"}}}},
+        "    <DEFINE type=\"resource\" Name=\"MOUNT\" Value=\"101\"/>\n"
+        "    <DEFINE type=\"resource\" Name=\"ASSIGN_MOD_REQUIRED\" Value=\"103\"/>\n"
+        "    <DEFINE type=\"POS\" Name=\"P0\" Value=\"0\"/>\n"
+        "    <DEFINE type=\"POS\" Name=\"P1\" Value=\"1\"/>\n"
+        "    <DEFINE type=\"POS\" Name=\"P7\" Value=\"7\"/>\n"
+        "    <DEFINE type=\"POS\" Name=\"PMAX\" Value=\"65535\"/>\n");
+}
+
+class ConsoleControlAssignWideTest : public consoletest::TConsoleCtrlTest {
+protected:
+    ConsoleControlAssignWideTest() : TConsoleCtrlTest(WideAssignParts()) {}
+};
+
+TEST_F(ConsoleControlAssignWideTest, ListsOfAnySizeAndPlacesAtTheEdges) {
+    TIOUnit* Desk = AddUnit(WideDeskType, 1);
+    TIOUnit* First = AddUnit(FaderType, 2);
+    TIOUnit* Last = AddUnit(FaderType, 3);
+    ASSERT_TRUE(Desk->ConnectPort(1, First, 1, false));
+    ASSERT_TRUE(Desk->ConnectPort(LastPlace, Last, 1, false));
+    Ctrl->SetConsoleUnit(Desk);
+    const auto DeviceID = static_cast<uint8_t>(Device->GetDeviceID());
+    struct Case {
+        uint16_t Unit;
+        std::vector<uint32_t> Offered;
+    };
+    // Port 11 serves both places; once the first module holds it, it is not offered to the second.
+    for (const Case& Row : {Case{2, {11}}, Case{3, {14}}}) {
+        Ctrl->SetSelectedUnit({TUnitItemAddr(DeviceID, Row.Unit, 0), 1});
+        Bo_ns::TObjectsList List(nullptr, u"PORTS");
+        Ctrl->GetConsoleModuleControllerPorts(List);
+        std::vector<uint32_t> Offered;
+        for (const Bo_ns::TListObject& Entry : List)
+            Offered.push_back(Entry.id);
+        EXPECT_EQ(Offered, Row.Offered) << "unit " << Row.Unit;
+        EXPECT_TRUE(Ctrl->ConnectModuleNetSlot(1, 14));
+        EXPECT_TRUE(Ctrl->CheckModuleControllerConnection(false, true)) << "unit " << Row.Unit;
+    }
+    EXPECT_EQ(Desk->GetConnectedUnit(14), Last) << "valid for place 65,535";
+    EXPECT_EQ(Desk->GetConnectedUnit(11), First) << "moved to its standard port";
+    Bo_ns::TObjectsList Missing(nullptr, u"MISSING"), Wrong(nullptr, u"WRONG");
+    EXPECT_EQ(Ctrl->GetInvalidControllerConnectedModules(Missing, &Wrong), 0u);
 }
 
 } // namespace

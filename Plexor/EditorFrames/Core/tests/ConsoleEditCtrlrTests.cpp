@@ -6,6 +6,7 @@
 #include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
 #include "HWDB/Core/HWInterfaceIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
+#include "Plexor/EditorFrames/Core/tests/ConsoleTestSupport.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXLogic/IOUnits/UnitDragObject.h"
@@ -518,20 +519,12 @@ std::string BadConsoleParts() {
         "    <DEFINE type=\"CONSOLEGROUP\" Name=\"CG_WIDE\" Value=\"2\"/>\n");
 }
 
-class ConsoleEditCtrlrBadInputTest : public paintertest::TUnitDeviceTest {
+class ConsoleEditCtrlrBadInputTest : public consoletest::TConsoleCtrlTest {
 protected:
-    ConsoleEditCtrlrBadInputTest() : TUnitDeviceTest(BadConsoleParts()) {}
-    void TearDown() override {
-        if (Ctrl != nullptr)
-            Ctrl->Shutdown();
-        Ctrl.reset();
-        TUnitDeviceTest::TearDown();
-    }
-    std::unique_ptr<TVAQConsoleEditCtrlr> Ctrl;
+    ConsoleEditCtrlrBadInputTest() : TConsoleCtrlTest(BadConsoleParts()) {}
 };
 
 TEST_F(ConsoleEditCtrlrBadInputTest, MissingListsAndNoPlaceholderLoseNothing) {
-    Ctrl = std::make_unique<TVAQConsoleEditCtrlr>();
     TIOUnit* C = AddUnit(SmallType, 1);
     TIOUnit* M = AddUnit(FaderType, 2);
     ASSERT_TRUE(C->ConnectPort(1, M, 1, false));
@@ -589,20 +582,12 @@ std::string LargeConsoleParts() {
         "    <DEFINE type=\"CONSOLEGROUP\" Name=\"CG_MISSING\" Value=\"3\"/>\n");
 }
 
-class ConsoleEditCtrlrLargeInputTest : public paintertest::TUnitDeviceTest {
+class ConsoleEditCtrlrLargeInputTest : public consoletest::TConsoleCtrlTest {
 protected:
-    ConsoleEditCtrlrLargeInputTest() : TUnitDeviceTest(LargeConsoleParts()) {}
-    void TearDown() override {
-        if (Ctrl != nullptr)
-            Ctrl->Shutdown();
-        Ctrl.reset();
-        TUnitDeviceTest::TearDown();
-    }
-    std::unique_ptr<TVAQConsoleEditCtrlr> Ctrl;
+    ConsoleEditCtrlrLargeInputTest() : TConsoleCtrlTest(LargeConsoleParts()) {}
 };
 
 TEST_F(ConsoleEditCtrlrLargeInputTest, AThousandGroupsAndTenThousandTypes) {
-    Ctrl = std::make_unique<TVAQConsoleEditCtrlr>();
     TIOUnit* C = AddUnit(SmallType, 1);
     TIOUnit* M = AddUnit(FaderType, 2);
     ASSERT_TRUE(C->ConnectPort(1, M, 1, false));
@@ -616,6 +601,47 @@ TEST_F(ConsoleEditCtrlrLargeInputTest, AThousandGroupsAndTenThousandTypes) {
     EXPECT_TRUE(Ctrl->SetPrefilter(u"CONSOLEGROUP.CG_WIDE", false));
     EXPECT_EQ(C->GetPartNumber(), LargeType);
     EXPECT_EQ(C->GetConnectedUnit(1), M);
+}
+
+} // namespace
+
+namespace {
+
+// A desk with two modes: the first has its function block of two places, the second also a block of two more.
+std::string TwoModeParts() {
+    using paintertest::TTestPart;
+    const std::string Mount = "<RESOURCE Name=\"MOUNT\"/>";
+    std::string Xml = paintertest::UnitPartsXml(
+        {{"FRAMESLOT", "FADERLINK"}},
+        {TTestPart{LargeType,
+                   "Large Desk",
+                   "Large",
+                   {{1, "Slot 1", "FRAMESLOT", {}, Mount}, {2, "Slot 2", "FRAMESLOT", {}, Mount}},
+                   "      </FUNCTIONBLOCK>\n      <FUNCTIONBLOCK ID=\"1\" NAME=\"More\">\n"
+                   "        <INTERFACE PortID=\"3\" Name=\"Slot 3\" Type=\"FRAMESLOT\">" +
+                       Mount + "</INTERFACE>\n        <INTERFACE PortID=\"4\" Name=\"Slot 4\" Type=\"FRAMESLOT\">" +
+                       Mount + "</INTERFACE>\n"}},
+        "    <DEFINE type=\"resource\" Name=\"MOUNT\" Value=\"101\"/>\n");
+    const std::string Mode = "<PARTMODE ID=\"0\" NAME=\"Large\" ACTIVEFCTBLOCKS=\"0\"/>";
+    Xml.replace(Xml.find(Mode), Mode.size(),
+                Mode + "\n      <PARTMODE ID=\"1\" NAME=\"Larger\" ACTIVEFCTBLOCKS=\"0,1\"/>");
+    return Xml;
+}
+
+class ConsoleEditCtrlrModesTest : public consoletest::TConsoleCtrlTest {
+protected:
+    ConsoleEditCtrlrModesTest() : TConsoleCtrlTest(TwoModeParts()) {}
+};
+
+// The console's mount places are those of its mode bits; a mode edit of the console lists them anew.
+TEST_F(ConsoleEditCtrlrModesTest, MountPlacesFollowTheConsolesMode) {
+    TIOUnit* C = AddUnit(LargeType, 1);
+    Ctrl->SetConsoleUnit(C);
+    EXPECT_EQ(Ctrl->GetConsMntIFs().size(), 2u);
+    EXPECT_TRUE(Ctrl->EditUnit(C, 3, -1));
+    EXPECT_EQ(Ctrl->GetConsMntIFs().size(), 4u);
+    EXPECT_TRUE(Ctrl->EditUnit(C, 1, -1));
+    EXPECT_EQ(Ctrl->GetConsMntIFs().size(), 2u);
 }
 
 } // namespace

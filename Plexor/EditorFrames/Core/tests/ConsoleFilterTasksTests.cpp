@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ using namespace Pxd_ns;
 namespace {
 
 constexpr uint32_t DummyType = 7700, SmallType = 7701, LargeType = 7702, KeyDeskType = 7703, FaderType = 7710,
-                   KeyType = 7711, DisplayType = 7712, StripType = 7713, CardType = 7714, PlainType = 7715;
+                   KeyType = 7711, DisplayType = 7712, StripType = 7713, CardType = 7714, PlainType = 7715,
+                   Status0Type = 7716, Status31Type = 7717, Status32Type = 7718, NoStatusType = 7719;
 
 // Consoles: the placeholder (two fader places), a small (one) and a large desk (three), a key desk (one key place,
 // item status 5). Mountable parts of the kinds 1, 2, 10 and 14 (the strip with item status 6), a card of kind 3 and a
@@ -33,7 +35,7 @@ constexpr uint32_t DummyType = 7700, SmallType = 7701, LargeType = 7702, KeyDesk
 std::string TaskParts() {
     using paintertest::TTestPart;
     const std::string Mount = "<RESOURCE Name=\"MOUNT\"/>";
-    const auto Status = [](int Value) {
+    const auto Status = [](int64_t Value) {
         return "        <DEFINES><RESOURCE Name=\"ITEMSTATUS\" Value=\"" + std::to_string(Value) + "\"/></DEFINES>\n";
     };
     std::string Xml = paintertest::UnitPartsXml(
@@ -60,7 +62,12 @@ std::string TaskParts() {
          TTestPart{DisplayType, "Display Module", "Display", {{1, "Fader Link", "FADERLINK", {}, Mount}}},
          TTestPart{StripType, "Strip Module", "Strip", {{1, "Fader Link", "FADERLINK", {}, Mount}}, Status(6)},
          TTestPart{CardType, "Card Module", "Card", {{1, "Fader Link", "FADERLINK", {}, Mount}}},
-         TTestPart{PlainType, "Plain Module", "Plain", {{1, "Fader Link", "FADERLINK", {}, Mount}}}},
+         TTestPart{PlainType, "Plain Module", "Plain", {{1, "Fader Link", "FADERLINK", {}, Mount}}},
+         TTestPart{Status0Type, "Status0 Module", "S0", {{1, "Fader Link", "FADERLINK", {}, Mount}}, Status(0)},
+         TTestPart{Status31Type, "Status31 Module", "S31", {{1, "Fader Link", "FADERLINK", {}, Mount}}, Status(31)},
+         TTestPart{Status32Type, "Status32 Module", "S32", {{1, "Fader Link", "FADERLINK", {}, Mount}}, Status(32)},
+         TTestPart{
+             NoStatusType, "NoStatus Module", "SN", {{1, "Fader Link", "FADERLINK", {}, Mount}}, Status(0x7FFFFFFF)}},
         "    <DEFINE type=\"resource\" Name=\"MOUNT\" Value=\"101\"/>\n"
         "    <DEFINE type=\"resource\" Name=\"ITEMSTATUS\" Value=\"102\"/>\n"
         "    <DEFINE type=\"PartType\" Name=\"PT_CONSOLE_DUMMY\" Value=\"7700\"/>\n"
@@ -77,7 +84,11 @@ std::string TaskParts() {
                                                                              {"Key Module", 2},
                                                                              {"Display Module", 10},
                                                                              {"Strip Module", 14},
-                                                                             {"Card Module", 3}}) {
+                                                                             {"Card Module", 3},
+                                                                             {"Status0 Module", 1},
+                                                                             {"Status31 Module", 1},
+                                                                             {"Status32 Module", 1},
+                                                                             {"NoStatus Module", 1}}) {
         const std::string From = "name=\"" + Name + "\"";
         Xml.replace(Xml.find(From), From.size(), "class=\"$Kind" + std::to_string(Kind) + "\" " + From);
     }
@@ -167,6 +178,25 @@ TEST_F(ConsoleFilterTasksTest, CompatiblePartsByKindStatusAndFreeMountPlace) {
     ASSERT_TRUE(C->ConnectPort(1, M, 1, false));
     Ctrl->UpdatePartsBrowse(true);
     EXPECT_TRUE(Compatible().empty());
+    Ctrl->SetPartsBrowseView(nullptr);
+}
+
+// 2,000 entries of parts with the item statuses 0, 31, 32 and "no value", in 500 modes each, under a filter of bit 0:
+// status 32 counts as bit 0, "no value" is kept.
+TEST_F(ConsoleFilterTasksTest, TwoThousandEntriesWithStatusesAtTheEdges) {
+    TIOUnit* C = Console(SmallType);
+    Ctrl->SetConsoleUnit(C);
+    Ctrl->SetItemStatusMask(1u << 0);
+    Browser.Parts.clear();
+    for (uint32_t Mode = 0; Mode < 500; ++Mode)
+        for (uint32_t Type : {Status0Type, Status31Type, Status32Type, NoStatusType})
+            Browser.Parts.push_back({Type, PartOf(Type)->GetDefaultModeFctBlockBits() | Mode << 8, nullptr});
+    Ctrl->SetPartsBrowseView(&Browser);
+    std::map<uint32_t, size_t> Passed;
+    for (uint32_t Type : Compatible())
+        ++Passed[Type];
+    EXPECT_EQ(Passed, (std::map<uint32_t, size_t>{{Status0Type, 500}, {Status32Type, 500}, {NoStatusType, 500}}));
+    EXPECT_EQ(Log->With(u"part/mode-filter count(2000) PMs-count(1500)").size(), 1u);
     Ctrl->SetPartsBrowseView(nullptr);
 }
 

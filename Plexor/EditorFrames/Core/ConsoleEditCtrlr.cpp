@@ -136,7 +136,8 @@ void TVAQConsoleEditCtrlr::AttachFilterTask() {
 }
 
 void TVAQConsoleEditCtrlr::UpdatePartsBrowse(bool) {
-    if (GetPartsBrowseView() == nullptr)
+    // While the console's type changes the request is dropped; the change asks again at its end.
+    if (GetPartsBrowseView() == nullptr || FTypeChangeRunning)
         return;
     // Without a service the run is made on the calling thread; the browser's list is copied by the run's start.
     if (FCompatTask.GetExecutor() != nullptr)
@@ -1220,7 +1221,9 @@ void TVAQConsoleEditCtrlr::DoOnEditCB(EC_ns::TVAQUnitDragCtrlObj* Command, bool&
         Kind == 20)
         CancelTasks();
     // A module moved to another place: the repair of its control connection joins the move's step.
-    if (Command != nullptr && Command->EditType == EC_ns::uet_ReConnectUnit && !FMoveStepOpen) {
+    // (A move that failed by an exception took its whole step back: its mark is stale.)
+    if (Command != nullptr && Command->EditType == EC_ns::uet_ReConnectUnit) {
+        FMoveStepOpen = false;
         if (Bo_ns::IUndoManager* Undo = UndoOfDevice()) {
             Undo->BeginEdit();
             FMoveStepOpen = true;

@@ -159,7 +159,10 @@ TEST_F(ConsoleControlAssignTest, ConnectDisconnectAndNetSlotEditsAreOneUndoStepE
     EXPECT_EQ(Desk->GetConnectedUnit(11), nullptr);
     EXPECT_TRUE(Ctrl->DisconnectModuleControl(NetSlot));
     EXPECT_EQ(M->GetConnectedUnit(NetSlot), nullptr);
-    EXPECT_TRUE(Ctrl->ConnectModuleNetSlot(1, 11));
+    // Named by a sub unit of the console that has no such port: the console's own port.
+    TIOUnit* Sub = AddUnit(FaderType, 9);
+    Sub->SetMetaUnitId(1);
+    EXPECT_TRUE(Ctrl->ConnectModuleNetSlot(9, 11));
     EXPECT_EQ(WiredAt(1), 11);
     EXPECT_EQ(Stops, (std::vector<std::pair<int32_t, int32_t>>{{21, 3}, {21, 3}, {22, 3}, {23, 3}}));
     EXPECT_EQ(UndoSteps(), Before + 4);

@@ -110,6 +110,9 @@ tsan_filter+=':*PartsFilterThreads*'
 tsan_programs+=(VAQPXControlsCore)
 # The I/O signal list's worker jobs.
 tsan_programs+=(VAQPXLogicIOUnits)
+# The console edit controller's compatible-parts and console-groups tasks on their service.
+tsan_filter+=':*ConsoleFilterThreads*'
+tsan_programs+=(PlexorEditorFramesCore)
 configure "$build_root/tsan" -DVAQ_SANITIZE=thread -DVAQ_TEST_REPEAT=1 "-DVAQ_TEST_FILTER=$tsan_filter"
 cmake --build "$build_root/tsan" -j "$jobs" --target "${tsan_programs[@]/%/_tests}"
 ctest --test-dir "$build_root/tsan" -j "$jobs" --output-on-failure --timeout 900 \

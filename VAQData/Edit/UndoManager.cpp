@@ -235,7 +235,23 @@ void TUndoManager::EndEdit(const UnicodeString& Name) {
     Notify(u"Undo Step completed", Discarded ? uncStepDiscarded : uncStepCompleted);
 }
 
+void TUndoManager::AddBeforeUndoListener(std::weak_ptr<std::function<void()>> Listener) {
+    std::erase_if(FBeforeUndo, [](const std::weak_ptr<std::function<void()>>& Entry) { return Entry.expired(); });
+    const std::shared_ptr<std::function<void()>> Added = Listener.lock();
+    if (Added == nullptr)
+        return;
+    for (const std::weak_ptr<std::function<void()>>& Entry : FBeforeUndo)
+        if (Entry.lock() == Added)
+            return;
+    FBeforeUndo.push_back(std::move(Listener));
+}
+
 bool TUndoManager::Undo() {
+    // Whoever reads the project in the background stops first (a copy: a listener may add another).
+    const auto Listeners = FBeforeUndo;
+    for (const std::weak_ptr<std::function<void()>>& Entry : Listeners)
+        if (const std::shared_ptr<std::function<void()>> Listener = Entry.lock(); Listener != nullptr && *Listener)
+            (*Listener)();
     TUndoStep* Step = FHistory.empty() ? nullptr : FHistory.back();
     const UnicodeString Name = Step != nullptr ? Step->Name : UnicodeString(u"No UndoStep found");
     if (FCurrent != nullptr) {

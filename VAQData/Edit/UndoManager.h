@@ -136,6 +136,9 @@ public:
     virtual uint32_t CountSavedObjects(bool All) = 0;
     virtual bool IsIdle() = 0;
     virtual UnicodeString GetLastError() = 0;
+    // Called on the editing thread before an undo changes anything, in the order added; a listener that is gone is
+    // skipped and forgotten, one added twice is called once.
+    virtual void AddBeforeUndoListener(std::weak_ptr<std::function<void()>> Listener) {}
     virtual ~IUndoManager() = default;
 };
 
@@ -169,6 +172,7 @@ public:
     uint32_t CountSavedObjects(bool All) override;
     bool IsIdle() override { return FCurrent == nullptr; }
     UnicodeString GetLastError() override { return FLastError; }
+    void AddBeforeUndoListener(std::weak_ptr<std::function<void()>> Listener) override;
 
     // Sum of the bytes of the steps in the history.
     int32_t GetTotalBytes() const noexcept { return FTotalBytes; }
@@ -189,6 +193,7 @@ private:
     UnicodeString FLastError;
     TUndoNotifyEvent FOnNotify;
     TUndoNotifyEvent FOnRestore;
+    std::vector<std::weak_ptr<std::function<void()>>> FBeforeUndo;
 };
 
 } // namespace Bo_ns

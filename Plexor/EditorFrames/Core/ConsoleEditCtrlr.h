@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UnitEditController.h"
+#include "Plexor/EditorFrames/Core/ConsoleFilterTasks.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQPXLogic/Consoles/ConsoleEditControl.h"
 
@@ -12,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace Bo_ns {
 class IUndoManager;
@@ -25,40 +27,6 @@ class IHWPartInfo;
 namespace Pxd_ns {
 
 class IIOUnit;
-
-// Asked before each candidate, criterion and interface of a filter run: true ends the run.
-class IConsoleFilterStopper {
-public:
-    virtual bool StopRequested() = 0;
-
-protected:
-    ~IConsoleFilterStopper() = default;
-};
-
-// What a console type must offer: a mount place for a new module's interface (1), the mount place of a mounted
-// module (2, the module's port that faces the console) or an item status the console allows (8).
-enum TConsoleCriterionKind : uint32_t {
-    cctHasPortType = 1,
-    cctHasPortIDType = 2,
-    cctGaps = 4,
-    cctItemStatus = 8,
-    cctNPortsFree = 16,
-};
-
-struct TConsoleCriterion {
-    uint32_t Kind = 0;
-    Hwinfo_ns::IHWInterface* Interface = nullptr;
-    uint32_t ID = 0;
-    uint32_t Count = 0x7FFFFFFF;
-    UnicodeString TypeText;
-};
-using TConsoleCriterionList = std::deque<TConsoleCriterion>;
-
-// A console group as this controller keeps it: its console types (id = part type, tag = mode id) and its number.
-struct TCECConsoleGroup {
-    Bo_ns::TObjectsList Types{nullptr, u"CONSGRP_CONS"};
-    uint32_t Number = 0;
-};
 
 class TVAQConsoleEditCtrlr : public TVAQUnitEditController, public IVAQConsoleEditControl {
 public:
@@ -101,6 +69,37 @@ public:
                                 const Bo_ns::TObjectsList& Prefilter, IConsoleFilterStopper* Stopper, bool ReturnFirst,
                                 uint32_t ItemStatusFilter);
     bool FilterModes(IIOUnit* Unit, Bo_ns::TObjectsList& List);
+    // The filter on what was taken of the console: the form a run on a worker uses.
+    static bool FilterInterchangeTypesOf(const TConsoleSnapshot& Console, const TConsoleCriterionList& Crit,
+                                         Bo_ns::TObjectsList& Result, const Bo_ns::TObjectsList& Prefilter,
+                                         IConsoleFilterStopper* Stopper, bool ReturnFirst, uint32_t ItemStatusFilter);
+    static TConsoleSnapshot TakeConsoleSnapshot(IIOUnit* Unit);
+
+    // ---- the background tasks
+    TCECFilterCompat* GetCompatFilterTask() noexcept { return &FCompatTask; }
+    TCECFilterIntchgCons* GetIntchgConsTask() noexcept { return &FIntchgTask; }
+    bool IsGroupsUpdating() const noexcept { return FGroupsUpdating; }
+    // Stops both tasks and waits until a run under way has returned.
+    void CancelTasks();
+    void BeforeProjectChange() override { CancelTasks(); }
+
+    // ---- control assignment of the console's modules
+    // The selected module's network slot port; 0 without one.
+    uint16_t GetModuleNetSlotPort();
+    // The controller ports the selected module may be connected to (object: the owning unit, id: the port, name,
+    // tag 1 when a unit is connected there); the number added.
+    uint32_t GetConsoleModuleControllerPorts(Bo_ns::TObjectsList& Ports);
+    // The controller ports that may serve the selected module's position; the number added.
+    uint32_t GetConsoleModuleValidControllerPorts(std::vector<TUnitItemAddr>& Ports);
+    bool ConnectModuleControl(uint16_t ModulePort, uint16_t UnitID, uint16_t PortID);
+    bool DisconnectModuleControl(uint16_t ModulePort);
+    bool ConnectModuleNetSlot(uint16_t UnitID, uint16_t PortID);
+    bool CheckModuleControllerConnection(bool ToStandard, bool AllowChange);
+    // Modules whose required control connection is missing (and, with Wrong, those connected for another position);
+    // the number of entries added.
+    uint32_t GetInvalidControllerConnectedModules(Bo_ns::TObjectsList& Missing, Bo_ns::TObjectsList* Wrong);
+    // The console places at which a part of the type in the mode could be mounted.
+    void GetConnectableUnitPorts(uint32_t TypeID, uint32_t ModeBits, std::vector<TUnitItemAddr>& Places);
     Bo_ns::TObjectsList InterchangeTypes{nullptr, u"CEC_ICTPS"};
 
     // ---- overrides of the painter controller
@@ -110,6 +109,8 @@ public:
     bool EditUnit(IIOUnit* Unit, int32_t A, int32_t B) override;
     int32_t RemoveUnit(IIOUnit* Unit);
     void SelectUnit(const TUnitItemAddr& Ident) override;
+    // The selected unit also sets the module word: the unit of its mount path that sits on the console.
+    void SetSelectedUnit(const TUECSelectedIdent& Ident, bool Flag = false) override;
     bool CheckDragObject(EC_ns::TVAQUnitDragCtrlObj* Drag, bool& Handled) override;
 
     // ---- events
@@ -128,11 +129,11 @@ public:
     void ListConsoleTypes(const TConsoleGroup& Group, Bo_ns::TObjectsList& Types) override;
     void GetCurrentPartType(uint32_t& PartType, uint32_t& ModeID) override;
     void GetCurrentEdit(int32_t& Kind, int32_t& State) override;
-    bool MoveControllerAssignment(uint32_t, uint32_t, uint32_t) override { return false; }
-    bool RemoveControllerAssignment(uint32_t) override { return false; }
-    bool AssignController(uint32_t, uint32_t) override { return false; }
-    void CheckControllerModules(Bo_ns::TObjectsList&, Bo_ns::TObjectsList&) override {}
-    bool GetConsoleModuleControllerPorts(std::vector<TConsoleControllerPort>&) override { return false; }
+    bool MoveControllerAssignment(uint32_t CurrentPort, uint32_t ControllerID, uint32_t NewPort) override;
+    bool RemoveControllerAssignment(uint32_t CurrentPort) override;
+    bool AssignController(uint32_t ControllerID, uint32_t NewPort) override;
+    void CheckControllerModules(Bo_ns::TObjectsList& Invalid, Bo_ns::TObjectsList& Second) override;
+    bool GetConsoleModuleControllerPorts(std::vector<TConsoleControllerPort>& Ports) override;
     void RefreshViews() override { UpdateViews(); }
     int32_t ListOfferedModules(Bo_ns::TObjectsList& Modules) override;
     int32_t FilterPartModes(IIOUnit* Unit, Bo_ns::TObjectsList& Modes) override {
@@ -207,10 +208,18 @@ protected:
     void HandlePartDragBegin(const TPartIDModeID& Part, bool& UpdateViews, bool& Handled) override;
     void HandlePartDragCancel(const TPartIDModeID&, bool&, bool& Handled) override { Handled = true; }
     void HandlePartDragEnd(const TPartIDModeID&, bool&, bool& Handled) override { Handled = true; }
+    void DoOnEditCB(EC_ns::TVAQUnitDragCtrlObj* Command, bool& UpdateViews, bool& Handled) override;
+    void AfterEditCB(EC_ns::TVAQUnitDragCtrlObj* Command, bool& UpdateViews, bool Handled) override;
+
+public:
+    // The browser's list is filtered by this controller's own task.
+    void UpdatePartsBrowse(bool RestartOnly) override;
+    void FilterCompatibleParts(const TPartIDModeIDs& In, TPartIDModeIDs& Out) override;
+    void AttachFilterTask() override;
 
 private:
-    // The groups of the console, worked out on the calling thread.
-    void RunGroupsUpdate();
+    friend class TCECFilterCompat;
+    friend class TCECFilterIntchgCons;
     void ReportEditStop(int32_t Kind, int32_t Result);
     Bo_ns::IUndoManager* UndoOfDevice();
 
@@ -233,6 +242,27 @@ private:
     std::function<void()> FDataChanged;
     TConsoleEditStop FEditStopHandler;
     TUnitTypeChange FTypeChangeHandler;
+    // The module whose move opened an undo level that the repair of its control connection joins.
+    bool FMoveStepOpen = false;
+
+    // The standard control port of the module position: its owner and port; false when the console names none.
+    bool StandardPortOf(uint16_t Position, IIOUnit*& Owner, uint16_t& Port);
+    // The console's port at which the module (or the unit of its mount path that sits on the console) is mounted.
+    uint16_t PositionOf(IIOUnit* Module);
+    // The console's mount place that holds the unit; 0 when none.
+    uint16_t MountPlaceOf(IIOUnit* Unit);
+    uint16_t ModuleWordOf(uint16_t UnitID);
+    uint32_t ValidControllerPortsOf(IIOUnit* Module, std::vector<TUnitItemAddr>& Ports);
+    uint16_t NetSlotPortOf(IIOUnit* Module);
+    bool CheckModuleConnectionOf(IIOUnit* Module, bool ToStandard, bool AllowChange);
+    // The change as one undo step of the device's project; a failed change is rolled back.
+    bool AsUndoStep(const UnicodeString& Name, const std::function<bool()>& Change);
+    // The target of a control connection: the console itself when it owns the port.
+    IIOUnit* ControlTarget(uint16_t UnitID, uint16_t PortID);
+
+    // Declared last: detached before anything they read goes.
+    TCECFilterCompat FCompatTask{this};
+    TCECFilterIntchgCons FIntchgTask{this};
 };
 
 } // namespace Pxd_ns

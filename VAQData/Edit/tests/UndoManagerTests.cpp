@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -239,6 +240,30 @@ TEST(UndoManager, StepsAreUndoneNewestFirst) {
     EXPECT_EQ(Log.With(u"Finished UNDO operation \"Step 3\", (restored 1 Objects in ").size(), 1u);
     EXPECT_EQ(Log.With(u"Starting rollback of edit operation\"Step 2\"").size(), 1u);
     EXPECT_EQ(Log.With(u"Finished rollback of edit operation\"Step 1\"").size(), 1u);
+}
+
+// The listeners hear of an undo before the project changes: in the order added, one added twice once, one that is
+// gone not at all.
+TEST(UndoManager, ListenersHearOfAnUndoBeforeItChangesAnything) {
+    TUndoFixture F;
+    std::vector<std::string> Heard;
+    auto First = std::make_shared<std::function<void()>>(
+        [&] { Heard.push_back("first, number " + std::to_string(LeafAt(F.Root, 0)->Number)); });
+    auto Second = std::make_shared<std::function<void()>>([&] { Heard.push_back("second"); });
+    auto Gone = std::make_shared<std::function<void()>>([&] { Heard.push_back("gone"); });
+    F.Manager.AddBeforeUndoListener(First);
+    F.Manager.AddBeforeUndoListener(Gone);
+    F.Manager.AddBeforeUndoListener(Second);
+    F.Manager.AddBeforeUndoListener(First);
+    Gone.reset();
+    F.Manager.BeginEdit();
+    F.Manager.SaveObject(LeafAt(F.Root, 0), u"Set", u"Number", u"");
+    LeafAt(F.Root, 0)->Number = 7;
+    F.Manager.EndEdit(u"Step");
+    const uint32_t Before = LeafAt(F.Root, 0)->Number;
+    ASSERT_TRUE(F.Manager.Undo());
+    EXPECT_EQ(Heard, (std::vector<std::string>{"first, number " + std::to_string(Before), "second"}));
+    EXPECT_NE(LeafAt(F.Root, 0)->Number, Before);
 }
 
 TEST(UndoManager, UndoWithoutStepOrWhileOpenFailsAndChangesNothing) {

@@ -68,6 +68,8 @@ TVAQUnitEditController::TVAQUnitEditController(const UnicodeString& Name)
 }
 
 TVAQUnitEditController::~TVAQUnitEditController() {
+    // The undo manager forgets the listener with it.
+    FBeforeUndo.reset();
     // Views and the parts browser still registered are told, so none calls the controller after it is gone.
     Shutdown();
     SetPartsBrowseView(nullptr);
@@ -86,6 +88,13 @@ void TVAQUnitEditController::SetDevice(IBaseDevice* Device) {
     FSelectedUnit = nullptr;
     FData->SelectedIdent = {};
     FDevice = Device;
+    // An undo of the device's project may change any unit: the background runs end before it.
+    if (auto* Object = dynamic_cast<TPXObject*>(Device))
+        if (Bo_ns::IUndoManager* Undo = Object->GetUndoManager()) {
+            if (FBeforeUndo == nullptr)
+                FBeforeUndo = std::make_shared<std::function<void()>>([this] { BeforeProjectChange(); });
+            Undo->AddBeforeUndoListener(FBeforeUndo);
+        }
 }
 
 void TVAQUnitEditController::AddView(TVAQUnitsEditViewInterf* View) {

@@ -224,6 +224,7 @@ public:
     virtual void AttachFilterTask() { FFilterTask.SetService(FAsyncService); }
     virtual void PartsBrowseChanged() { UpdatePartsBrowse(false); }
     void SetAsyncService(Vaqasync_ns::IVAQAsyncService* Service);
+    Vaqasync_ns::IVAQAsyncService* GetAsyncService() const noexcept { return FAsyncService; }
     // Whether the part in the mode may be placed into the device at all.
     bool IsPartPlaceable(Hwinfo_ns::IHWPartInfo* Part, uint32_t PFBs) override;
     // The selectable modes of the selected unit's part into Modes (tag 1: the mode does not fit the channels in
@@ -233,6 +234,8 @@ public:
     const UnicodeString& GetPlacePartError() const noexcept { return FPlacePartError; }
     // Stops a background run and waits for it to end.
     void CancelPartsFilter() { FFilterTask.Cancel(); }
+    // Before an undo of the device's project: the background runs stop and are waited for.
+    virtual void BeforeProjectChange() { CancelPartsFilter(); }
     // The filter task leaves its service; the browser forgets the controller.
     void ShutdownPartsBrowse();
     // ==== end of the parts browser
@@ -278,12 +281,13 @@ protected:
     virtual void HandlePartDragEnd(const TPartIDModeID& Part, bool& UpdateViews, bool& Handled) {}
     virtual void DoListCompatibleUnitsForPart(uint32_t TypeID, uint32_t PFBs, std::vector<TUnitItemAddr>& Addresses);
     virtual int32_t DoEditQuery(EC_ns::TVAQEditCtrlDragObject* Command) { return EC_ns::uer_NotAccepted; }
+    // Runs the change as one undo step of the device's project named after it (the background filter held meanwhile);
+    // a failed change is rolled back.
+    bool AsOneStep(const UnicodeString& Name, const std::function<bool()>& Change);
 
 private:
     // The built-in handling of one edit type; the edit types that change the device run in one undo step.
     void HandleEdit(EC_ns::TVAQUnitDragCtrlObj& Cmd, bool& Handled);
-    // Runs the change as one undo step of the device's project named after it; a failed change is rolled back.
-    bool AsOneStep(const UnicodeString& Name, const std::function<bool()>& Change);
     // The unit of the address on the device; none for unit id 0 or an address of another device.
     IIOUnit* UnitOf(const TUnitItemAddr& Addr);
     bool IsConnectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode);
@@ -313,6 +317,8 @@ private:
     bool FSettingIdent = false;
 
     // ---- parts browser (declared last: the filter task ends its run before the rest goes)
+    // Held here, known to the device's undo manager: gone with the controller.
+    std::shared_ptr<std::function<void()>> FBeforeUndo;
     TVAQPartsBrowseViewInterf* FPartsBrowseView = nullptr;
     Vaqasync_ns::IVAQAsyncService* FAsyncService = nullptr;
     uint32_t FItemStatusMask = 0;

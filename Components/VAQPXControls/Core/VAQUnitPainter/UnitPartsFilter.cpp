@@ -60,6 +60,9 @@ private:
 
 TUECFilterCompat::TUECFilterCompat(TVAQUnitEditController* Owner) : TUECAsyncTaskBase(Owner, u"AT_UEC_FCP") {}
 
+TUECFilterCompat::TUECFilterCompat(TVAQUnitEditController* Owner, const UnicodeString& Name)
+    : TUECAsyncTaskBase(Owner, Name) {}
+
 TUECFilterCompat::~TUECFilterCompat() {
     // The base would wait only after this task's queues are gone; a run still reads them.
     Detach();

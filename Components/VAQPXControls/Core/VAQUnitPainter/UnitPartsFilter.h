@@ -35,6 +35,8 @@ private:
 class TUECFilterCompat : public TUECAsyncTaskBase {
 public:
     explicit TUECFilterCompat(TVAQUnitEditController* Owner);
+    // A filter of a derived controller under its own task name.
+    TUECFilterCompat(TVAQUnitEditController* Owner, const UnicodeString& Name);
     // Stops a run under way and waits for it before the input goes.
     ~TUECFilterCompat() override;
 
@@ -44,6 +46,11 @@ public:
 
     // A run on the calling thread over In, for the owner's current selection and mask; Out gets what passed.
     void RunOn(const TPartIDModeIDs& In, TPartIDModeIDs& Out);
+
+protected:
+    // The output of the last run (what the finish hands to the browser) and the input a run reads.
+    TPartIDModeIDs FInput;
+    TPartIDModeIDs FOutput;
 
 private:
     // Whether the part (its record or null) passes for the unit with that id on the device (0: no unit, the mount
@@ -57,8 +64,6 @@ private:
     IBaseDevice* FDevice = nullptr;
     uint16_t FFilterUnitID = 0;
     uint32_t FItemStatusMask = 0;
-    TPartIDModeIDs FInput;
-    TPartIDModeIDs FOutput;
 };
 
 } // namespace Pxd_ns

@@ -1,11 +1,12 @@
 // Threaded tests of the compatible-parts filter on an asynchronous service: the result reaches the browser on the main
 // thread, a thousand restarts in a row end in the last one's result, and edits of the device's units (a deletion, a
-// placed part), a new device and the controller's end stop a run and wait for it first; so does a unit deleted by an
-// I/O unit controller through its unit edit control.
+// placed part), an undo, a new device and the controller's end stop a run and wait for it first; so does a unit
+// deleted by an I/O unit controller through its unit edit control.
 #include "Components/Controls/Core/VAQAsynch/VAQAsyncService.h"
 #include "Components/VAQPXControls/Core/tests/UnitPartsTestSupport.h"
 #include "Platform/Messages.h"
 #include "TestSupport/TestWatchdog.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXLogic/Framework/tests/ECTestSupport.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 
@@ -110,6 +111,24 @@ TEST_F(PartsFilterThreadsTest, UnitEditsANewDeviceAndTheEndStopTheRunFirst) {
     while (Platform::ProcessMessages()) {
     }
     EXPECT_EQ(Browser.Deliveries.load(), Before) << "nothing reaches the browser after the end";
+}
+
+// An undo of the project changes the units while the filter of the selected hub may read them: the undo stops the
+// run and waits for it first. (The undo brings the device's units back as new objects: the selection is made anew
+// after it.)
+TEST_F(PartsFilterThreadsTest, AnUndoWaitsForTheRun) {
+    Bo_ns::IUndoManager* Undo = Root->GetUndoManager();
+    for (int Round = 0; Round < 15; ++Round) {
+        // The card goes in one step (the hub's run starts again after it) and comes back with its undo.
+        Select(1);
+        ASSERT_TRUE(Controller.DeleteUnit(U(2))) << Round;
+        ASSERT_TRUE(Undo->Undo()) << Round;
+        ASSERT_NE(U(2), nullptr) << Round;
+        Select(0);
+        Platform::ProcessMessages();
+    }
+    Select(1);
+    PumpUntilCompatible(200);
 }
 
 // An I/O unit controller changes a unit's type and deletes a unit while the painter's edit controller's filter reads

@@ -6,6 +6,7 @@
 #include "Components/VAQPXControls/Core/tests/UnitDeviceTestSupport.h"
 #include "HWDB/Core/HWInterfaceIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
+#include "Plexor/EditorFrames/Core/tests/ConsoleTestSupport.h"
 #include "TestSupport/LogCapture.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXLogic/IOUnits/UnitDragObject.h"
@@ -441,6 +442,48 @@ TEST_F(ConsoleEditCtrlrTest, PainterOverrides) {
     EXPECT_EQ(Ctrl->GetLastEditResult(), 4);
 }
 
+// The paths that pass: a module dragged to another free place of a real console, a module's edit, and a sub unit of a
+// module selected (its mount path leads to the console; a path that loops leads nowhere).
+TEST_F(ConsoleEditCtrlrTest, PainterOverridesThatPass) {
+    TIOUnit* C = Console(LargeType, {1});
+    Ctrl->SetConsoleUnit(C);
+    EC_ns::TVAQUnitDragCtrlObj Drag(nullptr, nullptr);
+    Drag.EditType = 3;
+    Drag.SrcAddr = TUnitItemAddr(1, 2);
+    struct Case {
+        uint16_t Place;
+        int32_t State;
+    };
+    for (const Case& Row : {Case{2, 1}, Case{3, 1}, Case{7, 2}}) {
+        Drag.DstAddr = TUnitItemAddr(1, Row.Place);
+        Drag.DragState = 0;
+        bool Handled = false;
+        EXPECT_TRUE(Ctrl->CheckDragObject(&Drag, Handled));
+        EXPECT_TRUE(Handled);
+        EXPECT_EQ(Drag.DragState, Row.State) << "place " << Row.Place;
+    }
+
+    Stops.clear();
+    const uint32_t Bits = U(2)->GetPartMode();
+    EXPECT_TRUE(Ctrl->EditUnit(U(2), static_cast<int32_t>(Bits | 0x100), -1));
+    EXPECT_EQ(Ctrl->GetLastEditType(), 24);
+    EXPECT_EQ(Ctrl->GetLastEditResult(), 3);
+    EXPECT_EQ(Stops, (std::vector<std::pair<int32_t, int32_t>>{{24, 3}}));
+
+    // A sub unit of the module at place 1: the module is selected through the mount path.
+    TIOUnit* Sub = AddUnit(KeyType, 5);
+    Sub->SetMetaUnitId(2);
+    Ctrl->SelectUnit(TUnitItemAddr(5, 0));
+    EXPECT_EQ(Ctrl->GetSelectedModule(), TUnitItemAddr(2, 1));
+    // Two units that name each other as parent: no module.
+    TIOUnit* A = AddUnit(KeyType, 6);
+    TIOUnit* B = AddUnit(KeyType, 7);
+    A->SetMetaUnitId(7);
+    B->SetMetaUnitId(6);
+    Ctrl->SelectUnit(TUnitItemAddr(6, 0));
+    EXPECT_EQ(Ctrl->GetSelectedModule(), TUnitItemAddr(0, 1));
+}
+
 TEST_F(ConsoleEditCtrlrTest, ShutdownLetsGoOfEverything) {
     TIOUnit* C = Console(SmallType, {1});
     Ctrl->SetConsoleUnit(C);
@@ -476,20 +519,12 @@ std::string BadConsoleParts() {
         "    <DEFINE type=\"CONSOLEGROUP\" Name=\"CG_WIDE\" Value=\"2\"/>\n");
 }
 
-class ConsoleEditCtrlrBadInputTest : public paintertest::TUnitDeviceTest {
+class ConsoleEditCtrlrBadInputTest : public consoletest::TConsoleCtrlTest {
 protected:
-    ConsoleEditCtrlrBadInputTest() : TUnitDeviceTest(BadConsoleParts()) {}
-    void TearDown() override {
-        if (Ctrl != nullptr)
-            Ctrl->Shutdown();
-        Ctrl.reset();
-        TUnitDeviceTest::TearDown();
-    }
-    std::unique_ptr<TVAQConsoleEditCtrlr> Ctrl;
+    ConsoleEditCtrlrBadInputTest() : TConsoleCtrlTest(BadConsoleParts()) {}
 };
 
 TEST_F(ConsoleEditCtrlrBadInputTest, MissingListsAndNoPlaceholderLoseNothing) {
-    Ctrl = std::make_unique<TVAQConsoleEditCtrlr>();
     TIOUnit* C = AddUnit(SmallType, 1);
     TIOUnit* M = AddUnit(FaderType, 2);
     ASSERT_TRUE(C->ConnectPort(1, M, 1, false));
@@ -516,6 +551,97 @@ TEST_F(ConsoleEditCtrlrBadInputTest, MissingListsAndNoPlaceholderLoseNothing) {
     EXPECT_TRUE(Ctrl->GetPrefilter().empty());
     EXPECT_EQ(C->GetPartNumber(), LargeType);
     Ctrl->SetPartsBrowseView(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Hardware definitions at their limits: a thousand console groups (most naming lists that do not exist) and a group
+// of ten thousand types (all but one unknown).
+std::string LargeConsoleParts() {
+    using paintertest::TTestPart;
+    const std::string Mount = "<RESOURCE Name=\"MOUNT\"/>";
+    static std::string Groups, Types;
+    Groups = "CONSOLEGROUP.CG_WIDE";
+    for (int Index = 1; Index < 1000; ++Index)
+        Groups += ", CONSOLEGROUP.CG_MISSING";
+    Types = "PartType.P7502";
+    for (int Index = 1; Index < 10000; ++Index)
+        Types += ", PartType.P7599";
+    return paintertest::UnitPartsXml(
+        {{"FRAMESLOT", "FADERLINK"}, {"CONSOLE_GROUPS", Groups.c_str()}, {"CONSOLEGROUP.CG_WIDE", Types.c_str()}},
+        {TTestPart{SmallType, "Small Desk", "Small", {{1, "Slot 1", "FRAMESLOT", {}, Mount}}},
+         TTestPart{LargeType,
+                   "Large Desk",
+                   "Large",
+                   {{1, "Slot 1", "FRAMESLOT", {}, Mount}, {2, "Slot 2", "FRAMESLOT", {}, Mount}}},
+         TTestPart{FaderType, "Fader Module", "Fader", {{1, "Fader Link", "FADERLINK", {}, Mount}}}},
+        "    <DEFINE type=\"resource\" Name=\"MOUNT\" Value=\"101\"/>\n"
+        "    <DEFINE type=\"CONSOLEGROUP\" Name=\"CG_WIDE\" Value=\"2\"/>\n"
+        "    <DEFINE type=\"CONSOLEGROUP\" Name=\"CG_MISSING\" Value=\"3\"/>\n");
+}
+
+class ConsoleEditCtrlrLargeInputTest : public consoletest::TConsoleCtrlTest {
+protected:
+    ConsoleEditCtrlrLargeInputTest() : TConsoleCtrlTest(LargeConsoleParts()) {}
+};
+
+TEST_F(ConsoleEditCtrlrLargeInputTest, AThousandGroupsAndTenThousandTypes) {
+    TIOUnit* C = AddUnit(SmallType, 1);
+    TIOUnit* M = AddUnit(FaderType, 2);
+    ASSERT_TRUE(C->ConnectPort(1, M, 1, false));
+    Ctrl->SetConsoleUnit(C);
+    std::vector<TConsoleGroup> Groups;
+    Ctrl->GetConsoleGroups(Groups);
+    ASSERT_EQ(Groups.size(), 1u) << "the groups without a list find nothing";
+    EXPECT_EQ(Groups[0].GroupID, 2u);
+    EXPECT_EQ(Groups[0].Parts, (std::vector<TConsolePart>{{LargeType, 0}})) << "the unknown types are skipped";
+    // The group as the prefilter: its one known type takes the module.
+    EXPECT_TRUE(Ctrl->SetPrefilter(u"CONSOLEGROUP.CG_WIDE", false));
+    EXPECT_EQ(C->GetPartNumber(), LargeType);
+    EXPECT_EQ(C->GetConnectedUnit(1), M);
+}
+
+} // namespace
+
+namespace {
+
+// A desk with two modes: the first has its function block of two places, the second also a block of two more.
+std::string TwoModeParts() {
+    using paintertest::TTestPart;
+    const std::string Mount = "<RESOURCE Name=\"MOUNT\"/>";
+    std::string Xml = paintertest::UnitPartsXml(
+        {{"FRAMESLOT", "FADERLINK"}},
+        {TTestPart{LargeType,
+                   "Large Desk",
+                   "Large",
+                   {{1, "Slot 1", "FRAMESLOT", {}, Mount}, {2, "Slot 2", "FRAMESLOT", {}, Mount}},
+                   "      </FUNCTIONBLOCK>\n      <FUNCTIONBLOCK ID=\"1\" NAME=\"More\">\n"
+                   "        <INTERFACE PortID=\"3\" Name=\"Slot 3\" Type=\"FRAMESLOT\">" +
+                       Mount + "</INTERFACE>\n        <INTERFACE PortID=\"4\" Name=\"Slot 4\" Type=\"FRAMESLOT\">" +
+                       Mount + "</INTERFACE>\n"}},
+        "    <DEFINE type=\"resource\" Name=\"MOUNT\" Value=\"101\"/>\n");
+    const std::string Mode = "<PARTMODE ID=\"0\" NAME=\"Large\" ACTIVEFCTBLOCKS=\"0\"/>";
+    Xml.replace(Xml.find(Mode), Mode.size(),
+                Mode + "\n      <PARTMODE ID=\"1\" NAME=\"Larger\" ACTIVEFCTBLOCKS=\"0,1\"/>");
+    return Xml;
+}
+
+class ConsoleEditCtrlrModesTest : public consoletest::TConsoleCtrlTest {
+protected:
+    ConsoleEditCtrlrModesTest() : TConsoleCtrlTest(TwoModeParts()) {}
+};
+
+// The console's mount places are those of its mode bits; a mode edit of the console lists them anew.
+TEST_F(ConsoleEditCtrlrModesTest, MountPlacesFollowTheConsolesMode) {
+    TIOUnit* C = AddUnit(LargeType, 1);
+    Ctrl->SetConsoleUnit(C);
+    EXPECT_EQ(Ctrl->GetConsMntIFs().size(), 2u);
+    EXPECT_TRUE(Ctrl->EditUnit(C, 3, -1));
+    EXPECT_EQ(Ctrl->GetConsMntIFs().size(), 4u);
+    EXPECT_TRUE(Ctrl->EditUnit(C, 1, -1));
+    EXPECT_EQ(Ctrl->GetConsMntIFs().size(), 2u);
 }
 
 } // namespace

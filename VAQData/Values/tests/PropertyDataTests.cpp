@@ -109,6 +109,27 @@ TEST(PropertyData, SignedNarrowValuesKeepTheirSignWhenReadWiderUnsignedReadersTa
     EXPECT_TRUE(Byte.AsBool());
 }
 
+TEST(PropertyData, SignedByteValuesReadThroughEveryWidth) {
+    // A stored signed byte, read as every signed width, keeps its number; the unsigned widths keep its low byte.
+    for (const int V : {-128, -9, -1, 0, 127}) {
+        const TVAQPropertyData Byte(static_cast<signed char>(V));
+        const TVAQPropertyData Word(static_cast<short>(V));
+        EXPECT_EQ(Byte.AsInt8(), V);
+        EXPECT_EQ(Byte.AsInt16(), V);
+        EXPECT_EQ(Byte.AsInt32(), V);
+        EXPECT_EQ(Byte.AsDouble(), V);
+        EXPECT_EQ(Word.AsInt16(), V);
+        EXPECT_EQ(Word.AsInt32(), V);
+        EXPECT_EQ(Word.AsDouble(), V);
+        EXPECT_EQ(Byte.AsUInt8(), static_cast<uint8_t>(V));
+        EXPECT_EQ(Byte.AsUInt16(), static_cast<uint8_t>(V));
+        EXPECT_EQ(Byte.AsUInt32(), static_cast<uint8_t>(V));
+        EXPECT_EQ(Word.AsUInt16(), static_cast<uint16_t>(V));
+        EXPECT_EQ(Word.AsUInt32(), static_cast<uint16_t>(V));
+        EXPECT_EQ(Byte.AsBool(), V != 0);
+    }
+}
+
 TEST(PropertyData, ConstructorsAndTypedAssignmentsSetTheirKinds) {
     struct Case {
         TVAQPropertyData value;

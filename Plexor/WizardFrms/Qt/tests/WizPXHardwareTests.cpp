@@ -5,14 +5,18 @@
 
 #include "Components/Controls/Qt/PopupFrm.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQPXLogic/Wizard/CtrlWizard.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QTimer>
 
@@ -76,6 +80,34 @@ TEST_F(WizardHardware, ThePageShowsItsEditorsAboveAPreviewOfTheConsole) {
         ASSERT_NE(Desk(App.GetWizardDevice()), nullptr);
         EXPECT_EQ(Painter->GetDrawUnit(), Desk(App.GetWizardDevice()));
         EXPECT_FALSE(Page->IsBusy());
+    });
+}
+
+// The hardware choices are item ids of the definitions' value lists: a choice box of the page's editors names its
+// entries by their texts.
+TEST_F(WizardHardware, TheChoiceBoxesShowTheTextsOfTheDefinitionsValueLists) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        Bo_ns::IVAQPropertyManager* Data = App.GetWizardDevice()->GetWizardData()->AsPropertyManager();
+        struct TCase {
+            const char16_t* Property;
+            QStringList Items;
+            QString Current;
+        };
+        const TCase Cases[] = {
+            {u"FaderCount", {"4 faders", "10 faders", "16 faders"}, "16 faders"},
+            {u"FaderType", {}, "Wizard Fader Module"},
+            {u"DSPControllerType", {}, "Wizard Core"},
+        };
+        for (const TCase& Case : Cases) {
+            QComboBox Box;
+            Vaqobjecteditor_ns::FillGUIControl(&Box, Data, App.GetEditorContainerProvider(), Case.Property);
+            QStringList Texts;
+            for (int I = 0; I < Box.count(); ++I)
+                Texts << Box.itemText(I);
+            if (!Case.Items.isEmpty())
+                EXPECT_EQ(Texts, Case.Items);
+            EXPECT_EQ(Box.currentText(), Case.Current) << Texts.join(", ").toStdString();
+        }
     });
 }
 

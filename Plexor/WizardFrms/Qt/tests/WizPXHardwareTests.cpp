@@ -7,6 +7,8 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
+#include "TestSupport/HWDBFixture.h"
+#include "TestSupport/LogCapture.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -108,6 +110,32 @@ TEST_F(WizardHardware, TheChoiceBoxesShowTheTextsOfTheDefinitionsValueLists) {
                 EXPECT_EQ(Texts, Case.Items);
             EXPECT_EQ(Box.currentText(), Case.Current) << Texts.join(", ").toStdString();
         }
+    });
+}
+
+// Definitions without the page's editor definition: the page shows no editors and says so once, and the rest of the
+// page still works.
+TEST_F(WizardHardware, WithoutItsEditorDefinitionThePageShowsNoEditorsAndSaysSoOnce) {
+    Started([&](Plexor_ns::TPX5App&, Plexor_ns::TPXMainForm&) {
+        vaqtest::TLogCapture Log;
+        vaqtest::THWDBSandbox Hardware;
+        ASSERT_TRUE(Hardware.Import(
+            {{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"/><include>pages.xml</include></HARDWARE>"},
+             {"pages.xml", "<HARDWARE><XMLCLASS classname=\"WizardCfgObject\"><GUIFRAME name=\"WIZARD_OTHER\">"
+                           "<EDITOR Label=\"Faders\" Control=\"ComboBox\" Data=\"FaderCount\"/>"
+                           "</GUIFRAME></XMLCLASS></HARDWARE>"}}));
+        THost Host;
+        TWizPXHardwareFrm* Page = Host.Hardware();
+        ASSERT_NE(Page, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(Page->EditorContainer()->GetCurrentFrameID(), 0u);
+        EXPECT_TRUE(Page->PropertiesContainer()->findChildren<QComboBox*>().isEmpty());
+        // Enabled again by the host: still said once.
+        Host->DisableFrame();
+        Host->EnableFrame();
+        EXPECT_EQ(Log.With(u"no editor definition \"WIZARD_PXHARDWARE\"").size(), 1u);
+        EXPECT_TRUE(static_cast<bool>(Host->Controller()->OnActionState));
+        Host->Pages().SwitchFrame(1);
     });
 }
 

@@ -200,12 +200,16 @@ TEST_F(WizardHardware, NoCallbackOfALeftPageStaysOnTheController) {
         EXPECT_FALSE(static_cast<bool>(Controller->GetObjectQueryHandler()));
         Host->EnableFrame();
         EXPECT_TRUE(static_cast<bool>(Controller->GetObjectQueryHandler()));
+        // Enabled twice by the host's enable, the page still draws once for one change.
+        const int Before = Host.Hardware()->PreviewUpdates();
+        ASSERT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Controller, 10, u"FaderCount"));
+        EXPECT_EQ(Host.Hardware()->PreviewUpdates(), Before + 1);
         // "System Settings": the hardware page is freed and nothing of it is called by the next set.
         Host->Pages().SwitchFrame(1);
         EXPECT_EQ(Host.Hardware(), nullptr);
         EXPECT_FALSE(static_cast<bool>(Controller->OnActionState));
         EXPECT_FALSE(static_cast<bool>(Controller->GetObjectQueryHandler()));
-        EXPECT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Controller, 10, u"FaderCount"));
+        EXPECT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Controller, 16, u"FaderCount"));
     });
 }
 

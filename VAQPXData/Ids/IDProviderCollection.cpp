@@ -40,6 +40,8 @@ struct TEntry {
     uint32_t ID;
     UnicodeString Name;
     IPXObject* Owner;
+    // The provider's label: the name given, or for a database entry the database's text of its name.
+    UnicodeString Label;
 };
 
 } // namespace
@@ -83,13 +85,17 @@ void TIDProviderCollection::LoadProviders(const UnicodeString& ListName, const U
         if (Port != nullptr)
             Port->GetListItems(ListName, 0, 0, Items);
         Read.reserve(Items.size());
-        for (TPXListItem& Item : Items)
-            Read.push_back({static_cast<uint32_t>(Item.ID), std::move(Item.Name), nullptr});
+        // A list entry's name is the key of its text ("LIST.NAME"), the text the user reads.
+        for (TPXListItem& Item : Items) {
+            UnicodeString Label = Port->GetDisplayText(Item.Name);
+            Read.push_back({static_cast<uint32_t>(Item.ID), std::move(Item.Name), nullptr, std::move(Label)});
+        }
     } else {
         Read.reserve(Entries->size());
         for (const TListObject& Entry : *Entries) {
             IVAQEditObject* Edit = Entry.GetEditObject();
-            Read.push_back({Entry.id, Entry.GetName(), Edit != nullptr ? dynamic_cast<IPXObject*>(Edit) : nullptr});
+            Read.push_back({Entry.id, Entry.GetName(), Edit != nullptr ? dynamic_cast<IPXObject*>(Edit) : nullptr,
+                            Entry.GetName()});
         }
     }
 
@@ -130,7 +136,7 @@ void TIDProviderCollection::LoadProviders(const UnicodeString& ListName, const U
         }
         if (RegisteredElsewhere(Entry.ID))
             continue;
-        auto* Provider = new TPXIDProvider(Vector, Entry.ID, Schema, Entry.Owner, Entry.Name);
+        auto* Provider = new TPXIDProvider(Vector, Entry.ID, Schema, Entry.Owner, Entry.Label);
         if (FromDatabase)
             Provider->TakeEntryClass(ListName, Entry.Name);
         Vector->InsertElem(InvalidIndex, Provider, false);

@@ -98,8 +98,10 @@ TBBaseStringIntf* TPXIDProvider::LabelProperty() {
     return Value != nullptr ? dynamic_cast<TBBaseStringIntf*>(Value) : nullptr;
 }
 
+// The "LABEL" property is shown while it holds a text; an empty one (the value every provider starts with) leaves
+// the label the provider was made with, the list entry's text, in view.
 const TBBaseStringIntf* TPXIDProvider::GetLabelObjectConst() {
-    if (TBBaseStringIntf* Label = LabelProperty())
+    if (TBBaseStringIntf* Label = LabelProperty(); Label != nullptr && !Label->GetString().empty())
         return Label;
     return TPXObject::GetLabelObjectConst();
 }

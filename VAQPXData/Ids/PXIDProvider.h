@@ -23,9 +23,9 @@ protected:
 };
 
 // The provider is owned and goes with the object, so the item register no longer finds its ids.
-// Changes of static providers are not recorded for undo. The label may come from the dynamic
-// string property "LABEL". Further properties may come from an XML class definition, through the
-// XML-defined part that the process's factory makes (none without a factory).
+// Changes of static providers are not recorded for undo. The label shown is the dynamic
+// string property "LABEL" while it holds a text, else the label it was made with. Further properties may come from an
+// XML class definition, through the XML-defined part that the process's factory makes (none without a factory).
 class TPXIDProvider : public TPXObject, public IItemIDProviding, public IPXIDProvider, public IPXXMLDefinedOwner {
 public:
     static constexpr const char* ClassName = "Pxd_ns::TPXIDProvider";

@@ -197,7 +197,8 @@ void TWizPXHardwareFrm::UpdatePreview() {
 
 void TWizPXHardwareFrm::PropertyActionState(EC_ns::TVAQEditControllerBase*, EC_ns::TVAQEditCtrlDragObject* Parameters,
                                             uint8_t State, int32_t ActionID) {
-    // Every action ends in the done state, whatever its outcome.
+    // The last state of every action, whatever its outcome: the property's change hooks have made the console anew
+    // by then. (The framework's "stopped" state ends only an action refused before it ran.)
     if (ActionID != EC_ns::ecaSetProperty || State != EC_ns::eatActionDone || Parameters == nullptr)
         return;
     if (!ChangesConsoleShape(Parameters->GetParameter<UnicodeString>(u"PropertyName")))

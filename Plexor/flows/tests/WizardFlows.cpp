@@ -107,6 +107,10 @@ TEST(WizardFlows, AWizardConsoleChosenInTheTreeShowsTheHardwarePageWhoseFaderCou
             Driver.CloseWindow();
             return;
         }
+        QStringList Items;
+        for (int I = 0; I < Box->count(); ++I)
+            Items << Box->itemText(I);
+        Driver.Keep("count-items", Items);
         Driver.Keep("count-before", FaderCount(Wizard->Device()));
         const int Before = Page->PreviewUpdates();
         Box->setFocus();
@@ -138,6 +142,7 @@ TEST(WizardFlows, AWizardConsoleChosenInTheTreeShowsTheHardwarePageWhoseFaderCou
     ASSERT_EQ(Pages[1].rfind(Prefix, 0), 0u) << Pages[1];
     EXPECT_GT(std::stoi(Pages[1].substr(Prefix.size())), std::stoi(Pages[0].substr(Prefix.size())));
     EXPECT_EQ(Run.Value("preview-drawn"), "yes");
+    EXPECT_EQ(Run.List("count-items"), (std::vector<std::string>{"4 faders", "10 faders", "16 faders"}));
     EXPECT_EQ(Run.Value("count-before"), "16");
     EXPECT_EQ(Run.Value("count-after"), "10");
     EXPECT_EQ(Run.Value("redraws"), "1");

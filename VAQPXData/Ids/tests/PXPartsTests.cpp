@@ -240,10 +240,16 @@ TEST_F(PXParts, IDProviderShowsItsLabelPropertyAndLeavesTheRegisterWhenDeleted) 
     EXPECT_EQ(Provider->GetDevice(), static_cast<IBaseDevice*>(Device));
     EXPECT_EQ(Provider->GetUndoManager(), nullptr);
     ASSERT_TRUE(Provider->HasProperty(u"LABEL"));
-    EXPECT_EQ(Provider->GetLabel(), u"( 13)");
+    // The empty "LABEL" every provider starts with leaves the label it was made with in view.
+    EXPECT_EQ(Provider->GetLabel(), u"Static");
+    EXPECT_EQ(Provider->GetItemIDProvider()->GetName(nullptr), u"Static");
     Provider->SetPropValue(u"LABEL", std::u16string(u"Studio ids"));
     EXPECT_EQ(Provider->GetLabel(), u"Studio ids");
     EXPECT_EQ(Provider->GetOwnLabel().GetText(), u"Static");
+    Provider->SetPropValue(u"LABEL", std::u16string());
+    EXPECT_EQ(Provider->GetLabel(), u"Static");
+    Provider->GetOwnLabel().Clear();
+    EXPECT_EQ(Provider->GetLabel(), u"( 13)");
 
     TObjectsList Found;
     EXPECT_EQ(Project.Register.ListProviderIDs(&Schema, &Found), 1u);

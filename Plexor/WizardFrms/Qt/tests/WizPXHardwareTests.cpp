@@ -5,14 +5,20 @@
 
 #include "Components/Controls/Qt/PopupFrm.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
+#include "TestSupport/HWDBFixture.h"
+#include "TestSupport/LogCapture.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQPXLogic/Wizard/CtrlWizard.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QTimer>
 
@@ -79,6 +85,60 @@ TEST_F(WizardHardware, ThePageShowsItsEditorsAboveAPreviewOfTheConsole) {
     });
 }
 
+// The hardware choices are item ids of the definitions' value lists: a choice box of the page's editors names its
+// entries by their texts.
+TEST_F(WizardHardware, TheChoiceBoxesShowTheTextsOfTheDefinitionsValueLists) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        Bo_ns::IVAQPropertyManager* Data = App.GetWizardDevice()->GetWizardData()->AsPropertyManager();
+        struct TCase {
+            const char16_t* Property;
+            QStringList Items;
+            QString Current;
+        };
+        const TCase Cases[] = {
+            {u"FaderCount", {"4 faders", "10 faders", "16 faders"}, "16 faders"},
+            {u"FaderType", {}, "Wizard Fader Module"},
+            {u"DSPControllerType", {}, "Wizard Core"},
+        };
+        for (const TCase& Case : Cases) {
+            QComboBox Box;
+            Vaqobjecteditor_ns::FillGUIControl(&Box, Data, App.GetEditorContainerProvider(), Case.Property);
+            QStringList Texts;
+            for (int I = 0; I < Box.count(); ++I)
+                Texts << Box.itemText(I);
+            if (!Case.Items.isEmpty())
+                EXPECT_EQ(Texts, Case.Items);
+            EXPECT_EQ(Box.currentText(), Case.Current) << Texts.join(", ").toStdString();
+        }
+    });
+}
+
+// Definitions without the page's editor definition: the page shows no editors and says so once, and the rest of the
+// page still works.
+TEST_F(WizardHardware, WithoutItsEditorDefinitionThePageShowsNoEditorsAndSaysSoOnce) {
+    Started([&](Plexor_ns::TPX5App&, Plexor_ns::TPXMainForm&) {
+        vaqtest::TLogCapture Log;
+        vaqtest::THWDBSandbox Hardware;
+        ASSERT_TRUE(Hardware.Import(
+            {{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"/><include>pages.xml</include></HARDWARE>"},
+             {"pages.xml", "<HARDWARE><XMLCLASS classname=\"WizardCfgObject\"><GUIFRAME name=\"WIZARD_OTHER\">"
+                           "<EDITOR Label=\"Faders\" Control=\"ComboBox\" Data=\"FaderCount\"/>"
+                           "</GUIFRAME></XMLCLASS></HARDWARE>"}}));
+        THost Host;
+        TWizPXHardwareFrm* Page = Host.Hardware();
+        ASSERT_NE(Page, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(Page->EditorContainer()->GetCurrentFrameID(), 0u);
+        EXPECT_TRUE(Page->PropertiesContainer()->findChildren<QComboBox*>().isEmpty());
+        // Enabled again by the host: still said once.
+        Host->DisableFrame();
+        Host->EnableFrame();
+        EXPECT_EQ(Log.With(u"no editor definition \"WIZARD_PXHARDWARE\"").size(), 1u);
+        EXPECT_TRUE(static_cast<bool>(Host->Controller()->OnActionState));
+        Host->Pages().SwitchFrame(1);
+    });
+}
+
 TEST_F(WizardHardware, AFaderCountChangeRedrawsThePreviewOnceAndAModuleChangeDoesNot) {
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
         Pxd_ns::IBaseDevice* Device = App.GetWizardDevice();
@@ -140,12 +200,16 @@ TEST_F(WizardHardware, NoCallbackOfALeftPageStaysOnTheController) {
         EXPECT_FALSE(static_cast<bool>(Controller->GetObjectQueryHandler()));
         Host->EnableFrame();
         EXPECT_TRUE(static_cast<bool>(Controller->GetObjectQueryHandler()));
+        // Enabled twice by the host's enable, the page still draws once for one change.
+        const int Before = Host.Hardware()->PreviewUpdates();
+        ASSERT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Controller, 10, u"FaderCount"));
+        EXPECT_EQ(Host.Hardware()->PreviewUpdates(), Before + 1);
         // "System Settings": the hardware page is freed and nothing of it is called by the next set.
         Host->Pages().SwitchFrame(1);
         EXPECT_EQ(Host.Hardware(), nullptr);
         EXPECT_FALSE(static_cast<bool>(Controller->OnActionState));
         EXPECT_FALSE(static_cast<bool>(Controller->GetObjectQueryHandler()));
-        EXPECT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Controller, 10, u"FaderCount"));
+        EXPECT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Controller, 16, u"FaderCount"));
     });
 }
 

@@ -215,6 +215,8 @@ TEST_F(WizardPageBase, ControlsLoadFromTheirKeysAndEachChangeIsWrittenThroughThe
         Controller.SetContext(Owner);
         TPage Page;
         Page->SetWizardController(&Controller);
+        // Enabled twice, as the host's sub-frame manager does: every change below is still written once.
+        Page->EnableFrame();
         Page->EnableFrame();
         EXPECT_TRUE(Page->Dim1->isChecked() && Page->Dim2->isChecked() && Page->CueSplit->isChecked());
         EXPECT_FALSE(Page->CueTo->isChecked());

@@ -39,6 +39,8 @@ public:
         Items = Found->second;
         return true;
     }
+    // An entry's name is the key of its text.
+    UnicodeString GetDisplayText(const UnicodeString& Text) override { return u"text of " + Text; }
     void Set(const std::u16string& Name, std::vector<int32_t> IDs) {
         std::vector<TPXListItem>& Items = Lists[Name];
         Items.clear();
@@ -109,6 +111,11 @@ TEST_F(GlobalIDs, ListLoadsKeepAddAndDeleteProviders) {
     EXPECT_EQ(Registered(BusNumbers()), (std::set<uint32_t>{1, 2, 3}));
     IBlockObject* Two = Vector->GetByIndex(1);
     IBlockObject* Three = Vector->GetByIndex(2);
+    // A provider is labelled with the database's text of its entry, which the choice lists show.
+    auto* TwoProvider = dynamic_cast<TPXIDProvider*>(Two);
+    ASSERT_NE(TwoProvider, nullptr);
+    EXPECT_EQ(TwoProvider->GetLabel(), u"text of BUS_NUMBERS 2");
+    EXPECT_EQ(TwoProvider->GetItemIDProvider()->GetName(nullptr), u"text of BUS_NUMBERS 2");
 
     DB.Set(u"BUS_NUMBERS", {2, 3, 4});
     Collection.LoadProviders(u"BUS_NUMBERS", u"PX5_BUS_NUMBER", nullptr);

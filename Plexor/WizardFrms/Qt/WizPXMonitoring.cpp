@@ -126,14 +126,24 @@ QWidget* MakeMainOptions(QWidget* Parent) {
     return Panel;
 }
 
-QWidget* MakeCueOptions(QWidget* Parent) {
+// A panel of the name with a grid and its captions, each at its row and column.
+struct TCaption {
+    const char* Text;
+    int Row, Column;
+};
+QGridLayout* CaptionedGrid(QWidget* Parent, const char* Name, std::initializer_list<TCaption> Captions) {
     auto* Panel = new QWidget(Parent);
-    Panel->setObjectName(QStringLiteral("PanelCueOptions"));
+    Panel->setObjectName(QString::fromLatin1(Name));
     auto* Grid = new QGridLayout(Panel);
     Grid->setContentsMargins(4, 4, 4, 4);
-    Grid->addWidget(new QLabel(QStringLiteral("Cue"), Panel), 0, 0);
-    Grid->addWidget(new QLabel(QStringLiteral("Split"), Panel), 0, 1);
-    Grid->addWidget(new QLabel(QStringLiteral("Add"), Panel), 0, 2);
+    for (const TCaption& Caption : Captions)
+        Grid->addWidget(new QLabel(QString::fromLatin1(Caption.Text), Panel), Caption.Row, Caption.Column);
+    return Grid;
+}
+
+QWidget* MakeCueOptions(QWidget* Parent) {
+    QGridLayout* Grid = CaptionedGrid(Parent, "PanelCueOptions", {{"Cue", 0, 0}, {"Split", 0, 1}, {"Add", 0, 2}});
+    QWidget* Panel = Grid->parentWidget();
     const std::pair<const char16_t*, const char*> CueRows[] = {
         {u"SPK1", "MON1 SPK"}, {u"HP1", "MON1 HP"}, {u"TBSPK", "TB SPK"}};
     int Row = 1;
@@ -172,13 +182,8 @@ QWidget* MakeCueOptions(QWidget* Parent) {
 }
 
 QWidget* MakeMonoOptions(QWidget* Parent) {
-    auto* Panel = new QWidget(Parent);
-    Panel->setObjectName(QStringLiteral("PanelMono"));
-    auto* Grid = new QGridLayout(Panel);
-    Grid->setContentsMargins(4, 4, 4, 4);
-    Grid->addWidget(new QLabel(QStringLiteral("Monitor"), Panel), 0, 0);
-    Grid->addWidget(new QLabel(QStringLiteral("is"), Panel), 1, 0);
-    Grid->addWidget(new QLabel(QStringLiteral("Mono"), Panel), 2, 0);
+    QGridLayout* Grid = CaptionedGrid(Parent, "PanelMono", {{"Monitor", 0, 0}, {"is", 1, 0}, {"Mono", 2, 0}});
+    QWidget* Panel = Grid->parentWidget();
     for (int Number = 1; Number <= 4; ++Number) {
         Grid->addWidget(new QLabel(QStringLiteral("MON%1").arg(Number), Panel), 0, Number);
         Grid->addWidget(Box(Panel, Platform::Format(u"MON%d_MONO", Number), QString(), u"STR_MON_STEREO"), 2, Number);

@@ -111,7 +111,7 @@ TWizTXSwitchFrm::TWizTXSwitchFrm(QWidget* Owner) : TPXWizardBase(Owner, TxSwitch
         if (Field.Label != nullptr) {
             auto* Label = new QLabel(QString::fromLatin1(Field.Caption), Panel2);
             Label->setObjectName(QString::fromLatin1(Field.Label));
-            Label->move(At.x() - 44, At.y() + 4);
+            Label->move(At.x() - 68, At.y() + 4);
         }
         Link->setGeometry(At.x(), At.y(), FieldWidth, 22);
         auto* Button = new QPushButton(QStringLiteral("..."), Panel2);

@@ -207,45 +207,54 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
         Driver.Keep("layers", Layers);
         Vaqtree_ns::TVTFilterableStringTree& Faders = *Assign->FadersList();
         Vaqtree_ns::TVTFilterableStringTree& Channels = *Assign->ChannelsList();
-        Driver.Keep("fader1-before", ListCell(Faders, 0, 1));
+        Driver.Keep("fader1", ListCell(Faders, 0, 1));
+        Driver.Keep("channel1", ListCell(Channels, 0, 1));
+        // The console's only channel sits on the first fader; a type-1 wizard console keeps its last occupied layer,
+        // so the unassign button stays off for it.
         ClickListRow(Driver, Faders, 0);
-        QTest::mouseClick(Assign->UnassignButton(), Qt::LeftButton);
-        Driver.Settle();
-        Driver.Keep("fader1-unassigned", ListCell(Faders, 0, 1));
-        ClickListRow(Driver, Faders, 1);
-        ClickListRow(Driver, Channels, 0);
-        QTest::mouseClick(Assign->AssignButton(), Qt::LeftButton);
-        Driver.Settle();
-        auto* Second = dynamic_cast<Pxd_ns::IFader*>(Assign->FaderController()->GetObjectAt(1));
-        Driver.Keep("fader2-holds", Second != nullptr && Second->GetLayerFaderChannel(0) != nullptr ? "yes" : "no");
-        Driver.Keep("fader2-after", ListCell(Faders, 1, 1));
+        Driver.Keep("unassign-enabled", Assign->UnassignButton()->isEnabled() ? "yes" : "no");
+        // "Layer B" chosen: the fader list shows that layer, on which no fader holds a channel.
+        if (Assign->LayerTabs()->TabCount() > 1) {
+            QTabBar* Bar = Assign->LayerTabs()->TabBar();
+            QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(1).center());
+            Driver.Settle();
+        }
+        Driver.Keep("edit-layer", QString::number(Assign->FaderController()->GetEditLayer()));
+        Driver.Keep("fader1-layer-b", ListCell(Faders, 0, 1));
         Driver.Screenshot(QStringLiteral("channel-assignment"));
 
-        // "Monitoring": the first monitor switched to mono by its box.
+        // "Monitoring": the cue-split default typed into its edit.
         ClickTab(Driver, *Wizard, 5);
         auto* Monitoring = dynamic_cast<Wizardfrms_ns::TWizPXMonitoringFrm*>(Wizard->Pages().Current());
-        QCheckBox* Mono =
-            Monitoring != nullptr ? Monitoring->findChild<QCheckBox*>(QStringLiteral("MON1_MONO")) : nullptr;
-        if (!Driver.Check(Mono != nullptr, "no monitoring page with its mono boxes")) {
+        if (!Driver.Check(Monitoring != nullptr, "no monitoring page")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
             Driver.CloseWindow();
             return;
         }
-        auto* Data = dynamic_cast<Pxd_ns::IWizardData*>(Device->GetWizardData());
-        Driver.Keep("mono-before", Data->IsConditionAssigned(u"WIZARD_MON_MON1_MONO") ? "on" : "off");
-        QTest::mouseClick(Mono, Qt::LeftButton);
+        auto CueSplit = [&] {
+            return QString::number(
+                Device->GetWizardData()->AsPropertyManager()->GetPropValue<int32_t>(u"CUESPLIT_POT_VALUE"));
+        };
+        Driver.Keep("cuesplit-before", CueSplit());
+        QLineEdit* Edit = Monitoring->EditDefault();
+        Edit->setFocus();
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QStringLiteral("-12"));
         Driver.Settle();
-        Driver.Keep("mono-after", Data->IsConditionAssigned(u"WIZARD_MON_MON1_MONO") ? "on" : "off");
+        Driver.Keep("cuesplit-after", CueSplit());
         Driver.Screenshot(QStringLiteral("monitoring"));
 
         // "On Air Switch": the on-air text typed into its editor.
         ClickTab(Driver, *Wizard, 7);
         auto* OnAir = dynamic_cast<Wizardfrms_ns::TWizTXSwitchFrm*>(Wizard->Pages().Current());
+        Driver.Settle();
         QLineEdit* Text = nullptr;
         if (OnAir != nullptr)
             for (QLineEdit* Each : OnAir->Panel3()->findChildren<QLineEdit*>())
                 if (Each->isVisible() && Text == nullptr)
                     Text = Each;
         if (!Driver.Check(Text != nullptr, "no on-air page with its text editor")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
             Driver.CloseWindow();
             return;
         }
@@ -263,12 +272,13 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
     EXPECT_FALSE(Run.List("layers").empty());
     EXPECT_EQ(Run.List("layers").front(), "Layer A");
-    EXPECT_NE(Run.Value("fader1-before"), "");
-    EXPECT_EQ(Run.Value("fader1-unassigned"), "");
-    EXPECT_EQ(Run.Value("fader2-holds"), "yes");
-    EXPECT_EQ(Run.Value("fader2-after"), Run.Value("fader1-before"));
-    EXPECT_EQ(Run.Value("mono-before"), "off");
-    EXPECT_EQ(Run.Value("mono-after"), "on");
+    EXPECT_EQ(Run.Value("fader1"), "Programme");
+    EXPECT_EQ(Run.Value("channel1"), "Programme");
+    EXPECT_EQ(Run.Value("unassign-enabled"), "no");
+    EXPECT_EQ(Run.Value("edit-layer"), "1");
+    EXPECT_EQ(Run.Value("fader1-layer-b"), "");
+    EXPECT_NE(Run.Value("cuesplit-before"), "-12");
+    EXPECT_EQ(Run.Value("cuesplit-after"), "-12");
     EXPECT_EQ(Run.Value("onair-text"), "LIVE");
 }
 

@@ -353,6 +353,23 @@ TEST_F(WizardPages, ATypedCueSplitIsClampedAndWrittenOnlyWhenItChanges) {
     });
 }
 
+TEST_F(WizardPages, AStoredCueSplitOutsideItsRangeIsShownClampedAndNotWritten) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        Bo_ns::IVAQPropertyManager* Data = App.GetWizardDevice()->GetWizardData()->AsPropertyManager();
+        for (const auto& [Stored, Shown] : {std::pair{127, "0"}, std::pair{-128, "-101"}}) {
+            ASSERT_EQ(Data->SetPropData(u"CUESPLIT_POT_VALUE", Bo_ns::TVAQPropertyData(int32_t{Stored})),
+                      Bo_ns::prTaken);
+            const TWrites Writes(Host->Controller());
+            auto* Page = Reenter<TWizPXMonitoringFrm>(Host, MonitoringTab);
+            ASSERT_NE(Page, nullptr);
+            EXPECT_EQ(Page->EditDefault()->text(), QString::fromLatin1(Shown)) << Stored;
+            EXPECT_EQ(Writes.Count, 0) << Stored;
+            EXPECT_EQ(StoredCueSplit(App), Stored);
+        }
+    });
+}
+
 TEST_F(WizardPages, NoControllerOrNoEditModeWritesNoCueSplit) {
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
         THost Host;

@@ -3,7 +3,10 @@
 
 #include "Plexor/PX5AppIntf.h"
 #include "Plexor/WizardFrms/Core/WizardRules.h"
+#include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
+#include "Plexor/WizardFrms/Qt/WizPXMonitoring.h"
+#include "Plexor/WizardFrms/Qt/WizTXSwitch.h"
 #include "Plexor/WizardFrms/Qt/WizardBase.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/ObjectList.h"
@@ -172,6 +175,21 @@ void RegisterWizardFrames() {
     if (Hardware == nullptr || Classes.Find(HardwarePageClassName) != Hardware)
         Hardware = Classes.Register(HardwarePageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
             return TPXWizardBase::CreatePage<TWizPXHardwareFrm>(Owner);
+        });
+    static const Plexor_ns::TPXFrameClass* ChAssign = nullptr;
+    if (ChAssign == nullptr || Classes.Find(ChAssignPageClassName) != ChAssign)
+        ChAssign = Classes.Register(ChAssignPageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
+            return TWizPXChAssignFrm::Create(Owner);
+        });
+    static const Plexor_ns::TPXFrameClass* Monitoring = nullptr;
+    if (Monitoring == nullptr || Classes.Find(MonitoringPageClassName) != Monitoring)
+        Monitoring = Classes.Register(MonitoringPageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
+            return TPXWizardBase::CreatePage<TWizPXMonitoringFrm>(Owner);
+        });
+    static const Plexor_ns::TPXFrameClass* TxSwitch = nullptr;
+    if (TxSwitch == nullptr || Classes.Find(TxSwitchPageClassName) != TxSwitch)
+        TxSwitch = Classes.Register(TxSwitchPageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
+            return TPXWizardBase::CreatePage<TWizTXSwitchFrm>(Owner);
         });
 }
 

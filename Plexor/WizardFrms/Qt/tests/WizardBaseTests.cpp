@@ -365,10 +365,11 @@ TEST_F(WizardPageBase, OddNamesAreKeysAsTheyStandAndResetNoDims) {
 }
 
 TEST_F(WizardPageBase, APageFreedByItsOwnHandlerGoesAfterTheHandlerReturns) {
-    Plexor_ns::FrameClasses().Register(u"TWizPXMonitoringFrm", [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
-        return TPXWizardBase::CreatePage<TMonitorPage>(Owner);
-    });
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        // The test page stands in for the wizard's own monitoring page, which the start registered.
+        Plexor_ns::FrameClasses().Register(u"TWizPXMonitoringFrm", [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
+            return TPXWizardBase::CreatePage<TMonitorPage>(Owner);
+        });
         THost Host;
         Host->Pages().SwitchFrame(5);
         auto* Page = dynamic_cast<TMonitorPage*>(Host->Pages().Current());

@@ -74,21 +74,6 @@ UnicodeString OptionTypeKey(int32_t Code) {
     return {};
 }
 
-QLabel* AddLabel(QWidget* Panel, const char* Name, const QString& Text, int X, int Y) {
-    auto* Label = new QLabel(Text, Panel);
-    Label->setObjectName(Name);
-    Label->move(X, Y);
-    return Label;
-}
-
-template <class T>
-T* Add(QWidget* Panel, const char* Name, int X, int Y, int W) {
-    auto* Control = new T(Panel);
-    Control->setObjectName(Name);
-    Control->setGeometry(X, Y, W, 21);
-    return Control;
-}
-
 // An option combo's items: the key terms of the group, each with its value.
 void InitComboBox(QComboBox* Box, const char16_t* Group) {
     VAQLog(LogIOOptions, u"%s CB=%s OptionGroup= %s", u"TIOOptionsFrm::InitComboBox",
@@ -169,8 +154,8 @@ QWidget* TIOOptionsFrm::MakePanel(const char* Name, int Height) {
 
 QComboBox* TIOOptionsFrm::OptionCombo(QWidget* Panel, const char* Name, const QString& Caption, const char16_t* Group,
                                       const char16_t* Property) {
-    AddLabel(Panel, (QByteArray(Name) + "Label").constData(), Caption, 4, 6);
-    auto* Box = Add<QComboBox>(Panel, Name, 150, 4, 225);
+    AddPanelLabel(Panel, (QByteArray(Name) + "Label").constData(), Caption, 4, 6);
+    auto* Box = AddPanelControl<QComboBox>(Panel, Name, 150, 4, 225);
     (void)Group;
     connect(Box, &QComboBox::activated, this, [this, Box, Property] { WriteChoice(Box, Property); });
     return Box;
@@ -189,52 +174,52 @@ void TIOOptionsFrm::BuildPanels() {
     FHost = MakeOptionPanelsHost(this, QStringLiteral("I/O Options"));
 
     QWidget* P = MakePanel("IOP_None", 30);
-    AddLabel(P, "Label2", QStringLiteral("Please select a port, an audio or a logic signal"), 4, 6);
+    AddPanelLabel(P, "Label2", QStringLiteral("Please select a port, an audio or a logic signal"), 4, 6);
     P = MakePanel("IOP_NoOptions", 30);
-    AddLabel(P, "Label4", QStringLiteral("This item has no options"), 4, 6);
+    AddPanelLabel(P, "Label4", QStringLiteral("This item has no options"), 4, 6);
 
     P = MakePanel("IOP_Info", 34);
-    AddLabel(P, "Label13", QStringLiteral("Type of Signal"), 4, 6);
-    FInfo = AddLabel(P, "InfoLabel", QString(), 150, 6);
+    AddPanelLabel(P, "Label13", QStringLiteral("Type of Signal"), 4, 6);
+    FInfo = AddPanelLabel(P, "InfoLabel", QString(), 150, 6);
 
     P = MakePanel("IOP_Label", 30);
-    AddLabel(P, "Label1", QStringLiteral("Enter label:"), 4, 6);
-    FLabelEdit = Add<QLineEdit>(P, "LabelEdit", 150, 4, 225);
+    AddPanelLabel(P, "Label1", QStringLiteral("Enter label:"), 4, 6);
+    FLabelEdit = AddPanelControl<QLineEdit>(P, "LabelEdit", 150, 4, 225);
     FLabelEdit->setMaxLength(16);
 
     P = MakePanel("IOP_Format", 30);
-    AddLabel(P, "Label3", QStringLiteral("Select M/S:"), 4, 6);
-    FFormat = Add<QComboBox>(P, "cbFormat", 150, 4, 225);
+    AddPanelLabel(P, "Label3", QStringLiteral("Select M/S:"), 4, 6);
+    FFormat = AddPanelControl<QComboBox>(P, "cbFormat", 150, 4, 225);
     FFormat->addItems({QStringLiteral("Mono"), QStringLiteral("Stereo")});
     connect(FFormat, &QComboBox::activated, this, [this] { CBFormatSelect(); });
 
     P = MakePanel("IOP_Source", 60);
-    FLeftCaption = AddLabel(P, "Label5", QStringLiteral("Left Source"), 4, 6);
-    FLeftSource = Add<QLineEdit>(P, "ASourceL", 150, 4, 150);
+    FLeftCaption = AddPanelLabel(P, "Label5", QStringLiteral("Left Source"), 4, 6);
+    FLeftSource = AddPanelControl<QLineEdit>(P, "ASourceL", 150, 4, 150);
     FLeftSource->setReadOnly(true);
     FLeftSource->setPlaceholderText(QStringLiteral("(not assigned)"));
-    Add<QPushButton>(P, "Button1", 305, 3, 70)->setText(QStringLiteral("Source..."));
-    FRightCaption = AddLabel(P, "Label14", QStringLiteral("Right Source"), 4, 36);
-    FRightSource = Add<QLineEdit>(P, "ASourceR", 150, 34, 150);
+    AddPanelControl<QPushButton>(P, "Button1", 305, 3, 70)->setText(QStringLiteral("Source..."));
+    FRightCaption = AddPanelLabel(P, "Label14", QStringLiteral("Right Source"), 4, 36);
+    FRightSource = AddPanelControl<QLineEdit>(P, "ASourceR", 150, 34, 150);
     FRightSource->setReadOnly(true);
     FRightSource->setPlaceholderText(QStringLiteral("(not assigned)"));
-    FRightButton = Add<QPushButton>(P, "Button3", 305, 33, 70);
+    FRightButton = AddPanelControl<QPushButton>(P, "Button3", 305, 33, 70);
     FRightButton->setText(QStringLiteral("Source..."));
 
     P = MakePanel("IOP_SRC", 30);
     FSrc = OptionCombo(P, "cbSrc", QStringLiteral("Sample Rate Converter"), u"IOP_SRCOptions", u"SRC");
 
     P = MakePanel("IOP_SDI_SRC", 70);
-    FSDISrcCaption = AddLabel(P, "Label20", QStringLiteral("Sample Rate Converter"), 4, 6);
-    FSDISrc = Add<QComboBox>(P, "cbSDISrc", 150, 4, 225);
+    FSDISrcCaption = AddPanelLabel(P, "Label20", QStringLiteral("Sample Rate Converter"), 4, 6);
+    FSDISrc = AddPanelControl<QComboBox>(P, "cbSDISrc", 150, 4, 225);
     connect(FSDISrc, &QComboBox::activated, this, [this] { CBSDISrcSelect(); });
-    FSDINote = AddLabel(P, "LblInfo2050", QString(), 4, 30);
+    FSDINote = AddPanelLabel(P, "LblInfo2050", QString(), 4, 30);
     FSDINote->setWordWrap(true);
     FSDINote->setFixedWidth(370);
 
     P = MakePanel("IOP_SDI_AudioGroup", 30);
-    FSDIGroupCaption = AddLabel(P, "Label21", QStringLiteral("Deembedder Audiogroup"), 4, 6);
-    FSDIGroup = Add<QComboBox>(P, "cbSDIAudiogroup", 150, 4, 225);
+    FSDIGroupCaption = AddPanelLabel(P, "Label21", QStringLiteral("Deembedder Audiogroup"), 4, 6);
+    FSDIGroup = AddPanelControl<QComboBox>(P, "cbSDIAudiogroup", 150, 4, 225);
     connect(FSDIGroup, &QComboBox::activated, this, [this] { CBSDIAudioGroupSelect(); });
 
     P = MakePanel("IOP_DigiMode", 30);
@@ -258,8 +243,8 @@ void TIOOptionsFrm::BuildPanels() {
     P = MakePanel("IOP_Headroom", 30);
     FHeadroom = OptionCombo(P, "cbHeadroom", QStringLiteral("Level Adjust"), nullptr, u"Headroom");
     P = MakePanel("IOP_Headroom250", 30);
-    AddLabel(P, "Label19", QStringLiteral("Level Adjust"), 4, 6);
-    FHeadroom250 = Add<QComboBox>(P, "cbHeadroom250", 150, 4, 225);
+    AddPanelLabel(P, "Label19", QStringLiteral("Level Adjust"), 4, 6);
+    FHeadroom250 = AddPanelControl<QComboBox>(P, "cbHeadroom250", 150, 4, 225);
     connect(FHeadroom250, &QComboBox::activated, this, [this] { CBHeadroom250Select(); });
 
     P = MakePanel("IOP_DirectACI", 19);
@@ -268,7 +253,7 @@ void TIOOptionsFrm::BuildPanels() {
     FP48V = OptionCheck(P, "cb4060_48V", QStringLiteral("P48V"), u"P48V");
     P = MakePanel("IOP_FIXEDAES67", 79);
     FFixed = OptionCheck(P, "cbChFixed", QStringLiteral("Locked via Plexor"), u"FixedCh");
-    auto* Note = AddLabel(
+    auto* Note = AddPanelLabel(
         P, "Label16",
         QStringLiteral("When locked, all stream parameters are set to VAQ defaults and can not be changed."), 4, 24);
     Note->setWordWrap(true);

@@ -91,21 +91,6 @@ std::vector<Pxd_ns::TIOChannel*> ChannelsOfTypes(Pxd_ns::TIOUnit* Unit, const Bo
     return Out;
 }
 
-QLabel* AddLabel(QWidget* Panel, const char* Name, const QString& Text, int X, int Y) {
-    auto* Label = new QLabel(Text, Panel);
-    Label->setObjectName(Name);
-    Label->move(X, Y);
-    return Label;
-}
-
-template <class T>
-T* Add(QWidget* Panel, const char* Name, int X, int Y, int W) {
-    auto* Control = new T(Panel);
-    Control->setObjectName(Name);
-    Control->setGeometry(X, Y, W, 21);
-    return Control;
-}
-
 // Return in a name field runs the frame's handler after the field's own (which commits the label).
 class TNameEnterFilter : public QObject {
 public:
@@ -180,44 +165,44 @@ void TUnitOptionsFrm::BuildPanels() {
     FHost = MakeOptionPanelsHost(this, QStringLiteral("Unit Options"));
 
     QWidget* P = MakePanel("UOP_Info", 58);
-    FTypeLine = AddLabel(P, "Label6", QString(), 4, 6);
-    FDescriptionLine = AddLabel(P, "Label7", QString(), 4, 30);
+    FTypeLine = AddPanelLabel(P, "Label6", QString(), 4, 6);
+    FDescriptionLine = AddPanelLabel(P, "Label7", QString(), 4, 30);
 
     P = MakePanel("UOP_Name", 30);
-    AddLabel(P, "Label1", QStringLiteral("Module Name"), 4, 6);
-    FEditName = Add<QLineEdit>(P, "EditName", 120, 4, 250);
+    AddPanelLabel(P, "Label1", QStringLiteral("Module Name"), 4, 6);
+    FEditName = AddPanelControl<QLineEdit>(P, "EditName", 120, 4, 250);
     FEditName->setMaxLength(16);
     FEditName->installEventFilter(new TNameEnterFilter(FEditName, this));
 
     P = MakePanel("UOP_LinkName", 30);
-    AddLabel(P, "Label8", QStringLiteral("Link Name"), 4, 6);
-    FLinkName = Add<QLineEdit>(P, "LinkName", 120, 4, 250);
+    AddPanelLabel(P, "Label8", QStringLiteral("Link Name"), 4, 6);
+    FLinkName = AddPanelControl<QLineEdit>(P, "LinkName", 120, 4, 250);
     FLinkName->setMaxLength(16);
     FLinkName->installEventFilter(new TNameEnterFilter(FLinkName, this));
 
     P = MakePanel("UOP_Location", 30);
-    AddLabel(P, "Label2", QStringLiteral("Mounting Location"), 4, 6);
-    FLocation = Add<QComboBox>(P, "cbLocation", 120, 4, 250);
+    AddPanelLabel(P, "Label2", QStringLiteral("Mounting Location"), 4, 6);
+    FLocation = AddPanelControl<QComboBox>(P, "cbLocation", 120, 4, 250);
     connect(FLocation, &QComboBox::activated, this, [this] { CBLocationSelect(); });
 
     P = MakePanel("UOP_Mode", 30);
-    AddLabel(P, "Label3", QStringLiteral("Operation Mode"), 4, 6);
-    FModesBox = Add<QComboBox>(P, "cbModes", 120, 4, 250);
+    AddPanelLabel(P, "Label3", QStringLiteral("Operation Mode"), 4, 6);
+    FModesBox = AddPanelControl<QComboBox>(P, "cbModes", 120, 4, 250);
     connect(FModesBox, &QComboBox::activated, this, [this] { CBModesSelect(); });
 
     P = MakePanel("UOP_DigiLevel", 70);
-    AddLabel(P, "Label4", QStringLiteral("Digital Level Adjust"), 4, 6);
-    FDigiLevel = Add<QComboBox>(P, "cbDigiLevel", 120, 4, 250);
+    AddPanelLabel(P, "Label4", QStringLiteral("Digital Level Adjust"), 4, 6);
+    FDigiLevel = AddPanelControl<QComboBox>(P, "cbDigiLevel", 120, 4, 250);
     connect(FDigiLevel, &QComboBox::activated, this, [this] { CBDigiLevelSelect(); });
-    FDigiNote = AddLabel(
+    FDigiNote = AddPanelLabel(
         P, "LblInfo2050",
         QStringLiteral("Sample Rate Converter is forced to 'off' because more than 256 channels are used."), 4, 30);
     FDigiNote->setWordWrap(true);
     FDigiNote->setFixedWidth(370);
 
     P = MakePanel("UOP_AnalogLevel", 30);
-    AddLabel(P, "Label5", QStringLiteral("Analog Level Adjust"), 4, 6);
-    FAnalogLevel = Add<QComboBox>(P, "cbAnalogLevel", 120, 4, 250);
+    AddPanelLabel(P, "Label5", QStringLiteral("Analog Level Adjust"), 4, 6);
+    FAnalogLevel = AddPanelControl<QComboBox>(P, "cbAnalogLevel", 120, 4, 250);
     connect(FAnalogLevel, &QComboBox::activated, this, [this] { CBAnalogLevelSelect(); });
 
     MakePanel("UOP_Props", 142);
@@ -227,23 +212,23 @@ void TUnitOptionsFrm::BuildPanels() {
         const QByteArray Label = QByteArray("lblUOP_Headroom_") + QByteArray::number(N + 1);
         const QByteArray Box = QByteArray("cbUOP_Headroom_") + QByteArray::number(N + 1);
         P = MakePanel(Panel.constData(), 30);
-        FHeadroomLabels[N] = AddLabel(P, Label.constData(), QStringLiteral("Headroom"), 4, 6);
-        FHeadroomBoxes[N] = Add<QComboBox>(P, Box.constData(), 120, 4, 250);
+        FHeadroomLabels[N] = AddPanelLabel(P, Label.constData(), QStringLiteral("Headroom"), 4, 6);
+        FHeadroomBoxes[N] = AddPanelControl<QComboBox>(P, Box.constData(), 120, 4, 250);
         connect(FHeadroomBoxes[N], &QComboBox::activated, this, [this, N] { CBHeadroomNSelect(N); });
     }
 
     P = MakePanel("UOP_Headroom250", 30);
-    AddLabel(P, "Label9", QStringLiteral("Mic Headroom"), 4, 6);
-    FHeadroom250 = Add<QComboBox>(P, "cbHeadroom250", 120, 4, 250);
+    AddPanelLabel(P, "Label9", QStringLiteral("Mic Headroom"), 4, 6);
+    FHeadroom250 = AddPanelControl<QComboBox>(P, "cbHeadroom250", 120, 4, 250);
     connect(FHeadroom250, &QComboBox::activated, this, [this] { CBHeadroom250Select(); });
 
     P = MakePanel("UOP_SubTypes", 30);
-    AddLabel(P, "Label10", QStringLiteral("Change Type:"), 4, 6);
-    FSubTypes = Add<QComboBox>(P, "cbSubTypes", 120, 4, 250);
+    AddPanelLabel(P, "Label10", QStringLiteral("Change Type:"), 4, 6);
+    FSubTypes = AddPanelControl<QComboBox>(P, "cbSubTypes", 120, 4, 250);
     connect(FSubTypes, &QComboBox::activated, this, [this] { CBSubTypesSelect(); });
 
     P = MakePanel("UOP_PowerInfo", 30);
-    FPowerInfo = AddLabel(P, "lblPowerInfo", QString(), 4, 6);
+    FPowerInfo = AddPanelLabel(P, "lblPowerInfo", QString(), 4, 6);
 }
 
 // ---- controller and unit

@@ -97,4 +97,23 @@ TEST_F(IOOptionsFrm, TheSourcePanelTakesTheChannelsShapeAndStereoGoesToTheMaster
     EXPECT_FALSE(Frame->findChild<QLabel*>("Label14")->isHidden());
 }
 
+TEST_F(IOOptionsFrm, Headroom250ReadsASignedLevelAndWritesThroughThePropertyController) {
+    Unit->SetPropData(u"MaxLevelIn", Bo_ns::TVAQPropertyData(int8_t{-9}));
+    TIOChannel* Mic = Channel(u"Mic 1");
+    Frame->GetPropertyController()->SetEditMode(EC_ns::cmEdit);
+    Frame->GetPropertyController()->SetContext(Mic);
+    ASSERT_EQ(Frame->GetObject(), Mic) << "the property controller's object is shown";
+    Frame->ShowOptionPanels({u"IOP_Headroom250"});
+    auto* Box = Frame->findChild<QComboBox*>("cbHeadroom250");
+    // -24 up to the level -9 plus the offset 6 (a level read as 247 would give no list at all).
+    ASSERT_EQ(Box->count(), 22);
+    EXPECT_EQ(Box->itemData(0).toInt(), -24);
+    EXPECT_EQ(Box->itemData(21).toInt(), -3);
+
+    ASSERT_NE(Mic->GetPropValue<int8_t>(u"Headroom"), -3);
+    Box->setCurrentIndex(21);
+    emit Box->activated(21);
+    EXPECT_EQ(Mic->GetPropValue<int8_t>(u"Headroom"), -3);
+}
+
 } // namespace io_options_frm_tests

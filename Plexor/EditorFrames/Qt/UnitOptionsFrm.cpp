@@ -367,19 +367,26 @@ void TUnitOptionsFrm::FillModes() {
     Pxd_ns::TIOUnit* Own = Pxd_ns::TIOUnit::AsIOUnit(FUnit);
     if (Own == nullptr || FController == nullptr)
         return;
+    // The controller lists the modes the unit may take.
     Bo_ns::TObjectsList Modes(nullptr, u"FModesList");
-    Pxd_ns::GetHWDBQueries().ListPartModes(Own->GetPartInfo(), &Modes);
     FController->FilterUnitModes(&Modes);
     int Selected = -1;
     for (const Bo_ns::TListObject& Mode : Modes) {
-        auto* Record = Mode.GetObject<Bo_ns::IVAQPropertyManager>();
+        Hwinfo_ns::IHWPartMode* Record = Hwinfo_ns::AsPartMode(Mode.GetObject<Hwinfo_ns::IHWInfo>());
         // The controller's list flags a mode that reduces channels in the entry's tag.
         const bool Reduces = Mode.tag != 0;
-        const auto Bits = static_cast<uint32_t>(PropertyNumber(Record, u"ActiveFctBlockBits", 1));
-        if (Bits == Own->GetModeBits())
+        if (Record != nullptr &&
+            (Record->GetActiveFctBlockBits() & Record->GetBitFilter()) == (Own->GetModeBits() & Record->GetBitFilter()))
             Selected = static_cast<int>(FModes.size());
         FModes.emplace_back(Record, Reduces);
-        FModesBox->addItem(ToQString(UnitModeText(Mode.GetName(), Reduces)));
+        // The entry's name, else its record's.
+        UnicodeString Name = Mode.GetName();
+        Bo_ns::IVAQPropertyManager* Properties = Mode.GetObject<Hwinfo_ns::IHWInfo>() != nullptr
+                                                     ? Mode.GetObject<Hwinfo_ns::IHWInfo>()->GetPropertyManagerIntf()
+                                                     : nullptr;
+        if (Name.empty() && Properties != nullptr)
+            Name = Properties->GetPropText(u"Name", nullptr, u"");
+        FModesBox->addItem(ToQString(UnitModeText(Name, Reduces)));
     }
     FModesBox->setCurrentIndex(Selected);
 }
@@ -538,9 +545,8 @@ void TUnitOptionsFrm::CBModesSelect() {
         FillModes();
         return;
     }
-    const auto Bits = static_cast<uint32_t>(PropertyNumber(Record, u"ActiveFctBlockBits", 1));
-    const auto Filter = static_cast<uint32_t>(PropertyNumber(Record, u"BitFilter", 1));
-    FController->SetUnitMode(FUnit, Bits, Filter);
+    FController->SetUnitMode(FUnit, Record != nullptr ? Record->GetActiveFctBlockBits() : 1,
+                             Record != nullptr ? Record->GetBitFilter() : 1);
 }
 
 void TUnitOptionsFrm::CBSubTypesSelect() {

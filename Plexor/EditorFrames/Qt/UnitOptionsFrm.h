@@ -17,6 +17,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+namespace Hwinfo_ns {
+class IHWPartMode;
+} // namespace Hwinfo_ns
+
 namespace Pxd_ns {
 class IIOUnit;
 class TVAQEditCtrlOUnitBase;
@@ -80,7 +84,7 @@ private:
     std::unique_ptr<Vaqforms_ns::TECLabelEditGUIProvider> FNameEditor;
     std::unique_ptr<Vaqforms_ns::TECLabelEditGUIProvider> FLinkNameEditor;
     // The part modes offered (their records) and whether each reduces channels.
-    std::vector<std::pair<Bo_ns::IVAQPropertyManager*, bool>> FModes;
+    std::vector<std::pair<Hwinfo_ns::IHWPartMode*, bool>> FModes;
     // The {part type, mode} pairs offered as replacement types.
     std::vector<std::pair<int32_t, int32_t>> FTypes;
     // The property name each headroom box writes.

@@ -19,10 +19,36 @@ using namespace ounittest;
 using optionpanelstest::ShownPanels;
 using Plexor_ns::TUnitOptionsFrm;
 
+// The edit control double whose mode list is the part's modes, each flagged as reducing channels.
+class TReducingEditControl : public TFakeEditControl {
+public:
+    static IVAQUnitEditControl* Make() { return new TReducingEditControl(); }
+    int32_t FilterUnitModes(Bo_ns::TObjectsList* Modes) override {
+        auto* Unit = TIOUnit::AsIOUnit(Selected);
+        if (Unit != nullptr)
+            GetHWDBQueries().ListPartModes(Unit->GetPartInfo(), Modes);
+        for (Bo_ns::TListObject& Mode : *Modes)
+            Mode.tag = 1;
+        return 3;
+    }
+    static inline IIOUnit* Selected = nullptr;
+};
+
 class UnitOptionsFrm : public OUnitTest {
 protected:
     void SetUp() override {
         OUnitTest::SetUp();
+        Watch();
+        Frame = std::make_unique<TUnitOptionsFrm>();
+        Frame->resize(420, 400);
+        Frame->show();
+    }
+    void TearDown() override {
+        Frame.reset();
+        OUnitTest::TearDown();
+    }
+    // Records the actions the controller starts; the controller on device A.
+    void Watch() {
         Ctrl->OnBeginAction = [this](EC_ns::TVAQEditControllerBase*, int32_t Action,
                                      EC_ns::TVAQEditCtrlDragObject* Parameters) {
             Started.push_back(Action);
@@ -34,13 +60,15 @@ protected:
         };
         Ctrl->SetContext(DeviceA);
         Ctrl->UpdateObjectsList();
-        Frame = std::make_unique<TUnitOptionsFrm>();
-        Frame->resize(420, 400);
-        Frame->show();
     }
-    void TearDown() override {
-        Frame.reset();
-        OUnitTest::TearDown();
+    // A new controller whose unit edit control the maker makes.
+    void Remake(TUnitEditControlMaker Maker) {
+        Frame->SetController(nullptr);
+        SetUnitEditControlMaker(Maker);
+        Ctrl = std::make_unique<TTestOUnitController>(nullptr, nullptr);
+        Ctrl->Initialize();
+        Ctrl->SetEditMode(EC_ns::cmEdit);
+        Watch();
     }
     // Selects the row of the unit and lets the frame follow.
     void SelectUnit(TIOUnit* Unit) {
@@ -109,6 +137,27 @@ TEST_F(UnitOptionsFrm, TheTypeQuestionDeclinedKeepsTheTypeAndAcceptedExchangesIt
     emit Types->activated(0);
     EXPECT_EQ(Host.Shown, 2);
     EXPECT_EQ(Started, (std::vector<int32_t>{113}));
+}
+
+TEST_F(UnitOptionsFrm, AModeThatReducesChannelsAsksFirstAndNoLeavesTheUnit) {
+    Remake(&TReducingEditControl::Make);
+    TReducingEditControl::Selected = U(DeviceA, 3);
+    SelectUnit(U(DeviceA, 3));
+    Frame->ShowOptionPanels({u"UOP_Mode"});
+    auto* Modes = Frame->findChild<QComboBox*>("cbModes");
+    ASSERT_EQ(Modes->count(), 1);
+    EXPECT_EQ(Modes->itemText(0), "Card *");
+
+    Host.Answer = 7;
+    emit Modes->activated(0);
+    EXPECT_EQ(Host.Shown, 1);
+    EXPECT_TRUE(Started.empty()) << "declined: no mode change";
+
+    Host.Answer = 6;
+    emit Modes->activated(0);
+    EXPECT_EQ(Host.Shown, 2);
+    EXPECT_EQ(Started, (std::vector<int32_t>{109}));
+    TReducingEditControl::Selected = nullptr;
 }
 
 TEST_F(UnitOptionsFrm, ReturnInTheNameCommitsItAndSelectsTheText) {

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -32,6 +33,13 @@ QCheckBox* AddLeftTextCheck(QWidget* Panel, const char* Name, const QString& Tex
     Box->setLayoutDirection(Qt::RightToLeft);
     Box->setGeometry(4, Y, 380, 21);
     return Box;
+}
+
+QLabel* AddPanelLabel(QWidget* Panel, const char* Name, const QString& Text, int X, int Y) {
+    auto* Label = new QLabel(Text, Panel);
+    Label->setObjectName(Name);
+    Label->move(X, Y);
+    return Label;
 }
 
 } // namespace Plexor_ns

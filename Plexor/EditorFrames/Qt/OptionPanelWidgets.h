@@ -5,6 +5,7 @@
 #include <QString>
 
 class QCheckBox;
+class QLabel;
 class QWidget;
 
 namespace Plexor_ns {
@@ -14,5 +15,15 @@ namespace Plexor_ns {
 QWidget* MakeOptionPanelsHost(QWidget* Frame, const QString& Caption);
 // A check box at (4, Y), 380 wide, its text left of the box.
 QCheckBox* AddLeftTextCheck(QWidget* Panel, const char* Name, const QString& Text, int Y);
+// A named label with the text at (X, Y).
+QLabel* AddPanelLabel(QWidget* Panel, const char* Name, const QString& Text, int X, int Y);
+// A named control at (X, Y), W wide and one line high.
+template <class T>
+T* AddPanelControl(QWidget* Panel, const char* Name, int X, int Y, int W) {
+    auto* Control = new T(Panel);
+    Control->setObjectName(Name);
+    Control->setGeometry(X, Y, W, 21);
+    return Control;
+}
 
 } // namespace Plexor_ns

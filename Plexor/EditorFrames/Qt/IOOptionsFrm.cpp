@@ -1,0 +1,547 @@
+// The options frame of an I/O signal.
+#include "Plexor/EditorFrames/Qt/IOOptionsFrm.h"
+#include "Plexor/EditorFrames/Qt/OptionPanelWidgets.h"
+
+#include "Components/Controls/Qt/Forms/VAQGCItems.h"
+#include "Components/Controls/Qt/Forms/VAQQtText.h"
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "Platform/Format.h"
+#include "Plexor/EditorFrames/Core/IOOptionsRules.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/IO/IOChannel.h"
+#include "VAQPXData/IO/IOLogic.h"
+#include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
+#include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
+#include "VAQPXLogic/PX/EditControllerPropMan.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace Plexor_ns {
+
+using Vaqforms_ns::ToQString;
+
+namespace {
+
+constexpr uint32_t LogIOOptions = 0x20005;
+constexpr int32_t ActionRename = 8;
+constexpr int32_t ActionSetSource = 175;
+constexpr int32_t ActionStereo = 177;
+constexpr int32_t ActionMuteLogic = 178;
+constexpr uint8_t StateStopped = 6;
+// Bit 15 of the 16-bit number of a channel's audio id.
+constexpr uint32_t HighAudioBit = 0x8000;
+
+Bo_ns::IVAQPropertyManager* ManagerOf(Bo_ns::IVAQClass* Object) {
+    return Object != nullptr ? dynamic_cast<Bo_ns::IVAQPropertyManager*>(Object) : nullptr;
+}
+
+int32_t NumberOf(Bo_ns::IVAQPropertyManager* Manager, const char16_t* Name, int32_t Default) {
+    if (Manager == nullptr || !Manager->HasProperty(Name))
+        return Default;
+    return Manager->GetPropValue<int32_t>(Name);
+}
+
+std::vector<UnicodeString> KeyTermNames(const UnicodeString& Key) {
+    Bo_ns::TObjectsList List(nullptr, u"IOOptFrm_List");
+    Pxd_ns::GetHWDBQueries().KeyTerms(Key, &List);
+    std::vector<UnicodeString> Out;
+    for (const Bo_ns::TListObject& Entry : List)
+        Out.push_back(Entry.GetName());
+    return Out;
+}
+
+// The name of the key term of "IOType" with the value, or empty.
+UnicodeString OptionTypeKey(int32_t Code) {
+    Bo_ns::TObjectsList Types(nullptr, u"IOOptFrm_Types");
+    Pxd_ns::GetHWDBQueries().KeyTerms(u"IOType", &Types);
+    for (const Bo_ns::TListObject& Entry : Types)
+        if (static_cast<int32_t>(Entry.id) == Code)
+            return Entry.GetName();
+    return {};
+}
+
+// An option combo's items: the key terms of the group, each with its value.
+void InitComboBox(QComboBox* Box, const char16_t* Group) {
+    VAQLog(LogIOOptions, u"%s CB=%s OptionGroup= %s", u"TIOOptionsFrm::InitComboBox",
+           Vaqforms_ns::FromQString(Box->objectName()), Group);
+    Bo_ns::TObjectsList Terms(nullptr, u"IOOptFrm_OptionList");
+    Pxd_ns::GetHWDBQueries().KeyTerms(Group, &Terms);
+    const QSignalBlocker Quiet(Box);
+    Box->clear();
+    for (const Bo_ns::TListObject& Term : Terms)
+        Box->addItem(ToQString(Term.GetName()), static_cast<int32_t>(Term.id));
+}
+
+} // namespace
+
+TIOOptionsFrm::TIOOptionsFrm(QWidget* Owner) : TBaseFrame(Owner, u"TIOOptionsFrm") {
+    setObjectName("IOOptionsFrm");
+    resize(420, 440);
+    BuildPanels();
+    for (const char* Name :
+         {"IOP_None",    "IOP_Info",       "IOP_Label",          "IOP_Format",      "IOP_NoOptions",    "IOP_Source",
+          "IOP_SRC",     "IOP_SDI_SRC",    "IOP_SDI_AudioGroup", "IOP_DigiMode",    "IOP_DigiOutMode",  "IOP_Dither",
+          "IOP_PullUp",  "IOP_MuteLogic",  "IOP_Headroom",       "IOP_Headroom250", "IOP_FaderChannel", "IOP_DirectACI",
+          "IOP_Mic4060", "IOP_FIXEDAES67", "IOP_GPO_SENDTRAP"})
+        RegisterOptionPanel(findChild<QWidget*>(Name));
+    FProps = std::make_unique<Pxd_ns::TEditControllerPropMan>(&Container(), &FPropsInit);
+    FUnits = std::make_unique<Pxd_ns::TVAQEditCtrlOUnitBase>(&Container(), &FUnitsInit);
+    Container().RegisterController(FProps.get());
+    Container().RegisterController(FUnits.get());
+    FProps->Initialize();
+    FUnits->Initialize();
+    FUnits->SetRmtEC(FProps.get());
+    // The unit controller works on the device of the selected channel's unit.
+    FUnits->OnGetContext = [this](EC_ns::TVAQEditControllerBase*, Bo_ns::IBlockObject*, Bo_ns::IBlockObject*& Out) {
+        Out = FDevice != nullptr ? dynamic_cast<Bo_ns::IBlockObject*>(FDevice) : nullptr;
+        return true;
+    };
+    FProps->OnSelectionChanged = [this](EC_ns::TVAQEditControllerBase*) {
+        SetObject(FProps->GetEditedObject(), false);
+    };
+    FProps->OnActionState = [this](EC_ns::TVAQEditControllerBase* Sender, EC_ns::TVAQEditCtrlDragObject* Parameters,
+                                   uint8_t State, int32_t ActionID) { OnPropertyActionState(Sender, State, ActionID); };
+    FLabelEditor = std::make_unique<Vaqforms_ns::TECLabelEditGUIProvider>(
+        // A rename of a pooled channel renames its fader channel with it.
+        FLabelEdit, FProps.get(), [this](EC_ns::TVAQEditCtrlDragObject& Parameters) {
+            Parameters.SetParameter(u"ChangeFaderChannelName", FAddInputPool->isChecked());
+        });
+    InitComboBox(FSrc, u"IOP_SRCOptions");
+    InitComboBox(FSDISrc, u"IOP_SRCOptions");
+    InitComboBox(FDigiMode, u"IOP_DMOptions");
+    InitComboBox(FDigiOutMode, u"IOP_OMOptions");
+    InitComboBox(FDither, u"IOP_DitherOptions");
+    InitComboBox(FPullUp, u"IOP_GPIOptions");
+    InitComboBox(FSDIGroup, u"IOP_SDIAudiogroupOptions");
+    SetObject(nullptr, true);
+}
+
+TIOOptionsFrm::~TIOOptionsFrm() {
+    FLabelEditor.reset();
+    BeforeDestruction();
+    FUnits->SetRmtEC(nullptr);
+    FProps->SetRmtEC(nullptr);
+    FUnits.reset();
+    FProps.reset();
+}
+
+TIOOptionsFrm* TIOOptionsFrm::Create(QWidget* Owner) {
+    auto* Frame = new TIOOptionsFrm(Owner);
+    Frame->AfterConstruction();
+    return Frame;
+}
+
+QWidget* TIOOptionsFrm::MakePanel(const char* Name, int Height) {
+    auto* Panel = new QFrame(FHost);
+    Panel->setObjectName(Name);
+    Panel->setGeometry(0, 0, 385, Height);
+    return Panel;
+}
+
+QComboBox* TIOOptionsFrm::OptionCombo(QWidget* Panel, const char* Name, const QString& Caption, const char16_t* Group,
+                                      const char16_t* Property) {
+    AddPanelLabel(Panel, (QByteArray(Name) + "Label").constData(), Caption, 4, 6);
+    auto* Box = AddPanelControl<QComboBox>(Panel, Name, 150, 4, 225);
+    (void)Group;
+    connect(Box, &QComboBox::activated, this, [this, Box, Property] { WriteChoice(Box, Property); });
+    return Box;
+}
+
+QCheckBox* TIOOptionsFrm::OptionCheck(QWidget* Panel, const char* Name, const QString& Caption,
+                                      const char16_t* Property) {
+    auto* Box = new QCheckBox(Caption, Panel);
+    Box->setObjectName(Name);
+    Box->setGeometry(4, 1, 370, 17);
+    connect(Box, &QCheckBox::clicked, this, [this, Box, Property] { WriteCheck(Box, Property); });
+    return Box;
+}
+
+void TIOOptionsFrm::BuildPanels() {
+    FHost = MakeOptionPanelsHost(this, QStringLiteral("I/O Options"));
+
+    QWidget* P = MakePanel("IOP_None", 30);
+    AddPanelLabel(P, "Label2", QStringLiteral("Please select a port, an audio or a logic signal"), 4, 6);
+    P = MakePanel("IOP_NoOptions", 30);
+    AddPanelLabel(P, "Label4", QStringLiteral("This item has no options"), 4, 6);
+
+    P = MakePanel("IOP_Info", 34);
+    AddPanelLabel(P, "Label13", QStringLiteral("Type of Signal"), 4, 6);
+    FInfo = AddPanelLabel(P, "InfoLabel", QString(), 150, 6);
+
+    P = MakePanel("IOP_Label", 30);
+    AddPanelLabel(P, "Label1", QStringLiteral("Enter label:"), 4, 6);
+    FLabelEdit = AddPanelControl<QLineEdit>(P, "LabelEdit", 150, 4, 225);
+    FLabelEdit->setMaxLength(16);
+
+    P = MakePanel("IOP_Format", 30);
+    AddPanelLabel(P, "Label3", QStringLiteral("Select M/S:"), 4, 6);
+    FFormat = AddPanelControl<QComboBox>(P, "cbFormat", 150, 4, 225);
+    FFormat->addItems({QStringLiteral("Mono"), QStringLiteral("Stereo")});
+    connect(FFormat, &QComboBox::activated, this, [this] { CBFormatSelect(); });
+
+    P = MakePanel("IOP_Source", 60);
+    FLeftCaption = AddPanelLabel(P, "Label5", QStringLiteral("Left Source"), 4, 6);
+    FLeftSource = AddPanelControl<QLineEdit>(P, "ASourceL", 150, 4, 150);
+    FLeftSource->setReadOnly(true);
+    FLeftSource->setPlaceholderText(QStringLiteral("(not assigned)"));
+    AddPanelControl<QPushButton>(P, "Button1", 305, 3, 70)->setText(QStringLiteral("Source..."));
+    FRightCaption = AddPanelLabel(P, "Label14", QStringLiteral("Right Source"), 4, 36);
+    FRightSource = AddPanelControl<QLineEdit>(P, "ASourceR", 150, 34, 150);
+    FRightSource->setReadOnly(true);
+    FRightSource->setPlaceholderText(QStringLiteral("(not assigned)"));
+    FRightButton = AddPanelControl<QPushButton>(P, "Button3", 305, 33, 70);
+    FRightButton->setText(QStringLiteral("Source..."));
+
+    P = MakePanel("IOP_SRC", 30);
+    FSrc = OptionCombo(P, "cbSrc", QStringLiteral("Sample Rate Converter"), u"IOP_SRCOptions", u"SRC");
+
+    P = MakePanel("IOP_SDI_SRC", 70);
+    FSDISrcCaption = AddPanelLabel(P, "Label20", QStringLiteral("Sample Rate Converter"), 4, 6);
+    FSDISrc = AddPanelControl<QComboBox>(P, "cbSDISrc", 150, 4, 225);
+    connect(FSDISrc, &QComboBox::activated, this, [this] { CBSDISrcSelect(); });
+    FSDINote = AddPanelLabel(P, "LblInfo2050", QString(), 4, 30);
+    FSDINote->setWordWrap(true);
+    FSDINote->setFixedWidth(370);
+
+    P = MakePanel("IOP_SDI_AudioGroup", 30);
+    FSDIGroupCaption = AddPanelLabel(P, "Label21", QStringLiteral("Deembedder Audiogroup"), 4, 6);
+    FSDIGroup = AddPanelControl<QComboBox>(P, "cbSDIAudiogroup", 150, 4, 225);
+    connect(FSDIGroup, &QComboBox::activated, this, [this] { CBSDIAudioGroupSelect(); });
+
+    P = MakePanel("IOP_DigiMode", 30);
+    FDigiMode = OptionCombo(P, "cbDigiMode", QStringLiteral("Digital Mode"), u"IOP_DMOptions", u"AES");
+    P = MakePanel("IOP_DigiOutMode", 30);
+    FDigiOutMode = OptionCombo(P, "cbDigiOutMode", QStringLiteral("Digital Out Mode"), u"IOP_OMOptions", u"OutputMode");
+    P = MakePanel("IOP_Dither", 30);
+    FDither = OptionCombo(P, "cbDither", QStringLiteral("Dithering"), u"IOP_DitherOptions", u"Dither");
+    P = MakePanel("IOP_PullUp", 30);
+    FPullUp = OptionCombo(P, "cbGPI", QStringLiteral("GPI Pullup"), u"IOP_GPIOptions", u"PullUp");
+
+    P = MakePanel("IOP_MuteLogic", 72);
+    for (int32_t I = 0; I < MaxMuteLogicBoxes; ++I) {
+        auto* Box = new QCheckBox(P);
+        Box->setObjectName(QStringLiteral("ML%1").arg(I + 1));
+        Box->setGeometry(4 + (I % 3) * 125, 4 + (I / 3) * 22, 120, 17);
+        connect(Box, &QCheckBox::clicked, this, [this, I] { MuteLogicClick(I); });
+        FMuteLogics[static_cast<size_t>(I)] = Box;
+    }
+
+    P = MakePanel("IOP_Headroom", 30);
+    FHeadroom = OptionCombo(P, "cbHeadroom", QStringLiteral("Level Adjust"), nullptr, u"Headroom");
+    P = MakePanel("IOP_Headroom250", 30);
+    AddPanelLabel(P, "Label19", QStringLiteral("Level Adjust"), 4, 6);
+    FHeadroom250 = AddPanelControl<QComboBox>(P, "cbHeadroom250", 150, 4, 225);
+    connect(FHeadroom250, &QComboBox::activated, this, [this] { CBHeadroom250Select(); });
+
+    P = MakePanel("IOP_DirectACI", 19);
+    FDirectACI = OptionCheck(P, "ckDirectACI", QStringLiteral("Direct ACI"), u"DirectACI");
+    P = MakePanel("IOP_Mic4060", 29);
+    FP48V = OptionCheck(P, "cb4060_48V", QStringLiteral("P48V"), u"P48V");
+    P = MakePanel("IOP_FIXEDAES67", 79);
+    FFixed = OptionCheck(P, "cbChFixed", QStringLiteral("Locked via Plexor"), u"FixedCh");
+    auto* Note = AddPanelLabel(
+        P, "Label16",
+        QStringLiteral("When locked, all stream parameters are set to VAQ defaults and can not be changed."), 4, 24);
+    Note->setWordWrap(true);
+    Note->setFixedWidth(370);
+    P = MakePanel("IOP_GPO_SENDTRAP", 29);
+    FSendTrap = OptionCheck(P, "cbSendTrap", QStringLiteral("Send Trap"), u"SendTrap");
+
+    P = MakePanel("IOP_FaderChannel", 40);
+    FAddInputPool = new QCheckBox(QStringLiteral("Add to InputPool"), P);
+    FAddInputPool->setObjectName("ckbAddInputPool");
+    FAddInputPool->setGeometry(13, 8, 360, 17);
+}
+
+// ---- selection
+
+void TIOOptionsFrm::SetMaster(EC_ns::TVAQEditControllerBase* Master) {
+    FProps->SetRmtEC(Master);
+}
+
+bool TIOOptionsFrm::WizardDevice() const {
+    // A device the wizard did not make has no wizard type: 0.
+    return NumberOf(ManagerOf(dynamic_cast<Bo_ns::IVAQClass*>(FDevice)), u"WizType", 0) != 0;
+}
+
+int32_t TIOOptionsFrm::DeviceConst(const char16_t* Key, int32_t Default) const {
+    auto* Object = FDevice != nullptr ? dynamic_cast<Pxd_ns::IPXObject*>(FDevice) : nullptr;
+    return Object != nullptr ? static_cast<int32_t>(Object->GetConst(Key, nullptr, Default, 0)) : Default;
+}
+
+int32_t TIOOptionsFrm::RecordNumber(const char16_t* Name, int32_t Default) const {
+    if (FChannel != nullptr)
+        return NumberOf(FChannel->AsPropertyManager(), Name, Default);
+    if (FLogic != nullptr)
+        return NumberOf(FLogic->AsPropertyManager(), Name, Default);
+    return Default;
+}
+
+void TIOOptionsFrm::SetObject(Pxd_ns::IPXObject* Object, bool Force) {
+    const bool Other = Object != FObject;
+    FObject = Object;
+    FDevice = Object != nullptr ? Object->GetDevice() : nullptr;
+    if (FDevice != nullptr)
+        FAddInputPool->setText(ToQString(FaderChannelCaption(WizardDevice())));
+    UpdatePanels(Force || Other);
+}
+
+void TIOOptionsFrm::OnEnterGUIUpdate(EC_ns::TVAQEditControllerBase* Controller) {
+    if (Controller != nullptr && Controller == FProps->GetRmtEC())
+        ++FHeldUpdates;
+}
+
+void TIOOptionsFrm::OnEndGUIUpdate(EC_ns::TVAQEditControllerBase* Controller) {
+    if (Controller == nullptr || Controller != FProps->GetRmtEC() || FHeldUpdates == 0)
+        return;
+    --FHeldUpdates;
+    UpdatePanels(true);
+}
+
+void TIOOptionsFrm::UpdatePanels(bool Force) {
+    if (FHeldUpdates > 0 || FUpdating)
+        return;
+    const bool Was = std::exchange(FUpdating, true);
+    FChannel = FObject != nullptr ? dynamic_cast<Pxd_ns::TIOChannel*>(FObject) : nullptr;
+    FLogic = FObject != nullptr ? dynamic_cast<Pxd_ns::TIOLogic*>(FObject) : nullptr;
+    TIOSignalKind Kind = TIOSignalKind::None;
+    int32_t IOType = 0;
+    bool Direction = true;
+    int32_t LogicType = 0;
+    if (FChannel != nullptr) {
+        Kind = TIOSignalKind::Channel;
+        IOType = FChannel->GetIOType();
+    } else if (FLogic != nullptr) {
+        Kind = TIOSignalKind::Logic;
+        auto* Record = dynamic_cast<Bo_ns::IVAQPropertyManager*>(FLogic->GetHWLogicInfo());
+        Direction = NumberOf(Record, u"Direction", 1) != 0;
+        LogicType = NumberOf(Record, u"Type", 0);
+    }
+    if (auto* Box = findChild<QGroupBox*>("GroupBox1"))
+        Box->setTitle(FObject != nullptr ? ToQString(FObject->GetDisplayName()) : QStringLiteral("Item Options"));
+    const int32_t Code = IOOptionTypeCode(Kind, IOType, Direction, LogicType);
+    if (Code != FOptionType || Force) {
+        FOptionType = Code;
+        std::vector<UnicodeString> Panels;
+        if (FObject == nullptr) {
+            Panels = {u"IOP_None"};
+        } else {
+            const UnicodeString Key = OptionTypeKey(Code);
+            Panels = IOOptionPanels(Key.empty() ? std::vector<UnicodeString>{} : KeyTermNames(Key),
+                                    KeyTermNames(u"WIZARD_EXCLUSIVE_IOCONFIGOPTIONS"), WizardDevice());
+        }
+        ++FPanelBuilds;
+        ShowOptionPanels(Panels);
+    }
+    FUpdating = Was;
+}
+
+// ---- the panels
+
+void TIOOptionsFrm::ShowChoice(QComboBox* Box, int32_t Value) {
+    const QSignalBlocker Quiet(Box);
+    Box->setCurrentIndex(Box->findData(Value));
+}
+
+void TIOOptionsFrm::InitOptionPanel(QWidget* Panel) {
+    const QString Name = Panel->objectName();
+    const bool Was = std::exchange(FUpdating, true);
+    Pxd_ns::TIOUnit* Unit = FChannel != nullptr ? FChannel->GetOwnerUnit() : nullptr;
+    if (Name == "IOP_Info") {
+        FInfo->setText(ToQString(OptionTypeKey(FOptionType)));
+    } else if (Name == "IOP_Label") {
+        FLabelEditor->ShowLabel(FObject != nullptr ? FObject->GetLabelText() : UnicodeString());
+    } else if (Name == "IOP_Format") {
+        const QSignalBlocker Quiet(FFormat);
+        FFormat->setCurrentIndex(FChannel != nullptr && FChannel->GetAudioFormat() == 1 ? 1 : 0);
+        SetEnabledWithParents(Panel, FChannel != nullptr);
+    } else if (Name == "IOP_Source") {
+        const TSourcePanel Shape = SourcePanel(FChannel != nullptr && FChannel->GetSubChannelCount() == 2);
+        Panel->resize(Panel->width(), Shape.Height);
+        FLeftCaption->setText(ToQString(Shape.LeftCaption));
+        for (QWidget* Right : {static_cast<QWidget*>(FRightCaption), static_cast<QWidget*>(FRightSource),
+                               static_cast<QWidget*>(FRightButton)})
+            Right->setVisible(Shape.HasRight);
+    } else if (Name == "IOP_SRC") {
+        ShowChoice(FSrc, RecordNumber(u"SRC", 1));
+    } else if (Name == "IOP_DigiMode") {
+        ShowChoice(FDigiMode, RecordNumber(u"AES", 1));
+    } else if (Name == "IOP_DigiOutMode") {
+        ShowChoice(FDigiOutMode, RecordNumber(u"OutputMode", 1));
+    } else if (Name == "IOP_Dither") {
+        ShowChoice(FDither, RecordNumber(u"Dither", 1));
+    } else if (Name == "IOP_PullUp") {
+        ShowChoice(FPullUp, RecordNumber(u"PullUp", 1));
+    } else if (Name == "IOP_DirectACI" || Name == "IOP_Mic4060" || Name == "IOP_FIXEDAES67" ||
+               Name == "IOP_GPO_SENDTRAP") {
+        QCheckBox* Box = Name == "IOP_DirectACI"    ? FDirectACI
+                         : Name == "IOP_Mic4060"    ? FP48V
+                         : Name == "IOP_FIXEDAES67" ? FFixed
+                                                    : FSendTrap;
+        const char16_t* Property = Name == "IOP_DirectACI"    ? u"DirectACI"
+                                   : Name == "IOP_Mic4060"    ? u"P48V"
+                                   : Name == "IOP_FIXEDAES67" ? u"FixedCh"
+                                                              : u"SendTrap";
+        const QSignalBlocker Quiet(Box);
+        Box->setChecked(RecordNumber(Property, 1) != 0);
+    } else if (Name == "IOP_SDI_SRC") {
+        const int32_t IOType = RecordNumber(u"IOType", 0);
+        const bool On = RecordNumber(u"SRC", 1) == 1;
+        Pxd_ns::IPXObject* UnitObject = Unit;
+        const bool PortSrc =
+            UnitObject != nullptr && UnitObject->GetConst(u"RESOURCE.SUPPORTMADISRC", nullptr, 0, 0) == ResourceMarker;
+        const TSDISrcPanel Shape = SDISrcPanel(IOType, On, PortSrc);
+        ShowChoice(FSDISrc, On ? 1 : 0);
+        FSDISrc->setEnabled(Shape.Enabled);
+        FSDISrcCaption->setEnabled(Shape.Enabled);
+        FSDINote->setText(ToQString(Shape.Note));
+        FSDINote->setVisible(!Shape.Note.empty());
+        Panel->resize(Panel->width(), Shape.Height);
+    } else if (Name == "IOP_SDI_AudioGroup") {
+        FSDIGroupCaption->setText(ToQString(SDIAudioGroupCaption(FChannel != nullptr && FChannel->IsOutputChannel())));
+        ShowChoice(FSDIGroup, RecordNumber(u"AudioGroup", 1));
+    } else if (Name == "IOP_MuteLogic") {
+        bool SourceSet = false;
+        const uint32_t Mask = FChannel != nullptr ? FChannel->GetMuteLogics(SourceSet) : 0;
+        const std::vector<TMuteLogicBox> Boxes =
+            MuteLogicBoxes(DeviceConst(u"RESOURCE.MAX_MUTE_LOGICS", 0), std::nullopt, Mask, SourceSet);
+        for (size_t I = 0; I < FMuteLogics.size(); ++I) {
+            QCheckBox* Box = FMuteLogics[I];
+            const QSignalBlocker Quiet(Box);
+            const bool Known = I < Boxes.size();
+            Box->setText(QStringLiteral("Mute Logic %1").arg(I + 1));
+            Box->setVisible(Known && Boxes[I].Visible);
+            Box->setEnabled(Known && Boxes[I].Enabled);
+            Box->setChecked(Known && Boxes[I].Checked);
+        }
+    } else if (Name == "IOP_Headroom" || Name == "IOP_Headroom250") {
+        QComboBox* Box = Name == "IOP_Headroom" ? FHeadroom : FHeadroom250;
+        std::vector<int32_t> Values = LevelValues(-30, 0);
+        if (Name == "IOP_Headroom250" && Unit != nullptr && FChannel != nullptr) {
+            const auto Part = static_cast<uint32_t>(Unit->GetPartNumber());
+            Bo_ns::IVAQPropertyManager* UnitRecord = Unit->AsPropertyManager();
+            const int32_t Level =
+                NumberOf(UnitRecord, Headroom250UsesMaxLevel3(Part) ? u"MaxLevel3" : u"MaxLevelIn", 0);
+            auto* Audio = dynamic_cast<Pxd_ns::TAudioID*>(FChannel->GetAudioID(0));
+            const bool High = Audio != nullptr && (Audio->GetValue() & HighAudioBit) != 0;
+            const THeadroom250Range Range = Headroom250Range(
+                Part, High, Level, static_cast<int32_t>(Unit->GetConst(u"RESOURCE.MAX_DBU", nullptr, 0, 0)));
+            Values = LevelValues(Range.Min, Range.Max);
+        }
+        const QSignalBlocker Quiet(Box);
+        Box->clear();
+        for (int32_t Value : Values)
+            Box->addItem(Unit != nullptr ? ToQString(Unit->GetLevelText(FChannel, Value, nullptr, nullptr))
+                                         : QString::number(Value),
+                         Value);
+        Box->setCurrentIndex(Box->findData(static_cast<int32_t>(static_cast<int8_t>(RecordNumber(u"Headroom", 0)))));
+    }
+    FUpdating = Was;
+}
+
+// ---- the handlers
+
+void TIOOptionsFrm::WriteChoice(QComboBox* Box, const char16_t* Property) {
+    if (FUpdating || FObject == nullptr || Box->currentIndex() < 0)
+        return;
+    EC_ns::TVAQEditControllerBase::SetProperty<int8_t>(FProps.get(), static_cast<int8_t>(Box->currentData().toInt()),
+                                                       Property, nullptr, UnicodeString());
+}
+
+void TIOOptionsFrm::WriteCheck(QCheckBox* Box, const char16_t* Property) {
+    if (FUpdating || FObject == nullptr)
+        return;
+    EC_ns::TVAQEditControllerBase::SetProperty<uint8_t>(FProps.get(), Box->isChecked() ? 1 : 0, Property, nullptr,
+                                                        UnicodeString());
+}
+
+template <class F>
+bool TIOOptionsFrm::RunMasterAction(int32_t ActionID, F&& Prepare) {
+    EC_ns::TVAQEditControllerBase* Master = FProps->GetRmtEC();
+    if (Master == nullptr || FObject == nullptr)
+        return false;
+    EC_ns::TVAQEditCtrlDragObject* Parameters = Master->GetDragObject(ActionID);
+    if (Parameters == nullptr)
+        return false;
+    Prepare(*Parameters);
+    const bool Done = Master->ExecuteAction(ActionID, Parameters);
+    Parameters->Reset();
+    return Done;
+}
+
+void TIOOptionsFrm::CBFormatSelect() {
+    if (FUpdating || FChannel == nullptr)
+        return;
+    const bool Stereo = FFormat->currentIndex() == 1;
+    if (Stereo == (FChannel->GetAudioFormat() == 1))
+        return;
+    EC_ns::TVAQEditControllerBase* Master = FProps->GetRmtEC();
+    if (Master == nullptr)
+        return;
+    Master->LockGUI();
+    RunMasterAction(ActionStereo, [&](EC_ns::TVAQEditCtrlDragObject& P) { P.SetParameter(u"StereoON", Stereo); });
+    Master->UnlockGUI();
+}
+
+void TIOOptionsFrm::MuteLogicClick(int32_t Index) {
+    if (FUpdating || FChannel == nullptr)
+        return;
+    const bool On = FMuteLogics[static_cast<size_t>(Index)]->isChecked();
+    RunMasterAction(ActionMuteLogic, [&](EC_ns::TVAQEditCtrlDragObject& P) {
+        P.Index = Index;
+        if (auto* Unit = dynamic_cast<EC_ns::TVAQUnitDragCtrlObj*>(&P))
+            Unit->TagFlag = On ? 1 : 0;
+    });
+}
+
+void TIOOptionsFrm::CBHeadroom250Select() {
+    if (FUpdating || FChannel == nullptr || FHeadroom250->currentIndex() < 0)
+        return;
+    Pxd_ns::TIOUnit* Unit = FChannel->GetOwnerUnit();
+    int32_t Value = FHeadroom250->currentData().toInt();
+    if (Unit != nullptr) {
+        const int32_t Level = NumberOf(Unit->AsPropertyManager(), u"MaxLevelIn", 0);
+        Value =
+            Headroom250Write(Value, Level, static_cast<int32_t>(Unit->GetConst(u"RESOURCE.MAX_DBU", nullptr, 0, 0)));
+    }
+    EC_ns::TVAQEditControllerBase::SetProperty<int8_t>(FProps.get(), static_cast<int8_t>(Value), u"Headroom", nullptr,
+                                                       UnicodeString());
+}
+
+void TIOOptionsFrm::CBSDISrcSelect() {
+    if (FUpdating || FChannel == nullptr || FSDISrc->currentIndex() < 0)
+        return;
+    FUnits->SetChannelGroupSource(static_cast<uint32_t>(RecordNumber(u"ChGroup", 0)),
+                                  FSDISrc->currentData().toInt() != 0);
+}
+
+void TIOOptionsFrm::CBSDIAudioGroupSelect() {
+    if (FUpdating || FChannel == nullptr || FSDIGroup->currentIndex() < 0)
+        return;
+    FUnits->SetChannelGroupAudioGroup(static_cast<uint32_t>(RecordNumber(u"ChGroup", 0)),
+                                      static_cast<uint8_t>(FSDIGroup->currentData().toInt()));
+}
+
+void TIOOptionsFrm::OnPropertyActionState(EC_ns::TVAQEditControllerBase* Sender, uint8_t State, int32_t ActionID) {
+    if (Sender == FProps.get())
+        return;
+    const bool Watched = ActionID == ActionRename || (ActionID >= ActionSetSource && ActionID <= ActionMuteLogic);
+    if (State == StateStopped && Watched)
+        UpdatePanels(true);
+}
+
+} // namespace Plexor_ns

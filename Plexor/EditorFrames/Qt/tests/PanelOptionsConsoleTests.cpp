@@ -198,16 +198,22 @@ vaqtest::THWDefinitions PanelHardware() {
     return Files;
 }
 
-class PanelOptionsListed : public ConsoleUnitTest {
+// The console over hardware of the test's own.
+class ConsoleOver : public ConsoleUnitTest {
 protected:
-    void SetUp() override {
+    void Start(const vaqtest::THWDefinitions& Hardware) {
         Bo_ns::InitVAQData();
         DeviceTest::SetUp();
         Bo_ns::GetClassBroker()->Unregister(UnitClass);
         Bo_ns::GetClassBroker()->Register(UnitClass, &TIOUnit::Create, TIOUnit::ClassName);
-        Load(PanelHardware());
+        Load(Hardware);
         BuildConsole();
     }
+};
+
+class PanelOptionsListed : public ConsoleOver {
+protected:
+    void SetUp() override { Start(PanelHardware()); }
 };
 
 TEST_F(PanelOptionsListed, AModuleOutsideEveryMixerShowsTheNotice) {
@@ -233,15 +239,10 @@ vaqtest::THWDefinitions MuteHardware() {
     return Files;
 }
 
-class PanelOptionsMute : public ConsoleUnitTest {
+class PanelOptionsMute : public ConsoleOver {
 protected:
     void SetUp() override {
-        Bo_ns::InitVAQData();
-        DeviceTest::SetUp();
-        Bo_ns::GetClassBroker()->Unregister(UnitClass);
-        Bo_ns::GetClassBroker()->Register(UnitClass, &TIOUnit::Create, TIOUnit::ClassName);
-        Load(MuteHardware());
-        BuildConsole();
+        Start(MuteHardware());
         Show();
     }
 };

@@ -99,4 +99,27 @@ TEST_F(DisplayFrm, TheSampleActionChoosesThePanelsByModule) {
     TBaseFrame::FreeFrame(Frame);
 }
 
+// The independence box's handler starts the display controller's action 100 from a user's click, but not while the
+// controller runs that action itself (its refresh sets the box).
+TEST_F(DisplayFrm, AClickWhileTheControllerRunsItsActionStartsNothing) {
+    Pxd_ns::TIOUnit* Unit = nullptr;
+    for (uint32_t I = 0; I < Console->GetIOUnitCount() && Unit == nullptr; ++I)
+        if (auto* Each = Pxd_ns::TIOUnit::AsIOUnit(Console->GetIOUnitAt(I)); Each && Each->GetPartNumber() == 7120)
+            Unit = Each;
+    ASSERT_NE(Unit, nullptr);
+    TDisplayFrm* Frame = TDisplayFrm::Create(nullptr);
+    Pxd_ns::TEditControllerDisplay* Displays = Frame->GetDisplayController();
+    Displays->SetEditMode(EC_ns::cmEdit);
+    Displays->SetContext(Unit->AsBlockObject());
+    int Begun = 0;
+    Displays->OnBeginAction = [&](EC_ns::TVAQEditControllerBase*, int32_t Action, EC_ns::TVAQEditCtrlDragObject*) {
+        if (Action == Pxd_ns::ecaDisplaySwitchIndependent && ++Begun == 1)
+            Frame->CBIndepDisplayClick();
+        return true;
+    };
+    Frame->CBIndepDisplayClick();
+    EXPECT_EQ(Begun, 1);
+    TBaseFrame::FreeFrame(Frame);
+}
+
 } // namespace display_frm_tests

@@ -48,10 +48,13 @@ public:
     void SetActionItems(Bo_ns::TObjectsList* Items) override;
     void InitOptionPanel(QWidget* Panel) override;
 
-private:
-    void BuildPanels();
+    // ---- the published handlers of the check boxes
+    // The box's state as the display's independence, unless the display controller runs that action itself.
     void CBIndepDisplayClick();
     void FollowMenuBoxClick();
+
+private:
+    void BuildPanels();
 
     QLabel* FInfo = nullptr;
     Vaqtree_ns::TVTFilterableStringTree* FLineTree = nullptr;

@@ -19,6 +19,7 @@
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQData/Properties/XMLClassDef.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Base/PXObjectVec.h"
 #include "VAQPXData/Devices/BaseDevice.h"
@@ -28,6 +29,7 @@
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/XMLDefinedIntf.h"
 #include "VAQPXLogic/Consoles/EditControllerConsoleUnit.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
@@ -56,6 +58,9 @@ namespace {
 
 // The log level of errors.
 constexpr uint32_t LogPanelOptionsError = 0x8002;
+constexpr uint32_t LogPanelOptionsWarning = 0x4002;
+// The GUI definition of the XML options, in the unit's class.
+constexpr char16_t XMLOptionsFrameName[] = u"GUI_FRAME_UNITOPTIONS";
 constexpr int32_t ActionSetController = 117;
 constexpr int32_t ActionEncoderBusName = 118;
 constexpr int32_t ActionMuteLogic = 119;
@@ -397,9 +402,11 @@ void TPanelOptionsFrmNet::InitOptionPanel(QWidget* Panel) {
     } else if (Name == "OP_EncoderBus") {
         FillEncoderBusList(static_cast<uint32_t>(PropertyNumber(Manager, u"FaderEncoderBus", 0)));
     } else if (Name == "OP_MuteCondition") {
-        // The unit keeps no mute logic of its own: the field shows an unassigned id, which a pick replaces.
+        // The unit's first mute condition; a unit whose class declares none shows an unassigned id.
+        auto* Own = Pxd_ns::TIOUnit::AsIOUnit(FUnit);
         const Pxd_ns::TLogicID Unassigned(0u, 0u);
-        FMuteCondition->SetLogicID(FUnit != nullptr ? &Unassigned : nullptr);
+        const Pxd_ns::TLogicID* Present = Own != nullptr ? Own->GetMuteConditionID(0) : nullptr;
+        FMuteCondition->SetLogicID(Present != nullptr ? Present : FUnit != nullptr ? &Unassigned : nullptr);
         FMuteLabel->setText(ToQString(MuteConditionCaption(FUnit != nullptr ? FUnit->GetPartNumber() : 0)));
     } else if (Name == "OP_DefaultView") {
         FillTypeBox(FDefaultView, u"DefaultView");
@@ -427,14 +434,32 @@ void TPanelOptionsFrmNet::InitOptionPanel(QWidget* Panel) {
     } else if (Name == "OP_XMLOpt") {
         if (FXMLFrame == nullptr) {
             FXMLFrame = new TXMLGUIFrm(Panel, u"XMLOptions", nullptr);
-            FXMLFrame->SetGUIFrameName(u"GUI_FRAME_UNITOPTIONS");
+            FXMLFrame->SetGUIFrameName(XMLOptionsFrameName);
             if (Vaqobjecteditor_ns::TVAQEditorContainer* Container = FXMLFrame->GetEditorContainer())
                 Container->OnAfterUpdate = [this](Vaqobjecteditor_ns::TVAQEditorContainer*) { OnXMLOptionsResize(); };
         }
+        ReportMissingXMLOptions();
         FXMLFrame->move(0, 0);
         FXMLFrame->show();
     }
     FFilling = Was;
+}
+
+void TPanelOptionsFrmNet::ReportMissingXMLOptions() {
+    auto* Defined = FUnit != nullptr ? dynamic_cast<Pxd_ns::IPXXMLDefined*>(FUnit->GetUnitPXObject()) : nullptr;
+    const UnicodeString ClassName = Defined != nullptr ? Defined->GetXMLClassName(false) : UnicodeString();
+    Pxd_ns::IPXHWDBPort* Port = Pxd_ns::GetHWDBPort();
+    Bo_ns::IVAQXMLDefinitionProvider* Definitions = Port != nullptr ? Port->GetXMLClassRegistry() : nullptr;
+    if (ClassName.empty() || Definitions == nullptr || Definitions->GetGUIFrame(ClassName, XMLOptionsFrameName) != 0) {
+        FMissingXMLOptions.clear();
+        return;
+    }
+    // Once for a class, however often its units are shown.
+    if (ClassName == FMissingXMLOptions)
+        return;
+    FMissingXMLOptions = ClassName;
+    VAQLog(LogPanelOptionsWarning, u"TPanelOptionsFrmNet: class %s has no GUI definition \"%s\"", ClassName,
+           UnicodeString(XMLOptionsFrameName));
 }
 
 void TPanelOptionsFrmNet::OptionPanelShown(QWidget* Panel, bool Shown) {

@@ -105,6 +105,9 @@ private:
     void FillControllerList();
     void FillModeList();
 
+    // A unit whose class holds no GUI definition for the XML options: logged once for the class.
+    void ReportMissingXMLOptions();
+
     // The "TFT Assistant" pages over the unit's assistant, modal; freed on every path.
     void OpenTFTAssistant();
 
@@ -116,6 +119,8 @@ private:
     std::unique_ptr<Vaqforms_ns::TECLabelEditGUIProvider> FLabelEditor;
     TPropertyFrm* FPropertyFrame = nullptr;
     TXMLGUIFrm* FXMLFrame = nullptr;
+    // The class last reported without the XML options' GUI definition.
+    UnicodeString FMissingXMLOptions;
     // While the frame fills a control its handlers write nothing.
     bool FFilling = false;
 

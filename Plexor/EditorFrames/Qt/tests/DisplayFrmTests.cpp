@@ -4,6 +4,7 @@
 #include "Plexor/EditorFrames/Qt/DisplayFrm.h"
 #include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
 #include "TestSupport/ControllerFixture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
@@ -64,17 +65,60 @@ TEST_F(DisplayFrm, WithoutADisplayTheInfoReadsNoDataAndTheControlsAreDisabled) {
     TBaseFrame::FreeFrame(Frame);
 }
 
-// A unit whose definitions hold no "FRAME_DISPLAY_EDIT": no panel shows.
-TEST_F(DisplayFrm, AUnitWithoutTheFramesActionShowsNothing) {
+// The sample definitions' action: a module with faders shows the line layout, the central module the display mode;
+// the independence box is hidden on a wizard console and shown on another. Without the frame's action nothing shows,
+// with one log line.
+TEST_F(DisplayFrm, TheSampleActionChoosesThePanelsByModule) {
     TDisplayFrm* Frame = TDisplayFrm::Create(nullptr);
-    Frame->ShowOptionPanels({u"DOP_DisplayInfo"});
+    Frame->show();
+    auto Shown = [&](uint32_t Part) {
+        for (uint32_t I = 0; I < Console->GetIOUnitCount(); ++I) {
+            Pxd_ns::TIOUnit* Unit = Pxd_ns::TIOUnit::AsIOUnit(Console->GetIOUnitAt(I));
+            if (Unit != nullptr && Unit->GetPartNumber() == Part) {
+                Frame->GetDisplayController()->SetContext(Unit->AsBlockObject());
+                Frame->DisplaySelected();
+                return ShownPanels(*Frame);
+            }
+        }
+        return std::vector<std::string>{"no unit of part " + std::to_string(Part)};
+    };
+    constexpr uint32_t WizardCentral = 7120, WizardFaders = 7130;
+    EXPECT_EQ(Shown(WizardCentral), (std::vector<std::string>{"DOP_DisplayInfo", "DOP_CentralDisplay"}));
+    EXPECT_EQ(Shown(WizardFaders), (std::vector<std::string>{"DOP_DisplayInfo", "DOP_FaderDisplay"}));
+    auto* Independent = Frame->findChild<QCheckBox*>("CBIndepDisplay");
+    ASSERT_EQ(Console->GetPropValue<int32_t>(u"WizType"), 1);
+    EXPECT_FALSE(Independent->isVisible()) << "a wizard console";
+    ASSERT_GE(Console->SetPropValue(u"WizType", uint8_t{0}), 0);
+    EXPECT_EQ(Shown(WizardFaders), (std::vector<std::string>{"DOP_DisplayInfo", "DOP_FaderDisplay"}));
+    EXPECT_TRUE(Independent->isVisible());
+
+    vaqtest::TLogCapture Log(0x4FFF);
+    Frame->SetActionLinkName(u"NO_SUCH_ACTION");
+    EXPECT_TRUE(Shown(WizardFaders).empty());
+    EXPECT_EQ(Log.With(u"TDisplayFrm: no configuration action \"NO_SUCH_ACTION\"").size(), 1u);
+    TBaseFrame::FreeFrame(Frame);
+}
+
+// The independence box's handler starts the display controller's action 100 from a user's click, but not while the
+// controller runs that action itself (its refresh sets the box).
+TEST_F(DisplayFrm, AClickWhileTheControllerRunsItsActionStartsNothing) {
     Pxd_ns::TIOUnit* Unit = nullptr;
     for (uint32_t I = 0; I < Console->GetIOUnitCount() && Unit == nullptr; ++I)
-        Unit = Pxd_ns::TIOUnit::AsIOUnit(Console->GetIOUnitAt(I));
+        if (auto* Each = Pxd_ns::TIOUnit::AsIOUnit(Console->GetIOUnitAt(I)); Each && Each->GetPartNumber() == 7120)
+            Unit = Each;
     ASSERT_NE(Unit, nullptr);
-    Frame->GetDisplayController()->SetContext(Unit->AsBlockObject());
-    Frame->DisplaySelected();
-    EXPECT_TRUE(ShownPanels(*Frame).empty());
+    TDisplayFrm* Frame = TDisplayFrm::Create(nullptr);
+    Pxd_ns::TEditControllerDisplay* Displays = Frame->GetDisplayController();
+    Displays->SetEditMode(EC_ns::cmEdit);
+    Displays->SetContext(Unit->AsBlockObject());
+    int Begun = 0;
+    Displays->OnBeginAction = [&](EC_ns::TVAQEditControllerBase*, int32_t Action, EC_ns::TVAQEditCtrlDragObject*) {
+        if (Action == Pxd_ns::ecaDisplaySwitchIndependent && ++Begun == 1)
+            Frame->CBIndepDisplayClick();
+        return true;
+    };
+    Frame->CBIndepDisplayClick();
+    EXPECT_EQ(Begun, 1);
     TBaseFrame::FreeFrame(Frame);
 }
 

@@ -7,7 +7,9 @@
 
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/Core/VAQClassBroker.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 
 #include <QComboBox>
@@ -104,6 +106,27 @@ TEST_F(GCItems, ANamedTypeListsItsValues) {
     FillGC_Items(&ByReference, Unit, &Provider, u"LocationID");
     EXPECT_EQ(Listed, ByReference.count());
     EXPECT_EQ(Combo.currentIndex(), ByReference.currentIndex());
+}
+
+// The sample definitions name the option boxes' six data types, each listing the unit's present value selected, and
+// the on/off list's entries show their labels.
+TEST_F(GCItems, TheSampleDefinitionsFillTheOptionBoxes) {
+    Pxd_ns::TIOUnit* Unit = AnyUnit();
+    ASSERT_NE(Unit, nullptr);
+    ASSERT_TRUE(Unit->SetMixerID(0));
+    TProvider Provider(Root()->AsIR());
+    for (const char16_t* Name :
+         {u"AccessGroup", u"LocationID", u"DefaultView", u"AccessView", u"TFTGroup", u"PFader"}) {
+        QComboBox Combo;
+        FillGC_Items(&Combo, Unit, &Provider, Bo_ns::GetClassBroker()->FindClassByName(Name), Name);
+        EXPECT_GE(Combo.count(), 1) << UnicodeString(Name).ToUtf8();
+        EXPECT_GE(Combo.currentIndex(), 0) << UnicodeString(Name).ToUtf8();
+    }
+    auto* Mixer = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Unit->GetUnitVirtualMixer()->AsMixerBlockObject());
+    ASSERT_NE(Mixer, nullptr);
+    QComboBox Combo;
+    FillGC_Items(&Combo, Mixer, &Provider, Bo_ns::GetClassBroker()->FindClassByName(u"ONOFF"), u"AutoDim");
+    EXPECT_EQ(Texts(Combo), (std::vector<std::string>{"Off", "On"}));
 }
 
 TEST_F(GCItems, TheLabelEditorCommitsTheUsersEditOnce) {

@@ -7,6 +7,8 @@
 #include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
 #include "VAQPXLogic/Consoles/tests/ConsoleUnitTestSupport.h"
 
+#include "TestSupport/LogCapture.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXLogic/Framework/ECPickerSeams.h"
 
@@ -196,16 +198,22 @@ vaqtest::THWDefinitions PanelHardware() {
     return Files;
 }
 
-class PanelOptionsListed : public ConsoleUnitTest {
+// The console over hardware of the test's own.
+class ConsoleOver : public ConsoleUnitTest {
 protected:
-    void SetUp() override {
+    void Start(const vaqtest::THWDefinitions& Hardware) {
         Bo_ns::InitVAQData();
         DeviceTest::SetUp();
         Bo_ns::GetClassBroker()->Unregister(UnitClass);
         Bo_ns::GetClassBroker()->Register(UnitClass, &TIOUnit::Create, TIOUnit::ClassName);
-        Load(PanelHardware());
+        Load(Hardware);
         BuildConsole();
     }
+};
+
+class PanelOptionsListed : public ConsoleOver {
+protected:
+    void SetUp() override { Start(PanelHardware()); }
 };
 
 TEST_F(PanelOptionsListed, AModuleOutsideEveryMixerShowsTheNotice) {
@@ -218,6 +226,73 @@ TEST_F(PanelOptionsListed, AModuleOutsideEveryMixerShowsTheNotice) {
     EXPECT_EQ(optionpanelstest::ShownPanels(Frame), std::vector<std::string>{"OP_NoMixer"});
     EXPECT_EQ(Frame.findChild<QLabel*>("Label4")->text(),
               "Unit options can be changed after assigning the unit to a virtual mixer");
+}
+
+// The fader module's class declares a mute condition and holds no GUI definition for the XML options.
+vaqtest::THWDefinitions MuteHardware() {
+    vaqtest::THWDefinitions Files = ConsoleHardware();
+    std::string& Parts = Files.at("parts.xml");
+    Parts.insert(Parts.rfind("</HARDWARE>"),
+                 "<XMLCLASS classname=\"PartType." + std::to_string(FaderType) +
+                     "\"><SUBBLOCK ID=\"1\" name=\"Module\"><PROPERTY name=\"MuteCondition\" "
+                     "type=\"PX5_LOGICID\" Value=\"0\"/></SUBBLOCK></XMLCLASS>");
+    return Files;
+}
+
+class PanelOptionsMute : public ConsoleOver {
+protected:
+    void SetUp() override {
+        Start(MuteHardware());
+        Show();
+    }
+};
+
+// The field shows the unit's own mute condition; a pick reaches the unit through the controller as one undo step.
+// (What undoing that step restores is the unit's own matter, not the frame's.)
+TEST_F(PanelOptionsMute, TheUnitsMuteConditionIsShownAndAPickIsOneUndoStep) {
+    TIOUnit* Module = Unit(10);
+    ASSERT_NE(Module->GetMuteConditionID(0), nullptr);
+    const Pxd_ns::TLogicID Present(0x40000021u, 0u), Chosen(0u, 0u);
+    ASSERT_TRUE(Module->SetMuteCondition(0, &Present));
+    TPanelOptionsFrmNet Frame;
+    Frame.SetController(Ctrl.get());
+    Frame.SetObject(Module);
+    Frame.show();
+    Frame.ShowOptionPanels({u"x.OP_MuteCondition"});
+    auto* Field = Frame.findChild<Vaqobjecteditor_ns::TVAQLogicLink*>("MuteCondition2");
+    ASSERT_NE(Field->GetLogicID(), nullptr);
+    EXPECT_EQ(Field->GetLogicID()->GetValue(), Present.GetValue());
+
+    Ctrl->ClearSelection(false);
+    for (int32_t Row = 0; Row < Ctrl->GetObjectCount(); ++Row)
+        if (auto* Ident = dynamic_cast<TBUnitItemIdent*>(Ctrl->GetObjectAt(Row)); Ident && Ident->GetUnitID() == 10) {
+            Ctrl->SelectIndex(Row);
+            break;
+        }
+    Bo_ns::IUndoManager* Undo = Root->GetProjectUndoManager();
+    auto Steps = [Undo] {
+        std::vector<Bo_ns::TUndoHistoryLine> Lines;
+        Undo->ListHistory(Lines, 0);
+        return Lines.size();
+    };
+    const size_t Before = Steps();
+    Field->AssignLogicID(&Chosen, true);
+    EXPECT_EQ(Module->GetMuteConditionID(0)->GetValue(), Chosen.GetValue());
+    EXPECT_EQ(Steps(), Before + 1);
+}
+
+// The XML options of a unit whose class holds no "GUI_FRAME_UNITOPTIONS": one log line for the class, however often
+// the panel shows.
+TEST_F(PanelOptionsMute, AClassWithoutTheXMLOptionsIsLoggedOnce) {
+    vaqtest::TLogCapture Log(0x4FFF);
+    TPanelOptionsFrmNet Frame;
+    Frame.SetController(Ctrl.get());
+    Frame.show();
+    for (uint32_t ID : {10u, 12u, 10u}) {
+        Frame.SetObject(Unit(ID));
+        Frame.ShowOptionPanels({u"x.OP_XMLOpt"});
+    }
+    EXPECT_EQ(Log.With(u"has no GUI definition \"GUI_FRAME_UNITOPTIONS\"").size(), 1u);
 }
 
 } // namespace panel_options_console_tests

@@ -49,6 +49,8 @@ TEditControllerLogicFctSrc::~TEditControllerLogicFctSrc() {
     Record.Target = static_cast<IVAQEditController*>(this);
     SendToECApp(Vaqapp::VAQ_WM_UNLINK_PICKER, reinterpret_cast<WPARAM>(&Record), LogicPickerKind);
     FreePlaceholderLogicID(FPlaceholder);
+    for (std::unique_ptr<TLogicID>& Retired : FRetiredPlaceholders)
+        FreePlaceholderLogicID(Retired);
 }
 
 void* TEditControllerLogicFctSrc::GetInterface(const Bo_ns::TVAQClassID& InterfaceID) {
@@ -82,7 +84,6 @@ bool TEditControllerLogicFctSrc::InitContext(TVAQEditControllerBase*) {
     IPXObject* Object = Function != nullptr ? Function->AsPXObject() : nullptr;
     const uint32_t Limit =
         Object != nullptr ? uint32_t(Object->GetConst(u"RESOURCE.MAX_LOGIC_FUNCTION_SOURCES", nullptr, 0, 0)) : 0;
-    FreePlaceholderLogicID(FPlaceholder);
     const bool Changed = Function != FLogicFct || Limit != FLimit;
     FLogicFct = Function;
     FLimit = Limit;
@@ -237,14 +238,21 @@ void TEditControllerLogicFctSrc::OnSourceSelect(Platform::TCustomAction*) {
     if (Edited == nullptr)
         Edited = GetPlaceholderLogicID();
     TVAQEditCtrlDragObject* Parameters = GetDragObject(ecaSourceSelect);
+    // The picker reads a controller's destination as the logic-id interface.
     SendToECApp(Vaqapp::VAQ_WM_LINK_LOGIC_PICKER, reinterpret_cast<WPARAM>(Parameters),
-                reinterpret_cast<LPARAM>(Edited));
+                reinterpret_cast<LPARAM>(static_cast<ILogicID*>(Edited)));
 }
 
 TLogicID* TEditControllerLogicFctSrc::GetPlaceholderLogicID() {
-    if (!FPlaceholder && FLogicFct != nullptr)
-        FPlaceholder = std::make_unique<TLogicID>(dynamic_cast<Bo_ns::IBlockObject*>(FLogicFct->AsPXObject()), nullptr,
-                                                  UnicodeString(), PlaceholderLogicIDFlags);
+    if (FLogicFct == nullptr)
+        return nullptr;
+    auto* Function = dynamic_cast<Bo_ns::IBlockObject*>(FLogicFct->AsPXObject());
+    // A placeholder belongs to the function it was made for; one made for an earlier function stays alive, unused,
+    // as long as the controller: the logic picker may still hold it as its destination.
+    if (FPlaceholder && FPlaceholder->GetParent() != Function)
+        FRetiredPlaceholders.push_back(std::move(FPlaceholder));
+    if (!FPlaceholder)
+        FPlaceholder = std::make_unique<TLogicID>(Function, nullptr, UnicodeString(), PlaceholderLogicIDFlags);
     return FPlaceholder.get();
 }
 

@@ -5,6 +5,7 @@
 #include "VAQPXLogic/Framework/EditControllerBranches.h"
 
 #include <memory>
+#include <vector>
 
 namespace Pxd_ns {
 
@@ -46,8 +47,8 @@ public:
 
     // Sends the application 1128 with the drag object of 100 and the selected source, or the placeholder.
     void OnSourceSelect(Platform::TCustomAction* Sender);
-    // The placeholder of a new source (owned by the function, flag word 4), made once per context; null without
-    // function.
+    // The placeholder of a new source (its parent the function, flag word 4), made once per function and kept as
+    // long as the controller; null without function.
     TLogicID* GetPlaceholderLogicID();
     // The first source, or the placeholder without sources.
     ILogicID* GetLogicIDDest() override;
@@ -62,7 +63,7 @@ protected:
     // rule.
     bool GetContextFromMaster(EC_ns::TVAQEditControllerBase* Master, Bo_ns::IBlockObject*& Out) override;
     Bo_ns::IBlockObject* ContextFromRemote(Bo_ns::IBlockObject* Selected, bool& Handled) override;
-    // The function above the context and the limit "RESOURCE.MAX_LOGIC_FUNCTION_SOURCES"; the placeholder goes.
+    // The function above the context and the limit "RESOURCE.MAX_LOGIC_FUNCTION_SOURCES"; the placeholder stays.
     bool InitContext(EC_ns::TVAQEditControllerBase* Remote) override;
     // The drop-target row.
     void DoInitOptions() override;
@@ -88,8 +89,10 @@ private:
     TLogicID* SourceAt(int32_t Row);
 
     ILogicFct* FLogicFct = nullptr;         // owner of the listed vector, not owned
-    std::unique_ptr<TLogicID> FPlaceholder; // owned, made on demand
-    uint32_t FLimit = 0;                    // 0: none read
+    std::unique_ptr<TLogicID> FPlaceholder; // owned, made on demand for the current function
+    // Placeholders of earlier functions, owned and kept until the controller goes (the picker may hold one).
+    std::vector<std::unique_ptr<TLogicID>> FRetiredPlaceholders;
+    uint32_t FLimit = 0; // 0: none read
     Bo_ns::IUndoManager* FProjectUndo = nullptr;
 };
 

@@ -1,10 +1,21 @@
 // The flows of the audio and logic IDs view and the logic view a user reaches from the program's start: a console
 // added, View > Available Audio/Logic IDs shows "Audio and Logic IDs View" with the console's logic ids, and the audio
 // pages its sources; View > Watches shows "Logic View", whose "New Set" adds a monitor set to its selector, and whose
-// "Add Logic.." opens "Logic Sources" for the set, listing every device.
+// "Add Logic.." opens "Logic Sources" for the set, listing every device; a wizard console switched to send logic in its
+// hardware page offers its sources there, and one assigned joins the set.
 #include "Components/Controls/Qt/VAQTree/VAQStringTree.h"
+#include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "FlowDriver.h"
 #include "FlowRun.h"
+#include "Plexor/EditorFrames/Qt/LogicFrm.h"
+#include "Plexor/EditorFrames/Qt/VAQLogicFrame.h"
+#include "Plexor/EditorFrames/Qt/VAQLogicSources.h"
+#include "Plexor/WizardFrms/Qt/WizPXHardware.h"
+#include "Plexor/WizardFrms/Qt/WizardFrm.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXLogic/Logic/CtrlLogicMonitorSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +49,31 @@ bool AddConsole(TFlowDriver& Driver) {
         return true;
     Driver.CloseWindow();
     return false;
+}
+
+// The wizard among the window's widgets (the frame classes have no meta object of their own).
+Wizardfrms_ns::TWizardFrm* FindWizard(QWidget& Window) {
+    for (QWidget* Each : Window.findChildren<QWidget*>())
+        if (auto* Wizard = dynamic_cast<Wizardfrms_ns::TWizardFrm*>(Each))
+            return Wizard;
+    return nullptr;
+}
+
+// The first source the picker's tree shows below the device's row.
+Vaqtree_ns::TVTNode* FirstSourceOf(Editorframes_ns::TVAQLogicFrame& Frame, const QString& Device) {
+    Vaqtree_ns::TVTFilterableStringTree* Tree = Frame.GetTree();
+    Vaqtree_ns::TVTNodeStore& Store = Tree->Nodes();
+    for (Vaqtree_ns::TVTNode* Node = Store.GetFirst(); Node != nullptr; Node = Store.GetNext(Node)) {
+        const Editorframes_ns::TLSNode* Data = Frame.NodeOf(Node);
+        if (Data == nullptr || !Data->IsLeaf() || Data->LogicValue == 0 || !Store.IsVisible(Node))
+            continue;
+        QModelIndex Top = Tree->IndexOf(Node);
+        while (Top.parent().isValid())
+            Top = Top.parent();
+        if (Top.data().toString() == Device)
+            return Node;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -189,6 +225,118 @@ TEST(IDsViewFlows, AddLogicInTheLogicViewOpensTheLogicSourcesWindowForTheSet) {
     ASSERT_FALSE(Rows.empty());
     EXPECT_EQ(Rows.front(), "(none)");
     EXPECT_EQ(Run.Value("again"), "shown");
+}
+
+// A wizard console sends logic control once its hardware page's switch is on; then "Add Logic.." offers its sources,
+// and one picked and assigned in "Logic Sources" joins the set.
+TEST(IDsViewFlows, ASourceOfAConsoleSendingLogicJoinsTheSetThroughLogicSources) {
+    TFlowSession Session("logic-view-assign");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        Driver.Window().resize(1093, 749);
+        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add NA2 Wizard Config"));
+        if (!Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "no console was added")) {
+            Driver.CloseWindow();
+            return;
+        }
+        const QString Device = Driver.TreeRows().front();
+        Driver.ClickRow(Device);
+        Wizardfrms_ns::TWizardFrm* Wizard = nullptr;
+        Wizardfrms_ns::TWizPXHardwareFrm* Page = nullptr;
+        if (!Driver.WaitFor(
+                [&] {
+                    Wizard = FindWizard(Driver.Window());
+                    Page = Wizard != nullptr && Wizard->isVisible()
+                               ? dynamic_cast<Wizardfrms_ns::TWizPXHardwareFrm*>(Wizard->Pages().Current())
+                               : nullptr;
+                    return Page != nullptr;
+                },
+                20000, "the console shows no wizard with its hardware page")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        QCheckBox* Sends = nullptr;
+        for (QCheckBox* Box : Page->PropertiesContainer()->findChildren<QCheckBox*>())
+            if (Box->text().startsWith(QStringLiteral("Send logic control")))
+                Sends = Box;
+        if (!Driver.Check(Sends != nullptr, "the hardware page shows no switch of logic sending")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        auto SendsLogic = [&] {
+            auto* Object = dynamic_cast<Pxd_ns::IPXObject*>(Wizard->Device());
+            return Object != nullptr && Object->AsPropertyManager()->GetPropValue<uint32_t>(u"SendLogicControl") != 0;
+        };
+        Driver.Keep("sends before", SendsLogic() ? QStringLiteral("on") : QStringLiteral("off"));
+        QTest::mouseClick(Sends, Qt::LeftButton);
+        Driver.WaitFor(SendsLogic, 5000, "the switch did not make the console send logic");
+        Driver.Keep("sends after", SendsLogic() ? QStringLiteral("on") : QStringLiteral("off"));
+
+        Driver.Choose({QStringLiteral("View"), QStringLiteral("Watches")});
+        QWidget* Shown = nullptr;
+        if (!Driver.WaitFor([&] { return (Shown = Driver.ShownWindow(QStringLiteral("TLogicFrm"))) != nullptr; }, 20000,
+                            "View > Watches showed no window")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        auto* View = dynamic_cast<Editorframes_ns::TLogicFrm*>(Shown);
+        if (!Driver.Check(View != nullptr, "the logic view is no logic view")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        QTest::mouseClick(View->ToolButton2, Qt::LeftButton);
+        Driver.WaitFor([&] { return View->SetBox->count() > 0 && View->Button3->isEnabled(); }, 5000,
+                       "New Set made no set to add logic sources to");
+        QTest::mouseClick(View->Button3, Qt::LeftButton);
+        Editorframes_ns::TVAQLogicSources* Picker = nullptr;
+        Vaqtree_ns::TVTNode* Source = nullptr;
+        if (Driver.WaitFor(
+                [&] {
+                    Picker = dynamic_cast<Editorframes_ns::TVAQLogicSources*>(
+                        Driver.ShownWindow(QStringLiteral("TVAQLogicSources")));
+                    return Picker != nullptr;
+                },
+                20000, "Add Logic.. showed no Logic Sources window") &&
+            Driver.WaitFor([&] { return (Source = FirstSourceOf(*Picker->GetFrame(), Device)) != nullptr; }, 20000,
+                           "the Logic Sources window offers no source of the console")) {
+            // Picked as a user does: its row opened into view and clicked, then Assign.
+            Editorframes_ns::TVAQLogicFrame& Frame = *Picker->GetFrame();
+            Vaqtree_ns::TVTFilterableStringTree* Tree = Frame.GetTree();
+            const uint32_t Value = Frame.NodeOf(Source)->LogicValue;
+            for (QModelIndex Up = Tree->IndexOf(Source).parent(); Up.isValid(); Up = Up.parent())
+                Tree->expand(Up);
+            Tree->scrollTo(Tree->IndexOf(Source));
+            Driver.Settle();
+            QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualRect(Tree->IndexOf(Source)).center());
+            Driver.WaitFor([&] { return Frame.GetAssignButton()->isEnabled(); }, 5000,
+                           "the picked source left Assign greyed");
+            QTest::mouseClick(Frame.GetAssignButton(), Qt::LeftButton);
+            Pxd_ns::TEditControllerLogicMonitorSet* Set = View->SetController();
+            if (Driver.WaitFor([&] { return Set->GetObjectCount() == 1; }, 5000,
+                               "the assigned source did not join the set")) {
+                auto* Added = dynamic_cast<Pxd_ns::TLogicID*>(Set->GetObjectAt(0));
+                Driver.Keep("joined", Added != nullptr && Added->GetValue() == Value ? QStringLiteral("the picked")
+                                                                                     : QStringLiteral("another"));
+                Driver.Keep("set rows",
+                            QString::number(View->VSTMonitor->Nodes().ChildCount(View->VSTMonitor->Nodes().Root())));
+            }
+            View->raise();
+            Driver.Settle();
+            Driver.Screenshot(*View, QStringLiteral("assigned"));
+            Picker->close();
+        }
+        View->close();
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("sends before"), "off");
+    EXPECT_EQ(Run.Value("sends after"), "on");
+    EXPECT_EQ(Run.Value("joined"), "the picked");
+    EXPECT_EQ(Run.Value("set rows"), "1");
 }
 
 } // namespace idsviewflows

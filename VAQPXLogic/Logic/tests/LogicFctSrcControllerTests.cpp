@@ -216,12 +216,14 @@ TEST_F(LogicFctTest, PickingSendsTheDragObjectAndTheEditedValue) {
     ASSERT_NE(Parameters, nullptr);
     EXPECT_EQ(Parameters->ActionID, 100);
     EXPECT_EQ(Parameters->SourceController, Sources.get());
-    EXPECT_EQ(reinterpret_cast<TLogicID*>(Sent->LParam), &Fct(0).Sources()[1]);
+    // The edited value goes as the logic-id interface, the form the picker reads a controller's destination in.
+    EXPECT_EQ(reinterpret_cast<ILogicID*>(Sent->LParam), static_cast<ILogicID*>(&Fct(0).Sources()[1]));
 
     Sources->ClearSelection();
     Sources->OnCellDblClick(-1, 0);
     ASSERT_EQ(App->Count(Vaqapp::VAQ_WM_LINK_LOGIC_PICKER), 2u);
-    auto* Placeholder = reinterpret_cast<TLogicID*>(App->Last(Vaqapp::VAQ_WM_LINK_LOGIC_PICKER)->LParam);
+    auto* Placeholder =
+        dynamic_cast<TLogicID*>(reinterpret_cast<ILogicID*>(App->Last(Vaqapp::VAQ_WM_LINK_LOGIC_PICKER)->LParam));
     ASSERT_EQ(Placeholder, Sources->GetPlaceholderLogicID());
     EXPECT_EQ(Placeholder->GetFlags(), 4u);
     EXPECT_EQ(Placeholder->GetParent(), static_cast<IBlockObject*>(&Fct(0)));
@@ -252,6 +254,14 @@ TEST_F(LogicFctTest, PickingSendsTheDragObjectAndTheEditedValue) {
     EXPECT_EQ(Dest->GetLogicIDDest(), static_cast<ILogicID*>(&Fct(1).Sources()[0]));
     ShowSources(2);
     EXPECT_EQ(Dest->GetLogicIDDest(), static_cast<ILogicID*>(Sources->GetPlaceholderLogicID()));
+    // The picker may still hold the first function's placeholder as its destination: it outlives the change of
+    // function, still that function's; the new function has its own.
+    EXPECT_NE(Sources->GetPlaceholderLogicID(), Placeholder);
+    EXPECT_EQ(Sources->GetPlaceholderLogicID()->GetParent(), static_cast<IBlockObject*>(&Fct(2)));
+    EXPECT_EQ(Placeholder->GetFlags(), 4u);
+    EXPECT_EQ(Placeholder->GetParent(), static_cast<IBlockObject*>(&Fct(0)));
+    ShowSources(0);
+    EXPECT_EQ(Sources->GetPlaceholderLogicID()->GetParent(), static_cast<IBlockObject*>(&Fct(0)));
 }
 
 // Drops: onto the drop-target row a new source (step "Add"), onto a source its value replaced (step "Modify Logic

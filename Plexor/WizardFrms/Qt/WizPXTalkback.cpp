@@ -380,14 +380,13 @@ void TWizPXTalkbackFrm::UpdateBusRow(Pxd_ns::ISumBus* Bus, int Row) {
         Label->setEnabled(With);
         Label->setText(With ? QString::fromStdU16String(Bus->GetBusName()) : QString());
     }
-    auto* Owner = dynamic_cast<Bo_ns::IBlockObject*>(WizardDevice());
+    // The ids the fields show are their own, tied to no object: the page is read anew after an undo that replaces
+    // the objects.
     for (const auto& [Format, Name] : {std::pair{"vaqTB1Logic%d", u"Talk1"}, std::pair{"vaqTB2Logic%d", u"Talk2"}})
         if (auto* Field = RowControl<TVAQLogicLink>(Format, Row)) {
             Field->setEnabled(With);
-            std::unique_ptr<Pxd_ns::TLogicID> ID = Owner != nullptr ? std::make_unique<Pxd_ns::TLogicID>(Owner)
-                                                                    : std::make_unique<Pxd_ns::TLogicID>(0u, 0u);
-            ID->SetValue(BusNumber(Bus, Name));
-            Field->SetLogicID(ID.get());
+            const Pxd_ns::TLogicID ID(BusNumber(Bus, Name), 0u);
+            Field->SetLogicID(&ID);
         }
     const bool LimiterOn = BusNumber(Bus, u"LimiterOn") != 0;
     if (auto* Box = RowControl<QCheckBox>("ckbEnableLimiter%d", Row)) {

@@ -5,14 +5,19 @@
 #include "FlowDriver.h"
 #include "FlowRun.h"
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
+#include "Plexor/WizardFrms/Qt/WizPXSysSettings.h"
+#include "Plexor/WizardFrms/Qt/WizPXTalkback.h"
 #include "Plexor/WizardFrms/Qt/WizardFrm.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -142,6 +147,98 @@ TEST(WizardFlows, AWizardConsoleChosenInTheTreeShowsTheHardwarePageWhoseFaderCou
     EXPECT_EQ(Run.Value("count-after"), "10");
     EXPECT_EQ(Run.Value("redraws"), "1");
     EXPECT_EQ(Run.Value("preview-is-desk"), "yes");
+}
+
+namespace {
+
+// A wizard console added and chosen in the tree: its wizard, or null (the failure noted, the window closed).
+TWizardFrm* OpenWizard(TFlowDriver& Driver) {
+    Driver.Window().resize(1093, 749);
+    Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add NA2 Wizard Config"));
+    if (!Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "no console was added")) {
+        Driver.CloseWindow();
+        return nullptr;
+    }
+    Driver.ClickRow(Driver.TreeRows().front());
+    TWizardFrm* Wizard = nullptr;
+    if (!Driver.WaitFor(
+            [&] {
+                Wizard = FindWizard(Driver.Window());
+                return Wizard != nullptr && Wizard->isVisible();
+            },
+            20000, "the console shows no wizard")) {
+        Driver.CloseWindow();
+        return nullptr;
+    }
+    return Wizard;
+}
+
+QString WizardSetting(Pxd_ns::IBaseDevice* Device, const char16_t* Name) {
+    Pxd_ns::IPXObject* Data = Device != nullptr ? Device->GetWizardData() : nullptr;
+    return Data != nullptr ? QString::number(Data->AsPropertyManager()->GetPropValue<uint32_t>(Name)) : QString();
+}
+
+} // namespace
+
+// "System Settings" from the tree: 44.1 kHz clicked is the project's sample rate.
+TEST(WizardFlows, TheSystemSettingsPageWritesTheSampleRateIntoTheProject) {
+    TFlowSession Session("wizard-system-settings");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        TWizardFrm* Wizard = OpenWizard(Driver);
+        if (Wizard == nullptr)
+            return;
+        ClickTab(Driver, *Wizard, 1);
+        auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXSysSettingsFrm*>(Wizard->Pages().Current());
+        if (!Driver.Check(Page != nullptr, "no system-settings page")) {
+            Driver.CloseWindow();
+            return;
+        }
+        auto* R44 = Page->findChild<QRadioButton*>(QStringLiteral("rb44kHz"));
+        Driver.Keep("sync-before", WizardSetting(Wizard->Device(), u"Sync44kHz"));
+        QTest::mouseClick(R44, Qt::LeftButton, {}, QPoint(6, R44->height() / 2));
+        Driver.Settle();
+        Driver.Keep("sync-after", WizardSetting(Wizard->Device(), u"Sync44kHz"));
+        Driver.Screenshot();
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("sync-before"), "0");
+    EXPECT_EQ(Run.Value("sync-after"), "1");
+}
+
+// "Buses" from the tree: the first row's limiter switched on is its bus's.
+TEST(WizardFlows, TheBusesPageSwitchesABussLimiterInTheProject) {
+    TFlowSession Session("wizard-buses");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        TWizardFrm* Wizard = OpenWizard(Driver);
+        if (Wizard == nullptr)
+            return;
+        ClickTab(Driver, *Wizard, 6);
+        auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXTalkbackFrm*>(Wizard->Pages().Current());
+        if (!Driver.Check(Page != nullptr && Page->GetBusByTag(0) != nullptr, "no buses page with a bus")) {
+            Driver.CloseWindow();
+            return;
+        }
+        Pxd_ns::ISumBus* Bus = Page->GetBusByTag(0);
+        auto LimiterOn = [&] {
+            return QString::number(Bus->GetBusPXObject()->AsPropertyManager()->GetPropValue<uint32_t>(u"LimiterOn"));
+        };
+        Driver.Keep("limiter-before", LimiterOn());
+        auto* On = Page->findChild<QCheckBox*>(QStringLiteral("ckbEnableLimiter0"));
+        QTest::mouseClick(On, Qt::LeftButton, {}, QPoint(6, On->height() / 2));
+        Driver.Settle();
+        Driver.Keep("limiter-after", LimiterOn());
+        Driver.Keep("limiter-list-enabled",
+                    Page->findChild<QComboBox*>(QStringLiteral("cbLimiterValue0"))->isEnabled() ? "yes" : "no");
+        Driver.Screenshot();
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("limiter-before"), "0");
+    EXPECT_EQ(Run.Value("limiter-after"), "1");
+    EXPECT_EQ(Run.Value("limiter-list-enabled"), "yes");
 }
 
 } // namespace wizardflows

@@ -184,6 +184,11 @@ TWizPXSysSettingsFrm::TWizPXSysSettingsFrm(QWidget* Owner) : TPXWizardBase(Owner
     FFiles = std::make_unique<Pxd_ns::TEditControllerFiles>(&Container(), &FFilesInit);
     Container().RegisterController(FFiles.get());
     FFiles->SetOption(10);
+    // The project's stored files: the store of its resource files.
+    FFiles->OnGetContext = [](EC_ns::TVAQEditControllerBase*, Bo_ns::IBlockObject*, Bo_ns::IBlockObject*& Result) {
+        Result = ResourceFiles();
+        return Result != nullptr;
+    };
     FFiles->Initialize();
     FFiles->OnBeginAction = [](EC_ns::TVAQEditControllerBase* Controller, int32_t ActionID,
                                EC_ns::TVAQEditCtrlDragObject* Parameters) {
@@ -219,6 +224,7 @@ TWizPXSysSettingsFrm::~TWizPXSysSettingsFrm() {
     FLanguage.reset();
     FLogoEditors.reset();
     FFiles->OnBeginAction = nullptr;
+    FFiles->OnGetContext = nullptr;
     FFiles.reset();
     FCategoryEditors.reset();
     FCategory->SetViewControl(nullptr);

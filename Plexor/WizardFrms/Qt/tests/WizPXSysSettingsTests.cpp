@@ -10,6 +10,7 @@
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Global/PXFileManager.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
@@ -177,6 +178,9 @@ TEST_F(WizardSysSettings, TheDimLevelLayerBCategoriesAndFileEditors) {
         EXPECT_EQ(P->LogoEditors()->GetGUIFrameName(), u"GUI_WIZARD_SYSSET_LOGO");
         EXPECT_EQ(P->LogoEditors()->GetMaster(), P->FilesController());
         EXPECT_TRUE(static_cast<bool>(P->FilesController()->OnBeginAction));
+        // The stored-files controller edits the project's store of resource files.
+        EXPECT_EQ(static_cast<Pxd_ns::IPXFileManager*>(P->FilesController()->GetFileManager()),
+                  App.GetCurrentProject()->GetProjectExtraData()->GetResourceFileStore());
         EXPECT_EQ(P->LanguageEditors()->GetGUIFrameName(), u"GUI_WIZARD_SYSSET_LANGUAGE");
         Pxd_ns::IExtraData* Extra = App.GetCurrentProject()->GetProjectExtraData();
         ASSERT_NE(Extra, nullptr);

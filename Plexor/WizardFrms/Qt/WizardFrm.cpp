@@ -7,6 +7,8 @@
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
 #include "Plexor/WizardFrms/Qt/WizPXMonitoring.h"
 #include "Plexor/WizardFrms/Qt/WizTXSwitch.h"
+#include "Plexor/WizardFrms/Qt/WizPXSysSettings.h"
+#include "Plexor/WizardFrms/Qt/WizPXTalkback.h"
 #include "Plexor/WizardFrms/Qt/WizardBase.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/ObjectList.h"
@@ -168,6 +170,8 @@ void RegisterWizardFrames() {
     // Once per process; a class another registered under the name in between is replaced by the wizard's own.
     static const Plexor_ns::TPXFrameClass* Host = nullptr;
     static const Plexor_ns::TPXFrameClass* Hardware = nullptr;
+    static const Plexor_ns::TPXFrameClass* Talkback = nullptr;
+    static const Plexor_ns::TPXFrameClass* SysSettings = nullptr;
     Plexor_ns::TPXFrameClasses& Classes = Plexor_ns::FrameClasses();
     if (Host == nullptr || Classes.Find(WizardFrameClassName) != Host)
         Host = Classes.Register(WizardFrameClassName,
@@ -190,6 +194,14 @@ void RegisterWizardFrames() {
     if (TxSwitch == nullptr || Classes.Find(TxSwitchPageClassName) != TxSwitch)
         TxSwitch = Classes.Register(TxSwitchPageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
             return TPXWizardBase::CreatePage<TWizTXSwitchFrm>(Owner);
+        });
+    if (Talkback == nullptr || Classes.Find(TalkbackPageClassName) != Talkback)
+        Talkback = Classes.Register(TalkbackPageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
+            return TPXWizardBase::CreatePage<TWizPXTalkbackFrm>(Owner);
+        });
+    if (SysSettings == nullptr || Classes.Find(SysSettingsPageClassName) != SysSettings)
+        SysSettings = Classes.Register(SysSettingsPageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
+            return TPXWizardBase::CreatePage<TWizPXSysSettingsFrm>(Owner);
         });
 }
 

@@ -95,7 +95,7 @@ TEST_F(WizardHost, TheSameTabKeepsItsPageAnotherAndBackMakesANewOneAndPlainPages
         EXPECT_EQ(dynamic_cast<IPXWizardFrame*>(Host->Pages().Current()), nullptr);
         EXPECT_GE(TPlainPage::Enabled, 1);
         // A tab whose page is not built yet shows none.
-        Host->Pages().SwitchFrame(6);
+        Host->Pages().SwitchFrame(8);
         EXPECT_EQ(Host->Pages().Current(), nullptr);
 
         Host->Pages().SwitchFrame(0);

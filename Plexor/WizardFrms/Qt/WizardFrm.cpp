@@ -6,9 +6,9 @@
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
 #include "Plexor/WizardFrms/Qt/WizPXMonitoring.h"
-#include "Plexor/WizardFrms/Qt/WizTXSwitch.h"
 #include "Plexor/WizardFrms/Qt/WizPXSysSettings.h"
 #include "Plexor/WizardFrms/Qt/WizPXTalkback.h"
+#include "Plexor/WizardFrms/Qt/WizTXSwitch.h"
 #include "Plexor/WizardFrms/Qt/WizardBase.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/ObjectList.h"
@@ -77,6 +77,12 @@ TWizardFrm::TWizardFrm(QWidget* Owner) : TBaseFrame(Owner, WizardFrameClassName)
     FPanelHelp->hide();
 
     FController = std::make_unique<Pxd_ns::TEditControllerWizard>(&Container(), &FInit);
+    // The wizard always edits the application's wizard device as it is now: a context the controller remembers from
+    // an earlier showing may have been deleted with its device since, and is never read again.
+    FController->OnGetContext = [](EC_ns::TVAQEditControllerBase*, Bo_ns::IBlockObject*, Bo_ns::IBlockObject*& Result) {
+        Result = dynamic_cast<Bo_ns::IBlockObject*>(ApplicationWizardDevice());
+        return true;
+    };
     Container().RegisterController(FController.get());
     FController->Initialize();
     FPages = std::make_unique<Plexor_ns::TSubFrameManager>(*this, u"Wizard", *FTabs, *FMainPanel);

@@ -299,7 +299,6 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
     EXPECT_EQ(Run.Value("onair-text"), "LIVE");
 }
 
-
 namespace {
 
 // A wizard console added and chosen in the tree: its wizard, or null (the failure noted, the window closed).

@@ -19,21 +19,27 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace logicsourceswiringtests {
 
 using namespace Plexor_ns;
 
 struct LogicSourcesWiring : apptest::TAppFixture {
     apptest::TWatchdog Watchdog;
+    std::vector<UnicodeString> Registered;
     void SetUp() override {
         apptest::TAppFixture::SetUp();
-        Editorframes_ns::RegisterEditorFramesWindows(
-            [](const UnicodeString& Name, TPXToolWindowFactory Factory) { WindowRegistry().Register(Name, Factory); });
+        // Every window the folder registers is taken out again after the test, whatever the folder adds later.
+        Editorframes_ns::RegisterEditorFramesWindows([this](const UnicodeString& Name, TPXToolWindowFactory Factory) {
+            Registered.push_back(Name);
+            WindowRegistry().Register(Name, Factory);
+        });
     }
     void TearDown() override {
-        for (const char16_t* Name :
-             {AudioSourcesWindowName, KeyFunctionsWindowName, CloneDialogName, LogicSourcesWindowName})
+        for (const UnicodeString& Name : Registered)
             WindowRegistry().Unregister(Name);
+        Registered.clear();
         apptest::TAppFixture::TearDown();
     }
 };

@@ -96,6 +96,34 @@ int32_t KindOf(IVAQProperty* Property) {
     return Type != nullptr ? Type->GetKind() : Property->GetHeldValue().GetKind();
 }
 
+// Places a binary reader on the block of a numbered group. The owner's own children are streamed before the
+// XML-defined part and may carry a group's number (an owner's "Values" block is block 1): only a block at or after
+// the part's start (PartStart) is the group's, so one before it is passed over, never read as the group.
+bool SeekGroupBlock(TBlockFilter* Filter, Platform::TStream* Stream, int64_t PartStart, int32_t Number) {
+    if (!Filter->SeekToChildID(Number))
+        return false;
+    if (Stream == nullptr || PartStart < 0 || Stream->Position() >= PartStart)
+        return true;
+    const int64_t Start = Filter->GetBlockStart();
+    const int64_t End = Start + static_cast<uint32_t>(Filter->GetBlockSize());
+    Stream->SetPosition(PartStart);
+    for (;;) {
+        const int64_t Before = Stream->Position();
+        if (Before >= End)
+            break;
+        const int32_t Peeked = Filter->PeekNextBlockID();
+        if (Peeked < 0)
+            break;
+        if (Peeked == Number)
+            return true;
+        Filter->SkipBlock(Peeked, false);
+        if (Stream->Position() <= Before)
+            break;
+    }
+    Stream->SetPosition(Start);
+    return false;
+}
+
 } // namespace
 
 IPXExpressionEngine* SetXMLExpressionEngine(IPXExpressionEngine* Engine) noexcept {
@@ -762,6 +790,9 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
     FData->FoundOnLoad = false;
 
     const int32_t Type = Filter->GetFilterType();
+    // Where the part begins in a binary read: the owner's own blocks lie before it.
+    Platform::TStream* Stream = Reading && Type >= 2 && Type <= FilterBinary32 ? Filter->GetStream() : nullptr;
+    const int64_t PartStart = Stream != nullptr ? Stream->Position() : -1;
     if (Reading && FKeptGroups)
         FKeptGroups->SetSize(0);
     if ((Type == FilterBinary32 || Type == FilterXML) &&
@@ -793,7 +824,6 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
 
     // A binary reader that looks for a group goes back to the start of the block; reading goes on
     // after the furthest group read.
-    Platform::TStream* Stream = Reading && Type >= 2 && Type <= FilterBinary32 ? Filter->GetStream() : nullptr;
     int64_t Furthest = Stream != nullptr ? Stream->Position() : -1;
     bool Restart = true;
     while (Restart) {
@@ -809,7 +839,7 @@ int16_t TVAQXMLDefined::DoIOObject(TBlockFilter* Filter, IBlockObject* OwnerObje
             if ((Group.Options & xgoNotStreamed) != 0 || Number == 0 || FDone.test(Number))
                 continue;
             const bool SubBlock = (Group.Options & xgoNoSubBlock) == 0;
-            if (Reading && SubBlock && !Filter->SeekToChildID(static_cast<int32_t>(Number)))
+            if (Reading && SubBlock && !SeekGroupBlock(Filter, Stream, PartStart, static_cast<int32_t>(Number)))
                 continue;
             TBlockFilter* Inner = Filter;
             IBlockObject* Previous = nullptr;

@@ -64,8 +64,8 @@ public:
     ~TOwner() override { part.reset(); }
 
     int16_t DoIOObject(TBlockFilter* filter) override {
-        // Group numbers 1 to 255 name the part's blocks; the owner's own block takes another id.
-        AttachIOJob(filter, GetValuesName(), 0x1000, 0, 0, false);
+        // Group numbers 1 to 255 name the part's blocks; the owner's own block takes another id unless told.
+        AttachIOJob(filter, GetValuesName(), ownBlockID, 0, 0, false);
         filter->DoIO(u"Own", own);
         FinishIOJob(filter);
         return part->DoIOObject(filter, this);
@@ -88,6 +88,7 @@ public:
     TRegistry* registry;
     std::unique_ptr<TVAQXMLDefined> part;
     uint32_t own = 0;
+    int32_t ownBlockID = 0x1000;
     bool holds = true;
     bool handles = false;
     int evaluations = 0;
@@ -425,6 +426,28 @@ TEST_F(TXMLDefinedStreamTest, Binary32AndXMLRestoreTheClassTheIdSetsAndEveryNumb
     EXPECT_EQ(xml.find(u"<Flat>"), UnicodeString::npos);
     EXPECT_NE(xml.find(u"<FLAT>"), UnicodeString::npos);
     EXPECT_EQ(xml.find(u"<Hidden>"), UnicodeString::npos);
+}
+
+// An owner whose own block carries a group's number (block 1, as a unit's "Values" block): read back, the group's
+// values are its own, not the owner's block read as the group, and the owner's value is kept too.
+TEST_F(TXMLDefinedStreamTest, AnOwnersBlockWithAGroupsNumberIsNotReadAsTheGroup) {
+    TRegistry registry;
+    DefineSample(registry);
+    TOwner source(&registry);
+    Fill(source);
+    source.ownBlockID = 1;
+    source.own = 7510;
+    for (bool xml : {false, true}) {
+        TOwner copy(&registry);
+        copy.ownBlockID = 1;
+        if (xml)
+            RoundTrip<TXMLFilter>(source, copy);
+        else
+            RoundTrip<TBinaryFilter32>(source, copy);
+        EXPECT_EQ(copy.own, 7510u) << xml;
+        for (const char16_t* name : {u"MODE", u"GAIN", u"HOST", u"HIGH", u"FLAT", u"LEVEL", u"Item1"})
+            EXPECT_EQ(copy.Value(name), source.Value(name)) << UnicodeString(name).ToUtf8() << " " << xml;
+    }
 }
 
 TEST_F(TXMLDefinedStreamTest, AStreamLackingAGroupLeavesThatGroupsValues) {

@@ -247,8 +247,9 @@ protected:
     }
 };
 
-// The field shows the unit's own mute condition; a pick reaches the unit through the controller as one undo step.
-// (What undoing that step restores is the unit's own matter, not the frame's.)
+// The field shows the unit's own mute condition; a pick reaches the unit through the controller as one undo step,
+// and undoing it brings back the exact earlier value. The class's block here carries the number of the unit's own
+// "Values" block, which must not be read back as the class's values.
 TEST_F(PanelOptionsMute, TheUnitsMuteConditionIsShownAndAPickIsOneUndoStep) {
     TIOUnit* Module = Unit(10);
     ASSERT_NE(Module->GetMuteConditionID(0), nullptr);
@@ -279,6 +280,11 @@ TEST_F(PanelOptionsMute, TheUnitsMuteConditionIsShownAndAPickIsOneUndoStep) {
     Field->AssignLogicID(&Chosen, true);
     EXPECT_EQ(Module->GetMuteConditionID(0)->GetValue(), Chosen.GetValue());
     EXPECT_EQ(Steps(), Before + 1);
+
+    ASSERT_TRUE(Undo->Undo());
+    ASSERT_NE(Unit(10)->GetMuteConditionID(0), nullptr);
+    EXPECT_EQ(Unit(10)->GetMuteConditionID(0)->GetValue(), Present.GetValue());
+    EXPECT_EQ(Unit(10)->GetPartNumber(), static_cast<uint32_t>(FaderType));
 }
 
 // The XML options of a unit whose class holds no "GUI_FRAME_UNITOPTIONS": one log line for the class, however often

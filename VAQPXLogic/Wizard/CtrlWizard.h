@@ -76,6 +76,8 @@ protected:
     virtual void RebuildLayout(ITFTView* View);
 
 private:
+    // The framework's set-property action inside an undo step of its own.
+    bool SetPropertyStep(EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled, bool& UpdateView);
     // Commands 100-102 on the status element ElemIndex of every main view.
     void SetStatusElements(int32_t Command, EC_ns::TVAQEditCtrlDragObject& Parameters);
     void RunElementCommand(int32_t Command, EC_ns::TVAQEditCtrlDragObject& Parameters);

@@ -96,7 +96,7 @@ TEditControllerWizard::TEditControllerWizard(IVAQEC_Container* Container, TVAQEd
     EnabledActions() |= WizardActions();
     // Every command of a page is one step of the project's undo (a property write is one too, see DoOnAction).
     SetActionSet(UndoActions(), {CmdStatusLabel, CmdStatusColour, CmdStatusLogic, CmdSwitchElement, CmdElementAudio,
-                                 CmdElementLogic, CmdBusUsed, CmdBusLogic, CmdBusValue, CmdBusObject, CmdSourceList});
+                                 CmdElementLogic, CmdBusStereo, CmdBusLogic, CmdBusValue, CmdBusObject, CmdSourceList});
 }
 
 TEditControllerWizard::~TEditControllerWizard() = default;
@@ -253,8 +253,9 @@ void TEditControllerWizard::RunBusCommand(int32_t Command, TVAQEditCtrlDragObjec
     IPXObject* BusObject = Bus != nullptr ? Bus->GetBusPXObject() : nullptr;
     const UnicodeString Name = Parameters.GetParameter<UnicodeString>(u"PName");
     switch (Command) {
-    case CmdBusUsed:
-        Data->SetBusUsed(Bus, Parameters.GetParameter<uint8_t>(u"Value"));
+    case CmdBusStereo:
+        // The bus's audio format; its membership of the mixer stays.
+        Data->SetSelSourceStereo(Bus, Parameters.GetParameter<uint8_t>(u"Value"));
         break;
     case CmdBusLogic: {
         const uint32_t Logic = LogicValueOf(Parameters.GetParameter<Bo_ns::IVAQClass*>(u"LogicID"));

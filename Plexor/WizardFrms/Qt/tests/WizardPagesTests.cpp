@@ -337,6 +337,27 @@ TEST_F(WizardPages, EachWriteOfTheControllerIsOneUndoStepThatUndoReverses) {
     });
 }
 
+// An undo that frees the wizard device (the console's creation undone) while the monitoring page shows its logic
+// links leaves the fields nothing of the device: they keep their values, and the page is freed safely.
+TEST_F(WizardPages, AnUndoThatFreesTheWizardDeviceLeavesTheLogicLinksFreeable) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        auto* Page = PageOf<TWizPXMonitoringFrm>(Host, MonitoringTab);
+        ASSERT_NE(Page, nullptr);
+        auto* Condition = Page->findChild<TVAQLogicLink*>(QStringLiteral("HP1_COND1"));
+        ASSERT_NE(Condition, nullptr);
+        ASSERT_EQ(Condition->GetLogicID()->GetOwnerDevice(), App.GetWizardDevice());
+        const uint32_t Shown = Condition->GetLogicID()->GetValue();
+        Bo_ns::IUndoManager* Undo = App.GetCurrentProject()->GetProjectUndoManager();
+        while (App.GetWizardDevice() != nullptr && Undo->Undo()) {
+        }
+        ASSERT_EQ(App.GetWizardDevice(), nullptr);
+        EXPECT_EQ(Condition->GetLogicID()->GetOwnerDevice(), nullptr);
+        EXPECT_EQ(Condition->GetLogicID()->GetValue(), Shown);
+        Host->Pages().SwitchFrame(0);
+    });
+}
+
 TEST_F(WizardPages, TheHideListAndTheHeightConstantShapeThePage) {
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
         Pxd_ns::TBaseDevice* Console = Device(App);

@@ -7,6 +7,7 @@
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Core/UniqueNames.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Identifiers/UID.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -93,6 +94,9 @@ ITFTScheme* SchemeOf(IBaseDevice* Device) {
 TEditControllerWizard::TEditControllerWizard(IVAQEC_Container* Container, TVAQEditCtrlBaseInit* Init)
     : TEditControllerPXBOBase(Container, Init) {
     EnabledActions() |= WizardActions();
+    // Every command of a page is one step of the project's undo (a property write is one too, see DoOnAction).
+    SetActionSet(UndoActions(), {CmdStatusLabel, CmdStatusColour, CmdStatusLogic, CmdSwitchElement, CmdElementAudio,
+                                 CmdElementLogic, CmdBusStereo, CmdBusLogic, CmdBusValue, CmdBusObject, CmdSourceList});
 }
 
 TEditControllerWizard::~TEditControllerWizard() = default;
@@ -128,6 +132,8 @@ void TEditControllerWizard::FillObjectList(Bo_ns::TObjectsList& List, const Bo_n
 
 bool TEditControllerWizard::DoOnAction(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled,
                                        bool& UpdateView) {
+    if (ActionID == ecaSetProperty)
+        return SetPropertyStep(Parameters, Handled, UpdateView);
     if (ActionID < CmdStatusLabel || ActionID > CmdSourceList)
         return TEditControllerPXBOBase::DoOnAction(ActionID, Parameters, Handled, UpdateView);
     Handled = true;
@@ -141,6 +147,25 @@ bool TEditControllerWizard::DoOnAction(int32_t ActionID, TVAQEditCtrlDragObject*
         RunBusCommand(ActionID, *Parameters);
     // The pages do not hear what a command changed: it counts as run.
     return true;
+}
+
+bool TEditControllerWizard::SetPropertyStep(TVAQEditCtrlDragObject* Parameters, bool& Handled, bool& UpdateView) {
+    // A write of the wizard data is one undo step; one that changed nothing leaves none (the empty step is dropped,
+    // not rolled back, so nobody hears of an undo).
+    Bo_ns::IUndoManager* Undo = GetUndoManager();
+    if (Undo != nullptr)
+        Undo->BeginEdit();
+    bool Result = false;
+    try {
+        Result = DoOnActionBase(ecaSetProperty, Parameters, Handled, UpdateView);
+    } catch (...) {
+        if (Undo != nullptr)
+            Undo->UndoCurrent(GetActionTypeName(ecaSetProperty));
+        throw;
+    }
+    if (Undo != nullptr)
+        Undo->EndEdit(GetActionTypeName(ecaSetProperty));
+    return Result;
 }
 
 void TEditControllerWizard::SetStatusElements(int32_t Command, TVAQEditCtrlDragObject& Parameters) {
@@ -228,8 +253,9 @@ void TEditControllerWizard::RunBusCommand(int32_t Command, TVAQEditCtrlDragObjec
     IPXObject* BusObject = Bus != nullptr ? Bus->GetBusPXObject() : nullptr;
     const UnicodeString Name = Parameters.GetParameter<UnicodeString>(u"PName");
     switch (Command) {
-    case CmdBusUsed:
-        Data->SetBusUsed(Bus, Parameters.GetParameter<uint8_t>(u"Value"));
+    case CmdBusStereo:
+        // The bus's audio format; its membership of the mixer stays.
+        Data->SetSelSourceStereo(Bus, Parameters.GetParameter<uint8_t>(u"Value"));
         break;
     case CmdBusLogic: {
         const uint32_t Logic = LogicValueOf(Parameters.GetParameter<Bo_ns::IVAQClass*>(u"LogicID"));

@@ -26,7 +26,7 @@ public:
         CmdSwitchElement = 103, // "ElementID", "Value" (bool)
         CmdElementAudio = 104,  // "ElementID", "Value" (an audio id)
         CmdElementLogic = 105,  // "ElementID", "Value" (a logic id)
-        CmdBusUsed = 106,       // "StrBusUID", "Value"
+        CmdBusStereo = 106,     // "StrBusUID", "Value" (1 stereo, 0 mono)
         CmdBusLogic = 107,      // "StrBusUID", "LogicID", "PName", "PTagID"
         CmdBusValue = 108,      // "StrBusUID", "Value", "PName"
         CmdBusObject = 109,     // "StrBusUID", "Value" (an object), "PName"
@@ -76,6 +76,8 @@ protected:
     virtual void RebuildLayout(ITFTView* View);
 
 private:
+    // The framework's set-property action inside an undo step of its own.
+    bool SetPropertyStep(EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled, bool& UpdateView);
     // Commands 100-102 on the status element ElemIndex of every main view.
     void SetStatusElements(int32_t Command, EC_ns::TVAQEditCtrlDragObject& Parameters);
     void RunElementCommand(int32_t Command, EC_ns::TVAQEditCtrlDragObject& Parameters);

@@ -466,7 +466,7 @@ void TWizPXTalkbackFrm::ckbSetAudioFormat(QCheckBox* Sender) {
     if (!CanWrite() || Bus == nullptr)
         return;
     const THandlerScope Scope(*this);
-    RunCommand(WizardController(), Pxd_ns::TEditControllerWizard::CmdBusUsed, [&](auto& P) {
+    RunCommand(WizardController(), Pxd_ns::TEditControllerWizard::CmdBusStereo, [&](auto& P) {
         P.SetParameter(u"StrBusUID", BusUID(Bus));
         P.SetParameter(u"Value", Sender->isChecked());
     });

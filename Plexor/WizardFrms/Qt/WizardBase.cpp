@@ -9,6 +9,7 @@
 #include "Plexor/WizardFrms/Core/WizardRules.h"
 #include "Shared/Services/VAQApp.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/LogicID.h"
@@ -74,6 +75,7 @@ TPXWizardBase::TPXWizardBase(QWidget* Owner, UnicodeString ClassName) : TBaseFra
 }
 
 TPXWizardBase::~TPXWizardBase() {
+    FBeforeUndo.reset();
     // No callback of a page that goes stays on the host's controller.
     if (FController != nullptr)
         ReleaseControllerHooks(FController);
@@ -161,6 +163,23 @@ void TPXWizardBase::LoadLogicLinks() {
         if (Data != nullptr)
             ID->SetValue(Data->GetConditionLogicID(KeyOf(*Field)));
         Field->SetLogicID(ID.get());
+    }
+    // The fields' ids belong to the device, which an undo may free (the console's creation undone): they let go of
+    // it before.
+    Plexor_ns::IVaqPX5App* App = PX5App();
+    Pxd_ns::IPXProject* Project = App != nullptr ? App->GetCurrentProject() : nullptr;
+    if (Bo_ns::IUndoManager* Undo =
+            Owner != nullptr && Project != nullptr ? Project->GetProjectUndoManager() : nullptr) {
+        if (!FBeforeUndo)
+            FBeforeUndo = std::make_shared<std::function<void()>>([this] { ReleaseLogicLinks(); });
+        Undo->AddBeforeUndoListener(FBeforeUndo);
+    }
+}
+
+void TPXWizardBase::ReleaseLogicLinks() {
+    for (TVAQLogicLink* Field : OwnControls<TVAQLogicLink>(*this, FEditors.get())) {
+        const Pxd_ns::TLogicID Own(Field->GetLogicID()->GetValue(), 0u);
+        Field->SetLogicID(&Own);
     }
 }
 

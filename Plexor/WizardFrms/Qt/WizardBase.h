@@ -10,6 +10,7 @@
 
 #include "Plexor/Windows/BaseFrame.h"
 
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -77,6 +78,9 @@ public:
     // Every logic (audio) link field of the page shows the wizard data's condition (source) of its key and writes a
     // new one.
     void LoadLogicLinks();
+    // Every logic link field keeps its value in an id of its own that no project object owns: an undo may free the
+    // device the field's id belongs to.
+    void ReleaseLogicLinks();
     void LoadAudioLinks();
     // Every check box shows the wizard data's flag of its key and writes its changes.
     void LoadCheckBoxes();
@@ -124,6 +128,8 @@ private:
     Pxd_ns::IBaseDevice* FDevice = nullptr;
     std::unique_ptr<Vaqobjecteditor_ns::TVAQEditorContainer> FEditors;
     bool FUpdating = false;
+    // Heard before every undo of the project while the logic links show the device's ids.
+    std::shared_ptr<std::function<void()>> FBeforeUndo;
 };
 
 // The wizard device of the application's project (device 64), or null.

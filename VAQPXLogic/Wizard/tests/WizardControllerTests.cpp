@@ -46,7 +46,7 @@ public:
     bool AssignConditions(const UnicodeString& Key, bool On) override { return Add(u"Switch", Key, On); }
     bool SetConditionSource(const UnicodeString& Key, uint32_t Audio) override { return Add(u"Audio", Key, Audio); }
     bool SetConditionLogicID(const UnicodeString& Key, uint32_t Logic) override { return Add(u"Logic", Key, Logic); }
-    bool SetBusUsed(ISumBus* Bus, uint8_t Used) override { return Add(u"Used", u"", Used, Bus); }
+    bool SetSelSourceStereo(ISumBus* Bus, uint8_t Mode) override { return Add(u"Stereo", u"", Mode, Bus); }
     bool SetBusLogic(ISumBus* Bus, const UnicodeString& Name, uint32_t Logic) override {
         Add(u"BusLogic", Name, Logic, Bus);
         return BusLogicChanges;
@@ -281,7 +281,7 @@ TEST_F(WizardTest, ElementBusAndSourceCommandsReachTheWizardConfiguration) {
         {u"Switch", u"WIZ_ONAIR", 1, nullptr},
         {u"Audio", u"WIZ_SOURCE", Audio.GetAudioIDValue(), nullptr},
         {u"Logic", u"WIZ_LOGIC", Logic.GetValue(), nullptr},
-        {u"Used", u"", 1, Bus},
+        {u"Stereo", u"", 1, Bus},
         {u"BusLogic", u"Mute", Logic.GetValue(), Bus},
         {u"Logic", u"WIZARD_BUSES_Mute_BUS4_LF", Logic.GetValue(), nullptr},
         {u"BusValue", u"Threshold", 12, BusObject},
@@ -327,7 +327,8 @@ TEST_F(WizardTest, ElementBusAndSourceCommandsReachTheWizardConfiguration) {
     EXPECT_TRUE(Recorder.Calls.empty());
 }
 
-// The device's own configuration: 106 takes a bus out of the console's mixer and back, 107 writes the bus's property.
+// The device's own configuration: 106 sets the bus's audio format and leaves it in the console's mixer, 107 writes the
+// bus's property.
 TEST_F(WizardTest, BusCommandsChangeTheDevicesBus) {
     ISumBus* Bus = FirstBus();
     ASSERT_NE(Bus, nullptr);
@@ -337,17 +338,14 @@ TEST_F(WizardTest, BusCommandsChangeTheDevicesBus) {
     ASSERT_EQ(IBlockObject::GetObjectByUID(&Probe), dynamic_cast<IBlockObject*>(Bus)) << BusPath.ToUtf8();
     ASSERT_EQ(Bus->GetBusPXObject()->GetDevice(), static_cast<IBaseDevice*>(Console));
     ASSERT_EQ(Bus->GetBusMixerNumber(), 0);
-    Run(106, [&](auto& P) {
-        P.SetParameter(u"StrBusUID", BusPath);
-        P.SetParameter(u"Value", 0u);
-    });
-    EXPECT_EQ(Bus->GetBusMixerNumber(), 255);
-    EXPECT_FALSE(Data->SetBusUsed(Bus, 0));
-    Run(106, [&](auto& P) {
-        P.SetParameter(u"StrBusUID", BusPath);
-        P.SetParameter(u"Value", 1u);
-    });
-    EXPECT_EQ(Bus->GetBusMixerNumber(), 0);
+    for (const uint32_t Stereo : {0u, 1u, 0u}) {
+        Run(106, [&](auto& P) {
+            P.SetParameter(u"StrBusUID", BusPath);
+            P.SetParameter(u"Value", Stereo);
+        });
+        EXPECT_EQ(Bus->GetBusFormat(), static_cast<int32_t>(Stereo));
+        EXPECT_EQ(Bus->GetBusMixerNumber(), 0) << Stereo;
+    }
     TLogicID Logic(5, 0);
     EXPECT_TRUE(Data->SetBusLogic(Bus, u"Threshold", 5));
     EXPECT_FALSE(Data->SetBusLogic(Bus, u"Threshold", 5));

@@ -298,6 +298,66 @@ TEST_F(WizardPages, AMissingPartnerIsMarkedAndTheDimsFollowTheCondition) {
     });
 }
 
+// A property the pages write through the wizard controller is one undo step of its own, and undoing it brings back
+// what the data held before (not an older step such as the console's creation).
+TEST_F(WizardPages, EachWriteOfTheControllerIsOneUndoStepThatUndoReverses) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        Pxd_ns::TEditControllerWizard* Controller = Host->Controller();
+        Bo_ns::IVAQPropertyManager* Settings = App.GetWizardDevice()->GetWizardData()->AsPropertyManager();
+        Bo_ns::IUndoManager* Undo = App.GetCurrentProject()->GetProjectUndoManager();
+        ASSERT_TRUE(Settings != nullptr && Undo != nullptr);
+        const auto Property = [&](const char16_t* Name) {
+            return [&, Name] { return static_cast<int64_t>(Settings->GetPropValue<int32_t>(Name)); };
+        };
+        struct TCase {
+            const char* Name;
+            std::function<int64_t()> Read;
+            std::function<void()> Write;
+        };
+        const std::vector<TCase> Cases = {
+            {"cue split", Property(u"CUESPLIT_POT_VALUE"),
+             [&] { EC_ns::TVAQEditControllerBase::SetProperty<int32_t>(Controller, -20, u"CUESPLIT_POT_VALUE"); }},
+            {"talk attenuation", Property(u"TalkAttenuation"),
+             [&] { EC_ns::TVAQEditControllerBase::SetProperty<uint8_t>(Controller, 30, u"TalkAttenuation"); }},
+        };
+        for (const TCase& Case : Cases) {
+            std::vector<Bo_ns::TUndoHistoryLine> Before;
+            Undo->ListHistory(Before, 0);
+            const int64_t Was = Case.Read();
+            Case.Write();
+            ASSERT_NE(Case.Read(), Was) << Case.Name;
+            std::vector<Bo_ns::TUndoHistoryLine> After;
+            Undo->ListHistory(After, 0);
+            EXPECT_EQ(After.size(), Before.size() + 1) << Case.Name;
+            ASSERT_TRUE(Undo->Undo()) << Case.Name;
+            EXPECT_EQ(Case.Read(), Was) << Case.Name;
+        }
+        EXPECT_NE(App.GetWizardDevice(), nullptr);
+    });
+}
+
+// An undo that frees the wizard device (the console's creation undone) while the monitoring page shows its logic
+// links leaves the fields nothing of the device: they keep their values, and the page is freed safely.
+TEST_F(WizardPages, AnUndoThatFreesTheWizardDeviceLeavesTheLogicLinksFreeable) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        auto* Page = PageOf<TWizPXMonitoringFrm>(Host, MonitoringTab);
+        ASSERT_NE(Page, nullptr);
+        auto* Condition = Page->findChild<TVAQLogicLink*>(QStringLiteral("HP1_COND1"));
+        ASSERT_NE(Condition, nullptr);
+        ASSERT_EQ(Condition->GetLogicID()->GetOwnerDevice(), App.GetWizardDevice());
+        const uint32_t Shown = Condition->GetLogicID()->GetValue();
+        Bo_ns::IUndoManager* Undo = App.GetCurrentProject()->GetProjectUndoManager();
+        while (App.GetWizardDevice() != nullptr && Undo->Undo()) {
+        }
+        ASSERT_EQ(App.GetWizardDevice(), nullptr);
+        EXPECT_EQ(Condition->GetLogicID()->GetOwnerDevice(), nullptr);
+        EXPECT_EQ(Condition->GetLogicID()->GetValue(), Shown);
+        Host->Pages().SwitchFrame(0);
+    });
+}
+
 TEST_F(WizardPages, TheHideListAndTheHeightConstantShapeThePage) {
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
         Pxd_ns::TBaseDevice* Console = Device(App);

@@ -9,6 +9,7 @@
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXTreeFrame.h"
 #include "Plexor/Windows/PXWindowRegistry.h"
+#include "Plexor/Windows/tests/EditorFramesWindowsFixture.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/tests/AppTestSupport.h"
@@ -24,24 +25,7 @@ namespace audiosourceswiringtests {
 
 using namespace Plexor_ns;
 
-struct AudioSourcesWiring : apptest::TAppFixture {
-    apptest::TWatchdog Watchdog;
-    std::vector<UnicodeString> Registered;
-    void SetUp() override {
-        apptest::TAppFixture::SetUp();
-        // Every window the folder registers is taken out again after the test, whatever the folder adds later.
-        Editorframes_ns::RegisterEditorFramesWindows([this](const UnicodeString& Name, TPXToolWindowFactory Factory) {
-            Registered.push_back(Name);
-            WindowRegistry().Register(Name, Factory);
-        });
-    }
-    void TearDown() override {
-        for (const UnicodeString& Name : Registered)
-            WindowRegistry().Unregister(Name);
-        Registered.clear();
-        apptest::TAppFixture::TearDown();
-    }
-};
+struct AudioSourcesWiring : mainwindowtest::TEditorFramesWindowsFixture {};
 
 TEST_F(AudioSourcesWiring, TheFieldsRequestPointsTheWindowAtItAndItsReleaseLetsGo) {
     TPXMainForm Form;

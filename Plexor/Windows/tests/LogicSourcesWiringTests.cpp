@@ -9,6 +9,7 @@
 #include "Plexor/Windows/PXFrameHost.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXWindowRegistry.h"
+#include "Plexor/Windows/tests/EditorFramesWindowsFixture.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/tests/AppTestSupport.h"
@@ -25,24 +26,7 @@ namespace logicsourceswiringtests {
 
 using namespace Plexor_ns;
 
-struct LogicSourcesWiring : apptest::TAppFixture {
-    apptest::TWatchdog Watchdog;
-    std::vector<UnicodeString> Registered;
-    void SetUp() override {
-        apptest::TAppFixture::SetUp();
-        // Every window the folder registers is taken out again after the test, whatever the folder adds later.
-        Editorframes_ns::RegisterEditorFramesWindows([this](const UnicodeString& Name, TPXToolWindowFactory Factory) {
-            Registered.push_back(Name);
-            WindowRegistry().Register(Name, Factory);
-        });
-    }
-    void TearDown() override {
-        for (const UnicodeString& Name : Registered)
-            WindowRegistry().Unregister(Name);
-        Registered.clear();
-        apptest::TAppFixture::TearDown();
-    }
-};
+struct LogicSourcesWiring : mainwindowtest::TEditorFramesWindowsFixture {};
 
 TEST_F(LogicSourcesWiring, TheFieldsRequestPointsTheWindowAtItAndItsReleaseLetsGo) {
     TPXMainForm Form;

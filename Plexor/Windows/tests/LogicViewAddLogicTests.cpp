@@ -11,6 +11,7 @@
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXTreeFrame.h"
 #include "Plexor/Windows/PXWindowRegistry.h"
+#include "Plexor/Windows/tests/EditorFramesWindowsFixture.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
 #include "Shared/Services/tests/AppTestSupport.h"
 #include "VAQData/Edit/UndoManager.h"
@@ -35,24 +36,7 @@ namespace logicviewaddlogictests {
 
 using namespace Plexor_ns;
 
-struct LogicViewAddLogic : apptest::TAppFixture {
-    apptest::TWatchdog Watchdog;
-    std::vector<UnicodeString> Registered;
-    void SetUp() override {
-        apptest::TAppFixture::SetUp();
-        // Every window the folder registers is taken out again after the test, whatever the folder adds later.
-        Editorframes_ns::RegisterEditorFramesWindows([this](const UnicodeString& Name, TPXToolWindowFactory Factory) {
-            Registered.push_back(Name);
-            WindowRegistry().Register(Name, Factory);
-        });
-    }
-    void TearDown() override {
-        for (const UnicodeString& Name : Registered)
-            WindowRegistry().Unregister(Name);
-        Registered.clear();
-        apptest::TAppFixture::TearDown();
-    }
-};
+struct LogicViewAddLogic : mainwindowtest::TEditorFramesWindowsFixture {};
 
 std::vector<Bo_ns::TUndoHistoryLine> History(Pxd_ns::IPXProject& Project) {
     std::vector<Bo_ns::TUndoHistoryLine> Lines;

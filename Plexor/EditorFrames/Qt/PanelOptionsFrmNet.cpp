@@ -115,21 +115,6 @@ std::vector<UnicodeString> KeyTerms(const char16_t* Key) {
     return Names(List);
 }
 
-QLabel* AddLabel(QWidget* Panel, const char* Name, const QString& Text, int X, int Y) {
-    auto* Label = new QLabel(Text, Panel);
-    Label->setObjectName(Name);
-    Label->move(X, Y);
-    return Label;
-}
-
-template <class T>
-T* Add(QWidget* Panel, const char* Name, int X, int Y, int W) {
-    auto* Control = new T(Panel);
-    Control->setObjectName(Name);
-    Control->setGeometry(X, Y, W, 21);
-    return Control;
-}
-
 } // namespace
 
 TPanelOptionsFrmNet::TPanelOptionsFrmNet(QWidget* Owner) : TBaseFrame(Owner, u"TPanelOptionsFrmNet") {
@@ -168,27 +153,27 @@ void TPanelOptionsFrmNet::BuildPanels() {
     FHost = MakeOptionPanelsHost(this, QStringLiteral("Module Options"));
 
     QWidget* P = MakePanel("OP_Common", 80);
-    AddLabel(P, "Label1", QStringLiteral("Module Type"), 4, 6);
-    FModuleType = Add<QLineEdit>(P, "ModuleType", 120, 4, 260);
+    AddPanelLabel(P, "Label1", QStringLiteral("Module Type"), 4, 6);
+    FModuleType = AddPanelControl<QLineEdit>(P, "ModuleType", 120, 4, 260);
     FModuleType->setReadOnly(true);
-    AddLabel(P, "Label3", QStringLiteral("Fader ID"), 4, 30);
-    FModuleID = Add<QLineEdit>(P, "ModuleID", 120, 28, 260);
+    AddPanelLabel(P, "Label3", QStringLiteral("Fader ID"), 4, 30);
+    FModuleID = AddPanelControl<QLineEdit>(P, "ModuleID", 120, 28, 260);
     FModuleID->setReadOnly(true);
-    AddLabel(P, "Label2", QStringLiteral("Access Group:"), 4, 54);
-    FAccessGroup = Add<QComboBox>(P, "cbAccessGroup", 120, 52, 260);
+    AddPanelLabel(P, "Label2", QStringLiteral("Access Group:"), 4, 54);
+    FAccessGroup = AddPanelControl<QComboBox>(P, "cbAccessGroup", 120, 52, 260);
     connect(FAccessGroup, &QComboBox::activated, this, [this] { WriteChoice(FAccessGroup, u"AccessGroup"); });
 
     P = MakePanel("OP_Description", 30);
-    AddLabel(P, "Label5", QStringLiteral("Description:"), 4, 6);
-    FDescription = Add<QLineEdit>(P, "Description", 120, 4, 260);
+    AddPanelLabel(P, "Label5", QStringLiteral("Description:"), 4, 6);
+    FDescription = AddPanelControl<QLineEdit>(P, "Description", 120, 4, 260);
     FDescription->setMaxLength(16);
     FDescription->setToolTip(QStringLiteral("Mauauha"));
 
     P = MakePanel("OP_EncoderBus", 30);
-    AddLabel(P, "Label8", QStringLiteral("Encoder bus range"), 4, 6);
-    FEncoderBus = Add<QComboBox>(P, "CBEncoderBus", 120, 4, 150);
-    FEncBusRange = AddLabel(P, "LblEncBusRange", QStringLiteral("xxxxx"), 276, 6);
-    FRenameEncBus = Add<QPushButton>(P, "BtnRenameEncBus", 350, 3, 30);
+    AddPanelLabel(P, "Label8", QStringLiteral("Encoder bus range"), 4, 6);
+    FEncoderBus = AddPanelControl<QComboBox>(P, "CBEncoderBus", 120, 4, 150);
+    FEncBusRange = AddPanelLabel(P, "LblEncBusRange", QStringLiteral("xxxxx"), 276, 6);
+    FRenameEncBus = AddPanelControl<QPushButton>(P, "BtnRenameEncBus", 350, 3, 30);
     FRenameEncBus->setText(QStringLiteral("..."));
     connect(FEncoderBus, &QComboBox::activated, this, [this] { CBEncoderBusSelect(); });
     connect(FRenameEncBus, &QPushButton::clicked, this, [this] { BtnRenameEncBusClick(); });
@@ -198,13 +183,13 @@ void TPanelOptionsFrmNet::BuildPanels() {
     connect(FInvertFader, &QCheckBox::clicked, this, [this] { InvertFaderClick(); });
 
     P = MakePanel("OP_FaderSpeed", 30);
-    AddLabel(P, "Label15", QStringLiteral("Fader Speed:"), 4, 6);
-    AddLabel(P, "Label16", QStringLiteral("slow"), 120, 6);
+    AddPanelLabel(P, "Label15", QStringLiteral("Fader Speed:"), 4, 6);
+    AddPanelLabel(P, "Label16", QStringLiteral("slow"), 120, 6);
     FFaderSpeed = new QSlider(Qt::Horizontal, P);
     FFaderSpeed->setObjectName("FaderSpeed");
     FFaderSpeed->setRange(0, 1);
     FFaderSpeed->setGeometry(160, 4, 80, 21);
-    AddLabel(P, "Label22", QStringLiteral("fast"), 246, 6);
+    AddPanelLabel(P, "Label22", QStringLiteral("fast"), 246, 6);
     connect(FFaderSpeed, &QSlider::valueChanged, this, [this] { FaderSpeedChange(); });
 
     P = MakePanel("OP_FaderZeroTop", 25);
@@ -213,54 +198,54 @@ void TPanelOptionsFrmNet::BuildPanels() {
     connect(FZeroDbAtTop, &QCheckBox::clicked, this, [this] { ZeroDbAtTopClick(); });
 
     P = MakePanel("OP_NoMixer", 30);
-    AddLabel(P, "Label4", QStringLiteral("Unit options can be changed after assigning the unit to a virtual mixer"), 4,
-             6);
+    AddPanelLabel(P, "Label4",
+                  QStringLiteral("Unit options can be changed after assigning the unit to a virtual mixer"), 4, 6);
     P = MakePanel("OP_NoOptions", 30);
-    AddLabel(P, "Label7", QStringLiteral("This unit has no options"), 4, 6);
+    AddPanelLabel(P, "Label7", QStringLiteral("This unit has no options"), 4, 6);
     P = MakePanel("OP_NoPanel", 30);
-    AddLabel(P, "Label6", QStringLiteral("Please select a unit"), 4, 6);
+    AddPanelLabel(P, "Label6", QStringLiteral("Please select a unit"), 4, 6);
 
     P = MakePanel("OP_DefaultView", 55);
-    AddLabel(P, "Label20", QStringLiteral("Default View"), 4, 6);
-    FDefaultView = Add<QComboBox>(P, "DefaultViewBox", 120, 4, 260);
-    FDefaultFaderViewNotice = Add<QLineEdit>(P, "DefaultFaderViewNotice", 120, 4, 260);
+    AddPanelLabel(P, "Label20", QStringLiteral("Default View"), 4, 6);
+    FDefaultView = AddPanelControl<QComboBox>(P, "DefaultViewBox", 120, 4, 260);
+    FDefaultFaderViewNotice = AddPanelControl<QLineEdit>(P, "DefaultFaderViewNotice", 120, 4, 260);
     FDefaultFaderViewNotice->setText(QStringLiteral("(Depends on Fader Channel)"));
     FDefaultFaderViewNotice->setEnabled(false);
-    FAccessViewLabel = AddLabel(P, "Label21", QStringLiteral("Access View"), 4, 30);
-    FAccessView = Add<QComboBox>(P, "AccessViewBox", 120, 28, 260);
+    FAccessViewLabel = AddPanelLabel(P, "Label21", QStringLiteral("Access View"), 4, 30);
+    FAccessView = AddPanelControl<QComboBox>(P, "AccessViewBox", 120, 28, 260);
     connect(FDefaultView, &QComboBox::activated, this, [this] { WriteChoice(FDefaultView, u"DefaultView"); });
     connect(FAccessView, &QComboBox::activated, this, [this] { WriteChoice(FAccessView, u"AccessView"); });
 
     P = MakePanel("OP_TFTGroup", 30);
-    AddLabel(P, "Label9", QStringLiteral("Display Group"), 4, 6);
-    FTFTGroup = Add<QComboBox>(P, "TFTGroupBox", 120, 4, 260);
+    AddPanelLabel(P, "Label9", QStringLiteral("Display Group"), 4, 6);
+    FTFTGroup = AddPanelControl<QComboBox>(P, "TFTGroupBox", 120, 4, 260);
     connect(FTFTGroup, &QComboBox::activated, this, [this] { WriteChoice(FTFTGroup, u"TFTGroup"); });
 
     MakePanel("OP_Props", 30);
 
     P = MakePanel("OP_ControllerConnect", 30);
-    AddLabel(P, "Label10", QStringLiteral("Controller Unit"), 4, 6);
-    FCtrlrSelect = Add<QComboBox>(P, "CtrlrSelectBox", 120, 4, 260);
+    AddPanelLabel(P, "Label10", QStringLiteral("Controller Unit"), 4, 6);
+    FCtrlrSelect = AddPanelControl<QComboBox>(P, "CtrlrSelectBox", 120, 4, 260);
     connect(FCtrlrSelect, &QComboBox::activated, this, [this] { CtrlrSelectBoxChange(); });
 
     P = MakePanel("OP_Mode", 30);
-    AddLabel(P, "Label11", QStringLiteral("Select Variant"), 4, 6);
-    FModes = Add<QComboBox>(P, "cbModes", 120, 4, 260);
+    AddPanelLabel(P, "Label11", QStringLiteral("Select Variant"), 4, 6);
+    FModes = AddPanelControl<QComboBox>(P, "cbModes", 120, 4, 260);
     connect(FModes, &QComboBox::activated, this, [this] { CBModesSelect(); });
 
     P = MakePanel("OP_MuteCondition", 30);
-    FMuteLabel = AddLabel(P, "Label14", QStringLiteral("Mute Condition"), 4, 6);
+    FMuteLabel = AddPanelLabel(P, "Label14", QStringLiteral("Mute Condition"), 4, 6);
     FMuteCondition = new Vaqobjecteditor_ns::TVAQLogicLink(P);
     FMuteCondition->setObjectName("MuteCondition2");
     FMuteCondition->setGeometry(120, 4, 180, 21);
     FMuteCondition->OnIDChange = [this](Vaqobjecteditor_ns::TVAQLogicLink*) { MuteCondition2IDChange(); };
-    FSelectMute = Add<QPushButton>(P, "Button1", 306, 3, 74);
+    FSelectMute = AddPanelControl<QPushButton>(P, "Button1", 306, 3, 74);
     FSelectMute->setText(QStringLiteral("Select ..."));
     connect(FSelectMute, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     P = MakePanel("OP_Location", 30);
-    AddLabel(P, "Label12", QStringLiteral("Mounting Location"), 4, 6);
-    FLocation = Add<QComboBox>(P, "cbLocation", 120, 4, 260);
+    AddPanelLabel(P, "Label12", QStringLiteral("Mounting Location"), 4, 6);
+    FLocation = AddPanelControl<QComboBox>(P, "cbLocation", 120, 4, 260);
     connect(FLocation, &QComboBox::activated, this, [this] {
         if (FUnit != nullptr)
             WriteChoice(FLocation, u"LocationID");
@@ -269,18 +254,18 @@ void TPanelOptionsFrmNet::BuildPanels() {
     MakePanel("OP_XMLOpt", 30);
 
     P = MakePanel("OP_ModID", 30);
-    AddLabel(P, "Label13", QStringLiteral("ModID"), 4, 6);
-    FUnitModID = Add<QLineEdit>(P, "UnitModID", 120, 4, 260);
+    AddPanelLabel(P, "Label13", QStringLiteral("ModID"), 4, 6);
+    FUnitModID = AddPanelControl<QLineEdit>(P, "UnitModID", 120, 4, 260);
     FUnitModID->setReadOnly(true);
 
     P = MakePanel("OP_AccessGroup_RO", 30);
-    AddLabel(P, "Label18", QStringLiteral("Access Group"), 4, 6);
-    FAccessGroupRO = Add<QLineEdit>(P, "TxtAccessGroupRO", 120, 4, 260);
+    AddPanelLabel(P, "Label18", QStringLiteral("Access Group"), 4, 6);
+    FAccessGroupRO = AddPanelControl<QLineEdit>(P, "TxtAccessGroupRO", 120, 4, 260);
     FAccessGroupRO->setReadOnly(true);
 
     P = MakePanel("OP_FaderOffset", 30);
-    AddLabel(P, "Label17", QStringLiteral("Fader Offset"), 4, 6);
-    FFaderOffset = Add<QComboBox>(P, "FaderOffsetBox", 120, 4, 260);
+    AddPanelLabel(P, "Label17", QStringLiteral("Fader Offset"), 4, 6);
+    FFaderOffset = AddPanelControl<QComboBox>(P, "FaderOffsetBox", 120, 4, 260);
     connect(FFaderOffset, &QComboBox::activated, this, [this] { WriteChoice(FFaderOffset, u"PFader"); });
 }
 

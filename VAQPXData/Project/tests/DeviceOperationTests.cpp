@@ -1007,6 +1007,13 @@ TEST_F(CarriedWizard, TheCarriedConsoleComesUpValidFittingAndComplete) {
     EXPECT_FALSE(Data->IsConditionAssigned(u"WIZARD_SYSSET_LAYERB_USED"));
     EXPECT_TRUE(Data->AssignConditions(u"WIZARD_SYSSET_LAYERB_USED", true));
     EXPECT_TRUE(Data->IsConditionAssigned(u"WIZARD_SYSSET_LAYERB_USED"));
+    // The on-air switch page's first position: its left and right sources are the switch's output functions' own.
+    const uint32_t Source = Prop(u"TalkSource1");
+    for (const char16_t* Key : {u"WIZARD_TXS_SOURCE1L", u"WIZARD_TXS_SOURCE1R"}) {
+        EXPECT_EQ(Data->GetConditionSource(Key), 0u);
+        EXPECT_TRUE(Data->SetConditionSource(Key, Source));
+        EXPECT_EQ(Data->GetConditionSource(Key), Source);
+    }
 
     // The programme chain's channel and the desk's faders of mixer 0, and the configuration's categories.
     EXPECT_EQ(Audio->GetFaders()->Size(), 16u);

@@ -1,0 +1,620 @@
+// A wizard console made, saved and opened again in the program's window as a user does it: File > New makes the
+// console project, the console chosen in the tree shows the wizard, one value of a page is set by the keyboard or the
+// mouse, "Save as" writes a ".na10", File > Open reads it back and the page shows the value. The whole wizard: every
+// page set in one project, opened again, found valid, saved again to the same bytes. The program's start alone makes
+// the pages; a save cancelled writes nothing; an open over the shown wizard is harmless.
+#include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "FlowDriver.h"
+#include "FlowRun.h"
+#include "Plexor/PX5App.h"
+#include "Plexor/Windows/PXMainForm.h"
+#include "Plexor/Windows/PXSubFrames.h"
+#include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
+#include "Plexor/WizardFrms/Qt/WizPXHardware.h"
+#include "Plexor/WizardFrms/Qt/WizPXMonitoring.h"
+#include "Plexor/WizardFrms/Qt/WizPXSysSettings.h"
+#include "Plexor/WizardFrms/Qt/WizPXTalkback.h"
+#include "Plexor/WizardFrms/Qt/WizTXSwitch.h"
+#include "Plexor/WizardFrms/Qt/WizardFrm.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Global/PXModelClock.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
+#include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQUtil/VAQInfoFormatter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace wizardendtoend {
+
+using flows::TDialogAnswer;
+using flows::TFlowDriver;
+using flows::TFlowResult;
+using flows::TFlowSession;
+using Wizardfrms_ns::TWizardFrm;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- the user's moves in the window
+
+TWizardFrm* FindWizard(QWidget& Window) {
+    for (QWidget* Each : Window.findChildren<QWidget*>())
+        if (auto* Wizard = dynamic_cast<TWizardFrm*>(Each); Wizard != nullptr && Wizard->isVisible())
+            return Wizard;
+    return nullptr;
+}
+
+// The console of the project chosen in the tree; its wizard once shown, else null (a failure noted).
+TWizardFrm* ChooseConsole(TFlowDriver& Driver) {
+    if (!Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "the project shows no console"))
+        return nullptr;
+    Driver.ClickRow(Driver.TreeRows().front());
+    TWizardFrm* Wizard = nullptr;
+    Driver.WaitFor(
+        [&] {
+            Wizard = FindWizard(Driver.Window());
+            return Wizard != nullptr && Wizard->Device() != nullptr && Wizard->Pages().Current() != nullptr;
+        },
+        20000, "the console shows no wizard");
+    return Wizard;
+}
+
+// File > New: the program's new console project, its console chosen in the tree.
+TWizardFrm* NewConsole(TFlowDriver& Driver) {
+    Driver.Window().resize(1093, 749);
+    if (!Driver.Choose({QStringLiteral("Project"), QStringLiteral("New Device")}))
+        return nullptr;
+    return ChooseConsole(Driver);
+}
+
+// The page of the tab, once it shows.
+QWidget* ShowPage(TFlowDriver& Driver, TWizardFrm& Wizard, int Tab) {
+    QTabBar* Bar = Wizard.WizardTabs()->TabBar();
+    if (Bar->currentIndex() != Tab)
+        QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(Tab).center());
+    QWidget* Page = nullptr;
+    Driver.WaitFor(
+        [&] {
+            Page = Wizard.WizardTabs()->TabIndex() == Tab ? Wizard.Pages().Current() : nullptr;
+            return Page != nullptr && Page->isVisible();
+        },
+        20000, "tab " + std::to_string(Tab) + " shows no page");
+    Driver.Settle();
+    return Page;
+}
+
+void SaveAs(TFlowDriver& Driver, const fs::path& File) {
+    Driver.Expect(TDialogAnswer::File(File));
+    Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
+    Driver.AllDialogsCame("save as " + File.filename().string());
+}
+
+// File > Open of the file; the console of the opened project chosen in the tree.
+TWizardFrm* Open(TFlowDriver& Driver, const fs::path& File) {
+    Driver.Expect(TDialogAnswer::File(File));
+    Driver.Choose({QStringLiteral("Project"), QStringLiteral("Open")});
+    Driver.AllDialogsCame("open " + File.filename().string());
+    const QString Name = QString::fromStdString(File.filename().string());
+    if (!Driver.WaitFor([&] { return Driver.Title().contains(Name); }, 20000, "the title does not name the file"))
+        return nullptr;
+    return ChooseConsole(Driver);
+}
+
+// Chooses the item of a closed combo box by the arrow keys, as a user does; whether it is chosen.
+bool ChooseByKeys(QComboBox& Box, const QString& Item) {
+    const int Target = Box.findText(Item);
+    if (Target < 0)
+        return false;
+    Box.setFocus();
+    for (int Guard = 0; Guard < Box.count() && Box.currentIndex() != Target; ++Guard)
+        QTest::keyClick(&Box, Box.currentIndex() > Target ? Qt::Key_Up : Qt::Key_Down);
+    return Box.currentIndex() == Target;
+}
+
+void TypeInto(QLineEdit& Edit, const QString& Text) {
+    Edit.setFocus();
+    Edit.selectAll();
+    QTest::keyClicks(&Edit, Text);
+    QTest::keyClick(&Edit, Qt::Key_Return);
+}
+
+void ClickBox(QAbstractButton& Box) {
+    QTest::mouseClick(&Box, Qt::LeftButton, {}, QPoint(6, Box.height() / 2));
+}
+
+// ---- the pages: how one value is set and how the page shows it
+
+struct TPage {
+    const char* Name; // the screenshot's and the test's name
+    int Tab;
+    // Sets the page's value by input; false (a failure noted) when it could not.
+    bool (*Set)(TFlowDriver&, TWizardFrm&, QWidget& Page);
+    // The value as the page shows it.
+    QString (*Shown)(TFlowDriver&, TWizardFrm&, QWidget& Page);
+    const char* Expected;
+};
+
+void PrintTo(const TPage& Page, std::ostream* Out) {
+    *Out << Page.Name;
+}
+
+// Hardware: the fader count's editor (the page's first).
+QComboBox* FaderCountBox(QWidget& Page) {
+    auto* Hardware = dynamic_cast<Wizardfrms_ns::TWizPXHardwareFrm*>(&Page);
+    if (Hardware == nullptr)
+        return nullptr;
+    const QList<QComboBox*> Boxes = Hardware->PropertiesContainer()->findChildren<QComboBox*>();
+    return Boxes.isEmpty() ? nullptr : Boxes.front();
+}
+
+bool SetFaderCount(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
+    auto& Hardware = dynamic_cast<Wizardfrms_ns::TWizPXHardwareFrm&>(Page);
+    QComboBox* Box = FaderCountBox(Page);
+    const int Before = Hardware.PreviewUpdates();
+    if (!Driver.Check(Box != nullptr && ChooseByKeys(*Box, QStringLiteral("10 faders")), "no \"10 faders\" chosen"))
+        return false;
+    return Driver.WaitFor([&] { return Hardware.PreviewUpdates() > Before && !Hardware.IsBusy(); }, 20000,
+                          "the console was not redrawn with 10 faders");
+}
+
+QString ShownFaderCount(TFlowDriver&, TWizardFrm&, QWidget& Page) {
+    QComboBox* Box = FaderCountBox(Page);
+    return Box != nullptr ? Box->currentText() : QString();
+}
+
+// System settings: the sample rate's buttons.
+bool SetSampleRate(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
+    auto* R44 = Page.findChild<QRadioButton*>(QStringLiteral("rb44kHz"));
+    if (!Driver.Check(R44 != nullptr, "no 44.1 kHz button"))
+        return false;
+    ClickBox(*R44);
+    return Driver.Check(R44->isChecked(), "44.1 kHz is not chosen");
+}
+
+QString ShownSampleRate(TFlowDriver&, TWizardFrm&, QWidget& Page) {
+    for (QRadioButton* Each : Page.findChildren<QRadioButton*>())
+        if (Each->objectName().startsWith(QStringLiteral("rb")) && Each->objectName().endsWith(QStringLiteral("kHz")) &&
+            Each->isChecked())
+            return Each->text();
+    return {};
+}
+
+// Channel assignment: the first fader of layer A and the programme channel chosen in their lists. A new console's
+// one channel already sits on that fader and no other is free (fader channels are added on the I/O settings page),
+// so the assign button stays off: the round trip shows that the assignment comes back.
+QString FaderCell(Wizardfrms_ns::TWizPXChAssignFrm& Assign, int Row) {
+    return Assign.FadersList()->model()->index(Row, 1).data().toString();
+}
+
+bool SetAssignment(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
+    auto& Assign = dynamic_cast<Wizardfrms_ns::TWizPXChAssignFrm&>(Page);
+    Vaqtree_ns::TVTFilterableStringTree& Faders = *Assign.FadersList();
+    Vaqtree_ns::TVTFilterableStringTree& Channels = *Assign.ChannelsList();
+    if (!Driver.Check(Faders.model()->rowCount() > 1 && Channels.model()->rowCount() > 0, "no faders or channels"))
+        return false;
+    QTest::mouseClick(Faders.viewport(), Qt::LeftButton, {}, Faders.visualRect(Faders.model()->index(0, 0)).center());
+    QTest::mouseClick(Channels.viewport(), Qt::LeftButton, {},
+                      Channels.visualRect(Channels.model()->index(0, 0)).center());
+    Driver.Settle();
+    return Driver.Check(!Assign.AssignButton()->isEnabled(), "the assign button is on for a channel in use");
+}
+
+QString ShownAssignment(TFlowDriver&, TWizardFrm&, QWidget& Page) {
+    auto& Assign = dynamic_cast<Wizardfrms_ns::TWizPXChAssignFrm&>(Page);
+    return Assign.LayerTabs()->TabBar()->tabText(Assign.LayerTabs()->TabIndex()) + QStringLiteral(": ") +
+           FaderCell(Assign, 0);
+}
+
+// Monitoring: the cue-split default.
+bool SetCueSplit(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
+    auto& Monitoring = dynamic_cast<Wizardfrms_ns::TWizPXMonitoringFrm&>(Page);
+    TypeInto(*Monitoring.EditDefault(), QStringLiteral("-20"));
+    Driver.Settle();
+    return true;
+}
+
+QString ShownCueSplit(TFlowDriver&, TWizardFrm&, QWidget& Page) {
+    return dynamic_cast<Wizardfrms_ns::TWizPXMonitoringFrm&>(Page).EditDefault()->text();
+}
+
+// Buses: the first row's (the PGM bus) limiter switched on and its threshold chosen.
+bool SetLimiter(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
+    auto* On = Page.findChild<QCheckBox*>(QStringLiteral("ckbEnableLimiter0"));
+    auto* Level = Page.findChild<QComboBox*>(QStringLiteral("cbLimiterValue0"));
+    if (!Driver.Check(On != nullptr && Level != nullptr, "the first bus row has no limiter"))
+        return false;
+    if (!On->isChecked())
+        ClickBox(*On);
+    Driver.Settle();
+    return Driver.Check(ChooseByKeys(*Level, QStringLiteral("-6dB")), "no \"-6dB\" chosen");
+}
+
+QString ShownLimiter(TFlowDriver&, TWizardFrm&, QWidget& Page) {
+    auto* On = Page.findChild<QCheckBox*>(QStringLiteral("ckbEnableLimiter0"));
+    auto* Level = Page.findChild<QComboBox*>(QStringLiteral("cbLimiterValue0"));
+    if (On == nullptr || Level == nullptr)
+        return {};
+    return (On->isChecked() ? QStringLiteral("on ") : QStringLiteral("off ")) +
+           (Level->isEnabled() ? Level->currentText() : QString());
+}
+
+// On air switch: "Source 1 L" given a source through its button and the audio source picker.
+QLineEdit* SourceField(QWidget& Page) {
+    return Page.findChild<QLineEdit*>(QStringLiteral("SOURCE1L"));
+}
+
+bool SetSwitchSource(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
+    auto* Button = Page.findChild<QPushButton*>(QStringLiteral("btn_SOURCE1L"));
+    if (!Driver.Check(Button != nullptr && SourceField(Page) != nullptr, "no \"Source 1 L\" field with its button"))
+        return false;
+    QTest::mouseClick(Button, Qt::LeftButton);
+    QWidget* Picker = nullptr;
+    if (!Driver.WaitFor([&] { return (Picker = Driver.ShownWindow(QStringLiteral("TVAQAudioSources"))) != nullptr; },
+                        20000, "the button showed no audio source picker"))
+        return false;
+    auto* Tree = Picker->findChild<QTreeView*>(QStringLiteral("VST_AudioFrm"));
+    QPushButton* Assign = nullptr;
+    for (QPushButton* Each : Picker->findChildren<QPushButton*>())
+        if (flows::PlainCaption(Each->text()) == QStringLiteral("Assign"))
+            Assign = Each;
+    if (!Driver.Check(Tree != nullptr && Assign != nullptr, "the picker has no tree or no Assign"))
+        return false;
+    // The first source below "(not assigned)", reached by the keys as a user does: down the rows, each group
+    // opened, until Assign takes the row.
+    Driver.WaitFor([&] { return Tree->model() != nullptr && Tree->model()->rowCount() > 1; }, 20000,
+                   "the picker lists no source");
+    Tree->setFocus();
+    QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualRect(Tree->model()->index(0, 0)).center());
+    Driver.Settle();
+    for (int Guard = 0; Guard < 60; ++Guard) {
+        const QModelIndex Current = Tree->currentIndex();
+        if (Current.isValid() && Current.parent().isValid() && Assign->isEnabled())
+            break;
+        QTest::keyClick(Tree, Current.isValid() && Tree->model()->rowCount(Current) > 0 && !Tree->isExpanded(Current)
+                                  ? Qt::Key_Right
+                                  : Qt::Key_Down);
+        Driver.Settle();
+    }
+    const QString Picked = Tree->currentIndex().parent().isValid() ? Tree->currentIndex().data().toString() : QString();
+    if (!Driver.Check(!Picked.isEmpty(), "the picker offers no source"))
+        return false;
+    Driver.Keep("picked", Picked);
+    if (!Driver.Check(Assign->isEnabled(), "Assign is off for " + Picked.toStdString()))
+        return false;
+    QTest::mouseClick(Assign, Qt::LeftButton);
+    Driver.Settle();
+    Picker->close();
+    Driver.Settle();
+    return Driver.Check(!SourceField(Page)->text().isEmpty(), "\"Source 1 L\" shows no source after Assign");
+}
+
+QString ShownSwitchSource(TFlowDriver&, TWizardFrm&, QWidget& Page) {
+    QLineEdit* Field = SourceField(Page);
+    return Field != nullptr ? Field->text() : QString();
+}
+
+// The pages of the wizard's tabs that a new console offers (the console, I/O settings and authorisation pages join
+// this table as one row each).
+const TPage Pages[] = {
+    {"wizard-1-hardware", 0, SetFaderCount, ShownFaderCount, "10 faders"},
+    {"wizard-2-system-settings", 1, SetSampleRate, ShownSampleRate, "44.1 kHz"},
+    {"wizard-5-channel-assignment", 4, SetAssignment, ShownAssignment, "Layer A: Programme"},
+    {"wizard-6-monitoring", 5, SetCueSplit, ShownCueSplit, "-20"},
+    {"wizard-7-buses", 6, SetLimiter, ShownLimiter, "on -6dB"},
+    {"wizard-8-onair-switch", 7, SetSwitchSource, ShownSwitchSource, nullptr},
+};
+
+std::string ReadBytes(const fs::path& File) {
+    std::ifstream In(File, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+// The line the flow writes into the program's log before it opens the saved project.
+constexpr const char16_t* OpenMark = u"flow: the saved project opened again";
+
+// The lines of the run's log files.
+std::vector<std::string> LogLines(const TFlowSession& Session) {
+    std::vector<std::string> Lines;
+    const fs::path Folder = Session.Dir() / "log";
+    if (!fs::is_directory(Folder))
+        return Lines;
+    for (const auto& Entry : fs::recursive_directory_iterator(Folder)) {
+        if (!Entry.is_regular_file())
+            continue;
+        std::ifstream In(Entry.path());
+        for (std::string Line; std::getline(In, Line);)
+            Lines.push_back(Line);
+    }
+    return Lines;
+}
+
+size_t CountHolding(const std::vector<std::string>& Lines, const std::string& Text) {
+    size_t Count = 0;
+    for (const std::string& Line : Lines)
+        Count += Line.find(Text) != std::string::npos ? 1 : 0;
+    return Count;
+}
+
+Bo_ns::IUndoManager* UndoOf(TFlowDriver& Driver) {
+    auto* Main = dynamic_cast<Plexor_ns::TPXMainForm*>(&Driver.Window());
+    Plexor_ns::TPX5App* App = Main != nullptr ? Main->App() : nullptr;
+    Pxd_ns::IPXProject* Project = App != nullptr ? App->GetCurrentProject() : nullptr;
+    return Project != nullptr ? Project->GetProjectUndoManager() : nullptr;
+}
+
+// The program's log switched on: its messages and warnings, and the results of the wizard's checks.
+const std::vector<std::string> WithLog{"-debug:0x2105", "-file:flow"};
+
+double Seconds(std::chrono::steady_clock::time_point Since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Since).count();
+}
+
+} // namespace
+
+// ---- one page: set, saved, opened again, shown
+
+class WizardPageRoundTrip : public ::testing::TestWithParam<TPage> {};
+
+TEST_P(WizardPageRoundTrip, TheValueSetIsShownAgainAfterSaveAsAndOpen) {
+    const TPage& Page = GetParam();
+    TFlowSession Session(Page.Name);
+    const fs::path File = Session.Files() / (std::string(Page.Name) + ".na10");
+    const auto Start = std::chrono::steady_clock::now();
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        const auto Begin = std::chrono::steady_clock::now();
+        TWizardFrm* Wizard = NewConsole(Driver);
+        QWidget* Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Page.Tab) : nullptr;
+        if (Shown == nullptr || !Page.Set(Driver, *Wizard, *Shown)) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        Driver.Keep("set", Page.Shown(Driver, *Wizard, *Shown));
+        SaveAs(Driver, File);
+        Wizard = Open(Driver, File);
+        Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Page.Tab) : nullptr;
+        if (Shown != nullptr) {
+            Driver.Keep("reopened", Page.Shown(Driver, *Wizard, *Shown));
+            Driver.Keep("script-seconds", QString::number(Seconds(Begin), 'f', 2));
+            Driver.Screenshot();
+        }
+        Driver.CloseWindow();
+    });
+    std::fprintf(stderr, "%s: the program's run %.2f s, the page's script %s s\n", Page.Name, Seconds(Start),
+                 Run.Value("script-seconds").c_str());
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    ASSERT_TRUE(fs::is_regular_file(File));
+    const std::string Expected = Page.Expected != nullptr ? Page.Expected : Run.Value("picked");
+    EXPECT_FALSE(Expected.empty());
+    EXPECT_EQ(Run.Value("set"), Expected);
+    EXPECT_EQ(Run.Value("reopened"), Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(WizardEndToEndFlows, WizardPageRoundTrip, ::testing::ValuesIn(Pages),
+                         [](const ::testing::TestParamInfo<TPage>& Info) {
+                             std::string Name;
+                             for (const char* At = Info.param.Name + 7; *At != '\0'; ++At)
+                                 if (*At != '-')
+                                     Name += *At;
+                             return Name;
+                         });
+
+// ---- the whole wizard
+
+// Every page set in one project: saved; the last setting undone and made again by hand (the program has no redo)
+// gives the same bytes; opened again, every value shown, the project validated clean, the wizard valid and fitting;
+// the reopened project saved again to the same bytes.
+TEST(WizardEndToEndFlows, EveryPageSetSavedOpenedValidAndSavedAgainToTheSameBytes) {
+    TFlowSession Session("wizard-whole");
+    const fs::path First = Session.Files() / "Whole.na10";
+    // The file as it is after a stage of the flow, kept beside it.
+    const auto Keep = [&](const fs::path& File, const char* Stage) {
+        fs::create_directories(Session.Files() / "kept");
+        std::error_code Failed;
+        fs::copy_file(File, Session.Files() / "kept" / Stage, fs::copy_options::overwrite_existing, Failed);
+    };
+    const TFlowResult Run = Session.Run(WithLog, [&](TFlowDriver& Driver) {
+        // The model's clock stands still: the saves stamp the same time into the file and its diary.
+        Pxd_ns::SetPXModelClock([]() -> int64_t { return 1800000000; });
+        TWizardFrm* Wizard = NewConsole(Driver);
+        bool Set = Wizard != nullptr;
+        for (const TPage& Page : Pages) {
+            QWidget* Shown = Set ? ShowPage(Driver, *Wizard, Page.Tab) : nullptr;
+            Set = Shown != nullptr && Page.Set(Driver, *Wizard, *Shown);
+        }
+        if (!Set) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        SaveAs(Driver, First);
+
+        // The last setting taken back step by step until the field shows no source again, then made again by hand
+        // (the program has no redo) and saved.
+        const TPage& Last = Pages[std::size(Pages) - 1];
+        Bo_ns::IUndoManager* Undo = UndoOf(Driver);
+        QWidget* Page = ShowPage(Driver, *Wizard, Last.Tab);
+        int Steps = 0;
+        const QString Empty = QStringLiteral("(not assigned)");
+        while (Undo != nullptr && Page != nullptr && Last.Shown(Driver, *Wizard, *Page) != Empty && Steps < 4 &&
+               Undo->Undo()) {
+            ++Steps;
+            Driver.Settle();
+            Wizard = FindWizard(Driver.Window());
+            Page = Wizard != nullptr ? ShowPage(Driver, *Wizard, Last.Tab) : nullptr;
+        }
+        Driver.Keep("undo-steps", QString::number(Steps));
+        Driver.Keep("after-undo", Page != nullptr ? Last.Shown(Driver, *Wizard, *Page) : QStringLiteral("no page"));
+        if (Page != nullptr && Last.Set(Driver, *Wizard, *Page))
+            Driver.Keep("made-again", Last.Shown(Driver, *Wizard, *Page));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save")});
+
+        // The open's own lines follow this one in the log.
+        VAQLog(Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN, u"%s", UnicodeString(OpenMark));
+        Wizard = Open(Driver, First);
+        QStringList Values;
+        for (const TPage& Each : Pages) {
+            QWidget* Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Each.Tab) : nullptr;
+            Values << (Shown != nullptr ? Each.Shown(Driver, *Wizard, *Shown) : QString());
+        }
+        Driver.Keep("values", Values);
+        Pxd_ns::IBaseDevice* Device = Wizard != nullptr ? Wizard->Device() : nullptr;
+        Pxd_ns::IWizardsConfigHelper* Helper = Device != nullptr ? Device->GetWizardsHelper() : nullptr;
+        auto* Data = Device != nullptr ? dynamic_cast<Pxd_ns::IWizardData*>(Device->GetWizardData()) : nullptr;
+        Driver.Keep("valid", Helper != nullptr && Helper->Validate(Data) ? "yes" : "no");
+        Driver.Keep("power-overload",
+                    Device != nullptr && Device->GetWizardData() != nullptr &&
+                            Device->GetWizardData()->AsPropertyManager()->GetPropValue<bool>(u"PowerOverload")
+                        ? "yes"
+                        : "no");
+        Driver.Keep("fitting", QString::number(Device != nullptr ? Device->DoUpdateHWFitting(0) : 0));
+        Driver.Keep("modified-after-open", Driver.Status(1));
+        // Saved again and again: the project's diary takes a line for the first save ("Saved with ... as ..." after
+        // the edit operations recorded since the open), and nothing for a save with nothing new to record.
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save")});
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save")});
+        Keep(First, "reopened-saved");
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save")});
+        Keep(First, "reopened-saved-again");
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    std::vector<std::string> Expected;
+    for (const TPage& Page : Pages)
+        Expected.push_back(Page.Expected != nullptr ? Page.Expected : Run.Value("picked"));
+    EXPECT_EQ(Run.List("values"), Expected);
+    EXPECT_EQ(Run.Value("valid"), "yes");
+    EXPECT_EQ(Run.Value("power-overload"), "no");
+    EXPECT_EQ(Run.Value("fitting"), "4");
+    EXPECT_EQ(Run.Value("modified-after-open"), "");
+    // The open's lines: its validation found nothing and fixed nothing; the wizard's check found the console valid.
+    std::vector<std::string> Log = LogLines(Session);
+    const auto Mark = std::find_if(Log.begin(), Log.end(), [](const std::string& Line) {
+        return Line.find("flow: the saved project opened again") != std::string::npos;
+    });
+    ASSERT_NE(Mark, Log.end()) << "the log holds no line of the flow";
+    Log.erase(Log.begin(), Mark);
+    EXPECT_EQ(CountHolding(Log, "Data validation of \"Project\": nothing found"), 1u);
+    EXPECT_EQ(CountHolding(Log, "Data fix:"), 0u);
+    EXPECT_EQ(CountHolding(Log, "Wizard: Config is VALID!"), 1u);
+    EXPECT_GE(std::stoi(Run.Value("undo-steps")), 1);
+    EXPECT_EQ(Run.Value("after-undo"), "(not assigned)");
+    const auto Bytes = [&](const char* Stage) { return ReadBytes(Session.Files() / "kept" / Stage); };
+    EXPECT_EQ(Run.Value("made-again"), Run.Value("picked"));
+    ASSERT_FALSE(Bytes("reopened-saved").empty());
+    EXPECT_TRUE(Bytes("reopened-saved-again") == Bytes("reopened-saved")) << "a second save wrote other bytes";
+}
+
+// ---- the start, and what a user may do wrong
+
+// The program's start alone makes every page a new console shows (no test registers anything), and the start's check
+// of the model's ports finds nothing missing.
+TEST(WizardEndToEndFlows, TheStartAloneMakesEveryPageAndSetsEveryPort) {
+    TFlowSession Session("wizard-start");
+    const TFlowResult Run = Session.Run(WithLog, [&](TFlowDriver& Driver) {
+        TWizardFrm* Wizard = NewConsole(Driver);
+        QStringList Made;
+        for (const TPage& Page : Pages) {
+            QWidget* Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Page.Tab) : nullptr;
+            // The page's name is "Wizard_<class>_<number>" (the frame classes have no meta object of their own).
+            Made << (Shown != nullptr ? Shown->objectName() : QStringLiteral("none"));
+        }
+        Driver.Keep("pages", Made);
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    const std::vector<std::string> Made = Run.List("pages");
+    ASSERT_EQ(Made.size(), std::size(Pages));
+    const char* Classes[] = {"TWizPXHardwareFrm",   "TWizPXSysSettingsFrm", "TWizPXChAssignFrm",
+                             "TWizPXMonitoringFrm", "TWizPXTalkbackFrm",    "TWizTXSwitchFrm"};
+    for (size_t Index = 0; Index < Made.size(); ++Index)
+        EXPECT_NE(Made[Index].find(Classes[Index]), std::string::npos) << Made[Index];
+    const std::vector<std::string> Log = LogLines(Session);
+    EXPECT_EQ(CountHolding(Log, "The model's port"), 0u) << "the start left a port of the model unset";
+}
+
+// "Save as" cancelled in its dialog writes nothing and leaves the project as it was, modified.
+TEST(WizardEndToEndFlows, SaveAsCancelledWritesNothingAndKeepsTheProject) {
+    TFlowSession Session("wizard-save-cancelled");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        TWizardFrm* Wizard = NewConsole(Driver);
+        QWidget* Page = Wizard != nullptr ? ShowPage(Driver, *Wizard, 5) : nullptr;
+        if (Page == nullptr || !SetCueSplit(Driver, *Wizard, *Page)) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        const QStringList Rows = Driver.TreeRows();
+        const QString Title = Driver.Title();
+        Driver.Expect(TDialogAnswer::File({}));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
+        Driver.AllDialogsCame("save as, cancelled");
+        Driver.Check(Driver.TreeRows() == Rows, "a cancelled save changed the tree");
+        Driver.Check(Driver.Title() == Title, "a cancelled save changed the title");
+        Driver.Keep("modified", Driver.Status(1));
+        Wizard = FindWizard(Driver.Window());
+        Page = Wizard != nullptr ? ShowPage(Driver, *Wizard, 5) : nullptr;
+        Driver.Keep("shown", Page != nullptr ? ShownCueSplit(Driver, *Wizard, *Page) : QString());
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_NE(Run.Value("modified"), "");
+    EXPECT_EQ(Run.Value("shown"), "-20");
+    EXPECT_TRUE(fs::is_empty(Session.Files())) << "a cancelled save wrote a file";
+}
+
+// The file just saved opened again while its project and its wizard page are still shown: the wizard shows the
+// opened project's console, with the value.
+TEST(WizardEndToEndFlows, TheSavedFileOpenedOverItsShownWizardShowsItAgain) {
+    TFlowSession Session("wizard-open-over-shown");
+    const fs::path File = Session.Files() / "Shown.na10";
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        TWizardFrm* Wizard = NewConsole(Driver);
+        QWidget* Page = Wizard != nullptr ? ShowPage(Driver, *Wizard, 6) : nullptr;
+        if (Page == nullptr || !SetLimiter(Driver, *Wizard, *Page)) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        SaveAs(Driver, File);
+        // The page stays shown: the open replaces the project under it.
+        Driver.Expect(TDialogAnswer::File(File));
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Open")});
+        Driver.AllDialogsCame("open over the shown wizard");
+        Driver.Settle();
+        Wizard = ChooseConsole(Driver);
+        Page = Wizard != nullptr ? ShowPage(Driver, *Wizard, 6) : nullptr;
+        Driver.Keep("shown", Page != nullptr ? ShownLimiter(Driver, *Wizard, *Page) : QString());
+        Driver.Keep("modified", Driver.Status(1));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("shown"), "on -6dB");
+    EXPECT_EQ(Run.Value("modified"), "");
+}
+
+} // namespace wizardendtoend

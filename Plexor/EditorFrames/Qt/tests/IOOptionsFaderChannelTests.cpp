@@ -1,0 +1,178 @@
+// The fader channel of an input in the I/O options frame, over the carried wizard console with a microphone card:
+// the box's caption and state by the device and its limit, the add with its pool, source and label as one undo step,
+// the wizard keeping a fader channel it uses (its source and label cleared) where another device deletes it, and the
+// panel's height without editors.
+#include "Plexor/EditorFrames/Qt/IOOptionsFrm.h"
+#include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
+#include "TestSupport/ControllerFixture.h"
+
+#include "VAQPXData/IO/IOChannel.h"
+#include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Intf/AudioIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXLogic/Mixer/CtrlFaderChs.h"
+#include "VAQPXLogic/PX/EditControllerPropMan.h"
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace io_options_fader_channel_tests {
+
+using Plexor_ns::TIOOptionsFrm;
+using namespace ctrltest;
+
+constexpr uint32_t MicCardType = 401;
+
+// Counts the wizard's channel-assignment refreshes.
+class TCountingWizardHelper : public IWizardsConfigHelper {
+public:
+    void UpdateChannelAssignment(IBaseDevice*) override { ++Calls; }
+    int Calls = 0;
+};
+
+class IOOptionsFaderChannel : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        PreviousWizard = GetWizardsConfigHelper();
+        SetWizardsConfigHelper(&Wizard);
+        Card = TIOUnit::AsIOUnit(Console->AddUnit(MicCardType));
+        ASSERT_NE(Card, nullptr);
+        Audio = Console->GetDeviceAudio();
+        ASSERT_NE(Audio, nullptr);
+        Frame = std::make_unique<TIOOptionsFrm>();
+        Frame->GetPropertyController()->SetEditMode(EC_ns::cmEdit);
+        Frame->GetFaderChController()->SetEditMode(EC_ns::cmEdit);
+        Frame->resize(420, 600);
+        Frame->show();
+    }
+    void TearDown() override {
+        Frame.reset();
+        SetWizardsConfigHelper(PreviousWizard);
+        ControllerTest::TearDown();
+    }
+    TIOChannel* Input(uint32_t Index = 0) {
+        uint32_t Seen = 0;
+        for (uint32_t I = 0; I < Card->GetChannels()->Size(); ++I) {
+            TIOChannel* Channel = Card->GetChannelAt(I);
+            if (Channel != nullptr && !Channel->IsOutputChannel() && Seen++ == Index)
+                return Channel;
+        }
+        return nullptr;
+    }
+    void Show(TIOChannel* Channel) {
+        Frame->GetPropertyController()->SetContext(Channel);
+        ASSERT_EQ(Frame->GetObject(), Channel);
+        Frame->ShowOptionPanels({u"IOP_FaderChannel"});
+    }
+    QCheckBox* Box() { return Frame->findChild<QCheckBox*>("ckbAddInputPool"); }
+    void Click() { Box()->click(); }
+    uint32_t FaderChCount() { return Audio->GetFaderChs()->Size(); }
+    // The fader channel's own label (its name falls back to its source's).
+    static UnicodeString LabelOf(IFaderCh* Channel) {
+        return dynamic_cast<IVAQEditObject*>(Channel->AsPXObject()->AsBlockObject())->GetLabel();
+    }
+    void MakeNonWizard() {
+        Console->SetPropValue<uint8_t>(u"WizType", 0);
+        Console->SetPropValue<uint8_t>(u"WizMode", 0);
+    }
+
+    TCountingWizardHelper Wizard;
+    IWizardsConfigHelper* PreviousWizard = nullptr;
+    TIOUnit* Card = nullptr;
+    IAudio* Audio = nullptr;
+    std::unique_ptr<TIOOptionsFrm> Frame;
+};
+
+TEST_F(IOOptionsFaderChannel, AnAddIsOneUndoStepWithThePoolTheSourceAndTheLabel) {
+    TIOChannel* Mic = Input();
+    ASSERT_NE(Mic, nullptr);
+    Show(Mic);
+    EXPECT_EQ(Box()->text(), "Add to InputPool");
+    ASSERT_TRUE(Box()->isEnabled());
+    ASSERT_FALSE(Box()->isChecked());
+    const uint32_t Before = FaderChCount();
+    const size_t Steps = UndoSteps();
+
+    Click();
+    IFaderCh* Made = Frame->GetFaderChannel();
+    ASSERT_NE(Made, nullptr);
+    EXPECT_EQ(FaderChCount(), Before + 1);
+    EXPECT_TRUE(Box()->isChecked());
+    ASSERT_NE(Made->GetFaderChSource(), nullptr);
+    EXPECT_EQ(Made->GetFaderChSource()->GetAudioIDValue(), Mic->GetAudioID(0)->GetAudioIDValue());
+    EXPECT_EQ(LabelOf(Made), Mic->GetLabelText());
+    EXPECT_EQ(Made->AsPXObject()->AsPropertyManager()->GetPropText(u"Pool", nullptr, u"?"), u"Pool 1");
+    EXPECT_EQ(Wizard.Calls, 1) << "the wizard's channel assignment follows";
+    EXPECT_EQ(UndoSteps(), Steps + 1);
+
+    // One undo takes the whole add back: no fader channel is left half set.
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(FaderChCount(), Before);
+    EXPECT_EQ(Audio->FindFaderChannelBySource(Mic), nullptr);
+}
+
+TEST_F(IOOptionsFaderChannel, TheWizardKeepsAFaderChannelItUsesOnceAndClearsItsSourceAndLabel) {
+    TIOChannel* Mic = Input();
+    Show(Mic);
+    Click();
+    IFaderCh* Made = Frame->GetFaderChannel();
+    ASSERT_NE(Made, nullptr);
+    const uint32_t Count = FaderChCount();
+    const size_t Steps = UndoSteps();
+
+    Click();
+    EXPECT_EQ(FaderChCount(), Count) << "the delete is refused";
+    EXPECT_TRUE(Made->GetFaderChSource() == nullptr || Made->GetFaderChSource()->GetAudioIDValue() == 0);
+    EXPECT_NE(LabelOf(Made), Mic->GetLabelText()) << "the label is emptied";
+    EXPECT_EQ(Frame->GetFaderChannel(), nullptr);
+    EXPECT_FALSE(Box()->isChecked());
+    EXPECT_EQ(UndoSteps(), Steps + 1);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Audio->FindFaderChannelBySource(Mic), Made);
+    EXPECT_EQ(LabelOf(Made), Mic->GetLabelText()) << "the label comes back in the same step";
+}
+
+TEST_F(IOOptionsFaderChannel, ADeviceTheWizardDidNotMakeAddsToMixer1AndDeletes) {
+    MakeNonWizard();
+    TIOChannel* Mic = Input();
+    Show(Mic);
+    EXPECT_EQ(Box()->text(), "Add to Mixer 1");
+    const uint32_t Before = FaderChCount();
+    Click();
+    ASSERT_NE(Frame->GetFaderChannel(), nullptr);
+    EXPECT_EQ(FaderChCount(), Before + 1);
+    EXPECT_EQ(Wizard.Calls, 0);
+
+    const size_t Steps = UndoSteps();
+    Click();
+    EXPECT_EQ(FaderChCount(), Before);
+    EXPECT_EQ(Frame->GetFaderChannel(), nullptr);
+    EXPECT_EQ(UndoSteps(), Steps + 1);
+}
+
+TEST_F(IOOptionsFaderChannel, AtTheLimitOnlyAChannelThatHasOneMayUseTheBox) {
+    TIOChannel* First = Input(0);
+    TIOChannel* Second = Input(1);
+    ASSERT_NE(Second, nullptr);
+    Show(First);
+    Click();
+    ASSERT_NE(Frame->GetFaderChannel(), nullptr);
+    SetDeviceLimit(*Console, u"RESOURCE.MAX_FADER_CHS", static_cast<int32_t>(FaderChCount()));
+
+    Show(Second);
+    EXPECT_FALSE(Box()->isChecked());
+    EXPECT_FALSE(Box()->isEnabled());
+    // Without editors the panel is the box and 10 more.
+    EXPECT_EQ(Frame->findChild<QWidget*>("PanelFaderCh")->height(), 0);
+    EXPECT_EQ(Frame->findChild<QWidget*>("IOP_FaderChannel")->height(), Box()->height() + 10);
+
+    Show(First);
+    EXPECT_TRUE(Box()->isChecked());
+    EXPECT_TRUE(Box()->isEnabled());
+}
+
+} // namespace io_options_fader_channel_tests

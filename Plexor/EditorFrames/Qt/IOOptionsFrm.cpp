@@ -696,7 +696,10 @@ void TIOOptionsFrm::SourceChanged(bool Right) {
 void TIOOptionsFrm::StreamSourceChanged() {
     if (FUpdating || FChannel == nullptr)
         return;
-    const UnicodeString Text = Vaqforms_ns::FromQString(FSubscription->text());
+    // The text of the source the field received (what it shows once taken); none clears the subscription.
+    Pxd_ns::TAudioID* Chosen = FSubscription->GetReceivedID();
+    const UnicodeString Text =
+        Chosen != nullptr && !Chosen->IsAudioIDEmpty() ? Chosen->GetAudioIDText() : UnicodeString();
     RunMasterAction(ActionStream, [&](EC_ns::TVAQEditCtrlDragObject& P) {
         P.ClearDragSrcObjs();
         P.SetParameter(u"STREAM_SOURCE", Text);
@@ -744,12 +747,8 @@ void TIOOptionsFrm::PickLogicSource() {
 Pxd_ns::ISelSourceList* TIOOptionsFrm::SelectorList(uint32_t Tag) const {
     Pxd_ns::IAudio* Audio = AudioOf(FDevice);
     Bo_ns::IBOBaseVector* Lists = Audio != nullptr ? Audio->GetSelSourceLists() : nullptr;
-    for (uint32_t I = 0; Lists != nullptr && I < Lists->Size(); ++I) {
-        Bo_ns::IBlockObject* Each = Lists->GetByIndex(I);
-        if (Each != nullptr && Each->GetID() == Tag)
-            return dynamic_cast<Pxd_ns::ISelSourceList*>(Each);
-    }
-    return nullptr;
+    Bo_ns::IBlockObject* List = Lists != nullptr && Tag < Lists->Size() ? Lists->GetByIndex(Tag) : nullptr;
+    return List != nullptr ? dynamic_cast<Pxd_ns::ISelSourceList*>(List) : nullptr;
 }
 
 void TIOOptionsFrm::SelectorListClick(int32_t Tag) {
@@ -757,22 +756,19 @@ void TIOOptionsFrm::SelectorListClick(int32_t Tag) {
         return;
     Pxd_ns::IAudio* Audio = AudioOf(FDevice);
     Pxd_ns::IAudioID* Own = FChannel->GetAudioID(0);
-    Bo_ns::IBOBaseVector* Lists = Audio != nullptr ? Audio->GetSelSourceLists() : nullptr;
     Pxd_ns::ISelSourceList* List = SelectorList(static_cast<uint32_t>(Tag));
     if (Own == nullptr || List == nullptr)
         return;
-    uint32_t Index = 0;
-    while (Index < Lists->Size() && Lists->GetByIndex(Index)->GetID() != static_cast<uint32_t>(Tag))
-        ++Index;
+    const auto Index = static_cast<uint32_t>(Tag);
     const bool On = FSelectorLists[static_cast<size_t>(Tag)]->isChecked();
     // One undo step with the list as it was.
     Bo_ns::IUndoManager* Undo = FProps->GetUndoManager();
-    Pxd_ns::IPXObject* ListObject = List->AsPXObject();
+    auto* Sources = dynamic_cast<Bo_ns::IBlockObject*>(List->GetSelSources());
     const UnicodeString Caption = On ? u"Add to Selector List" : u"Remove from Selector List";
     if (Undo != nullptr) {
         Undo->BeginEdit();
-        if (ListObject != nullptr)
-            Undo->SaveObject(ListObject->AsBlockObject(), Caption, {}, {});
+        if (Sources != nullptr)
+            Undo->SaveObject(Sources, Caption, {}, {});
     }
     if (On)
         Audio->AddAudioIDToSelectorSourceList(Own, Index);

@@ -112,7 +112,7 @@ private:
     // "Source..." and "...": the picker is pointed at the field and shown.
     void PickAudioSource(Vaqobjecteditor_ns::TVAQAudioLink* Field);
     void PickLogicSource();
-    // The device's selector list with the id (the box's tag), or none.
+    // The device's selector list of the box's tag (its place among the device's lists), or none.
     Pxd_ns::ISelSourceList* SelectorList(uint32_t Tag) const;
     void SelectorListClick(int32_t Tag);
     void AddInputPoolClick();

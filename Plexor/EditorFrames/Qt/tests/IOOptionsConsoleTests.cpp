@@ -1,7 +1,8 @@
-// The fader channel of an input in the I/O options frame, over the carried wizard console with a microphone card:
-// the box's caption and state by the device and its limit, the add with its pool, source and label as one undo step,
-// the wizard keeping a fader channel it uses (its source and label cleared) where another device deletes it, and the
-// panel's height without editors.
+// The I/O options frame over the carried wizard console with a microphone card. The fader channel of an input: the
+// box's caption and state by the device and its limit, the add with its pool, source and label as one undo step, the
+// wizard keeping a fader channel it uses (its source and label cleared) where another device deletes it, and the
+// panel's height without editors. The mute-logic boxes by the device's mute logics and limit, and the selector-list
+// boxes.
 #include "Plexor/EditorFrames/Qt/IOOptionsFrm.h"
 #include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
 #include "TestSupport/ControllerFixture.h"
@@ -173,6 +174,49 @@ TEST_F(IOOptionsFaderChannel, AtTheLimitOnlyAChannelThatHasOneMayUseTheBox) {
     Show(First);
     EXPECT_TRUE(Box()->isChecked());
     EXPECT_TRUE(Box()->isEnabled());
+}
+
+TEST_F(IOOptionsFaderChannel, MuteLogicBoxesAreTheDevicesMuteLogicsUpToItsLimit) {
+    dynamic_cast<IVAQEditObject*>(Audio->GetMuteLogics()->GetByIndex(1))->SetLabel(u"Studio Red");
+    SetDeviceLimit(*Console, u"RESOURCE.MAX_MUTE_LOGICS", 3);
+    MakeNonWizard();
+    Frame->GetPropertyController()->SetContext(Input());
+    Frame->ShowOptionPanels({u"IOP_MuteLogic"});
+    std::vector<bool> Visible;
+    for (int I = 1; I <= 5; ++I)
+        Visible.push_back(!Frame->findChild<QCheckBox*>(QStringLiteral("ML%1").arg(I))->isHidden());
+    EXPECT_EQ(Visible, (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(Frame->findChild<QCheckBox*>("ML2")->text(), "Studio Red");
+
+    // Above five, five.
+    SetDeviceLimit(*Console, u"RESOURCE.MAX_MUTE_LOGICS", 1000);
+    Frame->ShowOptionPanels({u"IOP_MuteLogic"});
+    EXPECT_FALSE(Frame->findChild<QCheckBox*>("ML5")->isHidden());
+}
+
+TEST_F(IOOptionsFaderChannel, SelectorBoxesAddAndRemoveTheChannelInTheirList) {
+    TIOChannel* Mic = Input();
+    Frame->GetPropertyController()->SetContext(Mic);
+    Frame->ShowOptionPanels({u"IOP_WizardView"});
+    auto* Box = Frame->findChild<QCheckBox*>("ckbAddToSelectorList1");
+    ASSERT_FALSE(Box->isChecked());
+    auto* List = dynamic_cast<ISelSourceList*>(Audio->GetSelSourceLists()->GetByIndex(0));
+    auto* Other = dynamic_cast<ISelSourceList*>(Audio->GetSelSourceLists()->GetByIndex(1));
+    ASSERT_NE(Other, nullptr);
+    const size_t Steps = UndoSteps();
+
+    Box->click();
+    EXPECT_NE(List->FindSourceOf(Mic->GetAudioID(0)), nullptr);
+    EXPECT_EQ(Other->FindSourceOf(Mic->GetAudioID(0)), nullptr);
+    EXPECT_TRUE(Box->isChecked()) << "shown again from the list";
+    EXPECT_EQ(UndoSteps(), Steps + 1);
+
+    Box->click();
+    EXPECT_EQ(List->FindSourceOf(Mic->GetAudioID(0)), nullptr);
+    EXPECT_FALSE(Box->isChecked());
+    EXPECT_EQ(UndoSteps(), Steps + 2);
+    ASSERT_TRUE(Undo());
+    EXPECT_NE(List->FindSourceOf(Mic->GetAudioID(0)), nullptr);
 }
 
 } // namespace io_options_fader_channel_tests

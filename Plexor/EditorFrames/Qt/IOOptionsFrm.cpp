@@ -119,6 +119,12 @@ UnicodeString OptionTypeKey(int32_t Code) {
     return {};
 }
 
+// A key term's name without its namespace ("IOTYPE.MIC" names the list "MIC").
+UnicodeString WithoutNamespace(const UnicodeString& Name) {
+    const size_t Dot = Name.rfind(u'.');
+    return Dot == std::u16string::npos ? Name : UnicodeString(Name.substr(Dot + 1));
+}
+
 // An option combo's items: the key terms of the group, each with its value.
 void InitComboBox(QComboBox* Box, const char16_t* Group) {
     VAQLog(LogIOOptions, u"%s CB=%s OptionGroup= %s", u"TIOOptionsFrm::InitComboBox",
@@ -128,7 +134,7 @@ void InitComboBox(QComboBox* Box, const char16_t* Group) {
     const QSignalBlocker Quiet(Box);
     Box->clear();
     for (const Bo_ns::TListObject& Term : Terms)
-        Box->addItem(ToQString(Term.GetName()), static_cast<int32_t>(Term.id));
+        Box->addItem(ToQString(HWDBDisplayText(Term.GetName())), static_cast<int32_t>(Term.id));
 }
 
 } // namespace
@@ -443,7 +449,7 @@ void TIOOptionsFrm::UpdatePanels(bool Force) {
             Panels = {u"IOP_None"};
         } else {
             const UnicodeString Key = OptionTypeKey(Code);
-            Panels = IOOptionPanels(Key.empty() ? std::vector<UnicodeString>{} : KeyTermNames(Key),
+            Panels = IOOptionPanels(Key.empty() ? std::vector<UnicodeString>{} : KeyTermNames(WithoutNamespace(Key)),
                                     KeyTermNames(u"WIZARD_EXCLUSIVE_IOCONFIGOPTIONS"), WizardDevice());
         }
         ++FPanelBuilds;
@@ -465,7 +471,8 @@ void TIOOptionsFrm::InitOptionPanel(QWidget* Panel) {
     const bool Was = std::exchange(FUpdating, true);
     Pxd_ns::TIOUnit* Unit = FChannel != nullptr ? FChannel->GetOwnerUnit() : nullptr;
     if (Name == "IOP_Info") {
-        FInfo->setText(ToQString(OptionTypeKey(FOptionType)));
+        const UnicodeString Key = OptionTypeKey(FOptionType);
+        FInfo->setText(Key.empty() ? QString() : ToQString(HWDBDisplayText(Key)));
     } else if (Name == "IOP_Label") {
         FLabelEditor->ShowLabel(FObject != nullptr ? FObject->GetLabelText() : UnicodeString());
     } else if (Name == "IOP_Format") {

@@ -515,8 +515,9 @@ void TUnitOptionsFrm::FillHeadroomN(int32_t Index) {
     // A list too short to say what to show leaves the panel as it is.
     if (!Spec)
         return;
-    FHeadroomNames[Index] = Spec->PropertyKey;
-    FHeadroomLabels[Index]->setText(ToQString(Spec->LabelKey));
+    // The label, unit and property name are the database's texts of the keys the list names.
+    FHeadroomNames[Index] = HWDBDisplayText(Spec->PropertyKey);
+    FHeadroomLabels[Index]->setText(ToQString(HWDBDisplayText(Spec->LabelKey)));
     QComboBox* Box = FHeadroomBoxes[Index];
     const QSignalBlocker Quiet(Box);
     Box->clear();
@@ -527,15 +528,16 @@ void TUnitOptionsFrm::FillHeadroomN(int32_t Index) {
         else
             Pxd_ns::TIOUnit::ListUnitPartOptions(FUnit, Spec->ValueList.c_str(), &Values);
         for (const Bo_ns::TListObject& Value : Values)
-            Box->addItem(ToQString(Value.GetName()), static_cast<int32_t>(Value.id));
+            Box->addItem(ToQString(HWDBDisplayText(Value.GetName())), static_cast<int32_t>(Value.id));
     } else {
+        const UnicodeString Unit = HWDBDisplayText(Spec->UnitKey);
         for (int32_t Value : LevelValues(Spec->Lowest, Spec->Highest))
-            Box->addItem(ToQString(Platform::Format(u"%d %s", Value, Spec->UnitKey)), Value);
+            Box->addItem(ToQString(Platform::Format(u"%d %s", Value, Unit)), Value);
     }
     Bo_ns::IVAQPropertyManager* Manager = ManagerOf(FUnit);
-    const int32_t Present = Manager != nullptr && Manager->HasProperty(Spec->PropertyKey)
-                                ? Manager->GetPropValue<int8_t>(Spec->PropertyKey)
-                                : 1;
+    const UnicodeString& Property = FHeadroomNames[Index];
+    const int32_t Present =
+        Manager != nullptr && Manager->HasProperty(Property) ? Manager->GetPropValue<int8_t>(Property) : 1;
     Box->setCurrentIndex(Box->findData(Present));
 }
 

@@ -2,8 +2,10 @@
 // box's caption and state by the device and its limit, the add with its pool, source and label as one undo step, the
 // wizard keeping a fader channel it uses (its source and label cleared) where another device deletes it, and the
 // panel's height without editors. The mute-logic boxes by the device's mute logics and limit, and the selector-list
-// boxes.
+// boxes. The panels of a microphone card as the sample definitions list them.
+#include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Plexor/EditorFrames/Qt/IOOptionsFrm.h"
+#include "Plexor/EditorFrames/Qt/UnitOptionsFrm.h"
 #include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
 #include "TestSupport/ControllerFixture.h"
 
@@ -13,14 +15,19 @@
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 #include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
-namespace io_options_fader_channel_tests {
+namespace io_options_console_tests {
 
 using Plexor_ns::TIOOptionsFrm;
 using namespace ctrltest;
@@ -34,7 +41,7 @@ public:
     int Calls = 0;
 };
 
-class IOOptionsFaderChannel : public ControllerTest {
+class IOOptionsConsole : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
@@ -88,7 +95,7 @@ protected:
     std::unique_ptr<TIOOptionsFrm> Frame;
 };
 
-TEST_F(IOOptionsFaderChannel, AnAddIsOneUndoStepWithThePoolTheSourceAndTheLabel) {
+TEST_F(IOOptionsConsole, AnAddIsOneUndoStepWithThePoolTheSourceAndTheLabel) {
     TIOChannel* Mic = Input();
     ASSERT_NE(Mic, nullptr);
     Show(Mic);
@@ -116,7 +123,7 @@ TEST_F(IOOptionsFaderChannel, AnAddIsOneUndoStepWithThePoolTheSourceAndTheLabel)
     EXPECT_EQ(Audio->FindFaderChannelBySource(Mic), nullptr);
 }
 
-TEST_F(IOOptionsFaderChannel, TheWizardKeepsAFaderChannelItUsesOnceAndClearsItsSourceAndLabel) {
+TEST_F(IOOptionsConsole, TheWizardKeepsAFaderChannelItUsesOnceAndClearsItsSourceAndLabel) {
     TIOChannel* Mic = Input();
     Show(Mic);
     Click();
@@ -137,7 +144,7 @@ TEST_F(IOOptionsFaderChannel, TheWizardKeepsAFaderChannelItUsesOnceAndClearsItsS
     EXPECT_EQ(LabelOf(Made), Mic->GetLabelText()) << "the label comes back in the same step";
 }
 
-TEST_F(IOOptionsFaderChannel, ADeviceTheWizardDidNotMakeAddsToMixer1AndDeletes) {
+TEST_F(IOOptionsConsole, ADeviceTheWizardDidNotMakeAddsToMixer1AndDeletes) {
     MakeNonWizard();
     TIOChannel* Mic = Input();
     Show(Mic);
@@ -155,7 +162,7 @@ TEST_F(IOOptionsFaderChannel, ADeviceTheWizardDidNotMakeAddsToMixer1AndDeletes) 
     EXPECT_EQ(UndoSteps(), Steps + 1);
 }
 
-TEST_F(IOOptionsFaderChannel, AtTheLimitOnlyAChannelThatHasOneMayUseTheBox) {
+TEST_F(IOOptionsConsole, AtTheLimitOnlyAChannelThatHasOneMayUseTheBox) {
     TIOChannel* First = Input(0);
     TIOChannel* Second = Input(1);
     ASSERT_NE(Second, nullptr);
@@ -176,7 +183,7 @@ TEST_F(IOOptionsFaderChannel, AtTheLimitOnlyAChannelThatHasOneMayUseTheBox) {
     EXPECT_TRUE(Box()->isEnabled());
 }
 
-TEST_F(IOOptionsFaderChannel, MuteLogicBoxesAreTheDevicesMuteLogicsUpToItsLimit) {
+TEST_F(IOOptionsConsole, MuteLogicBoxesAreTheDevicesMuteLogicsUpToItsLimit) {
     dynamic_cast<IVAQEditObject*>(Audio->GetMuteLogics()->GetByIndex(1))->SetLabel(u"Studio Red");
     SetDeviceLimit(*Console, u"RESOURCE.MAX_MUTE_LOGICS", 3);
     MakeNonWizard();
@@ -194,7 +201,7 @@ TEST_F(IOOptionsFaderChannel, MuteLogicBoxesAreTheDevicesMuteLogicsUpToItsLimit)
     EXPECT_FALSE(Frame->findChild<QCheckBox*>("ML5")->isHidden());
 }
 
-TEST_F(IOOptionsFaderChannel, SelectorBoxesAddAndRemoveTheChannelInTheirList) {
+TEST_F(IOOptionsConsole, SelectorBoxesAddAndRemoveTheChannelInTheirList) {
     TIOChannel* Mic = Input();
     Frame->GetPropertyController()->SetContext(Mic);
     Frame->ShowOptionPanels({u"IOP_WizardView"});
@@ -219,4 +226,52 @@ TEST_F(IOOptionsFaderChannel, SelectorBoxesAddAndRemoveTheChannelInTheirList) {
     EXPECT_NE(List->FindSourceOf(Mic->GetAudioID(0)), nullptr);
 }
 
-} // namespace io_options_fader_channel_tests
+TEST_F(IOOptionsConsole, AnInputShowsItsTypesPanelsInTheirOrderAndTheWizardsOwnOnlyOnAWizardConsole) {
+    TIOChannel* Mic = Input();
+    Frame->GetPropertyController()->SetContext(Mic);
+    const std::vector<std::string> Wizard{"IOP_Info",    "IOP_Label",     "IOP_Format",     "IOP_Headroom",
+                                          "IOP_Mic4060", "IOP_MuteLogic", "IOP_WizardView", "IOP_FaderChannel"};
+    EXPECT_EQ(optionpanelstest::ShownPanels(*Frame), Wizard);
+    EXPECT_EQ(Frame->findChild<QLabel*>("InfoLabel")->text(), "Mic");
+    auto* Src = Frame->findChild<QComboBox*>("cbSrc");
+    ASSERT_EQ(Src->count(), 2);
+    EXPECT_EQ(Src->itemText(1), "On");
+    EXPECT_EQ(Src->itemData(1).toInt(), 1);
+    EXPECT_FALSE(qttest::SaveScreenshot(*Frame, QStringLiteral("io-options")).isEmpty());
+
+    MakeNonWizard();
+    Frame->SetObject(Mic, true);
+    std::vector<std::string> Other = Wizard;
+    Other.erase(std::find(Other.begin(), Other.end(), "IOP_WizardView"));
+    EXPECT_EQ(optionpanelstest::ShownPanels(*Frame), Other);
+}
+
+TEST_F(IOOptionsConsole, AMicrophoneCardShowsItsListedUnitPanelsAndBoxes) {
+    EC_ns::TVAQEditCtrlBaseInit Init{nullptr};
+    TVAQEditCtrlOUnitBase Units(nullptr, &Init);
+    Units.Initialize();
+    Units.SetEditMode(EC_ns::cmEdit);
+    Units.SetContext(Console);
+    Plexor_ns::TUnitOptionsFrm Options;
+    Options.resize(420, 600);
+    Options.show();
+    Options.SetController(&Units);
+    Options.UpdatePanels(Card, true);
+    EXPECT_EQ(optionpanelstest::ShownPanels(Options),
+              (std::vector<std::string>{"UOP_Info", "UOP_Name", "UOP_Location", "UOP_AnalogLevel", "UOP_Headroom250",
+                                        "UOP_Headroom_1", "UOP_SubTypes", "UOP_PowerInfo", "UOP_XMLOpt"}));
+    EXPECT_EQ(Options.findChild<QLabel*>("lblUOP_Headroom_1")->text(), "Mic Gain Range");
+    auto* Third = Options.findChild<QComboBox*>("cbUOP_Headroom_1");
+    ASSERT_EQ(Third->count(), 21);
+    EXPECT_EQ(Third->itemText(0), "-10 dB");
+    auto* Mic = Options.findChild<QComboBox*>("cbHeadroom250");
+    ASSERT_EQ(Mic->count(), 25);
+    EXPECT_EQ(Mic->itemText(24), "24 dB");
+    auto* Types = Options.findChild<QComboBox*>("cbSubTypes");
+    ASSERT_EQ(Types->count(), 2) << "the replacing card and the card's own type";
+    EXPECT_TRUE(Types->itemText(0).startsWith("Sample Line Out 8"));
+    EXPECT_EQ(Types->currentIndex(), 1);
+    EXPECT_FALSE(qttest::SaveScreenshot(Options, QStringLiteral("unit-options")).isEmpty());
+}
+
+} // namespace io_options_console_tests

@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 
@@ -142,6 +144,30 @@ TEST_F(IOOptionsConsole, TheWizardKeepsAFaderChannelItUsesOnceAndClearsItsSource
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Audio->FindFaderChannelBySource(Mic), Made);
     EXPECT_EQ(LabelOf(Made), Mic->GetLabelText()) << "the label comes back in the same step";
+}
+
+TEST_F(IOOptionsConsole, ARenameOfAPooledInputRenamesItsFaderChannelWithIt) {
+    std::vector<bool> Renames;
+    Frame->GetPropertyController()->OnBeginAction = [&](EC_ns::TVAQEditControllerBase*, int32_t Action,
+                                                        TVAQEditCtrlDragObject* Parameters) {
+        if (Action == EC_ns::ecaRename && Parameters != nullptr)
+            Renames.push_back(Parameters->GetParameter<bool>(u"ChangeFaderChannelName"));
+        return true;
+    };
+    TIOChannel* Mic = Input();
+    Show(Mic);
+    auto* Label = Frame->findChild<QLineEdit*>("LabelEdit");
+    Frame->ShowOptionPanels({u"IOP_Label", u"IOP_FaderChannel"});
+    Label->selectAll();
+    QTest::keyClicks(Label, "Presenter");
+    QTest::keyClick(Label, Qt::Key_Return);
+    Click();
+    ASSERT_TRUE(Box()->isChecked());
+    Frame->ShowOptionPanels({u"IOP_Label", u"IOP_FaderChannel"});
+    Label->selectAll();
+    QTest::keyClicks(Label, "Guest");
+    QTest::keyClick(Label, Qt::Key_Return);
+    EXPECT_EQ(Renames, (std::vector<bool>{false, true}));
 }
 
 TEST_F(IOOptionsConsole, ADeviceTheWizardDidNotMakeAddsToMixer1AndDeletes) {

@@ -245,6 +245,25 @@ TEST_F(IOOptionsFrm, SourcesStreamsAndMuteLogicsGoToTheMastersActions) {
     EXPECT_EQ(Starts[0].TagFlag, 1);
 }
 
+TEST_F(IOOptionsFrm, ChannelGroupBoxesRunTheUnitControllersActions) {
+    std::vector<int32_t> Units;
+    Frame->GetUnitController()->OnBeginAction = [&](EC_ns::TVAQEditControllerBase*, int32_t Action,
+                                                    EC_ns::TVAQEditCtrlDragObject*) {
+        Units.push_back(Action);
+        return true;
+    };
+    Frame->SetObject(Channel(u"Mic 1"), false);
+    Frame->ShowOptionPanels({u"IOP_SDI_SRC", u"IOP_SDI_AudioGroup"});
+    for (const char* Name : {"cbSDISrc", "cbSDIAudiogroup"}) {
+        auto* Box = Frame->findChild<QComboBox*>(Name);
+        Box->addItem("choice", 1);
+        Box->setCurrentIndex(Box->count() - 1);
+        emit Box->activated(Box->currentIndex());
+    }
+    // The unit controller's actions: 112 sets a channel group's sample-rate converter, 111 its audio group.
+    EXPECT_EQ(Units, (std::vector<int32_t>{112, 111}));
+}
+
 TEST_F(IOOptionsFrm, SourceButtonsPointThePickersAtTheirField) {
     TRecordingPickers Pickers;
     EC_ns::SetAudioPickerFrame(&Pickers);

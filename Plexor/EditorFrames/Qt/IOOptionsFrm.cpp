@@ -803,8 +803,10 @@ Pxd_ns::IFaderCh* TIOOptionsFrm::FindFaderChannel() const {
 Bo_ns::IBlockObject* TIOOptionsFrm::FaderChannelContext() const {
     if (FDevice == nullptr || FChannel == nullptr || FChannel->IsOutputChannel())
         return nullptr;
+    // Looked up again: the controller may ask after an undo took the remembered channel away.
+    Pxd_ns::IFaderCh* Own = FindFaderChannel();
     Pxd_ns::IVirtualMixer* Mixer =
-        FFaderCh != nullptr ? FDevice->GetVirtualMixer(FFaderCh->GetFaderMixerNumber()) : FDevice->GetVirtualMixerAt(0);
+        Own != nullptr ? FDevice->GetVirtualMixer(Own->GetFaderMixerNumber()) : FDevice->GetVirtualMixerAt(0);
     Pxd_ns::IPXRedirector* List = Mixer != nullptr ? Mixer->GetFaderChannelRedirector() : nullptr;
     return List != nullptr ? List->AsBlockObject() : nullptr;
 }
@@ -939,6 +941,7 @@ void TIOOptionsFrm::AddInputPoolClick() {
     if (FUpdating || FFaderChs->IsExecutingAction())
         return;
     const bool Was = std::exchange(FUpdating, true);
+    FFaderCh = FindFaderChannel();
     // The add with its follow-up writes, or the delete (or what the wizard does instead), is one undo step.
     Bo_ns::IUndoManager* Undo = FFaderChs->GetUndoManager();
     const bool Add = FAddInputPool->isChecked();

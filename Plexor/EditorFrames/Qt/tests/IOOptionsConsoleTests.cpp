@@ -123,6 +123,12 @@ TEST_F(IOOptionsConsole, AnAddIsOneUndoStepWithThePoolTheSourceAndTheLabel) {
     ASSERT_TRUE(Undo());
     EXPECT_EQ(FaderChCount(), Before);
     EXPECT_EQ(Audio->FindFaderChannelBySource(Mic), nullptr);
+    // The box still shows the channel the undo took away: a click looks it up again, finds none to remove and shows
+    // the box as it is.
+    Click();
+    EXPECT_EQ(FaderChCount(), Before);
+    EXPECT_EQ(Frame->GetFaderChannel(), nullptr);
+    EXPECT_FALSE(Box()->isChecked());
 }
 
 TEST_F(IOOptionsConsole, TheWizardKeepsAFaderChannelItUsesOnceAndClearsItsSourceAndLabel) {

@@ -269,6 +269,10 @@ TEST_F(IOOptionsConsole, AnInputShowsItsTypesPanelsInTheirOrderAndTheWizardsOwnO
     ASSERT_EQ(Src->count(), 2);
     EXPECT_EQ(Src->itemText(1), "On");
     EXPECT_EQ(Src->itemData(1).toInt(), 1);
+    auto* Mode = Frame->findChild<QComboBox*>("cbDigiMode");
+    ASSERT_EQ(Mode->count(), 2);
+    EXPECT_EQ(Mode->itemText(1), "S/PDIF");
+    EXPECT_EQ(Frame->findChild<QComboBox*>("cbSDIAudiogroup")->itemText(0), "Group 1");
     EXPECT_FALSE(qttest::SaveScreenshot(*Frame, QStringLiteral("io-options")).isEmpty());
 
     MakeNonWizard();

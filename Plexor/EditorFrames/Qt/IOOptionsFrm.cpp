@@ -4,24 +4,40 @@
 
 #include "Components/Controls/Qt/Forms/VAQGCItems.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "Platform/Format.h"
 #include "Plexor/EditorFrames/Core/IOOptionsRules.h"
+#include "Shared/Services/VAQApp.h"
+#include "Shared/Services/VAQEditorContainerProvider.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Base/PXRedirEdit.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOLogic.h"
 #include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Ids/LogicID.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+#include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXData/Project/PXClassCreators.h"
+#include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/Framework/ECPickerSeams.h"
 #include "VAQPXLogic/Framework/EditControllerBase.h"
 #include "VAQPXLogic/IOUnits/EditCtrlOUnitBase.h"
 #include "VAQPXLogic/IOUnits/UnitDragObject.h"
+#include "VAQPXLogic/Mixer/CtrlFaderChs.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +57,7 @@ constexpr int32_t ActionRename = 8;
 constexpr int32_t ActionSetSource = 175;
 constexpr int32_t ActionStereo = 177;
 constexpr int32_t ActionMuteLogic = 178;
-constexpr uint8_t StateStopped = 6;
+constexpr int32_t ActionStream = 179;
 // Bit 15 of the 16-bit number of a channel's audio id.
 constexpr uint32_t HighAudioBit = 0x8000;
 
@@ -53,6 +69,35 @@ int32_t NumberOf(Bo_ns::IVAQPropertyManager* Manager, const char16_t* Name, int3
     if (Manager == nullptr || !Manager->HasProperty(Name))
         return Default;
     return Manager->GetPropValue<int32_t>(Name);
+}
+
+Bo_ns::IVAQPropertyManager* DeviceManager(Pxd_ns::IBaseDevice* Device) {
+    return Device != nullptr ? ManagerOf(dynamic_cast<Bo_ns::IVAQClass*>(Device)) : nullptr;
+}
+
+Pxd_ns::IAudio* AudioOf(Pxd_ns::IBaseDevice* Device) {
+    return Device != nullptr ? Device->GetDeviceAudio() : nullptr;
+}
+
+Bo_ns::IVAQEditObject* EditObjectOf(Pxd_ns::IFaderCh* Channel) {
+    Pxd_ns::IPXObject* Object = Channel != nullptr ? Channel->AsPXObject() : nullptr;
+    return Object != nullptr ? dynamic_cast<Bo_ns::IVAQEditObject*>(Object->AsBlockObject()) : nullptr;
+}
+
+// The value of a define named "$Namespace.Name"; none when undefined.
+std::optional<int32_t> DefineValue(const UnicodeString& Key) {
+    const std::u16string& Text = Key;
+    const size_t Dot = Text.find(u'.');
+    if (Text.empty() || Text[0] != u'$' || Dot == std::u16string::npos)
+        return std::nullopt;
+    const UnicodeString Namespace(Text.substr(1, Dot - 1));
+    const UnicodeString Name(Text.substr(Dot + 1));
+    Bo_ns::TObjectsList Defines(nullptr, u"IOOptFrm_Defines");
+    Pxd_ns::GetHWDBQueries().FindDefines(Namespace, &Defines);
+    for (const Bo_ns::TListObject& Entry : Defines)
+        if (Entry.GetName().UpperCase() == Name.UpperCase())
+            return static_cast<int32_t>(Entry.id);
+    return std::nullopt;
 }
 
 std::vector<UnicodeString> KeyTermNames(const UnicodeString& Key) {
@@ -74,6 +119,12 @@ UnicodeString OptionTypeKey(int32_t Code) {
     return {};
 }
 
+// A key term's name without its namespace ("IOTYPE.MIC" names the list "MIC").
+UnicodeString WithoutNamespace(const UnicodeString& Name) {
+    const size_t Dot = Name.rfind(u'.');
+    return Dot == std::u16string::npos ? Name : UnicodeString(Name.substr(Dot + 1));
+}
+
 // An option combo's items: the key terms of the group, each with its value.
 void InitComboBox(QComboBox* Box, const char16_t* Group) {
     VAQLog(LogIOOptions, u"%s CB=%s OptionGroup= %s", u"TIOOptionsFrm::InitComboBox",
@@ -83,7 +134,7 @@ void InitComboBox(QComboBox* Box, const char16_t* Group) {
     const QSignalBlocker Quiet(Box);
     Box->clear();
     for (const Bo_ns::TListObject& Term : Terms)
-        Box->addItem(ToQString(Term.GetName()), static_cast<int32_t>(Term.id));
+        Box->addItem(ToQString(HWDBDisplayText(Term.GetName())), static_cast<int32_t>(Term.id));
 }
 
 } // namespace
@@ -93,18 +144,35 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* Owner) : TBaseFrame(Owner, u"TIOOptionsFrm
     resize(420, 440);
     BuildPanels();
     for (const char* Name :
-         {"IOP_None",    "IOP_Info",       "IOP_Label",          "IOP_Format",      "IOP_NoOptions",    "IOP_Source",
-          "IOP_SRC",     "IOP_SDI_SRC",    "IOP_SDI_AudioGroup", "IOP_DigiMode",    "IOP_DigiOutMode",  "IOP_Dither",
-          "IOP_PullUp",  "IOP_MuteLogic",  "IOP_Headroom",       "IOP_Headroom250", "IOP_FaderChannel", "IOP_DirectACI",
-          "IOP_Mic4060", "IOP_FIXEDAES67", "IOP_GPO_SENDTRAP"})
+         {"IOP_None",        "IOP_Info",        "IOP_Label",        "IOP_Format",         "IOP_NoOptions",
+          "IOP_Source",      "IOP_SRC",         "IOP_SDI_SRC",      "IOP_SDI_AudioGroup", "IOP_DigiMode",
+          "IOP_DigiOutMode", "IOP_Dither",      "IOP_PullUp",       "IOP_MuteLogic",      "IOP_GPOSource",
+          "IOP_Headroom",    "IOP_Headroom250", "IOP_FaderChannel", "IOP_DirectACI",      "IOP_WizardView",
+          "IOP_Mic4060",     "IOP_FIXEDAES67",  "IOP_ABONNEMENT",   "IOP_GPO_SENDTRAP"})
         RegisterOptionPanel(findChild<QWidget*>(Name));
     FProps = std::make_unique<Pxd_ns::TEditControllerPropMan>(&Container(), &FPropsInit);
     FUnits = std::make_unique<Pxd_ns::TVAQEditCtrlOUnitBase>(&Container(), &FUnitsInit);
+    FFaderChs = std::make_unique<Pxd_ns::TEditControllerFaderChs>(&Container(), &FFaderChsInit);
     Container().RegisterController(FProps.get());
     Container().RegisterController(FUnits.get());
+    Container().RegisterController(FFaderChs.get());
     FProps->Initialize();
     FUnits->Initialize();
+    FFaderChs->Initialize();
     FUnits->SetRmtEC(FProps.get());
+    // The fader-channel list of the selected input's mixer; its fader channel selected.
+    FFaderChs->OnGetContext = [this](EC_ns::TVAQEditControllerBase*, Bo_ns::IBlockObject*, Bo_ns::IBlockObject*& Out) {
+        Out = FaderChannelContext();
+        return true;
+    };
+    FFaderChs->SetRmtEC(FProps.get());
+    Vaqapp::IVAQApp* App = EC_ns::GetECApplication();
+    FFaderEditors = std::make_unique<Vaqobjecteditor_ns::TVAQEditorContainer>(
+        Vaqobjecteditor_ns::EditorContainerControllerKind, FPanelFaderCh, FFaderChs.get(),
+        App != nullptr ? App->GetEditorContainerProvider() : nullptr);
+    FFaderEditors->SetGUIFrameName(u"SHORT_FRAME");
+    if (QWidget* Editors = FFaderEditors->GetFrameControl())
+        Editors->setGeometry(0, 0, FPanelFaderCh->width(), 0);
     // The unit controller works on the device of the selected channel's unit.
     FUnits->OnGetContext = [this](EC_ns::TVAQEditControllerBase*, Bo_ns::IBlockObject*, Bo_ns::IBlockObject*& Out) {
         Out = FDevice != nullptr ? dynamic_cast<Bo_ns::IBlockObject*>(FDevice) : nullptr;
@@ -133,8 +201,12 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* Owner) : TBaseFrame(Owner, u"TIOOptionsFrm
 TIOOptionsFrm::~TIOOptionsFrm() {
     FLabelEditor.reset();
     BeforeDestruction();
+    FFaderEditors.reset();
+    FFaderChs->OnGetContext = nullptr;
+    FFaderChs->SetRmtEC(nullptr);
     FUnits->SetRmtEC(nullptr);
     FProps->SetRmtEC(nullptr);
+    FFaderChs.reset();
     FUnits.reset();
     FProps.reset();
 }
@@ -195,16 +267,17 @@ void TIOOptionsFrm::BuildPanels() {
 
     P = MakePanel("IOP_Source", 60);
     FLeftCaption = AddPanelLabel(P, "Label5", QStringLiteral("Left Source"), 4, 6);
-    FLeftSource = AddPanelControl<QLineEdit>(P, "ASourceL", 150, 4, 150);
-    FLeftSource->setReadOnly(true);
-    FLeftSource->setPlaceholderText(QStringLiteral("(not assigned)"));
-    AddPanelControl<QPushButton>(P, "Button1", 305, 3, 70)->setText(QStringLiteral("Source..."));
+    FLeftSource = AddPanelControl<Vaqobjecteditor_ns::TVAQAudioLink>(P, "ASourceL", 150, 4, 150);
+    FLeftSource->OnIDChange = [this](Vaqobjecteditor_ns::TVAQAudioLink*) { SourceChanged(false); };
+    auto* LeftButton = AddPanelControl<QPushButton>(P, "Button1", 305, 3, 70);
+    LeftButton->setText(QStringLiteral("Source..."));
+    connect(LeftButton, &QPushButton::clicked, this, [this] { PickAudioSource(FLeftSource); });
     FRightCaption = AddPanelLabel(P, "Label14", QStringLiteral("Right Source"), 4, 36);
-    FRightSource = AddPanelControl<QLineEdit>(P, "ASourceR", 150, 34, 150);
-    FRightSource->setReadOnly(true);
-    FRightSource->setPlaceholderText(QStringLiteral("(not assigned)"));
+    FRightSource = AddPanelControl<Vaqobjecteditor_ns::TVAQAudioLink>(P, "ASourceR", 150, 34, 150);
+    FRightSource->OnIDChange = [this](Vaqobjecteditor_ns::TVAQAudioLink*) { SourceChanged(true); };
     FRightButton = AddPanelControl<QPushButton>(P, "Button3", 305, 33, 70);
     FRightButton->setText(QStringLiteral("Source..."));
+    connect(FRightButton, &QPushButton::clicked, this, [this] { PickAudioSource(FRightSource); });
 
     P = MakePanel("IOP_SRC", 30);
     FSrc = OptionCombo(P, "cbSrc", QStringLiteral("Sample Rate Converter"), u"IOP_SRCOptions", u"SRC");
@@ -240,6 +313,31 @@ void TIOOptionsFrm::BuildPanels() {
         FMuteLogics[static_cast<size_t>(I)] = Box;
     }
 
+    P = MakePanel("IOP_GPOSource", 32);
+    AddPanelLabel(P, "Label11", QStringLiteral("Select Source:"), 4, 6);
+    FGPOSource = AddPanelControl<Vaqobjecteditor_ns::TVAQLogicLink>(P, "GPOSource", 150, 4, 150);
+    FGPOSource->OnIDChange = [this](Vaqobjecteditor_ns::TVAQLogicLink*) { GPOSourceChanged(); };
+    auto* LogicButton = AddPanelControl<QPushButton>(P, "Button2", 305, 3, 70);
+    LogicButton->setText(QStringLiteral("Source..."));
+    connect(LogicButton, &QPushButton::clicked, this, [this] { PickLogicSource(); });
+
+    P = MakePanel("IOP_WizardView", 33);
+    for (int32_t Tag = 0; Tag < 2; ++Tag) {
+        auto* Box = new QCheckBox(QStringLiteral("Selector List %1").arg(Tag + 1), P);
+        Box->setObjectName(QStringLiteral("ckbAddToSelectorList%1").arg(Tag + 1));
+        Box->setGeometry(4 + Tag * 185, 8, 180, 17);
+        connect(Box, &QCheckBox::clicked, this, [this, Tag] { SelectorListClick(Tag); });
+        FSelectorLists[static_cast<size_t>(Tag)] = Box;
+    }
+
+    P = MakePanel("IOP_ABONNEMENT", 41);
+    AddPanelLabel(P, "Label15", QStringLiteral("Default Source Stream"), 4, 6);
+    FSubscription = AddPanelControl<Vaqobjecteditor_ns::TVAQAudioLink>(P, "ALSubscription", 150, 4, 150);
+    FSubscription->OnIDChange = [this](Vaqobjecteditor_ns::TVAQAudioLink*) { StreamSourceChanged(); };
+    auto* StreamButton = AddPanelControl<QPushButton>(P, "Button4", 305, 3, 70);
+    StreamButton->setText(QStringLiteral("..."));
+    connect(StreamButton, &QPushButton::clicked, this, [this] { PickAudioSource(FSubscription); });
+
     P = MakePanel("IOP_Headroom", 30);
     FHeadroom = OptionCombo(P, "cbHeadroom", QStringLiteral("Level Adjust"), nullptr, u"Headroom");
     P = MakePanel("IOP_Headroom250", 30);
@@ -261,10 +359,19 @@ void TIOOptionsFrm::BuildPanels() {
     P = MakePanel("IOP_GPO_SENDTRAP", 29);
     FSendTrap = OptionCheck(P, "cbSendTrap", QStringLiteral("Send Trap"), u"SendTrap");
 
-    P = MakePanel("IOP_FaderChannel", 40);
-    FAddInputPool = new QCheckBox(QStringLiteral("Add to InputPool"), P);
+    FFaderPanel = MakePanel("IOP_FaderChannel", 550);
+    FFaderPanel->resize(457, FFaderPanel->height());
+    auto* Bevel = new QFrame(FFaderPanel);
+    Bevel->setObjectName("Bevel1");
+    Bevel->setFrameShape(QFrame::HLine);
+    Bevel->setGeometry(0, 0, 457, 2);
+    FAddInputPool = new QCheckBox(QStringLiteral("Add to InputPool"), FFaderPanel);
     FAddInputPool->setObjectName("ckbAddInputPool");
-    FAddInputPool->setGeometry(13, 8, 360, 17);
+    FAddInputPool->setGeometry(13, 4, 360, 17);
+    connect(FAddInputPool, &QCheckBox::clicked, this, [this] { AddInputPoolClick(); });
+    FPanelFaderCh = new QWidget(FFaderPanel);
+    FPanelFaderCh->setObjectName("PanelFaderCh");
+    FPanelFaderCh->setGeometry(0, 4 + FAddInputPool->height(), 457, 0);
 }
 
 // ---- selection
@@ -322,6 +429,7 @@ void TIOOptionsFrm::UpdatePanels(bool Force) {
     int32_t IOType = 0;
     bool Direction = true;
     int32_t LogicType = 0;
+    FFaderCh = FindFaderChannel();
     if (FChannel != nullptr) {
         Kind = TIOSignalKind::Channel;
         IOType = FChannel->GetIOType();
@@ -341,10 +449,11 @@ void TIOOptionsFrm::UpdatePanels(bool Force) {
             Panels = {u"IOP_None"};
         } else {
             const UnicodeString Key = OptionTypeKey(Code);
-            Panels = IOOptionPanels(Key.empty() ? std::vector<UnicodeString>{} : KeyTermNames(Key),
+            Panels = IOOptionPanels(Key.empty() ? std::vector<UnicodeString>{} : KeyTermNames(WithoutNamespace(Key)),
                                     KeyTermNames(u"WIZARD_EXCLUSIVE_IOCONFIGOPTIONS"), WizardDevice());
         }
         ++FPanelBuilds;
+        FollowFaderChannel();
         ShowOptionPanels(Panels);
     }
     FUpdating = Was;
@@ -362,7 +471,8 @@ void TIOOptionsFrm::InitOptionPanel(QWidget* Panel) {
     const bool Was = std::exchange(FUpdating, true);
     Pxd_ns::TIOUnit* Unit = FChannel != nullptr ? FChannel->GetOwnerUnit() : nullptr;
     if (Name == "IOP_Info") {
-        FInfo->setText(ToQString(OptionTypeKey(FOptionType)));
+        const UnicodeString Key = OptionTypeKey(FOptionType);
+        FInfo->setText(Key.empty() ? QString() : ToQString(HWDBDisplayText(Key)));
     } else if (Name == "IOP_Label") {
         FLabelEditor->ShowLabel(FObject != nullptr ? FObject->GetLabelText() : UnicodeString());
     } else if (Name == "IOP_Format") {
@@ -376,6 +486,30 @@ void TIOOptionsFrm::InitOptionPanel(QWidget* Panel) {
         for (QWidget* Right : {static_cast<QWidget*>(FRightCaption), static_cast<QWidget*>(FRightSource),
                                static_cast<QWidget*>(FRightButton)})
             Right->setVisible(Shape.HasRight);
+        FLeftSource->SetLink(FChannel != nullptr ? FChannel->GetSubChannelSource(0) : nullptr);
+        FRightSource->SetLink(FChannel != nullptr && Shape.HasRight ? FChannel->GetSubChannelSource(1) : nullptr);
+    } else if (Name == "IOP_GPOSource") {
+        Pxd_ns::TLogicID* Source =
+            FLogic != nullptr ? Pxd_ns::TLogicID::GetLogicIDProperty(FLogic, u"Source") : nullptr;
+        FGPOSource->SetLogicID(Source);
+    } else if (Name == "IOP_ABONNEMENT") {
+        Pxd_ns::IAES67StreamConfig* Stream = FChannel != nullptr ? FChannel->GetAES67StreamConfig(0) : nullptr;
+        Pxd_ns::IPXObject* Config = Stream != nullptr ? Stream->GetPXObject() : nullptr;
+        Bo_ns::IVAQPropertyManager* Record = Config != nullptr ? Config->AsPropertyManager() : nullptr;
+        Bo_ns::IVAQClass* Source = Record != nullptr && Record->HasProperty(u"Source")
+                                       ? Record->GetPropValue<Bo_ns::IVAQClass*>(u"Source")
+                                       : nullptr;
+        FSubscription->SetLink(Source != nullptr ? dynamic_cast<Pxd_ns::IAudioID*>(Source) : nullptr);
+    } else if (Name == "IOP_WizardView") {
+        for (int32_t Tag = 0; Tag < 2; ++Tag) {
+            Pxd_ns::ISelSourceList* List = SelectorList(static_cast<uint32_t>(Tag));
+            Pxd_ns::IAudioID* Own = FChannel != nullptr ? FChannel->GetAudioID(0) : nullptr;
+            QCheckBox* Box = FSelectorLists[static_cast<size_t>(Tag)];
+            const QSignalBlocker Quiet(Box);
+            Box->setChecked(List != nullptr && Own != nullptr && List->FindSourceOf(Own) != nullptr);
+        }
+    } else if (Name == "IOP_FaderChannel") {
+        SetFaderChannel(FFaderCh);
     } else if (Name == "IOP_SRC") {
         ShowChoice(FSrc, RecordNumber(u"SRC", 1));
     } else if (Name == "IOP_DigiMode") {
@@ -417,13 +551,21 @@ void TIOOptionsFrm::InitOptionPanel(QWidget* Panel) {
     } else if (Name == "IOP_MuteLogic") {
         bool SourceSet = false;
         const uint32_t Mask = FChannel != nullptr ? FChannel->GetMuteLogics(SourceSet) : 0;
+        std::optional<int32_t> WizardNumber;
+        if (WizardDevice())
+            WizardNumber = DefineValue(WizardMuteLogicsKey(NumberOf(DeviceManager(FDevice), u"WizMode", 0)));
         const std::vector<TMuteLogicBox> Boxes =
-            MuteLogicBoxes(DeviceConst(u"RESOURCE.MAX_MUTE_LOGICS", 0), std::nullopt, Mask, SourceSet);
+            MuteLogicBoxes(DeviceConst(u"RESOURCE.MAX_MUTE_LOGICS", 0), WizardNumber, Mask, SourceSet);
+        Pxd_ns::IAudio* Audio = AudioOf(FDevice);
+        Bo_ns::IBOBaseVector* Names = Audio != nullptr ? Audio->GetMuteLogics() : nullptr;
         for (size_t I = 0; I < FMuteLogics.size(); ++I) {
             QCheckBox* Box = FMuteLogics[I];
             const QSignalBlocker Quiet(Box);
             const bool Known = I < Boxes.size();
-            Box->setText(QStringLiteral("Mute Logic %1").arg(I + 1));
+            Bo_ns::IBlockObject* Logic =
+                Names != nullptr && I < Names->Size() ? Names->GetByIndex(static_cast<uint32_t>(I)) : nullptr;
+            auto* Named = Logic != nullptr ? dynamic_cast<Bo_ns::IVAQEditObject*>(Logic) : nullptr;
+            Box->setText(Named != nullptr ? ToQString(Named->GetLabel()) : QStringLiteral("Mute Logic %1").arg(I + 1));
             Box->setVisible(Known && Boxes[I].Visible);
             Box->setEnabled(Known && Boxes[I].Enabled);
             Box->setChecked(Known && Boxes[I].Checked);
@@ -540,8 +682,300 @@ void TIOOptionsFrm::OnPropertyActionState(EC_ns::TVAQEditControllerBase* Sender,
     if (Sender == FProps.get())
         return;
     const bool Watched = ActionID == ActionRename || (ActionID >= ActionSetSource && ActionID <= ActionMuteLogic);
-    if (State == StateStopped && Watched)
+    if (State == EC_ns::eatActionStopped && Watched)
         UpdatePanels(true);
+}
+
+void TIOOptionsFrm::SourceChanged(bool Right) {
+    Vaqobjecteditor_ns::TVAQAudioLink* Field = Right ? FRightSource : FLeftSource;
+    if (FUpdating || FChannel == nullptr)
+        return;
+    auto* Chosen = dynamic_cast<Bo_ns::IVAQEditObject*>(Field->GetReceivedID());
+    RunMasterAction(ActionSetSource, [&](EC_ns::TVAQEditCtrlDragObject& P) {
+        P.SetParameter(u"RIGHTSOURCE", Right);
+        P.SetParameter(u"LEFTSOURCE", !Right);
+        P.ClearDragSrcObjs();
+        if (Chosen != nullptr)
+            P.AddDragSrcObj(Chosen);
+    });
+}
+
+void TIOOptionsFrm::StreamSourceChanged() {
+    if (FUpdating || FChannel == nullptr)
+        return;
+    // The text of the source the field received (what it shows once taken); none clears the subscription.
+    Pxd_ns::TAudioID* Chosen = FSubscription->GetReceivedID();
+    const UnicodeString Text =
+        Chosen != nullptr && !Chosen->IsAudioIDEmpty() ? Chosen->GetAudioIDText() : UnicodeString();
+    RunMasterAction(ActionStream, [&](EC_ns::TVAQEditCtrlDragObject& P) {
+        P.ClearDragSrcObjs();
+        P.SetParameter(u"STREAM_SOURCE", Text);
+    });
+}
+
+void TIOOptionsFrm::GPOSourceChanged() {
+    if (FUpdating || FLogic == nullptr || FProps->GetRmtEC() == nullptr)
+        return;
+    Pxd_ns::TLogicID* Chosen = FGPOSource->GetReceivedID();
+    if (Chosen == nullptr)
+        return;
+    EC_ns::TVAQEditControllerBase::SetProperty<Bo_ns::IVAQClass*>(
+        FProps->GetRmtEC(), dynamic_cast<Bo_ns::IVAQClass*>(Chosen), u"Source", nullptr, UnicodeString());
+}
+
+void TIOOptionsFrm::PickAudioSource(Vaqobjecteditor_ns::TVAQAudioLink* Field) {
+    EC_ns::IVAQAudioPickerFrame* Picker = EC_ns::GetAudioPickerFrame();
+    if (Picker == nullptr || FObject == nullptr)
+        return;
+    // The picker opens on the device of the present source, else on the signal's own.
+    Pxd_ns::TAudioID* Present = Field->GetLink();
+    Pxd_ns::IBaseDevice* Device = Present != nullptr ? Present->GetSourceDevice() : nullptr;
+    if (Device == nullptr)
+        Device = FDevice;
+    auto* Block = Device != nullptr ? dynamic_cast<Bo_ns::IBlockObject*>(Device) : nullptr;
+    Field->SetPicker(Picker);
+    Picker->SetLinkTarget(Block != nullptr ? Block->GetID() : 0, Field, false, Present);
+    Picker->ShowHostForm();
+}
+
+void TIOOptionsFrm::PickLogicSource() {
+    EC_ns::IVAQLogicPickerFrame* Picker = EC_ns::GetLogicPickerFrame();
+    if (Picker == nullptr || FLogic == nullptr)
+        return;
+    Pxd_ns::TLogicID* Present = FGPOSource->GetLogicID();
+    Pxd_ns::IBaseDevice* Device = Present != nullptr && Present->IsAssigned() ? Present->GetDevice() : nullptr;
+    if (Device == nullptr)
+        Device = FDevice;
+    auto* Block = Device != nullptr ? dynamic_cast<Bo_ns::IBlockObject*>(Device) : nullptr;
+    Picker->SetLinkTarget(Block != nullptr ? Block->GetID() : 0, FGPOSource, false, Present);
+    Picker->ShowHostForm();
+}
+
+Pxd_ns::ISelSourceList* TIOOptionsFrm::SelectorList(uint32_t Tag) const {
+    Pxd_ns::IAudio* Audio = AudioOf(FDevice);
+    Bo_ns::IBOBaseVector* Lists = Audio != nullptr ? Audio->GetSelSourceLists() : nullptr;
+    Bo_ns::IBlockObject* List = Lists != nullptr && Tag < Lists->Size() ? Lists->GetByIndex(Tag) : nullptr;
+    return List != nullptr ? dynamic_cast<Pxd_ns::ISelSourceList*>(List) : nullptr;
+}
+
+void TIOOptionsFrm::SelectorListClick(int32_t Tag) {
+    if (FUpdating || FChannel == nullptr)
+        return;
+    Pxd_ns::IAudio* Audio = AudioOf(FDevice);
+    Pxd_ns::IAudioID* Own = FChannel->GetAudioID(0);
+    Pxd_ns::ISelSourceList* List = SelectorList(static_cast<uint32_t>(Tag));
+    if (Own == nullptr || List == nullptr)
+        return;
+    const auto Index = static_cast<uint32_t>(Tag);
+    const bool On = FSelectorLists[static_cast<size_t>(Tag)]->isChecked();
+    // One undo step with the list as it was.
+    Bo_ns::IUndoManager* Undo = FProps->GetUndoManager();
+    auto* Sources = dynamic_cast<Bo_ns::IBlockObject*>(List->GetSelSources());
+    const UnicodeString Caption = On ? u"Add to Selector List" : u"Remove from Selector List";
+    if (Undo != nullptr) {
+        Undo->BeginEdit();
+        if (Sources != nullptr)
+            Undo->SaveObject(Sources, Caption, {}, {});
+    }
+    if (On)
+        Audio->AddAudioIDToSelectorSourceList(Own, Index);
+    else
+        Audio->RemoveAudioIDFromSelectorSourceList(Own, Index);
+    if (Undo != nullptr)
+        Undo->EndEdit(Caption);
+    UpdatePanels(true);
+}
+
+// ---- the fader channel
+
+bool TIOOptionsFrm::WizardMode() const {
+    return (NumberOf(DeviceManager(FDevice), u"WizMode", 0) & 0xFF) != 0;
+}
+
+Pxd_ns::IFaderCh* TIOOptionsFrm::FindFaderChannel() const {
+    auto* Channel = FObject != nullptr ? dynamic_cast<Pxd_ns::TIOChannel*>(FObject) : nullptr;
+    if (Channel == nullptr || Channel->IsOutputChannel())
+        return nullptr;
+    Pxd_ns::IAudio* Audio = AudioOf(FDevice);
+    return Audio != nullptr ? Audio->FindFaderChannelBySource(Channel) : nullptr;
+}
+
+Bo_ns::IBlockObject* TIOOptionsFrm::FaderChannelContext() const {
+    if (FDevice == nullptr || FChannel == nullptr || FChannel->IsOutputChannel())
+        return nullptr;
+    // Looked up again: the controller may ask after an undo took the remembered channel away.
+    Pxd_ns::IFaderCh* Own = FindFaderChannel();
+    Pxd_ns::IVirtualMixer* Mixer =
+        Own != nullptr ? FDevice->GetVirtualMixer(Own->GetFaderMixerNumber()) : FDevice->GetVirtualMixerAt(0);
+    Pxd_ns::IPXRedirector* List = Mixer != nullptr ? Mixer->GetFaderChannelRedirector() : nullptr;
+    return List != nullptr ? List->AsBlockObject() : nullptr;
+}
+
+void TIOOptionsFrm::FollowFaderChannel() {
+    if (FFaderChs->IsExecutingAction())
+        return;
+    FFaderChs->UpdateContext();
+    if (Bo_ns::IVAQEditObject* Own = EditObjectOf(FFaderCh)) {
+        if (!FFaderChs->IsSelected(Own)) {
+            FFaderChs->ClearSelection(false);
+            FFaderChs->Select(Own);
+        }
+    } else {
+        FFaderChs->ClearSelection();
+    }
+}
+
+void TIOOptionsFrm::SetFaderChannel(Pxd_ns::IFaderCh* Channel) {
+    if (FFaderChs->IsExecutingAction())
+        return;
+    FFaderCh = Channel;
+    Pxd_ns::IAudio* Audio = AudioOf(FDevice);
+    Bo_ns::IBOBaseVector* Channels = Audio != nullptr ? Audio->GetFaderChs() : nullptr;
+    const int64_t Room = FDevice != nullptr && Channels != nullptr
+                             ? int64_t{DeviceConst(u"RESOURCE.MAX_FADER_CHS", 0)} - int64_t{Channels->Size()}
+                             : 0;
+    const TFaderChannelBox Box = FaderChannelBox(Channel != nullptr, Room, Channel == nullptr || Channel->CanDelete());
+    {
+        const QSignalBlocker Quiet(FAddInputPool);
+        FAddInputPool->setChecked(Box.Checked);
+    }
+    FAddInputPool->setEnabled(Box.Enabled);
+    const bool Editors = Channel != nullptr && FFaderChs->GetEditMode() == EC_ns::cmEdit;
+    FFaderEditors->SetActive(Editors);
+    if (!Editors)
+        FFaderEditors->Clear();
+    const TFaderChannelHeights Heights =
+        FaderChannelHeights(Editors ? FFaderEditors->GetContentHeight() : 0, FAddInputPool->height());
+    FPanelFaderCh->resize(FPanelFaderCh->width(), Heights.Editors);
+    if (QWidget* Control = FFaderEditors->GetFrameControl())
+        Control->resize(FPanelFaderCh->width(), Heights.Editors);
+    FFaderPanel->resize(FFaderPanel->width(), Heights.Panel);
+}
+
+bool TIOOptionsFrm::WritePool(Pxd_ns::IFaderCh* Channel) {
+    Pxd_ns::IAudio* Audio = AudioOf(FDevice);
+    Bo_ns::IBOBaseVector* Pools = Audio != nullptr ? Audio->GetInputPools() : nullptr;
+    Bo_ns::IBlockObject* First = Pools != nullptr && Pools->Size() > 0 ? Pools->GetByIndex(0) : nullptr;
+    auto* Pool = First != nullptr ? dynamic_cast<Pxd_ns::IInputPool*>(First) : nullptr;
+    Bo_ns::IItemIDProviding* Providing = Pool != nullptr ? Pool->AsItemIDProviding() : nullptr;
+    Bo_ns::IItemIDProvider* Item = Providing != nullptr ? Providing->GetItemIDProvider() : nullptr;
+    Pxd_ns::IPXObject* Object = Channel != nullptr ? Channel->AsPXObject() : nullptr;
+    if (Item == nullptr || Object == nullptr ||
+        static_cast<uint32_t>(NumberOf(Object->AsPropertyManager(), u"Pool", -1)) == Item->GetID())
+        return true;
+    return EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(FFaderChs.get(), Item->GetID(), u"Pool", nullptr,
+                                                                UnicodeString());
+}
+
+bool TIOOptionsFrm::WriteFaderChannelSource(Pxd_ns::IFaderCh* Channel, Pxd_ns::IAudioID* Source) {
+    Pxd_ns::IAudioID* Present = Channel->GetFaderChSource();
+    const uint32_t Now = Present != nullptr ? Present->GetAudioIDValue() : 0;
+    if (Now == Source->GetAudioIDValue())
+        return true;
+    EC_ns::TVAQEditCtrlDragObject* P = FFaderChs->GetDragObject(Pxd_ns::TEditControllerFaderChs::ecaSetSource);
+    if (P == nullptr)
+        return false;
+    P->ClearDragSrcObjs();
+    P->AddDragSrcObj(EditObjectOf(Channel));
+    P->SetParameter(u"Value", dynamic_cast<Bo_ns::IVAQClass*>(Source));
+    const bool Done = FFaderChs->ExecuteAction(Pxd_ns::TEditControllerFaderChs::ecaSetSource, P);
+    P->Reset();
+    return Done;
+}
+
+bool TIOOptionsFrm::WriteFaderChannelLabel(Pxd_ns::IFaderCh* Channel, const UnicodeString& Label) {
+    Bo_ns::IVAQEditObject* Object = EditObjectOf(Channel);
+    if (Object == nullptr || Object->GetLabel() == Label)
+        return true;
+    return EC_ns::TVAQEditControllerBase::SetProperty<UnicodeString>(FFaderChs.get(), Label, u"Label", nullptr,
+                                                                     UnicodeString());
+}
+
+void TIOOptionsFrm::UpdateWizardAssignment() {
+    if (!WizardMode())
+        return;
+    // The process's helper, as the audio section itself asks it; else the device's own.
+    Pxd_ns::IWizardsConfigHelper* Helper = Pxd_ns::GetWizardsConfigHelper();
+    if (Helper == nullptr)
+        Helper = FDevice->GetWizardsHelper();
+    if (Helper != nullptr)
+        Helper->UpdateChannelAssignment(FDevice);
+}
+
+void TIOOptionsFrm::CompleteNewFaderChannel(Pxd_ns::IFaderCh* Channel) {
+    // Each write happens only when it changes something: a write that fails undoes the whole step.
+    FFaderChs->ClearSelection(false);
+    FFaderChs->Select(EditObjectOf(Channel), false);
+    Pxd_ns::IAudioID* Source = FChannel->GetAudioID(0);
+    if (WritePool(Channel) && (Source == nullptr || WriteFaderChannelSource(Channel, Source)) &&
+        WriteFaderChannelLabel(Channel, FChannel->GetLabelText()))
+        UpdateWizardAssignment();
+}
+
+bool TIOOptionsFrm::KeepsFaderChannel(Pxd_ns::IFaderCh* Channel) const {
+    if (!WizardMode() || Channel == nullptr)
+        return false;
+    // How many fader layers hold the channel.
+    Pxd_ns::IAudio* Audio = AudioOf(FDevice);
+    uint32_t Uses = 0;
+    uint32_t LayerID = 0;
+    for (uint32_t I = 0; Audio != nullptr; ++I) {
+        Pxd_ns::IFader* Fader = Audio->GetLayerByIndex(I, LayerID);
+        if (Fader == nullptr)
+            break;
+        if (Fader->GetLayerFaderChannel(LayerID) == Channel)
+            ++Uses;
+    }
+    return Uses <= 1;
+}
+
+void TIOOptionsFrm::ClearFaderChannel(Pxd_ns::IFaderCh* Channel) {
+    FFaderChs->ClearSelection(false);
+    FFaderChs->Select(EditObjectOf(Channel), false);
+    if (WriteFaderChannelSource(Channel, Pxd_ns::GetEmptyAudioID()))
+        if (WriteFaderChannelLabel(Channel, UnicodeString()))
+            WritePool(Channel);
+}
+
+void TIOOptionsFrm::AddInputPoolClick() {
+    if (FUpdating || FFaderChs->IsExecutingAction())
+        return;
+    const bool Was = std::exchange(FUpdating, true);
+    FFaderCh = FindFaderChannel();
+    // The add with its follow-up writes, or the delete (or what the wizard does instead), is one undo step.
+    Bo_ns::IUndoManager* Undo = FFaderChs->GetUndoManager();
+    const bool Add = FAddInputPool->isChecked();
+    const UnicodeString Caption = Add ? Vaqforms_ns::FromQString(FAddInputPool->text()) : u"Remove Fader Channel";
+    if (FFaderChs->GetContext() != nullptr && (Add ? FChannel != nullptr : FFaderCh != nullptr)) {
+        if (Undo != nullptr)
+            Undo->BeginEdit();
+        if (Add) {
+            EC_ns::TVAQEditCtrlDragObject* P = FFaderChs->GetDragObject(EC_ns::ecaAdd);
+            if (P != nullptr) {
+                P->ClearDragSrcObjs();
+                if (auto* Source = dynamic_cast<Bo_ns::IVAQEditObject*>(FChannel->GetAudioID(0)))
+                    P->AddDragSrcObj(Source);
+            }
+            const bool Done = FFaderChs->ExecuteAction(EC_ns::ecaAdd, P);
+            if (P != nullptr)
+                P->Reset();
+            if (Pxd_ns::IFaderCh* Made = Done ? FindFaderChannel() : nullptr)
+                CompleteNewFaderChannel(Made);
+        } else if (KeepsFaderChannel(FFaderCh)) {
+            ClearFaderChannel(FFaderCh);
+        } else {
+            FFaderChs->ClearSelection(false);
+            FFaderChs->Select(EditObjectOf(FFaderCh), false);
+            if (FFaderChs->ExecuteAction(EC_ns::ecaDelete, nullptr))
+                UpdateWizardAssignment();
+        }
+        if (Undo != nullptr)
+            Undo->EndEdit(Caption);
+    }
+    FUpdating = Was;
+    FFaderCh = FindFaderChannel();
+    SetFaderChannel(FFaderCh);
+    UpdatePanels(true);
 }
 
 } // namespace Plexor_ns

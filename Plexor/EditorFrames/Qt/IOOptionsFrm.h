@@ -16,13 +16,22 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace Bo_ns {
+class IBlockObject;
+} // namespace Bo_ns
+
 namespace EC_ns {
 class TVAQEditControllerBase;
+class TVAQEditCtrlDragObject;
 } // namespace EC_ns
 
 namespace Pxd_ns {
+class IAudioID;
 class IBaseDevice;
+class IFaderCh;
 class IPXObject;
+class ISelSourceList;
+class TEditControllerFaderChs;
 class TEditControllerPropMan;
 class TIOChannel;
 class TIOLogic;
@@ -32,6 +41,12 @@ class TVAQEditCtrlOUnitBase;
 namespace Vaqforms_ns {
 class TECLabelEditGUIProvider;
 } // namespace Vaqforms_ns
+
+namespace Vaqobjecteditor_ns {
+class TVAQAudioLink;
+class TVAQEditorContainer;
+class TVAQLogicLink;
+} // namespace Vaqobjecteditor_ns
 
 namespace Plexor_ns {
 
@@ -47,6 +62,12 @@ public:
     // The controller that holds the selected signal; the signals controller becomes its master.
     Pxd_ns::TEditControllerPropMan* GetPropertyController() const noexcept { return FProps.get(); }
     Pxd_ns::TVAQEditCtrlOUnitBase* GetUnitController() const noexcept { return FUnits.get(); }
+    // The controller of the selected input's fader channel, and that channel (none for an output, a logic or an
+    // input without one).
+    Pxd_ns::TEditControllerFaderChs* GetFaderChController() const noexcept { return FFaderChs.get(); }
+    Pxd_ns::IFaderCh* GetFaderChannel() const noexcept { return FFaderCh; }
+    // Shows the fader channel: the box's state and, in edit mode, the channel's editors.
+    void SetFaderChannel(Pxd_ns::IFaderCh* Channel);
     // Follows the signals controller (none detaches).
     void SetMaster(EC_ns::TVAQEditControllerBase* Master);
 
@@ -85,20 +106,55 @@ private:
     void MuteLogicClick(int32_t Index);
     void CBSDISrcSelect();
     void CBSDIAudioGroupSelect();
+    void SourceChanged(bool Right);
+    void StreamSourceChanged();
+    void GPOSourceChanged();
+    // "Source..." and "...": the picker is pointed at the field and shown.
+    void PickAudioSource(Vaqobjecteditor_ns::TVAQAudioLink* Field);
+    void PickLogicSource();
+    // The device's selector list of the box's tag (its place among the device's lists), or none.
+    Pxd_ns::ISelSourceList* SelectorList(uint32_t Tag) const;
+    void SelectorListClick(int32_t Tag);
+    void AddInputPoolClick();
+
+    // ---- the fader channel
+    // The device's fader channel of the selected channel; none for anything else.
+    Pxd_ns::IFaderCh* FindFaderChannel() const;
+    // The fader-channel list the controller works on: the list of the channel's mixer, else of the device's first.
+    Bo_ns::IBlockObject* FaderChannelContext() const;
+    bool WizardMode() const;
+    // Points the fader-channel controller at the selected channel's list and selects its fader channel.
+    void FollowFaderChannel();
+    // The new channel takes the pool, the input's source and its label; the wizard's assignment follows.
+    void CompleteNewFaderChannel(Pxd_ns::IFaderCh* Channel);
+    // The wizard keeps a fader channel used once: its source and label go, its pool is set again.
+    bool KeepsFaderChannel(Pxd_ns::IFaderCh* Channel) const;
+    void ClearFaderChannel(Pxd_ns::IFaderCh* Channel);
+    // The writes of the fader channel's pool, source and label through its controller, each only when it changes
+    // the channel; whether nothing failed.
+    bool WritePool(Pxd_ns::IFaderCh* Channel);
+    bool WriteFaderChannelSource(Pxd_ns::IFaderCh* Channel, Pxd_ns::IAudioID* Source);
+    bool WriteFaderChannelLabel(Pxd_ns::IFaderCh* Channel, const UnicodeString& Label);
+    void UpdateWizardAssignment();
+    void FaderEditorsResized();
     // Runs an action of the master on the selected signal with the parameters Prepare sets.
     template <class F>
     bool RunMasterAction(int32_t ActionID, F&& Prepare);
 
     std::unique_ptr<Pxd_ns::TEditControllerPropMan> FProps;
     std::unique_ptr<Pxd_ns::TVAQEditCtrlOUnitBase> FUnits;
+    std::unique_ptr<Pxd_ns::TEditControllerFaderChs> FFaderChs;
     EC_ns::TVAQEditCtrlBaseInit FPropsInit{nullptr};
     EC_ns::TVAQEditCtrlBaseInit FUnitsInit{nullptr};
+    EC_ns::TVAQEditCtrlBaseInit FFaderChsInit{nullptr};
+    std::unique_ptr<Vaqobjecteditor_ns::TVAQEditorContainer> FFaderEditors;
     std::unique_ptr<Vaqforms_ns::TECLabelEditGUIProvider> FLabelEditor;
 
     Pxd_ns::IPXObject* FObject = nullptr;
     Pxd_ns::TIOChannel* FChannel = nullptr;
     Pxd_ns::TIOLogic* FLogic = nullptr;
     Pxd_ns::IBaseDevice* FDevice = nullptr;
+    Pxd_ns::IFaderCh* FFaderCh = nullptr;
     int32_t FOptionType = NoOptionType;
     int32_t FPanelBuilds = 0;
     int32_t FHeldUpdates = 0;
@@ -110,9 +166,12 @@ private:
     QComboBox* FFormat = nullptr;
     QLabel* FLeftCaption = nullptr;
     QLabel* FRightCaption = nullptr;
-    QLineEdit* FLeftSource = nullptr;
-    QLineEdit* FRightSource = nullptr;
+    Vaqobjecteditor_ns::TVAQAudioLink* FLeftSource = nullptr;
+    Vaqobjecteditor_ns::TVAQAudioLink* FRightSource = nullptr;
     QPushButton* FRightButton = nullptr;
+    Vaqobjecteditor_ns::TVAQLogicLink* FGPOSource = nullptr;
+    Vaqobjecteditor_ns::TVAQAudioLink* FSubscription = nullptr;
+    std::array<QCheckBox*, 2> FSelectorLists{};
     QComboBox* FSrc = nullptr;
     QComboBox* FSDISrc = nullptr;
     QLabel* FSDISrcCaption = nullptr;
@@ -131,6 +190,8 @@ private:
     QCheckBox* FFixed = nullptr;
     QCheckBox* FSendTrap = nullptr;
     QCheckBox* FAddInputPool = nullptr;
+    QWidget* FFaderPanel = nullptr;
+    QWidget* FPanelFaderCh = nullptr;
 };
 
 } // namespace Plexor_ns

@@ -1,6 +1,10 @@
 // The widgets the option frames of a console module share.
 #include "Plexor/EditorFrames/Qt/OptionPanelWidgets.h"
 
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWInfoIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,6 +44,19 @@ QLabel* AddPanelLabel(QWidget* Panel, const char* Name, const QString& Text, int
     Label->setObjectName(Name);
     Label->move(X, Y);
     return Label;
+}
+
+UnicodeString HWDBDisplayText(const UnicodeString& Key) {
+    const size_t Dot = Key.rfind(u'.');
+    const UnicodeString Bare = Dot == std::u16string::npos ? Key : UnicodeString(Key.substr(Dot + 1));
+    // The database answers a key it has no text for as it is or upper-cased (a namespaced one without its namespace).
+    Hwinfo_ns::IHWInfoDB* Database = Pxd_ns::GetHWDBQueries().GetDatabase();
+    for (const UnicodeString& Each : {Key, Bare}) {
+        const UnicodeString Text = Database != nullptr ? Database->GetLangString(Each) : UnicodeString();
+        if (!Text.empty() && Text != Each && Text != Each.UpperCase() && Text != Bare.UpperCase())
+            return Text;
+    }
+    return Bare;
 }
 
 } // namespace Plexor_ns

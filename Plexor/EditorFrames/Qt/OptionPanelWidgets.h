@@ -2,6 +2,8 @@
 // the option panels, and a check box with its text left of the box.
 #pragma once
 
+#include "Platform/UnicodeString.h"
+
 #include <QString>
 
 class QCheckBox;
@@ -17,6 +19,9 @@ QWidget* MakeOptionPanelsHost(QWidget* Frame, const QString& Caption);
 QCheckBox* AddLeftTextCheck(QWidget* Panel, const char* Name, const QString& Text, int Y);
 // A named label with the text at (X, Y).
 QLabel* AddPanelLabel(QWidget* Panel, const char* Name, const QString& Text, int X, int Y);
+// The display text of a hardware-database key (a key term's name, a part option's entry): the database's text of the
+// key, else of the key without its namespace, else the key without its namespace.
+UnicodeString HWDBDisplayText(const UnicodeString& Key);
 // A named control at (X, Y), W wide and one line high.
 template <class T>
 T* AddPanelControl(QWidget* Panel, const char* Name, int X, int Y, int W) {

@@ -4,11 +4,13 @@
 
 #include "Components/Controls/Qt/Forms/VAQGCItems.h"
 #include "Components/Controls/Qt/Forms/VAQQtText.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
 #include "Platform/Format.h"
 #include "Plexor/EditorFrames/Core/IOOptionsRules.h"
 #include "Plexor/Windows/PXPropertyFrame.h"
+#include "Plexor/Windows/PXXMLGUIFrame.h"
 #include "Shared/Services/VAQApp.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -125,7 +127,7 @@ TUnitOptionsFrm::TUnitOptionsFrm(QWidget* Owner) : TBaseFrame(Owner, u"TUnitOpti
     FPropertyFrame->move(0, 0);
     for (const char* Name : {"UOP_Info", "UOP_Name", "UOP_LinkName", "UOP_Location", "UOP_PowerInfo", "UOP_Mode",
                              "UOP_DigiLevel", "UOP_AnalogLevel", "UOP_Headroom250", "UOP_Headroom_1", "UOP_Headroom_2",
-                             "UOP_Headroom_3", "UOP_Headroom_4", "UOP_Props", "UOP_SubTypes"})
+                             "UOP_Headroom_3", "UOP_Headroom_4", "UOP_Props", "UOP_SubTypes", "UOP_XMLOpt"})
         RegisterOptionPanel(findChild<QWidget*>(Name));
     FAdapter.OnUpdateSlot = [this](EC_ns::TVAQEdSlaveVclAdapter&, EC_ns::IVAQEditController* Master, uint32_t Reason) {
         SlaveUpdate(Master, Reason);
@@ -135,6 +137,8 @@ TUnitOptionsFrm::TUnitOptionsFrm(QWidget* Owner) : TBaseFrame(Owner, u"TUnitOpti
         FController = nullptr;
         FNameEditor.reset();
         FLinkNameEditor.reset();
+        if (FXMLFrame != nullptr)
+            FXMLFrame->GetEditorContainer()->SetMaster(nullptr);
         UpdatePanels(nullptr, true);
     };
     FAdapter.OnQuerySlot = [](EC_ns::TVAQEdSlaveVclAdapter&) { return 0u; };
@@ -229,6 +233,8 @@ void TUnitOptionsFrm::BuildPanels() {
 
     P = MakePanel("UOP_PowerInfo", 30);
     FPowerInfo = AddPanelLabel(P, "lblPowerInfo", QString(), 4, 6);
+
+    MakePanel("UOP_XMLOpt", 146)->resize(734, 146);
 }
 
 // ---- controller and unit
@@ -240,6 +246,8 @@ void TUnitOptionsFrm::SetController(Pxd_ns::TVAQEditCtrlOUnitBase* Controller) {
     FLinkNameEditor.reset();
     FAdapter.SetController(nullptr);
     FController = Controller;
+    if (FXMLFrame != nullptr)
+        FXMLFrame->GetEditorContainer()->SetMaster(Controller);
     if (Controller != nullptr) {
         FNameEditor = std::make_unique<Vaqforms_ns::TECLabelEditGUIProvider>(FEditName, Controller);
         FLinkNameEditor = std::make_unique<Vaqforms_ns::TECLabelEditGUIProvider>(FLinkName, Controller);
@@ -280,7 +288,42 @@ void TUnitOptionsFrm::DoEnable() {
 }
 
 void TUnitOptionsFrm::DoDisable() {
+    if (FXMLFrame != nullptr)
+        FXMLFrame->DisableFrame();
     FUnit = nullptr;
+}
+
+void TUnitOptionsFrm::ShowXMLOptions(QWidget* Panel) {
+    if (FXMLFrame == nullptr) {
+        FXMLFrame = new TXMLGUIFrm(Panel, u"UnitXMLOptions", FController);
+        FXMLFrame->SetGUIFrameName(u"GUI_FRAME_UNITOPTIONS");
+        // The panel takes the height of the options it shows.
+        FXMLFrame->GetEditorContainer()->OnAfterUpdate = [this,
+                                                          Panel](Vaqobjecteditor_ns::TVAQEditorContainer* Editors) {
+            const int32_t Content = Editors->GetContentHeight();
+            const int32_t Height = Content > 0 ? Content + 10 : Content;
+            if (Height >= 0 && Height != Panel->height()) {
+                Panel->resize(Panel->width(), Height);
+                FXMLFrame->resize(Panel->width(), Height);
+                RestackOptionPanels();
+            }
+        };
+    }
+    FXMLFrame->setGeometry(0, 0, Panel->width(), Panel->height());
+    FXMLFrame->show();
+}
+
+void TUnitOptionsFrm::OptionPanelShown(QWidget* Panel, bool Shown) {
+    if (FXMLFrame == nullptr || Panel->objectName() != "UOP_XMLOpt")
+        return;
+    Vaqobjecteditor_ns::TVAQEditorContainer* Editors = FXMLFrame->GetEditorContainer();
+    if (Shown) {
+        Editors->SetMaster(FController);
+        FXMLFrame->EnableFrame();
+    } else {
+        Editors->SetMaster(nullptr);
+        FXMLFrame->DisableFrame();
+    }
 }
 
 // ---- the panels
@@ -341,6 +384,8 @@ void TUnitOptionsFrm::InitOptionPanel(QWidget* Panel) {
         }
     } else if (Name.startsWith("UOP_Headroom_")) {
         FillHeadroomN(Name.mid(13).toInt() - 1);
+    } else if (Name == "UOP_XMLOpt") {
+        ShowXMLOptions(Panel);
     } else if (Name == "UOP_Props") {
         Bo_ns::TObjectsList Properties;
         if (Own != nullptr)
@@ -470,8 +515,9 @@ void TUnitOptionsFrm::FillHeadroomN(int32_t Index) {
     // A list too short to say what to show leaves the panel as it is.
     if (!Spec)
         return;
-    FHeadroomNames[Index] = Spec->PropertyKey;
-    FHeadroomLabels[Index]->setText(ToQString(Spec->LabelKey));
+    // The label, unit and property name are the database's texts of the keys the list names.
+    FHeadroomNames[Index] = HWDBDisplayText(Spec->PropertyKey);
+    FHeadroomLabels[Index]->setText(ToQString(HWDBDisplayText(Spec->LabelKey)));
     QComboBox* Box = FHeadroomBoxes[Index];
     const QSignalBlocker Quiet(Box);
     Box->clear();
@@ -482,15 +528,16 @@ void TUnitOptionsFrm::FillHeadroomN(int32_t Index) {
         else
             Pxd_ns::TIOUnit::ListUnitPartOptions(FUnit, Spec->ValueList.c_str(), &Values);
         for (const Bo_ns::TListObject& Value : Values)
-            Box->addItem(ToQString(Value.GetName()), static_cast<int32_t>(Value.id));
+            Box->addItem(ToQString(HWDBDisplayText(Value.GetName())), static_cast<int32_t>(Value.id));
     } else {
+        const UnicodeString Unit = HWDBDisplayText(Spec->UnitKey);
         for (int32_t Value : LevelValues(Spec->Lowest, Spec->Highest))
-            Box->addItem(ToQString(Platform::Format(u"%d %s", Value, Spec->UnitKey)), Value);
+            Box->addItem(ToQString(Platform::Format(u"%d %s", Value, Unit)), Value);
     }
     Bo_ns::IVAQPropertyManager* Manager = ManagerOf(FUnit);
-    const int32_t Present = Manager != nullptr && Manager->HasProperty(Spec->PropertyKey)
-                                ? Manager->GetPropValue<int8_t>(Spec->PropertyKey)
-                                : 1;
+    const UnicodeString& Property = FHeadroomNames[Index];
+    const int32_t Present =
+        Manager != nullptr && Manager->HasProperty(Property) ? Manager->GetPropValue<int8_t>(Property) : 1;
     Box->setCurrentIndex(Box->findData(Present));
 }
 

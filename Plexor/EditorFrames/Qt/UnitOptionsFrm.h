@@ -33,6 +33,7 @@ class TECLabelEditGUIProvider;
 namespace Plexor_ns {
 
 class TPropertyFrm;
+class TXMLGUIFrm;
 
 class TUnitOptionsFrm : public TBaseFrame {
 public:
@@ -47,11 +48,15 @@ public:
     Pxd_ns::TVAQEditCtrlOUnitBase* GetController() const noexcept { return FController; }
     Pxd_ns::IIOUnit* GetUnit() const noexcept { return FUnit; }
     EC_ns::TVAQEdSlaveVclAdapter& GetSlaveAdapter() noexcept { return FAdapter; }
+    // The frame of the unit's XML-defined options ("GUI_FRAME_UNITOPTIONS"), made when their panel is first shown.
+    TXMLGUIFrm* GetXMLOptionsFrame() const noexcept { return FXMLFrame; }
 
     // Shows the panels of the unit: when forced or when it is another unit than the one shown.
     void UpdatePanels(Pxd_ns::IIOUnit* Unit, bool Force);
 
     void InitOptionPanel(QWidget* Panel) override;
+    // The unit's XML-defined options follow the controller only while their panel is shown.
+    void OptionPanelShown(QWidget* Panel, bool Shown) override;
     void DoEnable() override;
     void DoDisable() override;
 
@@ -75,6 +80,7 @@ private:
     void FillSubTypes();
     void FillLevelBox(QComboBox* Box, bool Digital);
     void FillHeadroomN(int32_t Index);
+    void ShowXMLOptions(QWidget* Panel);
     template <class T>
     void WriteProperty(const UnicodeString& Name, T Value);
 
@@ -107,6 +113,7 @@ private:
     QComboBox* FSubTypes = nullptr;
     QLabel* FPowerInfo = nullptr;
     TPropertyFrm* FPropertyFrame = nullptr;
+    TXMLGUIFrm* FXMLFrame = nullptr;
 };
 
 } // namespace Plexor_ns

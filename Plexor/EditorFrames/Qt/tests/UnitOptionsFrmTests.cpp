@@ -2,8 +2,10 @@
 // from XML (a card with an AES and a microphone input, a hub without channels): the panels of the selected unit, the
 // level boxes and their action, the type question, the name committed by Return, the power line and the frame
 // letting go of a controller that is destroyed while it follows it.
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
 #include "Plexor/EditorFrames/Qt/UnitOptionsFrm.h"
 #include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
+#include "Plexor/Windows/PXXMLGUIFrame.h"
 #include "VAQPXLogic/IOUnits/tests/OUnitTestSupport.h"
 
 #include <QComboBox>
@@ -189,6 +191,24 @@ TEST_F(UnitOptionsFrm, AControllerDestroyedWhileFollowedLeavesTheFrameDetached) 
     EXPECT_EQ(Frame->GetSlaveAdapter().GetController(), nullptr);
     EXPECT_EQ(Frame->GetUnit(), nullptr);
     EXPECT_EQ(Text("Label6"), "No unit selected!");
+}
+
+TEST_F(UnitOptionsFrm, XMLOptionsFollowTheControllerWhileShownAndLetGoWhenItGoes) {
+    SelectUnit(U(DeviceA, 3));
+    EXPECT_EQ(Frame->GetXMLOptionsFrame(), nullptr) << "made when first shown";
+    Frame->ShowOptionPanels({u"UOP_Info", u"UOP_XMLOpt"});
+    Plexor_ns::TXMLGUIFrm* Options = Frame->GetXMLOptionsFrame();
+    ASSERT_NE(Options, nullptr);
+    EXPECT_EQ(Options->parentWidget(), Frame->findChild<QWidget*>("UOP_XMLOpt"));
+    EXPECT_EQ(Options->GetEditorContainer()->GetGUIFrameName(), u"GUI_FRAME_UNITOPTIONS");
+    EXPECT_EQ(Options->GetDataSource(), Ctrl.get());
+
+    Frame->ShowOptionPanels({u"UOP_Info"});
+    EXPECT_EQ(Options->GetDataSource(), nullptr);
+    Frame->ShowOptionPanels({u"UOP_XMLOpt"});
+    EXPECT_EQ(Options->GetDataSource(), Ctrl.get());
+    Ctrl.reset();
+    EXPECT_EQ(Options->GetDataSource(), nullptr);
 }
 
 } // namespace unit_options_frm_tests

@@ -12,6 +12,8 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditNumber.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
+#include "HWDB/Core/HWInfoIntf.h"
+#include "HWDB/Records/HWRelations.h"
 #include "Plexor/WizardFrms/Core/BusRows.h"
 #include "Plexor/WizardFrms/Core/SysSettingsRules.h"
 #include "Plexor/WizardFrms/Qt/WizPXSysSettings.h"
@@ -23,6 +25,7 @@
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/ResFileIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
@@ -620,6 +623,53 @@ TEST_F(WizardSysSettings, ModesWithoutMainViewsLeaveTheStateAndMeterControlsEmpt
             EXPECT_EQ(P->findChild<QComboBox*>(QStringLiteral("cbSyncSource"))->count(), 0) << Mode;
             // The sample rate still works.
             EXPECT_TRUE(P->findChild<QWidget*>(QStringLiteral("rb48kHz"))->isEnabled());
+        }
+    });
+}
+
+// Bad definitions and data: a mode whose first main view is missing (of 100 listed) shows no rows; a status list of
+// 1,000 ids fills only the rows of the mode; a stored scale colour of 0 or one the palette lacks and a red-bar level of
+// -128 are shown without harm.
+TEST_F(WizardSysSettings, BadDefinitionsAndValuesAreShownWithoutHarm) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        Pxd_ns::IPXHWDBPort* Port = Pxd_ns::GetHWDBPort();
+        ASSERT_NE(Port, nullptr);
+        Hwinfo_ns::IHWInfoRoot* Set = Port->GetInfoDB()->GetActiveDataSet();
+        ASSERT_NE(Set, nullptr);
+        std::u16string Views = u"999";
+        for (int ID = 1; ID < 100; ++ID)
+            Views += u", " + std::u16string(UnicodeString::FromUtf8(std::to_string(ID)));
+        Set->GetRelations()->AddTerms(u"WIZMODE3_WIZARD_MAINVIEWS", UnicodeString(), Views);
+        // Appended to the definitions' "1, 2": ids of no control.
+        std::u16string Statuses = u"1000";
+        for (int ID = 1001; ID < 1998; ++ID)
+            Statuses += u", " + std::u16string(UnicodeString::FromUtf8(std::to_string(ID)));
+        Set->GetRelations()->AddTerms(u"WIZMODE1_WIZARD_MAINVIEW1_STATUS", UnicodeString(), Statuses);
+
+        auto* Device = dynamic_cast<Pxd_ns::IPXObject*>(App.GetWizardDevice());
+        ASSERT_EQ(Device->AsPropertyManager()->SetPropData(u"WizMode", Bo_ns::TVAQPropertyData(uint32_t{3})),
+                  Bo_ns::prTaken);
+        {
+            THost Host;
+            TWizPXSysSettingsFrm* P = Open(Host);
+            ASSERT_NE(P, nullptr);
+            EXPECT_EQ(P->MainViewIDs().size(), 100u);
+            EXPECT_EQ(P->MainView(), nullptr);
+            EXPECT_TRUE(P->StateRows().empty());
+        }
+        ASSERT_EQ(Device->AsPropertyManager()->SetPropData(u"WizMode", Bo_ns::TVAQPropertyData(uint32_t{1})),
+                  Bo_ns::prTaken);
+        Settings(App)->SetPropData(u"PPM_TopRange", Bo_ns::TVAQPropertyData(int32_t{-128}));
+        for (uint32_t Colour : {0u, 255u}) {
+            Settings(App)->SetPropData(u"PPM_ScaleColor", Bo_ns::TVAQPropertyData(Colour));
+            THost Host;
+            TWizPXSysSettingsFrm* P = Open(Host);
+            ASSERT_NE(P, nullptr);
+            EXPECT_EQ(P->StateRows().size(), 4u);
+            EXPECT_EQ(P->StateRows()[3].Text, u"?");
+            EXPECT_EQ(P->CurrentOtherColour(), -1);
+            P->ScaleColours()->viewport()->repaint();
+            EXPECT_EQ(Child<QLineEdit>(P, "RedBarOverValueEdit")->text(), QStringLiteral("-128"));
         }
     });
 }

@@ -55,10 +55,9 @@ UnicodeString StateElementName(uint32_t Row) {
 }
 
 UnicodeString CutStateText(std::u16string_view Text, size_t MaxLength) {
-    if (Text.size() <= MaxLength)
-        return UnicodeString(Text);
-    size_t Length = MaxLength;
-    // The last unit kept must not be the first half of a pair whose second half is cut off.
+    size_t Length = std::min(Text.size(), MaxLength);
+    // The last unit kept must not be the first half of a pair whose second half is cut off (or was already: an
+    // edit field that counts units may have cut it).
     if (Length > 0 && IsHighSurrogate(Text[Length - 1]))
         --Length;
     return UnicodeString(Text.substr(0, Length));

@@ -23,7 +23,8 @@ UnicodeString StateElementName(uint32_t Row);
 
 // The most UTF-16 units a state text keeps.
 inline constexpr size_t StateTextMaxLength = 16;
-// The text cut to the most units given, never between the two halves of a surrogate pair.
+// The text cut to the most units given, never between the two halves of a surrogate pair (a first half left alone at
+// the end goes too).
 UnicodeString CutStateText(std::u16string_view Text, size_t MaxLength = StateTextMaxLength);
 
 // A scale-colour column: its caption and the colour code it stands for.

@@ -53,6 +53,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -138,6 +139,24 @@ protected:
 
 private:
     std::function<void(bool)> FHeard;
+};
+
+// The in-place colour list of a state row: the entry of the row's colour selected once the link is prepared, none
+// when the list lacks that colour.
+class TStateColourLink : public Vaqtree_ns::TCustomEditLink {
+public:
+    TStateColourLink(QComboBox* Combo, uint32_t CurrentID) : TCustomEditLink(Combo), FCombo(Combo), FID(CurrentID) {}
+    bool PrepareEdit(Vaqtree_ns::TVAQStringTree* Tree, Vaqtree_ns::TVTNode* Node, int32_t Column) override {
+        if (!TCustomEditLink::PrepareEdit(Tree, Node, Column))
+            return false;
+        if (FCombo)
+            FCombo->setCurrentIndex(FCombo->findData(QVariant::fromValue<uint32_t>(FID)));
+        return true;
+    }
+
+private:
+    QPointer<QComboBox> FCombo;
+    uint32_t FID;
 };
 
 // A swatch of one of the five scale colours.
@@ -1013,16 +1032,25 @@ std::shared_ptr<Vaqtree_ns::IVTEditLink> TWizPXSysSettingsFrm::CreateStateEditor
             Offered.push_back({nullptr, Entry.ID, Entry.Label, static_cast<int32_t>(Swatches.size()) - 1});
         }
         const uint32_t RowIndex = Node->Index();
-        auto Link =
-            Vaqobjecteditor_ns::MakeColorComboLink(Offered, Swatches, Row.ColourCode, [this, RowIndex](uint32_t ID) {
-                if (RowIndex >= FRows.size() || FRows[RowIndex].ColourCode == ID)
-                    return;
-                RunStateCommand(
-                    Pxd_ns::TEditControllerWizard::CmdStatusColour, RowIndex,
-                    [ID](EC_ns::TVAQEditCtrlDragObject& Parameters) { Parameters.SetParameter(u"Value", ID); });
-                InitStateRow(RowIndex);
-                FStates->viewport()->update();
-            });
+        auto* Combo = new QComboBox();
+        Combo->setObjectName(QStringLiteral("StateColourList"));
+        Combo->hide();
+        Vaqobjecteditor_ns::FillColorCombo(Combo, Offered, Swatches);
+        Vaqobjecteditor_ns::AdjustDropDownWidth(Combo);
+        auto Link = std::make_shared<TStateColourLink>(Combo, Row.ColourCode);
+        // The pick ends the edit first: the write reads the row again, which must not meet an open editor.
+        QObject::connect(Combo, &QComboBox::activated, Combo, [this, Combo, RowIndex](int Index) {
+            if (Index < 0)
+                return;
+            const uint32_t ID = Combo->itemData(Index).value<uint32_t>();
+            FStates->EndEditNode();
+            if (RowIndex >= FRows.size() || FRows[RowIndex].ColourCode == ID)
+                return;
+            RunStateCommand(Pxd_ns::TEditControllerWizard::CmdStatusColour, RowIndex,
+                            [ID](EC_ns::TVAQEditCtrlDragObject& Parameters) { Parameters.SetParameter(u"Value", ID); });
+            InitStateRow(RowIndex);
+            FStates->viewport()->update();
+        });
         return Link;
     }
     return nullptr;

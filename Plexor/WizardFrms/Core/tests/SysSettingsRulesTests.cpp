@@ -21,7 +21,7 @@ TEST(SysSettingsRules, TheWizardModeGivesTheStateRows) {
     EXPECT_EQ(StateElementName(3), u"Status 4");
 }
 
-// A text is cut to 16 units; a pair that the cut would split goes whole.
+// A text is cut to 16 units; a pair that the cut would split goes whole, as does a first half left alone at the end.
 TEST(SysSettingsRules, AStateTextIsCutNeverInsideASurrogatePair) {
     const std::u16string Clef = u"\U0001D11E"; // two units
     const struct {
@@ -34,6 +34,7 @@ TEST(SysSettingsRules, AStateTextIsCutNeverInsideASurrogatePair) {
         {u"0123456789abcdefghij", u"0123456789abcdef"},
         {u"0123456789abcde" + Clef, u"0123456789abcde"},
         {u"0123456789abcd" + Clef + u"x", u"0123456789abcd" + Clef},
+        {u"0123456789abcde" + Clef.substr(0, 1), u"0123456789abcde"},
         {Clef + Clef + Clef + Clef + Clef + Clef + Clef + Clef + Clef,
          Clef + Clef + Clef + Clef + Clef + Clef + Clef + Clef},
     };

@@ -351,12 +351,15 @@ TEST_F(WizardSysSettings, TextAndColourEditsWriteEveryMainViewOnceAndUndoTakesTh
         EXPECT_EQ(Commands.Done.size(), 1u);
         EXPECT_EQ(UndoSteps(App), Steps + 1);
 
-        // A colour from the list: its palette id.
+        // The row's colour code 0 is none of the palette's: the list opens without a selection.
+        ASSERT_EQ(P->StateRows()[0].ColourCode, 0u);
         QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, CellCentre(Tree, 0, 2));
         ASSERT_FALSE(Tree->IsEditing() && OpenTextEditor(Tree) != nullptr);
         auto* Colours = Tree->viewport()->findChild<QComboBox*>();
         ASSERT_NE(Colours, nullptr);
         ASSERT_EQ(Colours->count(), static_cast<int>(P->PaletteColours().size()));
+        EXPECT_EQ(Colours->currentIndex(), -1);
+        // A colour from the list: its palette id.
         const int Red = Colours->findData(QVariant::fromValue<uint32_t>(2));
         ASSERT_GE(Red, 0);
         EXPECT_FALSE(Colours->itemIcon(Red).isNull());

@@ -23,6 +23,7 @@
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQPXLogic/Global/CtrlFiles.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFader.h"
@@ -429,6 +430,89 @@ TEST(WizardFlows, TheSystemSettingsPageWritesTheSampleRateAndDownloadsACharacter
     EXPECT_EQ(Run.Value("chosen"), "yes");
     EXPECT_EQ(Run.Value("font-file"), "Console Sans") << Run.Describe();
     EXPECT_EQ(Run.Value("download-result"), "1");
+}
+
+// "System Settings" from the tree: a state text typed into the first indicator row is the label of the main views'
+// indicator; "Select..." points the opened "Logic Sources" window at the condition; "White" clicked in the
+// peak-meter colour row is the wizard data's scale colour and every meter's colour.
+TEST(WizardFlows, TheSystemSettingsPageSetsAStateTextAndThePeakMeterColour) {
+    TFlowSession Session("wizard-state-indicators");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        TWizardFrm* Wizard = OpenWizardShown(Driver);
+        if (Wizard == nullptr)
+            return;
+        Driver.Choose({QStringLiteral("View"), QStringLiteral("Logic Sources")});
+        QWidget* Sources = nullptr;
+        Driver.WaitFor([&] { return (Sources = Driver.ShownWindow(QStringLiteral("TVAQLogicSources"))) != nullptr; },
+                       20000, "View > Logic Sources showed no window");
+        ClickTab(Driver, *Wizard, 1);
+        auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXSysSettingsFrm*>(Wizard->Pages().Current());
+        if (!Driver.Check(Page != nullptr &&
+                              Page->StateTree()->Nodes().ChildCount(Page->StateTree()->Nodes().Root()) == 4,
+                          "no system-settings page with four state rows")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        auto Element = [&](uint32_t View, uint32_t ID) -> Pxd_ns::IPXObject* {
+            Pxd_ns::IPXObject* Object = Wizard->Device()->GetTFTView(View);
+            auto* TFT = Object != nullptr ? dynamic_cast<Pxd_ns::ITFTView*>(Object->AsBlockObject()) : nullptr;
+            Pxd_ns::ITFTControl* Control = TFT != nullptr ? TFT->GetControlByID(ID) : nullptr;
+            return Control != nullptr ? Control->AsPXObject() : nullptr;
+        };
+        Vaqtree_ns::TVTFilterableStringTree* States = Page->StateTree();
+        const QRect Text = States->visualRect(States->model()->index(0, 1));
+        QTest::mouseClick(States->viewport(), Qt::LeftButton, {}, Text.center());
+        Driver.Settle();
+        QLineEdit* Edit = nullptr;
+        for (QLineEdit* Each : States->findChildren<QLineEdit*>(QStringLiteral("StateTextEdit")))
+            if (Each->isVisible())
+                Edit = Each;
+        if (Driver.Check(Edit != nullptr, "a click on the text cell opened no editor")) {
+            Edit->selectAll();
+            QTest::keyClicks(Edit, QStringLiteral("ON AIR"));
+            QTest::keyClick(Edit, Qt::Key_Return);
+            Driver.Settle();
+        }
+        for (uint32_t View : {1u, 2u}) {
+            Pxd_ns::IPXObject* Label = Element(View, 1);
+            Driver.Keep("state-text-" + std::to_string(View),
+                        Label != nullptr ? QString::fromStdU16String(Label->AsEditObject()->GetLabel()) : QString());
+        }
+        Driver.Keep("state-row", ListCell(*States, 0, 1));
+
+        // The first row chosen, "Select...": the picker window is pointed at the condition field and shown.
+        ClickListRow(Driver, *States, 0);
+        auto* Select = Page->findChild<QPushButton*>(QStringLiteral("Button1"));
+        Driver.Keep("select-enabled", Select != nullptr && Select->isEnabled() ? "yes" : "no");
+        if (Select != nullptr)
+            QTest::mouseClick(Select, Qt::LeftButton);
+        Driver.Settle();
+        Driver.Keep("picker-shown", Sources != nullptr && Sources->isVisible() ? "yes" : "no");
+
+        // "White" in the scale-colour row.
+        Vaqtree_ns::TVTFilterableStringTree* Colours = Page->ScaleColours();
+        QTest::mouseClick(Colours->viewport(), Qt::LeftButton, {},
+                          Colours->visualRect(Colours->model()->index(0, 3)).center());
+        Driver.Settle();
+        Driver.Keep("scale-colour", WizardSetting(Wizard->Device(), u"PPM_ScaleColor"));
+        Pxd_ns::IPXObject* Meter = Element(1, 2);
+        Driver.Keep("meter-colour",
+                    Meter != nullptr
+                        ? QString::number(Meter->AsPropertyManager()->GetPropValue<uint32_t>(u"__color.__color_idx"))
+                        : QString());
+        Driver.Screenshot();
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("state-text-1"), "ON AIR");
+    EXPECT_EQ(Run.Value("state-text-2"), "ON AIR");
+    EXPECT_EQ(Run.Value("state-row"), "ON AIR");
+    EXPECT_EQ(Run.Value("select-enabled"), "yes");
+    EXPECT_EQ(Run.Value("picker-shown"), "yes");
+    EXPECT_EQ(Run.Value("scale-colour"), "15");
+    EXPECT_EQ(Run.Value("meter-colour"), "15");
 }
 
 // "Buses" from the tree: the first row's limiter switched on is its bus's.

@@ -107,9 +107,8 @@ protected:
         ASSERT_EQ(Data->GetWizMode(), 1);
         // Paths are looked up from the project, as the application's data objects do.
         Roots.Root = dynamic_cast<IBlockObject*>(Root());
-        // The carried console's main views 1 and 2 each hold a label (element 1) and a meter (element 2).
-        AddTerms(u"WIZMODE1_WIZARD_MAINVIEW1_STATUS", u"1, 2");
-        AddTerms(u"WIZMODE1_WIZARD_MAINVIEW2_STATUS", u"1");
+        // The carried console's main views 1 and 2 each hold a label (element 1) and a meter (element 2); the
+        // carried definitions list "1, 2" as view 1's status elements and "1" as view 2's.
         Controller = std::make_unique<TWizardUnderTest>();
         Controller->SetContext(Console);
         ASSERT_EQ(Controller->GetDevice(), static_cast<IBaseDevice*>(Console));
@@ -198,8 +197,7 @@ TEST_F(WizardTest, StatusCommandsWriteTheLabelElementsOfTheMainViews) {
         EXPECT_EQ(Element(ID, 1)->AsEditObject()->GetLabel(), u"On Air") << ID;
         EXPECT_FALSE(View(ID)->HasPreviewBitmap()) << ID;
     }
-    // The carried definitions give their labels no "BACKCOLOR": the colour command finds nothing to write and the
-    // previews stay.
+    // A colour code the project lacks (the low byte 255) is refused: nothing is written and the previews stay.
     for (uint32_t ID : {1u, 2u})
         View(ID)->GetPreviewBitmap();
     const std::vector<uint8_t> Labelled = Bytes(*Element(1, 1));

@@ -1,21 +1,37 @@
-// The system-settings page in the wizard host on the carried wizard console: the panels by wizard mode, the sample
-// rate, the clock source written as one step and found again by its slot and source, the dim level, the "Layer B"
-// check box, the categories and the stored-files and language editors with their controllers.
+// The system-settings page in the wizard host on the carried wizard console: the panels by wizard mode (0, 1 and 2),
+// the sample rate, the clock source written as one step and found again by its slot and source, the dim level, the
+// "Layer B" check box, the categories and the stored-files and language editors with their controllers; the state
+// indicators read from the main view's indicator controls with their text, colour and condition commands, the logic
+// picker and drops; the scale-colour row with its marks and other colours, the scale type, the two value edits with
+// their keys and up-downs; writes of unchanged values leaving no undo step.
 #include "Plexor/WizardFrms/Qt/tests/WizardTestSupport.h"
 
+#include "Components/Controls/Qt/BaseControl/VAQDragManager.h"
+#include "Components/Controls/Qt/Forms/VAQQtText.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditNumber.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
+#include "HWDB/Core/HWInfoIntf.h"
+#include "HWDB/Records/HWRelations.h"
 #include "Plexor/WizardFrms/Core/BusRows.h"
+#include "Plexor/WizardFrms/Core/SysSettingsRules.h"
 #include "Plexor/WizardFrms/Qt/WizPXSysSettings.h"
+#include "TestSupport/ControllerFixture.h"
 #include "VAQData/Core/BlockObject.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Global/PXFileManager.h"
+#include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/ResFileIntf.h"
+#include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXLogic/Framework/ECDragObject.h"
+#include "VAQPXLogic/Framework/ECPickerSeams.h"
 #include "VAQPXLogic/Global/CtrlCategory.h"
 #include "VAQPXLogic/Global/CtrlFiles.h"
 #include "VAQPXLogic/PX/EditControllerPropMan.h"
@@ -23,6 +39,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -49,6 +68,63 @@ Bo_ns::IUndoManager* Undo(Plexor_ns::TPX5App& App) {
 template <class T>
 T* Child(QWidget* Page, const char* Name) {
     return Page->findChild<T*>(QString::fromLatin1(Name));
+}
+
+// The page shown on its tab of the host.
+TWizPXSysSettingsFrm* Open(const THost& Host) {
+    Host->Pages().SwitchFrame(SystemSettingsTab);
+    return Page(Host);
+}
+
+size_t UndoSteps(Plexor_ns::TPX5App& App) {
+    std::vector<Bo_ns::TUndoHistoryLine> Lines;
+    App.GetCurrentProject()->GetProjectUndoManager()->ListHistory(Lines, 0);
+    return Lines.size();
+}
+
+// The indicator element (1: the label, 2: the meter) of a main view of the carried console.
+Pxd_ns::IPXObject* Element(Plexor_ns::TPX5App& App, uint32_t View, uint32_t ID) {
+    Pxd_ns::IPXObject* ViewObject = App.GetWizardDevice()->GetTFTView(View);
+    auto* TFTView = ViewObject != nullptr ? dynamic_cast<Pxd_ns::ITFTView*>(ViewObject->AsBlockObject()) : nullptr;
+    Pxd_ns::ITFTControl* Control = TFTView != nullptr ? TFTView->GetControlByID(ID) : nullptr;
+    return Control != nullptr ? Control->AsPXObject() : nullptr;
+}
+
+// The commands of the wizard controller that went through, as "<id> <row>".
+struct TCommands {
+    std::vector<std::string> Done;
+    explicit TCommands(Pxd_ns::TEditControllerWizard* Controller) : FController(Controller) {
+        Controller->OnActionState = [this](EC_ns::TVAQEditControllerBase*, EC_ns::TVAQEditCtrlDragObject* Parameters,
+                                           uint8_t State, int32_t ID) {
+            if (State == EC_ns::eatActionDone && ID >= 100 && ID <= 102)
+                Done.push_back(std::to_string(ID) + " " +
+                               std::to_string(Parameters->GetParameter<uint32_t>(u"ElemIndex")));
+        };
+    }
+    ~TCommands() { FController->OnActionState = nullptr; }
+
+private:
+    Pxd_ns::TEditControllerWizard* FController;
+};
+
+Vaqtree_ns::TVTNode* RowNode(Vaqtree_ns::TVTFilterableStringTree* Tree, uint32_t Row) {
+    return Tree->Nodes().Child(Tree->Nodes().Root(), Row);
+}
+
+QPoint CellCentre(Vaqtree_ns::TVTFilterableStringTree* Tree, uint32_t Row, int32_t Column) {
+    return Tree->CellRect(RowNode(Tree, Row), Column).center();
+}
+
+// The text editor the tree shows now (earlier ones wait, hidden, to be freed).
+QLineEdit* OpenTextEditor(Vaqtree_ns::TVTFilterableStringTree* Tree) {
+    for (QLineEdit* Edit : Tree->findChildren<QLineEdit*>(QStringLiteral("StateTextEdit")))
+        if (Edit->isVisible())
+            return Edit;
+    return nullptr;
+}
+
+QImage Grab(QWidget* Widget) {
+    return Widget->grab().toImage();
 }
 
 } // namespace
@@ -194,6 +270,410 @@ TEST_F(WizardSysSettings, TheDimLevelLayerBCategoriesAndFileEditors) {
         Host->Pages().SwitchFrame(SystemSettingsTab);
         ASSERT_NE(Page(Host), nullptr);
         EXPECT_EQ(Page(Host)->FilesController()->GetSlaveCount(), Slaves);
+    });
+}
+
+// Mode 1: four rows named "Status 1" ... "Status 4"; the label and the meter of the main view, then two rows without
+// a control; the colour names from the palette, a code the palette lacks by its built-in name.
+TEST_F(WizardSysSettings, TheRowsAreReadFromTheMainViewsIndicatorControls) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        Element(App, 1, 1)->AsEditObject()->SetLabel(u"Studio");
+        THost Host;
+        TWizPXSysSettingsFrm* P = Open(Host);
+        ASSERT_NE(P, nullptr);
+        ASSERT_NE(P->MainView(), nullptr);
+        Vaqtree_ns::TVTFilterableStringTree* Tree = P->StateTree();
+        ASSERT_EQ(Tree->ColumnCount(), 4);
+        const std::pair<const char16_t*, int> Columns[] = {
+            {u"Element", 100}, {u"Text", 100}, {u"Color", 100}, {u"Condition", 200}};
+        for (int Column = 0; Column < 4; ++Column) {
+            EXPECT_EQ(Vaqforms_ns::FromQString(Tree->model()->headerData(Column, Qt::Horizontal).toString()),
+                      Columns[Column].first);
+            EXPECT_EQ(Tree->columnWidth(Column), Columns[Column].second) << Column;
+        }
+        const auto& Rows = P->StateRows();
+        ASSERT_EQ(Rows.size(), 4u);
+        EXPECT_EQ(Tree->CellText(RowNode(Tree, 3), 0), u"Status 4");
+        EXPECT_EQ(Rows[0].Text, u"Studio");
+        EXPECT_EQ(Tree->CellText(RowNode(Tree, 0), 1), u"Studio");
+        EXPECT_TRUE(Rows[1].HasControl);
+        EXPECT_EQ(Rows[2].Text, u"?");
+        EXPECT_EQ(Rows[3].Text, u"?");
+        // A colour code of the palette gives its label; one it lacks, the built-in name.
+        const auto& Palette = P->PaletteColours();
+        ASSERT_FALSE(Palette.empty());
+        const auto Red = std::find_if(Palette.begin(), Palette.end(), [](const auto& C) { return C.ID == 2; });
+        ASSERT_NE(Red, Palette.end());
+        ASSERT_EQ(Element(App, 1, 1)->AsPropertyManager()->SetPropData(u"BACKCOLOR.__color_idx",
+                                                                       Bo_ns::TVAQPropertyData(uint8_t{2})),
+                  Bo_ns::prTaken);
+        P->UpdatePeakMeterOptions();
+        EXPECT_EQ(P->StateRows()[0].ColourCode, 2u);
+        EXPECT_EQ(P->StateRows()[0].ColourName, Red->Label);
+        EXPECT_EQ(P->StateRows()[0].Colour, Red->Colour);
+        EXPECT_TRUE(P->StateRows()[2].ColourName.empty()) << "no code 0 in the built-in names";
+        // The meter (type 4) keeps an empty condition even with a condition written to the row.
+        EXPECT_EQ(P->StateRows()[1].Condition, 0u);
+    });
+}
+
+// A typed text of 20 characters keeps 16 and is written to the label of every main view; a colour chosen in the
+// list is written with its palette id; an unchanged text leaves no undo step; the undo puts the colour back.
+TEST_F(WizardSysSettings, TextAndColourEditsWriteEveryMainViewOnceAndUndoTakesTheColourBack) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        TWizPXSysSettingsFrm* P = Open(Host);
+        ASSERT_NE(P, nullptr);
+        Vaqtree_ns::TVTFilterableStringTree* Tree = P->StateTree();
+        TCommands Commands(Host->Controller());
+        const size_t Steps = UndoSteps(App);
+
+        QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, CellCentre(Tree, 0, 1));
+        QLineEdit* Edit = OpenTextEditor(Tree);
+        ASSERT_NE(Edit, nullptr);
+        Edit->selectAll();
+        QTest::keyClicks(Edit, QStringLiteral("ON AIR 0123456789ABCD"));
+        EXPECT_EQ(Edit->text(), QStringLiteral("ON AIR 012345678"));
+        QTest::keyClick(Edit, Qt::Key_Return);
+        EXPECT_EQ(Commands.Done, (std::vector<std::string>{"100 0"}));
+        for (uint32_t View : {1u, 2u})
+            EXPECT_EQ(Element(App, View, 1)->AsEditObject()->GetLabel(), u"ON AIR 012345678") << View;
+        EXPECT_EQ(P->StateRows()[0].Text, u"ON AIR 012345678");
+        EXPECT_EQ(UndoSteps(App), Steps + 1);
+
+        // The same text again: nothing written, no step.
+        QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, CellCentre(Tree, 0, 1));
+        Edit = OpenTextEditor(Tree);
+        ASSERT_NE(Edit, nullptr);
+        Edit->setText(QStringLiteral("ON AIR 012345678x"));
+        Edit->setText(QStringLiteral("ON AIR 012345678"));
+        QTest::keyClick(Edit, Qt::Key_Return);
+        EXPECT_EQ(Commands.Done.size(), 1u);
+        EXPECT_EQ(UndoSteps(App), Steps + 1);
+
+        // The row's colour code 0 is none of the palette's: the list opens without a selection.
+        ASSERT_EQ(P->StateRows()[0].ColourCode, 0u);
+        QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, CellCentre(Tree, 0, 2));
+        ASSERT_FALSE(Tree->IsEditing() && OpenTextEditor(Tree) != nullptr);
+        auto* Colours = Tree->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(Colours, nullptr);
+        ASSERT_EQ(Colours->count(), static_cast<int>(P->PaletteColours().size()));
+        EXPECT_EQ(Colours->currentIndex(), -1);
+        // A colour from the list: its palette id.
+        const int Red = Colours->findData(QVariant::fromValue<uint32_t>(2));
+        ASSERT_GE(Red, 0);
+        EXPECT_FALSE(Colours->itemIcon(Red).isNull());
+        Colours->setCurrentIndex(Red);
+        emit Colours->activated(Red);
+        EXPECT_EQ(Commands.Done, (std::vector<std::string>{"100 0", "101 0"}));
+        for (uint32_t View : {1u, 2u})
+            EXPECT_EQ(Element(App, View, 1)->AsPropertyManager()->GetPropValue<uint32_t>(u"BACKCOLOR.__color_idx"), 2u);
+        EXPECT_EQ(P->StateRows()[0].ColourCode, 2u);
+
+        // The swatch of the colour cell shows the row's colour.
+        Tree->viewport()->repaint();
+        const QRect Cell = Tree->CellRect(RowNode(Tree, 0), 2);
+        const QImage Shot = Grab(Tree->viewport());
+        EXPECT_EQ(Shot.pixelColor(Cell.left() + 3 + Cell.height() / 2 - 1, Cell.center().y()).rgb(),
+                  P->StateRows()[0].Colour.rgb());
+
+        // Undo: the colour goes back in the views and on the page.
+        ASSERT_EQ(UndoSteps(App), Steps + 2);
+        ASSERT_TRUE(App.GetCurrentProject()->GetProjectUndoManager()->Undo());
+        for (uint32_t View : {1u, 2u})
+            EXPECT_EQ(Element(App, View, 1)->AsPropertyManager()->GetPropValue<uint32_t>(u"BACKCOLOR.__color_idx"), 0u);
+        P = Page(Host);
+        ASSERT_NE(P, nullptr);
+        EXPECT_EQ(P->StateRows()[0].ColourCode, 0u);
+    });
+}
+
+// "Select..." and a double click on the condition target the logic picker at the condition field; a new condition
+// is written and every row read again; a drop of one accepted logic id writes its copy even when the dragged id is
+// gone; two ids or another drag write nothing.
+TEST_F(WizardSysSettings, ConditionsComeFromThePickerAndFromDrops) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        TWizPXSysSettingsFrm* P = Open(Host);
+        ASSERT_NE(P, nullptr);
+        Vaqtree_ns::TVTFilterableStringTree* Tree = P->StateTree();
+        auto* Select = P->findChild<QPushButton*>(QStringLiteral("Button1"));
+        auto* Field = P->findChild<Vaqobjecteditor_ns::TVAQLogicLink*>(QStringLiteral("StateLogicLink"));
+        ASSERT_NE(Select, nullptr);
+        ASSERT_NE(Field, nullptr);
+        EXPECT_FALSE(Select->isEnabled());
+        EC_ns::IVAQLogicPickerFrame* Before = EC_ns::GetLogicPickerFrame();
+        ctrltest::TRecordingLogicPicker Picker;
+        EC_ns::SetLogicPickerFrame(&Picker);
+        QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, CellCentre(Tree, 0, 0));
+        EXPECT_TRUE(Select->isEnabled());
+        QTest::mouseClick(Select, Qt::LeftButton);
+        QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, {}, CellCentre(Tree, 0, 3));
+        EC_ns::SetLogicPickerFrame(Before);
+        ASSERT_EQ(Picker.Targets.size(), 2u);
+        for (const auto& Target : Picker.Targets) {
+            EXPECT_EQ(Target.DeviceID, uint32_t(App.GetWizardDevice()->GetDeviceID()));
+            EXPECT_EQ(Target.Target, static_cast<void*>(static_cast<QWidget*>(Field)));
+            EXPECT_FALSE(Target.Force);
+        }
+        EXPECT_EQ(Picker.Shown, 2);
+
+        TCommands Commands(Host->Controller());
+        auto* Owner = dynamic_cast<Bo_ns::IBlockObject*>(App.GetWizardDevice());
+        const uint32_t DeviceBits = uint32_t(App.GetWizardDevice()->GetDeviceID()) << 24;
+        Pxd_ns::TLogicID Chosen(Owner);
+        Chosen.SetValue(DeviceBits | 9);
+        Field->AssignLogicID(&Chosen, true);
+        EXPECT_EQ(Commands.Done, (std::vector<std::string>{"102 0"}));
+        EXPECT_EQ(P->StateRows()[0].Condition, DeviceBits | 9);
+        for (uint32_t View : {1u, 2u})
+            EXPECT_EQ(Element(App, View, 1)->AsPropertyManager()->GetPropValue<uint32_t>(u"logic1"), DeviceBits | 9);
+        // The same condition again writes nothing.
+        Field->AssignLogicID(&Chosen, true);
+        EXPECT_EQ(Commands.Done.size(), 1u);
+
+        const Basecontrol::TVAQDragHooks* Hooks = Basecontrol::TVAQDragManager::Instance().Hooks(Tree->viewport());
+        ASSERT_NE(Hooks, nullptr);
+        const QPoint Condition = CellCentre(Tree, 0, 3);
+        auto Over = [&](const Basecontrol::TVAQDragData& Data, QPoint At) {
+            bool Accept = false;
+            Hooks->Over(Data, At.x(), At.y(), Basecontrol::TDragState{}, Accept);
+            return Accept;
+        };
+        // A logic id of the device that the row's condition takes.
+        auto OneID = [&](Pxd_ns::TLogicID& ID) {
+            auto Drag = std::make_unique<EC_ns::TVAQEditCtrlDragObject>(nullptr, nullptr);
+            Drag->GetDragSrcObjs().push_back(Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(&ID)));
+            return Drag;
+        };
+        uint32_t Accepted = 0;
+        for (uint32_t Address = 1; Address < 1024 && Accepted == 0; ++Address) {
+            Pxd_ns::TLogicID Probe(Owner);
+            Probe.SetValue(DeviceBits | Address);
+            auto Drag = OneID(Probe);
+            if (Over({Basecontrol::dkEditCtrlDragObject, Drag.get()}, Condition))
+                Accepted = Probe.GetValue();
+        }
+        ASSERT_NE(Accepted, 0u) << "no logic id of the device is taken";
+        {
+            auto Dragged = std::make_unique<Pxd_ns::TLogicID>(Owner);
+            Dragged->SetValue(Accepted);
+            auto Drag = OneID(*Dragged);
+            const Basecontrol::TVAQDragData Data{Basecontrol::dkEditCtrlDragObject, Drag.get()};
+            EXPECT_FALSE(Over(Data, CellCentre(Tree, 0, 1))) << "only the condition column takes a drop";
+            ASSERT_TRUE(Over(Data, Condition));
+            // The dragged id and its drag object are gone by the drop: the drop uses its own copy.
+            Drag.reset();
+            Dragged.reset();
+            Hooks->Drop(Data, Condition.x(), Condition.y());
+        }
+        EXPECT_EQ(Commands.Done, (std::vector<std::string>{"102 0", "102 0"}));
+        EXPECT_EQ(P->StateRows()[0].Condition, Accepted);
+
+        Pxd_ns::TLogicID A(Owner), B(Owner);
+        A.SetValue(Accepted);
+        B.SetValue(Accepted);
+        EC_ns::TVAQEditCtrlDragObject Two(nullptr, nullptr);
+        Two.GetDragSrcObjs().push_back(Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(&A)));
+        Two.GetDragSrcObjs().push_back(Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(&B)));
+        EXPECT_FALSE(Over({Basecontrol::dkEditCtrlDragObject, &Two}, Condition));
+        Hooks->Drop({Basecontrol::dkEditCtrlDragObject, &Two}, Condition.x(), Condition.y());
+        int Other = 0;
+        EXPECT_FALSE(Over({Basecontrol::dkUnitPainter, &Other}, Condition));
+        Hooks->Drop({Basecontrol::dkUnitPainter, &Other}, Condition.x(), Condition.y());
+        EXPECT_EQ(Commands.Done.size(), 2u);
+    });
+}
+
+// The scale-colour row: 145 wide; "PPM_ScaleColor" 2 marks "Red"; a click on "White" writes 15 once, which every
+// meter of the views takes; the other colours in palette order without the column colours, offered once however
+// often the page is enabled; the other-colour editor writes the chosen id.
+TEST_F(WizardSysSettings, TheScaleColourRowMarksWritesAndOffersTheOtherColours) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        ASSERT_EQ(Settings(App)->SetPropData(u"PPM_ScaleColor", Bo_ns::TVAQPropertyData(uint32_t{2})), Bo_ns::prTaken);
+        THost Host;
+        TWizPXSysSettingsFrm* P = Open(Host);
+        ASSERT_NE(P, nullptr);
+        Vaqtree_ns::TVTFilterableStringTree* Row = P->ScaleColours();
+        EXPECT_EQ(Row->width(), 145);
+        // The red cell carries the mark, the green one not; with green stored, the other way round.
+        auto Cell = [&](int Column) {
+            Row->viewport()->repaint();
+            return Grab(Row->viewport()).copy(Row->CellRect(RowNode(Row, 0), Column));
+        };
+        const QImage RedMarked = Cell(1), GreenPlain = Cell(2);
+        ASSERT_EQ(Settings(App)->SetPropData(u"PPM_ScaleColor", Bo_ns::TVAQPropertyData(uint32_t{4})), Bo_ns::prTaken);
+        EXPECT_NE(Cell(1), RedMarked);
+        EXPECT_NE(Cell(2), GreenPlain);
+
+        // The other colours: the palette's order rule, without the five column colours.
+        std::vector<TPaletteColour> Palette;
+        for (const auto& Colour : P->PaletteColours())
+            Palette.push_back({Colour.ID, Colour.Preferred});
+        std::vector<uint32_t> Expected;
+        for (size_t At : OtherColourOrder(Palette))
+            Expected.push_back(Palette[At].ID);
+        std::vector<uint32_t> Offered;
+        for (const auto& Colour : P->OtherColours()) {
+            Offered.push_back(Colour.ID);
+            EXPECT_GE(Colour.Image, P->ColorImageBase() + 3);
+        }
+        EXPECT_EQ(Offered, Expected);
+        ASSERT_FALSE(Offered.empty());
+        const size_t Images = P->ColorImages().size();
+        EXPECT_EQ(Images, 5 + 3 + Offered.size());
+        P->DisableFrame();
+        P->EnableFrame();
+        P->EnableFrame();
+        EXPECT_EQ(P->OtherColours().size(), Offered.size());
+        EXPECT_EQ(P->ColorImages().size(), Images);
+
+        // "White": 15, once; every meter of the views takes it.
+        const size_t Steps = UndoSteps(App);
+        QTest::mouseClick(Row->viewport(), Qt::LeftButton, {}, Row->CellRect(RowNode(Row, 0), 3).center());
+        EXPECT_EQ(Settings(App)->GetPropValue<uint32_t>(u"PPM_ScaleColor"), 15u);
+        QTest::mouseClick(Row->viewport(), Qt::LeftButton, {}, Row->CellRect(RowNode(Row, 0), 3).center());
+        EXPECT_EQ(UndoSteps(App), Steps + 1);
+        for (uint32_t View : {1u, 2u})
+            EXPECT_EQ(Element(App, View, 2)->AsPropertyManager()->GetPropValue<uint32_t>(u"__color.__color_idx"), 15u)
+                << View;
+
+        // The other-colour cell opens its list; the chosen colour is written and becomes the current other colour.
+        QTest::mouseClick(Row->viewport(), Qt::LeftButton, {}, Row->CellRect(RowNode(Row, 0), 5).center());
+        auto* List = Row->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(List, nullptr);
+        ASSERT_EQ(List->count(), static_cast<int>(Offered.size()));
+        const int Last = List->count() - 1;
+        emit List->activated(Last);
+        EXPECT_EQ(Settings(App)->GetPropValue<uint32_t>(u"PPM_ScaleColor"), Offered.back());
+        EXPECT_EQ(P->CurrentOtherColour(), Last);
+    });
+}
+
+// The scale types of the default meter control; the two edits: typed digits written as they come, Backspace shows
+// the stored value, up-down clicks written before any key; a negative stored value shown with its sign; each
+// up-down has the range of its own relation.
+TEST_F(WizardSysSettings, TheScaleTypeAndTheValueEditsWriteWhatTheUserMeans) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        ASSERT_EQ(Settings(App)->SetPropData(u"PPM_TopRange", Bo_ns::TVAQPropertyData(int32_t{-3})), Bo_ns::prTaken);
+        THost Host;
+        TWizPXSysSettingsFrm* P = Open(Host);
+        ASSERT_NE(P, nullptr);
+        auto* RedBar = P->findChild<QLineEdit*>(QStringLiteral("RedBarOverValueEdit"));
+        auto* Zero = P->findChild<QLineEdit*>(QStringLiteral("ZeroOffsetValueEdit"));
+        auto* RedBarUpDown = P->findChild<Vaqobjecteditor_ns::TVAQUpDown*>(QStringLiteral("RedBarOverUpDown"));
+        auto* ZeroUpDown = P->findChild<Vaqobjecteditor_ns::TVAQUpDown*>(QStringLiteral("ZeroOffsetUpDown"));
+        ASSERT_TRUE(RedBar && Zero && RedBarUpDown && ZeroUpDown);
+        EXPECT_EQ(RedBar->text(), QStringLiteral("-3"));
+        EXPECT_EQ(std::pair(RedBarUpDown->Min(), RedBarUpDown->Max()), std::pair(int64_t{-20}, int64_t{9}));
+        EXPECT_EQ(std::pair(ZeroUpDown->Min(), ZeroUpDown->Max()), std::pair(int64_t{-30}, int64_t{0}));
+
+        // No key yet: an up-down click writes.
+        EXPECT_TRUE(P->DigitKey());
+        RedBarUpDown->Click(true);
+        EXPECT_EQ(Settings(App)->GetPropValue<int32_t>(u"PPM_TopRange"), -2);
+
+        // Digits typed over the selected text: 1, then 12; Backspace shows the stored 12 again.
+        Zero->setFocus();
+        Zero->selectAll();
+        QTest::keyClick(Zero, Qt::Key_1);
+        EXPECT_EQ(Settings(App)->GetPropValue<int32_t>(u"PPM_ZeroOffset"), 1);
+        QTest::keyClick(Zero, Qt::Key_2);
+        EXPECT_EQ(Settings(App)->GetPropValue<int32_t>(u"PPM_ZeroOffset"), 12);
+        QTest::keyClick(Zero, Qt::Key_Backspace);
+        EXPECT_EQ(Zero->text(), QStringLiteral("12"));
+        EXPECT_EQ(Settings(App)->GetPropValue<int32_t>(u"PPM_ZeroOffset"), 12);
+        // A minus or a keypad digit is no digit key: the edit shows the stored value.
+        QTest::keyClick(Zero, Qt::Key_Minus);
+        EXPECT_FALSE(P->DigitKey());
+        QTest::keyClick(Zero, Qt::Key_5, Qt::KeypadModifier);
+        EXPECT_EQ(Zero->text(), QStringLiteral("12"));
+        EXPECT_EQ(Settings(App)->GetPropValue<int32_t>(u"PPM_ZeroOffset"), 12);
+
+        // The scale types: those of the default meter control; a choice is written.
+        auto* Scale = P->findChild<QComboBox*>(QStringLiteral("ScaleTypeBox"));
+        ASSERT_NE(Scale, nullptr);
+        ASSERT_EQ(Scale->count(), 2);
+        const uint32_t Stored = Settings(App)->GetPropValue<uint32_t>(u"PPM_Scale");
+        const int Other = Scale->currentIndex() == 0 ? 1 : 0;
+        Scale->setCurrentIndex(Other);
+        emit Scale->activated(Other);
+        EXPECT_NE(Settings(App)->GetPropValue<uint32_t>(u"PPM_Scale"), Stored);
+    });
+}
+
+// Modes 0 and 2: mode 0 shows every panel, the state and meter controls and the clock sources empty, "Select..."
+// off; mode 2 hides the categories; its main views come from its own relation (none here: the tree stays empty).
+TEST_F(WizardSysSettings, ModesWithoutMainViewsLeaveTheStateAndMeterControlsEmpty) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        auto* Device = dynamic_cast<Pxd_ns::IPXObject*>(App.GetWizardDevice());
+        ASSERT_NE(Device, nullptr);
+        for (uint32_t Mode : {0u, 2u}) {
+            ASSERT_EQ(Device->AsPropertyManager()->SetPropData(u"WizMode", Bo_ns::TVAQPropertyData(Mode)),
+                      Bo_ns::prTaken)
+                << Mode;
+            THost Host;
+            Host->Pages().SwitchFrame(SystemSettingsTab);
+            TWizPXSysSettingsFrm* P = Page(Host);
+            ASSERT_NE(P, nullptr);
+            EXPECT_EQ(P->WizardMode(), Mode);
+            EXPECT_TRUE(P->findChild<QWidget*>(QStringLiteral("Panel2"))->isVisibleTo(P)) << Mode;
+            EXPECT_EQ(P->findChild<QWidget*>(QStringLiteral("Panel7"))->isVisibleTo(P), Mode == 0) << Mode;
+            EXPECT_EQ(P->MainView(), nullptr) << Mode;
+            EXPECT_EQ(P->StateTree()->Nodes().ChildCount(P->StateTree()->Nodes().Root()), 0u) << Mode;
+            EXPECT_FALSE(P->findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled()) << Mode;
+            EXPECT_TRUE(P->OtherColours().empty()) << Mode;
+            EXPECT_EQ(P->findChild<QComboBox*>(QStringLiteral("cbSyncSource"))->count(), 0) << Mode;
+            // The sample rate still works.
+            EXPECT_TRUE(P->findChild<QWidget*>(QStringLiteral("rb48kHz"))->isEnabled());
+        }
+    });
+}
+
+// Bad definitions and data: a mode whose first main view is missing (of 100 listed) shows no rows; a status list of
+// 1,000 ids fills only the rows of the mode; a stored scale colour of 0 or one the palette lacks and a red-bar level of
+// -128 are shown without harm.
+TEST_F(WizardSysSettings, BadDefinitionsAndValuesAreShownWithoutHarm) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        Pxd_ns::IPXHWDBPort* Port = Pxd_ns::GetHWDBPort();
+        ASSERT_NE(Port, nullptr);
+        Hwinfo_ns::IHWInfoRoot* Set = Port->GetInfoDB()->GetActiveDataSet();
+        ASSERT_NE(Set, nullptr);
+        std::u16string Views = u"999";
+        for (int ID = 1; ID < 100; ++ID)
+            Views += u", " + std::u16string(UnicodeString::FromUtf8(std::to_string(ID)));
+        Set->GetRelations()->AddTerms(u"WIZMODE3_WIZARD_MAINVIEWS", UnicodeString(), Views);
+        // Appended to the definitions' "1, 2": ids of no control.
+        std::u16string Statuses = u"1000";
+        for (int ID = 1001; ID < 1998; ++ID)
+            Statuses += u", " + std::u16string(UnicodeString::FromUtf8(std::to_string(ID)));
+        Set->GetRelations()->AddTerms(u"WIZMODE1_WIZARD_MAINVIEW1_STATUS", UnicodeString(), Statuses);
+
+        auto* Device = dynamic_cast<Pxd_ns::IPXObject*>(App.GetWizardDevice());
+        ASSERT_EQ(Device->AsPropertyManager()->SetPropData(u"WizMode", Bo_ns::TVAQPropertyData(uint32_t{3})),
+                  Bo_ns::prTaken);
+        {
+            THost Host;
+            TWizPXSysSettingsFrm* P = Open(Host);
+            ASSERT_NE(P, nullptr);
+            EXPECT_EQ(P->MainViewIDs().size(), 100u);
+            EXPECT_EQ(P->MainView(), nullptr);
+            EXPECT_TRUE(P->StateRows().empty());
+        }
+        ASSERT_EQ(Device->AsPropertyManager()->SetPropData(u"WizMode", Bo_ns::TVAQPropertyData(uint32_t{1})),
+                  Bo_ns::prTaken);
+        Settings(App)->SetPropData(u"PPM_TopRange", Bo_ns::TVAQPropertyData(int32_t{-128}));
+        for (uint32_t Colour : {0u, 255u}) {
+            Settings(App)->SetPropData(u"PPM_ScaleColor", Bo_ns::TVAQPropertyData(Colour));
+            THost Host;
+            TWizPXSysSettingsFrm* P = Open(Host);
+            ASSERT_NE(P, nullptr);
+            EXPECT_EQ(P->StateRows().size(), 4u);
+            EXPECT_EQ(P->StateRows()[3].Text, u"?");
+            EXPECT_EQ(P->CurrentOtherColour(), -1);
+            P->ScaleColours()->viewport()->repaint();
+            EXPECT_EQ(Child<QLineEdit>(P, "RedBarOverValueEdit")->text(), QStringLiteral("-128"));
+        }
     });
 }
 

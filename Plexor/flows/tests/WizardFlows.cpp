@@ -25,6 +25,7 @@
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQPXLogic/Global/CtrlFiles.h"
+#include "VAQPXLogic/Mixer/CtrlChAssFCh.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFader.h"
 
 #include <QAbstractScrollArea>
@@ -86,6 +87,18 @@ void ClickListRow(TFlowDriver& Driver, Vaqtree_ns::TVTFilterableStringTree& List
     const QRect Cell = List.visualRect(List.model()->index(Row, 0));
     QTest::mouseClick(List.viewport(), Qt::LeftButton, {}, Cell.center());
     Driver.Settle();
+}
+
+// Chooses the box's item by the arrow keys, as a user does; false when the box has no such item.
+bool ChooseByKeys(TFlowDriver& Driver, QComboBox& Box, const QString& Text) {
+    const int Target = Box.findText(Text);
+    if (Target < 0)
+        return false;
+    Box.setFocus();
+    for (int Guard = 0; Guard < Box.count() && Box.currentIndex() != Target; ++Guard)
+        QTest::keyClick(&Box, Box.currentIndex() > Target ? Qt::Key_Up : Qt::Key_Down);
+    Driver.Settle();
+    return Box.currentIndex() == Target;
 }
 
 // The text of the list's cell, as shown.
@@ -211,7 +224,22 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
         }
         Pxd_ns::IBaseDevice* Device = Wizard->Device();
 
-        // "Channel Assigment": the channel of the first fader taken off it and put on the second fader.
+        // A Multi-IO Mic box chosen as the first I/O module on the hardware page: its four inputs become channels of
+        // the console, free for the faders.
+        const QString MicBox = QStringLiteral("Wizard Multi-IO Mic");
+        QComboBox* Module = nullptr;
+        if (TWizPXHardwareFrm* Hardware = HardwarePage(*Wizard))
+            for (QComboBox* Each : Hardware->PropertiesContainer()->findChildren<QComboBox*>())
+                if (Module == nullptr && Each->findText(MicBox) >= 0)
+                    Module = Each;
+        if (!Driver.Check(Module != nullptr && ChooseByKeys(Driver, *Module, MicBox),
+                          "the hardware page offers no Multi-IO Mic box")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+
+        // "Channel Assigment": a free channel put on the second fader by the assign button.
         ClickTab(Driver, *Wizard, 4);
         auto* Assign = dynamic_cast<Wizardfrms_ns::TWizPXChAssignFrm*>(Wizard->Pages().Current());
         if (!Driver.Check(Assign != nullptr, "no channel assignment page")) {
@@ -226,10 +254,27 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
         Vaqtree_ns::TVTFilterableStringTree& Channels = *Assign->ChannelsList();
         Driver.Keep("fader1", ListCell(Faders, 0, 1));
         Driver.Keep("channel1", ListCell(Channels, 0, 1));
-        // The console's only channel sits on the first fader; a type-1 wizard console keeps its last occupied layer,
-        // so the unassign button stays off for it.
+        // The console's first channel sits on the first fader, its only occupied layer, which a type-1 wizard console
+        // keeps: the unassign button stays off for it.
         ClickListRow(Driver, Faders, 0);
         Driver.Keep("unassign-enabled", Assign->UnassignButton()->isEnabled() ? "yes" : "no");
+        QStringList Defined;
+        for (int Row = 0; Row < Channels.model()->rowCount(); ++Row)
+            Defined << ListCell(Channels, Row, 1);
+        Driver.Keep("channels", Defined);
+        // The second fader and "Mic 1" clicked, then the assign button: the fader holds the channel and the channel
+        // list moves on to the next channel. With two layers occupied the console may lose one: the second fader,
+        // clicked again, can be unassigned.
+        ClickListRow(Driver, Faders, 1);
+        ClickListRow(Driver, Channels, 1);
+        Driver.Keep("assign-enabled", Assign->AssignButton()->isEnabled() ? "yes" : "no");
+        QTest::mouseClick(Assign->AssignButton(), Qt::LeftButton);
+        Driver.Settle();
+        Driver.Keep("fader2-assigned", ListCell(Faders, 1, 1));
+        Driver.Keep("channel-selected", QString::number(Assign->ChannelController()->GetSelectedIndex()));
+        ClickListRow(Driver, Faders, 1);
+        Driver.Keep("unassign-after-assign", Assign->UnassignButton()->isEnabled() ? "yes" : "no");
+        Driver.Screenshot(QStringLiteral("channel-assignment"));
         // "Layer B" chosen: the fader list shows that layer, on which no fader holds a channel.
         if (Assign->LayerTabs()->TabCount() > 1) {
             QTabBar* Bar = Assign->LayerTabs()->TabBar();
@@ -238,7 +283,6 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
         }
         Driver.Keep("edit-layer", QString::number(Assign->FaderController()->GetEditLayer()));
         Driver.Keep("fader1-layer-b", ListCell(Faders, 0, 1));
-        Driver.Screenshot(QStringLiteral("channel-assignment"));
 
         // "Monitoring": the cue-split default typed into its edit.
         ClickTab(Driver, *Wizard, 5);
@@ -292,6 +336,11 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
     EXPECT_EQ(Run.Value("fader1"), "Programme");
     EXPECT_EQ(Run.Value("channel1"), "Programme");
     EXPECT_EQ(Run.Value("unassign-enabled"), "no");
+    EXPECT_EQ(Run.List("channels"), (std::vector<std::string>{"Programme", "Mic 1", "Mic 2", "Mic 3", "Mic 4"}));
+    EXPECT_EQ(Run.Value("assign-enabled"), "yes");
+    EXPECT_EQ(Run.Value("fader2-assigned"), "Mic 1");
+    EXPECT_EQ(Run.Value("channel-selected"), "2");
+    EXPECT_EQ(Run.Value("unassign-after-assign"), "yes");
     EXPECT_EQ(Run.Value("edit-layer"), "1");
     EXPECT_EQ(Run.Value("fader1-layer-b"), "");
     EXPECT_NE(Run.Value("cuesplit-before"), "-12");

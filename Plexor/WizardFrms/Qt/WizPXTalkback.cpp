@@ -458,7 +458,9 @@ void TWizPXTalkbackFrm::BusLogicChange(TVAQLogicLink* Sender, const char16_t* Na
         P.SetParameter(u"PName", UnicodeString(Name));
         P.SetParameter(u"PTagID", static_cast<uint32_t>(Row));
     });
-    Sender->SetLogicID(&Received);
+    // The field keeps the value in an id of its own: a dropped id may belong to the console, which an undo frees.
+    const Pxd_ns::TLogicID Own(Received.GetValue(), 0u);
+    Sender->SetLogicID(&Own);
 }
 
 void TWizPXTalkbackFrm::ckbSetAudioFormat(QCheckBox* Sender) {

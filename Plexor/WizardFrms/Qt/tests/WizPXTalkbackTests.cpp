@@ -308,6 +308,38 @@ TEST_F(WizardBuses, NothingIsWrittenWithoutAController) {
     });
 }
 
+// A talk condition dropped from the console's own logic (an id the console owns): the row's field keeps the value in an
+// id of its own, so that the page is freed safely after an undo has freed the console (its creation undone).
+TEST_F(WizardBuses, ARowsLogicFieldKeepsNoIdOfTheConsoleThatAnUndoMayFree) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        Host->Pages().SwitchFrame(BusesTab);
+        TWizPXTalkbackFrm* Page = Buses(Host);
+        ASSERT_NE(Page, nullptr);
+        Pxd_ns::ISumBus* Bus = Page->GetBusByTag(0);
+        ASSERT_NE(Bus, nullptr);
+        auto* Talk = RowControl<Vaqobjecteditor_ns::TVAQLogicLink>(Page, "vaqTB1Logic%d", 0);
+        const uint32_t Chosen = Editorframes_ns::ASDeviceNumber(App.GetWizardDevice()) << 24 | 7;
+        {
+            Pxd_ns::TLogicID Owned(dynamic_cast<Bo_ns::IBlockObject*>(App.GetWizardDevice()));
+            Owned.SetValue(Chosen);
+            Talk->AssignLogicID(&Owned, true);
+        }
+        EXPECT_EQ(Prop(Bus, u"Talk1"), Chosen);
+        EXPECT_EQ(Talk->GetLogicID()->GetOwnerDevice(), nullptr);
+        EXPECT_EQ(Talk->GetLogicID()->GetValue(), Chosen);
+
+        // The host no longer reads the page anew: the field still shows the condition when the console goes.
+        Host->DisableFrame();
+        Bo_ns::IUndoManager* Undo = App.GetCurrentProject()->GetProjectUndoManager();
+        for (int Step = 0; Step < 100 && App.GetWizardDevice() != nullptr; ++Step)
+            ASSERT_TRUE(Undo->Undo());
+        ASSERT_EQ(App.GetWizardDevice(), nullptr);
+        EXPECT_EQ(Talk->GetLogicID()->GetValue(), Chosen);
+        Host->Pages().SwitchFrame(0);
+    });
+}
+
 // Mixers larger than the page: the rows beyond the page's are not shown; writes still reach the shown buses.
 TEST_F(WizardBuses, AMixerOfFortySumBusesAndTwentyCleanFeedsFillsTheRowsOnly) {
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {

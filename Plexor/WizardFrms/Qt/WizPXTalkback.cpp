@@ -250,7 +250,7 @@ void TWizPXTalkbackFrm::BuildRow(QWidget* Parent, int Row) {
         Field->setFixedWidth(160);
         Field->OnIDChange = [this, Handler](TVAQLogicLink* Sender) { (this->*Handler)(Sender); };
         auto* Button = new QPushButton(QStringLiteral("..."), Parent);
-        Tagged(Button, Format[6] == '1' ? "btnTB1Condition%d" : "btnTB2Condition%d");
+        Tagged(Button, Format[5] == '1' ? "btnTB1Condition%d" : "btnTB2Condition%d");
         Button->setFixedWidth(24);
         FButtonLinks[Button] = Field;
         QObject::connect(Button, &QPushButton::clicked, this, [this, Button] { SourceButtonClick(Button); });

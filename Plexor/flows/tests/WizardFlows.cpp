@@ -2,10 +2,13 @@
 // wizard with its nine tabs and the "Hardware" page; another tab and back makes a new page; the fader count chosen in
 // the page's editor draws the console's preview again.
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "FlowDriver.h"
 #include "FlowRun.h"
 #include "Platform/Registry.h"
+#include "Plexor/EditorFrames/Qt/VAQLogicFrame.h"
+#include "Plexor/EditorFrames/Qt/VAQLogicSources.h"
 #include "Plexor/PXConfig.h"
 #include "Plexor/Windows/PXSubFrames.h"
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
@@ -20,6 +23,7 @@
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Global/PXFileManager.h"
+#include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
@@ -392,6 +396,18 @@ bool UseCatalogueServer(TFlowSession& Session, const UnicodeString& Server, cons
     return Written;
 }
 
+// The first source the logic picker's tree shows.
+Vaqtree_ns::TVTNode* FirstLogicSource(Editorframes_ns::TVAQLogicFrame& Frame) {
+    Vaqtree_ns::TVTFilterableStringTree* Tree = Frame.GetTree();
+    Vaqtree_ns::TVTNodeStore& Store = Tree->Nodes();
+    for (Vaqtree_ns::TVTNode* Node = Store.GetFirst(); Node != nullptr; Node = Store.GetNext(Node)) {
+        const Editorframes_ns::TLSNode* Data = Frame.NodeOf(Node);
+        if (Data != nullptr && Data->IsLeaf() && Data->LogicValue != 0 && Store.IsVisible(Node))
+            return Node;
+    }
+    return nullptr;
+}
+
 QString WizardSetting(Pxd_ns::IBaseDevice* Device, const char16_t* Name) {
     Pxd_ns::IPXObject* Data = Device != nullptr ? Device->GetWizardData() : nullptr;
     return Data != nullptr ? QString::number(Data->AsPropertyManager()->GetPropValue<uint32_t>(Name)) : QString();
@@ -487,6 +503,19 @@ TEST(WizardFlows, TheBusesPageSwitchesABussLimiterInTheProject) {
         TWizardFrm* Wizard = OpenWizardShown(Driver);
         if (Wizard == nullptr)
             return;
+        // "Send logic control" switched on on the hardware page: the console's logic sources are offered.
+        QCheckBox* Sends = nullptr;
+        if (TWizPXHardwareFrm* Hardware = HardwarePage(*Wizard))
+            for (QCheckBox* Box : Hardware->PropertiesContainer()->findChildren<QCheckBox*>())
+                if (Box->text().startsWith(QStringLiteral("Send logic control")))
+                    Sends = Box;
+        if (!Driver.Check(Sends != nullptr, "the hardware page shows no switch of logic sending")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        QTest::mouseClick(Sends, Qt::LeftButton);
+        Driver.Settle();
         ClickTab(Driver, *Wizard, 6);
         auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXTalkbackFrm*>(Wizard->Pages().Current());
         if (!Driver.Check(Page != nullptr && Page->GetBusByTag(0) != nullptr, "no buses page with a bus")) {
@@ -504,6 +533,44 @@ TEST(WizardFlows, TheBusesPageSwitchesABussLimiterInTheProject) {
         Driver.Keep("limiter-after", LimiterOn());
         Driver.Keep("limiter-list-enabled",
                     Page->findChild<QComboBox*>(QStringLiteral("cbLimiterValue0"))->isEnabled() ? "yes" : "no");
+
+        // The row's first talk condition picked in the program's "Logic Sources" window, which its "..." button
+        // shows for the row's field: the first source of the console, clicked, then Assign.
+        auto Talk1 = [&] { return Bus->GetBusPXObject()->AsPropertyManager()->GetPropValue<uint32_t>(u"Talk1"); };
+        Driver.Keep("talk1-before", QString::number(Talk1()));
+        QTest::mouseClick(Page->findChild<QPushButton*>(QStringLiteral("btnTB1Condition0")), Qt::LeftButton);
+        Editorframes_ns::TVAQLogicSources* Picker = nullptr;
+        Vaqtree_ns::TVTNode* Source = nullptr;
+        if (Driver.WaitFor(
+                [&] {
+                    Picker = dynamic_cast<Editorframes_ns::TVAQLogicSources*>(
+                        Driver.ShownWindow(QStringLiteral("TVAQLogicSources")));
+                    return Picker != nullptr;
+                },
+                20000, "the condition's button showed no Logic Sources window") &&
+            Driver.WaitFor([&] { return (Source = FirstLogicSource(*Picker->GetFrame())) != nullptr; }, 20000,
+                           "the Logic Sources window offers no source of the console")) {
+            Editorframes_ns::TVAQLogicFrame& Frame = *Picker->GetFrame();
+            Vaqtree_ns::TVTFilterableStringTree* Tree = Frame.GetTree();
+            const uint32_t Value = Frame.NodeOf(Source)->LogicValue;
+            for (QModelIndex Up = Tree->IndexOf(Source).parent(); Up.isValid(); Up = Up.parent())
+                Tree->expand(Up);
+            Tree->scrollTo(Tree->IndexOf(Source));
+            Driver.Settle();
+            QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualRect(Tree->IndexOf(Source)).center());
+            Driver.WaitFor([&] { return Frame.GetAssignButton()->isEnabled(); }, 5000,
+                           "the picked source left Assign greyed");
+            QTest::mouseClick(Frame.GetAssignButton(), Qt::LeftButton);
+            Driver.WaitFor([&] { return Talk1() == Value; }, 5000, "the picked source is not the bus's condition");
+            Driver.Keep("talk1-picked", Talk1() == Value && Value != 0 ? "yes" : "no");
+            Driver.Keep("picker-caption", Picker->windowTitle());
+            auto* Field = dynamic_cast<Vaqobjecteditor_ns::TVAQLogicLink*>(
+                Page->findChild<QWidget*>(QStringLiteral("vaqTB1Logic0")));
+            Driver.Keep("talk1-field",
+                        Field != nullptr && Field->GetLogicID()->GetValue() == Value ? "shows it" : "no");
+            Picker->close();
+            Driver.Settle();
+        }
         Driver.Screenshot();
         Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
         Driver.CloseWindow();
@@ -512,6 +579,10 @@ TEST(WizardFlows, TheBusesPageSwitchesABussLimiterInTheProject) {
     EXPECT_EQ(Run.Value("limiter-before"), "0");
     EXPECT_EQ(Run.Value("limiter-after"), "1");
     EXPECT_EQ(Run.Value("limiter-list-enabled"), "yes");
+    EXPECT_EQ(Run.Value("talk1-before"), "0");
+    EXPECT_EQ(Run.Value("talk1-picked"), "yes");
+    EXPECT_EQ(Run.Value("talk1-field"), "shows it");
+    EXPECT_EQ(Run.Value("picker-caption").rfind("Logic - ", 0), 0u) << Run.Value("picker-caption");
 }
 
 } // namespace wizardflows

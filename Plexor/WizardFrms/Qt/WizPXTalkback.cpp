@@ -16,6 +16,7 @@
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/Wizard/CtrlWizard.h"
@@ -86,6 +87,17 @@ Bo_ns::IBlockObject* SelSourceList(Pxd_ns::IBaseDevice* Device, uint32_t ID) {
 bool ListHolds(Bo_ns::IBlockObject* List, Pxd_ns::IAudioID* ID) {
     auto* Sources = List != nullptr ? dynamic_cast<Pxd_ns::ISelSourceList*>(List) : nullptr;
     return Sources != nullptr && ID != nullptr && Sources->FindSourceOf(ID) != nullptr;
+}
+
+// A logic id of the project with the value: a field showing it names the source, and no device that an undo may free
+// owns it.
+Pxd_ns::TLogicID ProjectLogicID(uint32_t Value) {
+    auto* App = dynamic_cast<Plexor_ns::IVaqPX5App*>(EC_ns::GetECApplication());
+    Pxd_ns::IPXProject* Project = App != nullptr ? App->GetCurrentProject() : nullptr;
+    Pxd_ns::IPXObject* Root = Project != nullptr ? Project->AsPXO() : nullptr;
+    Pxd_ns::TLogicID ID = Root != nullptr ? Pxd_ns::TLogicID(Root->AsBlockObject()) : Pxd_ns::TLogicID(0u, 0u);
+    ID.SetValue(Value);
+    return ID;
 }
 
 Pxd_ns::IVirtualMixer* FirstMixer(Pxd_ns::IBaseDevice* Device) {
@@ -250,7 +262,7 @@ void TWizPXTalkbackFrm::BuildRow(QWidget* Parent, int Row) {
         Field->setFixedWidth(160);
         Field->OnIDChange = [this, Handler](TVAQLogicLink* Sender) { (this->*Handler)(Sender); };
         auto* Button = new QPushButton(QStringLiteral("..."), Parent);
-        Tagged(Button, Format[6] == '1' ? "btnTB1Condition%d" : "btnTB2Condition%d");
+        Tagged(Button, Format[5] == '1' ? "btnTB1Condition%d" : "btnTB2Condition%d");
         Button->setFixedWidth(24);
         FButtonLinks[Button] = Field;
         QObject::connect(Button, &QPushButton::clicked, this, [this, Button] { SourceButtonClick(Button); });
@@ -380,12 +392,12 @@ void TWizPXTalkbackFrm::UpdateBusRow(Pxd_ns::ISumBus* Bus, int Row) {
         Label->setEnabled(With);
         Label->setText(With ? QString::fromStdU16String(Bus->GetBusName()) : QString());
     }
-    // The ids the fields show are their own, tied to no object: the page is read anew after an undo that replaces
-    // the objects.
+    // The ids the fields show are the project's, tied to no bus or device: the page is read anew after an undo that
+    // replaces the objects.
     for (const auto& [Format, Name] : {std::pair{"vaqTB1Logic%d", u"Talk1"}, std::pair{"vaqTB2Logic%d", u"Talk2"}})
         if (auto* Field = RowControl<TVAQLogicLink>(Format, Row)) {
             Field->setEnabled(With);
-            const Pxd_ns::TLogicID ID(BusNumber(Bus, Name), 0u);
+            const Pxd_ns::TLogicID ID = ProjectLogicID(BusNumber(Bus, Name));
             Field->SetLogicID(&ID);
         }
     const bool LimiterOn = BusNumber(Bus, u"LimiterOn") != 0;
@@ -458,7 +470,9 @@ void TWizPXTalkbackFrm::BusLogicChange(TVAQLogicLink* Sender, const char16_t* Na
         P.SetParameter(u"PName", UnicodeString(Name));
         P.SetParameter(u"PTagID", static_cast<uint32_t>(Row));
     });
-    Sender->SetLogicID(&Received);
+    // The field keeps the value in an id of the project: a dropped id may belong to the console, which an undo frees.
+    const Pxd_ns::TLogicID Own = ProjectLogicID(Received.GetValue());
+    Sender->SetLogicID(&Own);
 }
 
 void TWizPXTalkbackFrm::ckbSetAudioFormat(QCheckBox* Sender) {

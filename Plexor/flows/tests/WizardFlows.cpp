@@ -2,10 +2,13 @@
 // wizard with its nine tabs and the "Hardware" page; another tab and back makes a new page; the fader count chosen in
 // the page's editor draws the console's preview again.
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "FlowDriver.h"
 #include "FlowRun.h"
 #include "Platform/Registry.h"
+#include "Plexor/EditorFrames/Qt/VAQLogicFrame.h"
+#include "Plexor/EditorFrames/Qt/VAQLogicSources.h"
 #include "Plexor/PXConfig.h"
 #include "Plexor/Windows/PXSubFrames.h"
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
@@ -20,12 +23,14 @@
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Global/PXFileManager.h"
+#include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQPXLogic/Global/CtrlFiles.h"
+#include "VAQPXLogic/Mixer/CtrlChAssFCh.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFader.h"
 
 #include <QAbstractScrollArea>
@@ -87,6 +92,18 @@ void ClickListRow(TFlowDriver& Driver, Vaqtree_ns::TVTFilterableStringTree& List
     const QRect Cell = List.visualRect(List.model()->index(Row, 0));
     QTest::mouseClick(List.viewport(), Qt::LeftButton, {}, Cell.center());
     Driver.Settle();
+}
+
+// Chooses the box's item by the arrow keys, as a user does; false when the box has no such item.
+bool ChooseByKeys(TFlowDriver& Driver, QComboBox& Box, const QString& Text) {
+    const int Target = Box.findText(Text);
+    if (Target < 0)
+        return false;
+    Box.setFocus();
+    for (int Guard = 0; Guard < Box.count() && Box.currentIndex() != Target; ++Guard)
+        QTest::keyClick(&Box, Box.currentIndex() > Target ? Qt::Key_Up : Qt::Key_Down);
+    Driver.Settle();
+    return Box.currentIndex() == Target;
 }
 
 // The text of the list's cell, as shown.
@@ -212,7 +229,22 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
         }
         Pxd_ns::IBaseDevice* Device = Wizard->Device();
 
-        // "Channel Assigment": the channel of the first fader taken off it and put on the second fader.
+        // A Multi-IO Mic box chosen as the first I/O module on the hardware page: its four inputs become channels of
+        // the console, free for the faders.
+        const QString MicBox = QStringLiteral("Wizard Multi-IO Mic");
+        QComboBox* Module = nullptr;
+        if (TWizPXHardwareFrm* Hardware = HardwarePage(*Wizard))
+            for (QComboBox* Each : Hardware->PropertiesContainer()->findChildren<QComboBox*>())
+                if (Module == nullptr && Each->findText(MicBox) >= 0)
+                    Module = Each;
+        if (!Driver.Check(Module != nullptr && ChooseByKeys(Driver, *Module, MicBox),
+                          "the hardware page offers no Multi-IO Mic box")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+
+        // "Channel Assigment": a free channel put on the second fader by the assign button.
         ClickTab(Driver, *Wizard, 4);
         auto* Assign = dynamic_cast<Wizardfrms_ns::TWizPXChAssignFrm*>(Wizard->Pages().Current());
         if (!Driver.Check(Assign != nullptr, "no channel assignment page")) {
@@ -227,10 +259,27 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
         Vaqtree_ns::TVTFilterableStringTree& Channels = *Assign->ChannelsList();
         Driver.Keep("fader1", ListCell(Faders, 0, 1));
         Driver.Keep("channel1", ListCell(Channels, 0, 1));
-        // The console's only channel sits on the first fader; a type-1 wizard console keeps its last occupied layer,
-        // so the unassign button stays off for it.
+        // The console's first channel sits on the first fader, its only occupied layer, which a type-1 wizard console
+        // keeps: the unassign button stays off for it.
         ClickListRow(Driver, Faders, 0);
         Driver.Keep("unassign-enabled", Assign->UnassignButton()->isEnabled() ? "yes" : "no");
+        QStringList Defined;
+        for (int Row = 0; Row < Channels.model()->rowCount(); ++Row)
+            Defined << ListCell(Channels, Row, 1);
+        Driver.Keep("channels", Defined);
+        // The second fader and "Mic 1" clicked, then the assign button: the fader holds the channel and the channel
+        // list moves on to the next channel. With two layers occupied the console may lose one: the second fader,
+        // clicked again, can be unassigned.
+        ClickListRow(Driver, Faders, 1);
+        ClickListRow(Driver, Channels, 1);
+        Driver.Keep("assign-enabled", Assign->AssignButton()->isEnabled() ? "yes" : "no");
+        QTest::mouseClick(Assign->AssignButton(), Qt::LeftButton);
+        Driver.Settle();
+        Driver.Keep("fader2-assigned", ListCell(Faders, 1, 1));
+        Driver.Keep("channel-selected", QString::number(Assign->ChannelController()->GetSelectedIndex()));
+        ClickListRow(Driver, Faders, 1);
+        Driver.Keep("unassign-after-assign", Assign->UnassignButton()->isEnabled() ? "yes" : "no");
+        Driver.Screenshot(QStringLiteral("channel-assignment"));
         // "Layer B" chosen: the fader list shows that layer, on which no fader holds a channel.
         if (Assign->LayerTabs()->TabCount() > 1) {
             QTabBar* Bar = Assign->LayerTabs()->TabBar();
@@ -239,7 +288,6 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
         }
         Driver.Keep("edit-layer", QString::number(Assign->FaderController()->GetEditLayer()));
         Driver.Keep("fader1-layer-b", ListCell(Faders, 0, 1));
-        Driver.Screenshot(QStringLiteral("channel-assignment"));
 
         // "Monitoring": the cue-split default typed into its edit.
         ClickTab(Driver, *Wizard, 5);
@@ -293,6 +341,11 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
     EXPECT_EQ(Run.Value("fader1"), "Programme");
     EXPECT_EQ(Run.Value("channel1"), "Programme");
     EXPECT_EQ(Run.Value("unassign-enabled"), "no");
+    EXPECT_EQ(Run.List("channels"), (std::vector<std::string>{"Programme", "Mic 1", "Mic 2", "Mic 3", "Mic 4"}));
+    EXPECT_EQ(Run.Value("assign-enabled"), "yes");
+    EXPECT_EQ(Run.Value("fader2-assigned"), "Mic 1");
+    EXPECT_EQ(Run.Value("channel-selected"), "2");
+    EXPECT_EQ(Run.Value("unassign-after-assign"), "yes");
     EXPECT_EQ(Run.Value("edit-layer"), "1");
     EXPECT_EQ(Run.Value("fader1-layer-b"), "");
     EXPECT_NE(Run.Value("cuesplit-before"), "-12");
@@ -342,6 +395,18 @@ bool UseCatalogueServer(TFlowSession& Session, const UnicodeString& Server, cons
     else
         ::unsetenv("VAQ_SETTINGS_DIR");
     return Written;
+}
+
+// The first source the logic picker's tree shows.
+Vaqtree_ns::TVTNode* FirstLogicSource(Editorframes_ns::TVAQLogicFrame& Frame) {
+    Vaqtree_ns::TVTFilterableStringTree* Tree = Frame.GetTree();
+    Vaqtree_ns::TVTNodeStore& Store = Tree->Nodes();
+    for (Vaqtree_ns::TVTNode* Node = Store.GetFirst(); Node != nullptr; Node = Store.GetNext(Node)) {
+        const Editorframes_ns::TLSNode* Data = Frame.NodeOf(Node);
+        if (Data != nullptr && Data->IsLeaf() && Data->LogicValue != 0 && Store.IsVisible(Node))
+            return Node;
+    }
+    return nullptr;
 }
 
 QString WizardSetting(Pxd_ns::IBaseDevice* Device, const char16_t* Name) {
@@ -522,6 +587,19 @@ TEST(WizardFlows, TheBusesPageSwitchesABussLimiterInTheProject) {
         TWizardFrm* Wizard = OpenWizardShown(Driver);
         if (Wizard == nullptr)
             return;
+        // "Send logic control" switched on on the hardware page: the console's logic sources are offered.
+        QCheckBox* Sends = nullptr;
+        if (TWizPXHardwareFrm* Hardware = HardwarePage(*Wizard))
+            for (QCheckBox* Box : Hardware->PropertiesContainer()->findChildren<QCheckBox*>())
+                if (Box->text().startsWith(QStringLiteral("Send logic control")))
+                    Sends = Box;
+        if (!Driver.Check(Sends != nullptr, "the hardware page shows no switch of logic sending")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        QTest::mouseClick(Sends, Qt::LeftButton);
+        Driver.Settle();
         ClickTab(Driver, *Wizard, 6);
         auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXTalkbackFrm*>(Wizard->Pages().Current());
         if (!Driver.Check(Page != nullptr && Page->GetBusByTag(0) != nullptr, "no buses page with a bus")) {
@@ -539,6 +617,44 @@ TEST(WizardFlows, TheBusesPageSwitchesABussLimiterInTheProject) {
         Driver.Keep("limiter-after", LimiterOn());
         Driver.Keep("limiter-list-enabled",
                     Page->findChild<QComboBox*>(QStringLiteral("cbLimiterValue0"))->isEnabled() ? "yes" : "no");
+
+        // The row's first talk condition picked in the program's "Logic Sources" window, which its "..." button
+        // shows for the row's field: the first source of the console, clicked, then Assign.
+        auto Talk1 = [&] { return Bus->GetBusPXObject()->AsPropertyManager()->GetPropValue<uint32_t>(u"Talk1"); };
+        Driver.Keep("talk1-before", QString::number(Talk1()));
+        QTest::mouseClick(Page->findChild<QPushButton*>(QStringLiteral("btnTB1Condition0")), Qt::LeftButton);
+        Editorframes_ns::TVAQLogicSources* Picker = nullptr;
+        Vaqtree_ns::TVTNode* Source = nullptr;
+        if (Driver.WaitFor(
+                [&] {
+                    Picker = dynamic_cast<Editorframes_ns::TVAQLogicSources*>(
+                        Driver.ShownWindow(QStringLiteral("TVAQLogicSources")));
+                    return Picker != nullptr;
+                },
+                20000, "the condition's button showed no Logic Sources window") &&
+            Driver.WaitFor([&] { return (Source = FirstLogicSource(*Picker->GetFrame())) != nullptr; }, 20000,
+                           "the Logic Sources window offers no source of the console")) {
+            Editorframes_ns::TVAQLogicFrame& Frame = *Picker->GetFrame();
+            Vaqtree_ns::TVTFilterableStringTree* Tree = Frame.GetTree();
+            const uint32_t Value = Frame.NodeOf(Source)->LogicValue;
+            for (QModelIndex Up = Tree->IndexOf(Source).parent(); Up.isValid(); Up = Up.parent())
+                Tree->expand(Up);
+            Tree->scrollTo(Tree->IndexOf(Source));
+            Driver.Settle();
+            QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualRect(Tree->IndexOf(Source)).center());
+            Driver.WaitFor([&] { return Frame.GetAssignButton()->isEnabled(); }, 5000,
+                           "the picked source left Assign greyed");
+            QTest::mouseClick(Frame.GetAssignButton(), Qt::LeftButton);
+            Driver.WaitFor([&] { return Talk1() == Value; }, 5000, "the picked source is not the bus's condition");
+            Driver.Keep("talk1-picked", Talk1() == Value && Value != 0 ? "yes" : "no");
+            Driver.Keep("picker-caption", Picker->windowTitle());
+            auto* Field = dynamic_cast<Vaqobjecteditor_ns::TVAQLogicLink*>(
+                Page->findChild<QWidget*>(QStringLiteral("vaqTB1Logic0")));
+            Driver.Keep("talk1-field",
+                        Field != nullptr && Field->GetLogicID()->GetValue() == Value ? "shows it" : "no");
+            Picker->close();
+            Driver.Settle();
+        }
         Driver.Screenshot();
         Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
         Driver.CloseWindow();
@@ -547,6 +663,10 @@ TEST(WizardFlows, TheBusesPageSwitchesABussLimiterInTheProject) {
     EXPECT_EQ(Run.Value("limiter-before"), "0");
     EXPECT_EQ(Run.Value("limiter-after"), "1");
     EXPECT_EQ(Run.Value("limiter-list-enabled"), "yes");
+    EXPECT_EQ(Run.Value("talk1-before"), "0");
+    EXPECT_EQ(Run.Value("talk1-picked"), "yes");
+    EXPECT_EQ(Run.Value("talk1-field"), "shows it");
+    EXPECT_EQ(Run.Value("picker-caption").rfind("Logic - ", 0), 0u) << Run.Value("picker-caption");
 }
 
 } // namespace wizardflows

@@ -22,7 +22,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+
+#include <tuple>
 
 namespace wizpxtalkbacktests {
 
@@ -156,12 +159,17 @@ TEST_F(WizardBuses, RowsShowTheSumBusesInIdOrderWithoutThePFLThenTheCleanFeeds) 
     });
 }
 
-// The PFL bus in the middle of the ids: every row's write reaches the bus its label names.
+// The PFL bus in the middle of the ids and clean feeds with ids 3, 5 and 7: every row's write reaches the bus its
+// label names.
 TEST_F(WizardBuses, EveryRowWritesToTheBusItsLabelNames) {
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
         Shape(App, 5, 3);
         for (Pxd_ns::ISumBus* Bus : SumBuses(App))
             Bus->SetBusType(IDOf(Bus) == 2 ? 2 : 0);
+        const std::vector<Pxd_ns::ISumBus*> Feeds = CleanFeeds(App);
+        for (size_t Index = Feeds.size(); Index-- > 0;)
+            ASSERT_TRUE(dynamic_cast<Bo_ns::IBlockObject*>(Feeds[Index])->SetID(3 + 2 * uint32_t(Index), 0));
+        ASSERT_EQ(IDOf(CleanFeeds(App)[2]), 7u);
         THost Host;
         Host->Pages().SwitchFrame(BusesTab);
         TWizPXTalkbackFrm* Page = Buses(Host);
@@ -261,6 +269,68 @@ TEST_F(WizardBuses, ACleanFeedsSourceAndSelectorUseAreWrittenAndThePageRefilled)
     });
 }
 
+// The "..." buttons point the pickers at their own fields: a row's condition buttons the logic picker at the row's
+// field with the bus's condition, the talk-source buttons the audio picker at theirs; a source the audio picker then
+// gives a field is the wizard data's talk source.
+TEST_F(WizardBuses, TheButtonsPointThePickersAtTheirFieldsAndAPickedTalkSourceIsStored) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        Shape(App, 3, 1);
+        Pxd_ns::IBaseDevice* Device = App.GetWizardDevice();
+        const uint32_t Number = Editorframes_ns::ASDeviceNumber(Device);
+        Bo_ns::IVAQPropertyManager* Settings = Device->GetWizardData()->AsPropertyManager();
+        THost Host;
+        Host->Pages().SwitchFrame(BusesTab);
+        TWizPXTalkbackFrm* Page = Buses(Host);
+        ASSERT_NE(Page, nullptr);
+        ASSERT_NE(Page->GetBusByTag(2), nullptr);
+        Page->GetBusByTag(2)->GetBusPXObject()->AsPropertyManager()->SetPropData(
+            u"Talk2", Bo_ns::TVAQPropertyData(Number << 24 | 9));
+        Page->UpdateFrame();
+        TRecordingPickers Pickers;
+
+        for (const auto& [Button, Field, Value] : {std::tuple{"btnTB1Condition0", "vaqTB1Logic0", 0u},
+                                                   std::tuple{"btnTB2Condition2", "vaqTB2Logic2", Number << 24 | 9}}) {
+            SCOPED_TRACE(Button);
+            Pickers.Logic.Calls.clear();
+            auto* Made = Page->findChild<QPushButton*>(QString::fromLatin1(Button));
+            ASSERT_NE(Made, nullptr);
+            QTest::mouseClick(Made, Qt::LeftButton);
+            ASSERT_EQ(Pickers.Logic.Calls.size(), 1u);
+            EXPECT_EQ(Pickers.Logic.Calls[0].Device, Number);
+            EXPECT_EQ(Pickers.Logic.Calls[0].Target,
+                      static_cast<void*>(Page->findChild<QWidget*>(QString::fromLatin1(Field))));
+            EXPECT_FALSE(Pickers.Logic.Calls[0].Force);
+            EXPECT_EQ(Pickers.Logic.Calls[0].Destination, Value);
+        }
+        EXPECT_EQ(Pickers.Logic.Shown, 2);
+
+        // Two sources: the outputs of the first two buses.
+        std::vector<uint32_t> Outputs;
+        for (int Row : {0, 1})
+            Outputs.push_back(Page->GetBusByTag(Row)->AsSignalProvidingObject()->GetAudioID(0, 0)->GetAudioIDValue());
+        ASSERT_NE(Outputs[0], Outputs[1]);
+        for (const auto& [Button, Field, Name, Source] :
+             {std::tuple{"btnTB1SrcSelect", "vaqTB1SrcLink", u"TalkSource1", Outputs[0]},
+              std::tuple{"btnTB2SrcSelect", "vaqTB2SrcLink", u"TalkSource2", Outputs[1]}}) {
+            SCOPED_TRACE(Button);
+            Pickers.Audio.Calls.clear();
+            QTest::mouseClick(Page->findChild<QPushButton*>(QString::fromLatin1(Button)), Qt::LeftButton);
+            auto* Link =
+                dynamic_cast<Vaqobjecteditor_ns::TVAQAudioLink*>(Page->findChild<QWidget*>(QString::fromLatin1(Field)));
+            ASSERT_NE(Link, nullptr);
+            ASSERT_EQ(Pickers.Audio.Calls.size(), 1u);
+            EXPECT_EQ(Pickers.Audio.Calls[0].Device, Number);
+            EXPECT_EQ(Pickers.Audio.Calls[0].Field, static_cast<EC_ns::IVAQAudioLinkField*>(Link));
+            EXPECT_EQ(Pickers.Audio.Calls[0].Destination, Settings->GetPropValue<uint32_t>(Name));
+            Pxd_ns::TAudioID Picked(App.GetCurrentProject(), Source);
+            Link->SetSource(&Picked, true);
+            EXPECT_EQ(Settings->GetPropValue<uint32_t>(Name), Source);
+        }
+        EXPECT_EQ(Settings->GetPropValue<uint32_t>(u"TalkSource1"), Outputs[0]);
+        EXPECT_EQ(Pickers.Audio.Shown, 2);
+    });
+}
+
 TEST_F(WizardBuses, TheTalkAttenuationPotShowsOffAtItsBottomAndWritesMinusItsPosition) {
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
         Bo_ns::IVAQPropertyManager* Settings = App.GetWizardDevice()->GetWizardData()->AsPropertyManager();
@@ -305,6 +375,38 @@ TEST_F(WizardBuses, NothingIsWrittenWithoutAController) {
         EXPECT_NE(
             App.GetWizardDevice()->GetWizardData()->AsPropertyManager()->GetPropValue<uint32_t>(u"TalkAttenuation"),
             30u);
+    });
+}
+
+// A talk condition dropped from the console's own logic (an id the console owns): the row's field keeps the value in an
+// id of its own, so that the page is freed safely after an undo has freed the console (its creation undone).
+TEST_F(WizardBuses, ARowsLogicFieldKeepsNoIdOfTheConsoleThatAnUndoMayFree) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        Host->Pages().SwitchFrame(BusesTab);
+        TWizPXTalkbackFrm* Page = Buses(Host);
+        ASSERT_NE(Page, nullptr);
+        Pxd_ns::ISumBus* Bus = Page->GetBusByTag(0);
+        ASSERT_NE(Bus, nullptr);
+        auto* Talk = RowControl<Vaqobjecteditor_ns::TVAQLogicLink>(Page, "vaqTB1Logic%d", 0);
+        const uint32_t Chosen = Editorframes_ns::ASDeviceNumber(App.GetWizardDevice()) << 24 | 7;
+        {
+            Pxd_ns::TLogicID Owned(dynamic_cast<Bo_ns::IBlockObject*>(App.GetWizardDevice()));
+            Owned.SetValue(Chosen);
+            Talk->AssignLogicID(&Owned, true);
+        }
+        EXPECT_EQ(Prop(Bus, u"Talk1"), Chosen);
+        EXPECT_EQ(Talk->GetLogicID()->GetOwnerDevice(), nullptr);
+        EXPECT_EQ(Talk->GetLogicID()->GetValue(), Chosen);
+
+        // The host no longer reads the page anew: the field still shows the condition when the console goes.
+        Host->DisableFrame();
+        Bo_ns::IUndoManager* Undo = App.GetCurrentProject()->GetProjectUndoManager();
+        for (int Step = 0; Step < 100 && App.GetWizardDevice() != nullptr; ++Step)
+            ASSERT_TRUE(Undo->Undo());
+        ASSERT_EQ(App.GetWizardDevice(), nullptr);
+        EXPECT_EQ(Talk->GetLogicID()->GetValue(), Chosen);
+        Host->Pages().SwitchFrame(0);
     });
 }
 

@@ -152,40 +152,6 @@ struct TPage {
     TMonitorPage* operator->() const { return Page; }
 };
 
-// Records how the pickers are pointed.
-struct TLogicPicker : EC_ns::IVAQLogicPickerFrame {
-    void SetLinkTarget(uint32_t Device, void* Target, bool Force, Pxd_ns::ILogicID* Destination) override {
-        Calls.push_back({Device, Target, Force, Destination != nullptr ? Destination->GetValue() : 0xFFFFFFFFu});
-    }
-    void ShowHostForm() override { ++Shown; }
-    struct TCall {
-        uint32_t Device;
-        void* Target;
-        bool Force;
-        uint32_t Destination;
-    };
-    std::vector<TCall> Calls;
-    int Shown = 0;
-};
-
-struct TAudioPicker : EC_ns::IVAQAudioPickerFrame {
-    void SetLinkTarget(uint32_t Device, EC_ns::IVAQAudioLinkField* Field, bool Force,
-                       Pxd_ns::IAudioID* Destination) override {
-        auto* ID = dynamic_cast<Pxd_ns::TAudioID*>(Destination);
-        Calls.push_back({Device, Field, Force, ID != nullptr ? ID->GetValue() : 0xFFFFFFFFu});
-    }
-    void ShowHostForm() override { ++Shown; }
-    void SetLinkField(EC_ns::IVAQAudioLinkField*) override {}
-    struct TCall {
-        uint32_t Device;
-        EC_ns::IVAQAudioLinkField* Field;
-        bool Force;
-        uint32_t Destination;
-    };
-    std::vector<TCall> Calls;
-    int Shown = 0;
-};
-
 struct WizardPageBase : TWizardFixture {
     TKeyedData Data;
     void SetUp() override {

@@ -3,6 +3,7 @@
 // hide list, height and cue-split default, the on-air page's own controller and diagram, and one undo step per write.
 #include "Plexor/WizardFrms/Qt/tests/WizardTestSupport.h"
 
+#include "Components/Controls/Qt/Forms/VAQActionBinding.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
@@ -227,6 +228,37 @@ TEST_F(WizardPages, AnAssignmentMovesTheChannelSelectionOnAndTheFaderSelectionOn
         QTest::mouseClick(Page->UnassignButton(), Qt::LeftButton);
         EXPECT_EQ(dynamic_cast<Pxd_ns::IFader*>(Faders->GetObjectAt(2))->GetLayerFaderChannel(0), nullptr);
         EXPECT_EQ(Channels->GetSelectedIndex(), LastChannel);
+    });
+}
+
+// A console whose mixer defines 384 channels and which has no fader: the fader list is empty, the channel list holds
+// them all, and neither button assigns anything.
+TEST_F(WizardPages, ManyChannelsAndNoFaderAssignNothing) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        Pxd_ns::TBaseDevice* Console = Device(App);
+        ASSERT_NE(Console, nullptr);
+        SetConstant(*Console, u"RESOURCE.MAX_FADER_CHS", 384);
+        Pxd_ns::IVirtualMixer* Mixer = Console->GetVirtualMixerAt(0);
+        Bo_ns::IBOBaseVector* Channels = Console->GetDeviceAudio()->GetFaderChs();
+        while (Channels->Size() < 384)
+            ASSERT_NE(Mixer->AddFaderChannel(Channels->Size() + 1), nullptr);
+        Console->GetDeviceAudio()->GetFaders()->DeleteAll();
+        ASSERT_EQ(Console->GetDeviceAudio()->GetFaders()->Size(), 0u);
+        THost Host;
+        auto* Page = PageOf<TWizPXChAssignFrm>(Host, ChAssignTab);
+        ASSERT_NE(Page, nullptr);
+        EXPECT_EQ(Page->FaderController()->GetObjectCount(), 0);
+        EXPECT_EQ(Page->ChannelController()->GetObjectCount(), 384);
+        EXPECT_GE(Page->LayerTabs()->TabCount(), 1);
+        ASSERT_TRUE(Page->ChannelController()->SelectIndex(383));
+        // The buttons follow their actions in the window's idle pass.
+        Vaqforms_ns::WindowActionBinding().UpdateActionsNow();
+        EXPECT_FALSE(Page->AssignButton()->isEnabled());
+        EXPECT_FALSE(Page->UnassignButton()->isEnabled());
+        QTest::mouseClick(Page->AssignButton(), Qt::LeftButton);
+        QTest::mouseClick(Page->UnassignButton(), Qt::LeftButton);
+        EXPECT_EQ(Page->ChannelController()->GetObjectCount(), 384);
+        EXPECT_EQ(Page->ChannelController()->GetSelectedIndex(), 383);
     });
 }
 

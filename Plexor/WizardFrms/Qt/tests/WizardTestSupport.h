@@ -10,12 +10,16 @@
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
 #include "Plexor/WizardFrms/Qt/WizardFrm.h"
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "VAQPXData/Ids/AudioID.h"
+#include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
+#include "VAQPXLogic/Framework/ECPickerSeams.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace wizardtest {
 
@@ -57,6 +61,58 @@ struct THost {
     THost& operator=(const THost&) = delete;
     TWizardFrm* operator->() const { return Frame; }
     TWizPXHardwareFrm* Hardware() const { return dynamic_cast<TWizPXHardwareFrm*>(Frame->Pages().Current()); }
+};
+
+// Records how the pickers are pointed.
+struct TLogicPicker : EC_ns::IVAQLogicPickerFrame {
+    void SetLinkTarget(uint32_t Device, void* Target, bool Force, Pxd_ns::ILogicID* Destination) override {
+        Calls.push_back({Device, Target, Force, Destination != nullptr ? Destination->GetValue() : 0xFFFFFFFFu});
+    }
+    void ShowHostForm() override { ++Shown; }
+    struct TCall {
+        uint32_t Device;
+        void* Target;
+        bool Force;
+        uint32_t Destination;
+    };
+    std::vector<TCall> Calls;
+    int Shown = 0;
+};
+
+struct TAudioPicker : EC_ns::IVAQAudioPickerFrame {
+    void SetLinkTarget(uint32_t Device, EC_ns::IVAQAudioLinkField* Field, bool Force,
+                       Pxd_ns::IAudioID* Destination) override {
+        auto* ID = dynamic_cast<Pxd_ns::TAudioID*>(Destination);
+        Calls.push_back({Device, Field, Force, ID != nullptr ? ID->GetValue() : 0xFFFFFFFFu});
+    }
+    void ShowHostForm() override { ++Shown; }
+    void SetLinkField(EC_ns::IVAQAudioLinkField*) override {}
+    struct TCall {
+        uint32_t Device;
+        EC_ns::IVAQAudioLinkField* Field;
+        bool Force;
+        uint32_t Destination;
+    };
+    std::vector<TCall> Calls;
+    int Shown = 0;
+};
+
+// The two recording pickers are the process's while the holder lives.
+struct TRecordingPickers {
+    TLogicPicker Logic;
+    TAudioPicker Audio;
+    EC_ns::IVAQLogicPickerFrame* LogicBefore = EC_ns::GetLogicPickerFrame();
+    EC_ns::IVAQAudioPickerFrame* AudioBefore = EC_ns::GetAudioPickerFrame();
+    TRecordingPickers() {
+        EC_ns::SetLogicPickerFrame(&Logic);
+        EC_ns::SetAudioPickerFrame(&Audio);
+    }
+    ~TRecordingPickers() {
+        EC_ns::SetLogicPickerFrame(LogicBefore);
+        EC_ns::SetAudioPickerFrame(AudioBefore);
+    }
+    TRecordingPickers(const TRecordingPickers&) = delete;
+    TRecordingPickers& operator=(const TRecordingPickers&) = delete;
 };
 
 } // namespace wizardtest

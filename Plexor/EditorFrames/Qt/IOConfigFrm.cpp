@@ -329,13 +329,10 @@ void TIOConfigFrm::ApplyVisibility(const TIOConfigModeRow& Row) {
     FPanelButtons->setVisible(Row.Buttons);
     if (Row.FrameWidth > 0)
         resize(Row.FrameWidth, height());
-    if (Row.Units) {
-        QList<int> Sizes = FSplitter->sizes();
-        if (Sizes.size() == 3) {
-            Sizes[0] = Row.UnitsWidth;
-            FSplitter->setSizes(Sizes);
-        }
-    }
+    // The option panel keeps its width; the signal list takes what the unit list leaves.
+    const int Options = Row.OptionsFill ? width() : 325;
+    const int Units = Row.Units ? Row.UnitsWidth : 0;
+    FSplitter->setSizes({Units, std::max(0, width() - Units - Options), Options});
 }
 
 void TIOConfigFrm::SetMode(int32_t Mode) {

@@ -218,7 +218,10 @@ void TIOConfigFrm::BuildForm() {
     FSignalsTree->SetFilterStartDelay(500);
     FSignalsTree->SetFullRowSelect(true);
     Middle->addWidget(Group(QStringLiteral("Inputs/Outputs"), FPanel4, FSignalsTree), 1);
-    connect(FSignalsTree, &QAbstractItemView::clicked, this, [this] { ShowItemOptions(ioSignalOptions); });
+    connect(FSignalsTree, &QAbstractItemView::clicked, this, [this] {
+        NoteBrowseSelection();
+        ShowItemOptions(ioSignalOptions);
+    });
 
     // The options of the selection.
     FPanelItemOptions = new QWidget(FSplitter);
@@ -268,14 +271,18 @@ void TIOConfigFrm::WireControllers() {
     };
     FBrowse->OnGUIUpdated = [this](EC_ns::TVAQEditControllerBase*) {
         UpdateCaption();
-        Bo_ns::IVAQEditObject* First = FBrowse->GetFirstSelected();
-        auto* Row = First != nullptr ? dynamic_cast<Px_ctrls::TCtrlIOUnitBrowseData*>(First) : nullptr;
-        ShowItemOptions(Row != nullptr ? IOOptionsKindOfRow(Row->RowKind) : ioNoOptions);
         // The port options follow the port the connection controller took from the selection.
         if (FPortOptions != nullptr && !FPortOptions->isHidden())
             FPortOptions->UpdatePanels(false);
     };
-    FBrowse->OnSelectionChanged = FBrowse->OnGUIUpdated;
+    // The options follow the browser's selected row; a refresh that keeps it leaves them (a signal's among them).
+    FBrowse->OnSelectionChanged = [this](EC_ns::TVAQEditControllerBase*) {
+        UpdateCaption();
+        if (NoteBrowseSelection())
+            ShowItemOptions(FBrowseKind);
+        if (FPortOptions != nullptr && !FPortOptions->isHidden())
+            FPortOptions->UpdatePanels(false);
+    };
     // Remove is offered only for the device's own unit types.
     FBrowse->OnIsActionEnabled = [this](EC_ns::TVAQEditControllerBase*, int32_t ActionID, bool Enabled) {
         return ActionID == ActionDelete ? Enabled && DelActnUpdate() : Enabled;
@@ -291,8 +298,10 @@ void TIOConfigFrm::WireControllers() {
                                                                : 1;
     };
     FSignals->OnSelectionChanged = [this](EC_ns::TVAQEditControllerBase*) {
-        if (FSignals->GetSelectedCount() > 0)
+        if (FSignals->GetSelectedCount() > 0) {
+            NoteBrowseSelection();
             ShowItemOptions(ioSignalOptions);
+        }
     };
     FSignals->OnActionState = [this](EC_ns::TVAQEditControllerBase* Sender, EC_ns::TVAQEditCtrlDragObject* Parameters,
                                      uint8_t State,
@@ -414,6 +423,7 @@ void TIOConfigFrm::SetDevice(Pxd_ns::IBaseDevice* Device) {
     TakeDevice(Device);
     if (Device != nullptr && FBrowse->GetContext() != dynamic_cast<Bo_ns::IBlockObject*>(Device))
         FBrowse->SetContext(dynamic_cast<Bo_ns::IBlockObject*>(Device));
+    UpdateCaption();
 }
 
 void TIOConfigFrm::SelectByProvider() {
@@ -474,9 +484,22 @@ void TIOConfigFrm::ShowDeviceUnits() {
     SetMode(4);
     FBrowse->SetEditMode(EC_ns::cmEdit);
     FBrowse->UpdateContext();
+    UpdateCaption();
 }
 
 // ---- options of the selection
+
+bool TIOConfigFrm::NoteBrowseSelection() {
+    Bo_ns::IVAQEditObject* First = FBrowse->GetFirstSelected();
+    auto* Row = First != nullptr ? dynamic_cast<Px_ctrls::TCtrlIOUnitBrowseData*>(First) : nullptr;
+    const Pxd_ns::TUnitItemKey Key = Row != nullptr ? Row->GetKey() : Pxd_ns::TUnitItemKey{};
+    const int32_t Kind = Row != nullptr ? IOOptionsKindOfRow(Row->RowKind) : ioNoOptions;
+    if (Key == FBrowseKey && Kind == FBrowseKind)
+        return false;
+    FBrowseKey = Key;
+    FBrowseKind = Kind;
+    return true;
+}
 
 void TIOConfigFrm::ShowItemOptions(int32_t Kind) {
     if (Kind == FShownOptions)

@@ -114,6 +114,8 @@ private:
     void TakeDevice(Pxd_ns::IBaseDevice* Device);
     void SelectByProvider();
     void RetakeContext();
+    // Notes the browser's selected row; whether it is another than the one noted before.
+    bool NoteBrowseSelection();
     void BrowseActionState(EC_ns::TVAQEditCtrlDragObject* Parameters, uint8_t State, int32_t ActionID);
     void SignalsActionState(EC_ns::TVAQEditControllerBase* Sender, EC_ns::TVAQEditCtrlDragObject* Parameters,
                             uint8_t State, int32_t ActionID);
@@ -130,6 +132,9 @@ private:
     std::unique_ptr<Pxd_ns::TBUnitItemIdent> FUnitItem;
     Pxd_ns::IPXObject* FItemObject = nullptr;
     bool FBulk = false;
+    // The browser's selected row as the options last followed it.
+    Pxd_ns::TUnitItemKey FBrowseKey;
+    int32_t FBrowseKind = -1;
 
     std::unique_ptr<Vaqtree_ns::TVAQTreeViewControl> FUnitsView;
     std::unique_ptr<Vaqtree_ns::TVAQTreeViewControl> FSignalsView;

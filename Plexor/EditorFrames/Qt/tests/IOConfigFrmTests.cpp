@@ -42,7 +42,8 @@ inline constexpr uint32_t CardType = 7101, HubType = 7102;
 
 // The card's port lists its panels and one box (enabled, not ticked; value 48 under the mask 240); the hub's ports
 // list none, so the defaults apply.
-const char* const Parts = R"(<HARDWARE>
+std::string PartsXml(const std::string& CardPort) {
+    return R"(<HARDWARE>
   <DEFINES>
     <DEFINE type="PartType" Name="P7101" Value="7101"/>
     <DEFINE type="PartType" Name="P7102" Value="7102"/>
@@ -60,8 +61,8 @@ const char* const Parts = R"(<HARDWARE>
       <PARTMODE ID="0" NAME="Card" ACTIVEFCTBLOCKS="0"/>
       <FUNCTIONBLOCK ID="0" NAME="Ports">
         <INTERFACE PortID="1" Name="XLR 1" Type="CARDLINK">
-          <RELATION key="PortOptions" terms="UPO_CONNECT, UPO_CheckBox1"/>
-          <RELATION key="CHECKBOX1" terms="Phantom, 1, 0, 48, 240"/>
+          )" +
+           CardPort + R"(
         </INTERFACE>
         <SIGNAL SignalID="1" Type="$EAnalog" Output="$EInput">
           <CHANNEL Name="In 1" Offset="0" Range="1" Type="$EMic" Format="$EMono" Assoc="1"/>
@@ -77,6 +78,9 @@ const char* const Parts = R"(<HARDWARE>
     </PART>
   </PARTLIST>
 </HARDWARE>)";
+}
+const std::string CardPortOptions = R"(<RELATION key="PortOptions" terms="UPO_CONNECT, UPO_CheckBox1"/>
+<RELATION key="CHECKBOX1" terms="Phantom, 1, 0, 48, 240"/>)";
 
 // The edit control double that agrees to every drop check.
 class TAgreeingEditControl : public TFakeEditControl {
@@ -110,7 +114,7 @@ protected:
         Bo_ns::GetClassBroker()->Register(UnitClass, &TIOUnit::Create, TIOUnit::ClassName);
         Px_ctrls::RegisterControllerNodeClasses();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->Import({{"master.xml", OUnitMaster}, {"parts.xml", Parts}}));
+        ASSERT_TRUE(Hardware->Import({{"master.xml", OUnitMaster}, {"parts.xml", PartsXml(CardPort)}}));
         SetHWDBPort(GetProcessHWDBPort());
         PreviousMaker = GetUnitEditControlMaker();
         SetUnitEditControlMaker(&TAgreeingEditControl::Make);
@@ -175,6 +179,8 @@ protected:
         return Frame->findChild<T*>(Name);
     }
 
+    // The relations of the card's port.
+    std::string CardPort = CardPortOptions;
     std::unique_ptr<vaqtest::THWDBSandbox> Hardware;
     std::unique_ptr<ectest::TAppDouble> App;
     TUnitEditControlMaker PreviousMaker = nullptr;
@@ -485,5 +491,36 @@ TEST_F(IOConfigFrm, PortNameAndOptionBox) {
     Box->click();
     EXPECT_EQ(Modes, (std::vector<std::pair<uint32_t, uint32_t>>{{48, 240}, {0, 240}}));
 }
+
+// Hardware definitions out of bounds: a port listing 1,000 panel names, boxes of 4, 5 and 1,000 entries naming
+// nothing that exists with expressions that do not evaluate. The port shows what it can; nothing is written.
+class IOConfigFrmBadDefinitions : public IOConfigFrm, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        std::string Names, Box;
+        for (int N = 0; N < 1000; ++N)
+            Names += (N ? ", " : "") + std::string("UPO_Nothing") + std::to_string(N);
+        const int Entries = GetParam();
+        for (int N = 0; N < Entries; ++N)
+            Box += (N ? ", " : "") + std::string(N == 1 || N == 2 ? "((" : "NoSuchProperty") + std::to_string(N);
+        CardPort = "<RELATION key=\"PortOptions\" terms=\"" + Names + ", UPO_CheckBox1, UPO_CheckBox2\"/>" +
+                   "<RELATION key=\"CHECKBOX1\" terms=\"" + Box + "\"/>" +
+                   "<RELATION key=\"CHECKBOX2\" terms=\"a, b\"/>";
+        IOConfigFrm::SetUp();
+    }
+};
+
+TEST_P(IOConfigFrmBadDefinitions, ShowWhatTheyCanAndWriteNothing) {
+    ShowPort(Card, 1);
+    TPortOptionsFrm& Port = *Frame->GetPortOptions();
+    EXPECT_EQ(ShownPanels(Port), (std::vector<std::string>{"UPO_Name", "UPO_CheckBox1", "UPO_CheckBox2"}));
+    if (GetParam() > 4)
+        EXPECT_FALSE(Port.findChild<QCheckBox*>("PO_CB1")->isEnabled()) << "an expression that does not evaluate";
+    Port.PO_CBClick(0);
+    Port.PO_CBClick(1);
+    EXPECT_TRUE(TAgreeingEditControl::Modes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BoxSizes, IOConfigFrmBadDefinitions, ::testing::Values(4, 5, 1000));
 
 } // namespace io_config_frm_tests

@@ -5,6 +5,7 @@
 #include "Plexor/WizardFrms/Core/WizardRules.h"
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
+#include "Plexor/WizardFrms/Qt/WizPXIOConfig.h"
 #include "Plexor/WizardFrms/Qt/WizPXMonitoring.h"
 #include "Plexor/WizardFrms/Qt/WizPXSysSettings.h"
 #include "Plexor/WizardFrms/Qt/WizPXTalkback.h"
@@ -209,6 +210,13 @@ void RegisterWizardFrames() {
         SysSettings = Classes.Register(SysSettingsPageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
             return TPXWizardBase::CreatePage<TWizPXSysSettingsFrm>(Owner);
         });
+    static const Plexor_ns::TPXFrameClass* IOConfig = nullptr;
+    if (IOConfig == nullptr || Classes.Find(IOConfigPageClassName) != IOConfig)
+        IOConfig = Classes.Register(IOConfigPageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
+            return TWizPXIOConfigFrm::Create(Owner);
+        });
+    // A unit request of the hardware page opens the unit's I/O configuration.
+    SetUnitIOConfigMaker(&MakeUnitIOConfig);
 }
 
 } // namespace Wizardfrms_ns

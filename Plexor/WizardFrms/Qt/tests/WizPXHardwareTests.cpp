@@ -171,7 +171,8 @@ TEST_F(WizardHardware, UnitRequestsOpenTheUnitsIOConfigurationInAModalPopupEach)
         ASSERT_NE(Page, nullptr);
         const Pxd_ns::TEditControllerWizard::TObjectQueryHandler& Request = Host->Controller()->GetObjectQueryHandler();
         ASSERT_TRUE(static_cast<bool>(Request));
-        // No frame installed: the request opens nothing.
+        // No frame installed (the registration installs the program's): the request opens nothing.
+        SetUnitIOConfigMaker({});
         Request(Desk(Device));
 
         std::vector<std::string> Journal;

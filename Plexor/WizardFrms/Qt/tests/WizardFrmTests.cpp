@@ -73,12 +73,13 @@ int Number(const QString& Name) {
 } // namespace
 
 TEST_F(WizardHost, TheSameTabKeepsItsPageAnotherAndBackMakesANewOneAndPlainPagesGetNoController) {
-    Plexor_ns::FrameClasses().Register(u"TWizPXIOConfigFrm", [](QWidget*) -> TBaseFrame* {
-        auto* Page = new TPlainPage;
-        Page->AfterConstruction();
-        return Page;
-    });
     Started([&](Plexor_ns::TPX5App&, Plexor_ns::TPXMainForm&) {
+        // In place of the wizard's own page, which the start registered.
+        Plexor_ns::FrameClasses().Register(u"TWizPXIOConfigFrm", [](QWidget*) -> TBaseFrame* {
+            auto* Page = new TPlainPage;
+            Page->AfterConstruction();
+            return Page;
+        });
         THost Host;
         TWizPXHardwareFrm* First = Host.Hardware();
         ASSERT_NE(First, nullptr);

@@ -4,6 +4,7 @@
 #include "Plexor/PX5AppIntf.h"
 #include "Plexor/WizardFrms/Core/WizardRules.h"
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
+#include "Plexor/WizardFrms/Qt/WizPXConsole.h"
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
 #include "Plexor/WizardFrms/Qt/WizPXMonitoring.h"
 #include "Plexor/WizardFrms/Qt/WizPXSysSettings.h"
@@ -208,6 +209,11 @@ void RegisterWizardFrames() {
     if (SysSettings == nullptr || Classes.Find(SysSettingsPageClassName) != SysSettings)
         SysSettings = Classes.Register(SysSettingsPageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
             return TPXWizardBase::CreatePage<TWizPXSysSettingsFrm>(Owner);
+        });
+    static const Plexor_ns::TPXFrameClass* Console = nullptr;
+    if (Console == nullptr || Classes.Find(ConsolePageClassName) != Console)
+        Console = Classes.Register(ConsolePageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
+            return TPXWizardBase::CreatePage<TWizPXConsoleFrm>(Owner);
         });
 }
 

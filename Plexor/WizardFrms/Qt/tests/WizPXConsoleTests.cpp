@@ -4,6 +4,7 @@
 #include "Plexor/WizardFrms/Qt/tests/WizardTestSupport.h"
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
+#include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "Plexor/EditorFrames/Qt/ConsoleWizFrm.h"
 #include "Plexor/EditorFrames/Qt/DisplayFrm.h"
@@ -66,7 +67,17 @@ void SetWizMode(Plexor_ns::TPX5App& App, int32_t Mode) {
 
 } // namespace
 
-using ConsolePageTest = TWizardFixture;
+// The painter's visualizer registered as the window mode's start does.
+struct ConsolePageTest : TWizardFixture {
+    void SetUp() override {
+        TWizardFixture::SetUp();
+        Pxd_ns::RegisterUnitPainterVisualizer(true);
+    }
+    void TearDown() override {
+        Pxd_ns::RegisterUnitPainterVisualizer(false);
+        TWizardFixture::TearDown();
+    }
+};
 
 TEST_F(ConsolePageTest, TheFrameIsLaidOutWithItsPainterSetUp) {
     Started([&](Plexor_ns::TPX5App&, Plexor_ns::TPXMainForm&) {
@@ -100,8 +111,8 @@ TEST_F(ConsolePageTest, TheSelectedItemsKindChoosesTheOptionPanel) {
         TConsoleWizFrm* Frame = Page->ConsoleFrame();
         Pxd_ns::TEditControllerConsoleUnit& Console = *Frame->GetConsoleEC();
         ASSERT_GT(Console.GetObjectCount(), 0) << "the wizard console is listed";
+        EXPECT_EQ(Frame->Painter()->GetDrawUnit(), Console.GetContextUnit()) << "the painter draws the console";
         Vaqobjecteditor_ns::TVAQEditorContainer* Editors = Frame->Editors();
-
         const int32_t Module = RowOfKind(Console, 1);
         ASSERT_GE(Module, 0);
         ASSERT_TRUE(Console.SelectIndex(Module, true));

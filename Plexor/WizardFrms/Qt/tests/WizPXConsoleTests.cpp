@@ -10,6 +10,8 @@
 #include "Plexor/EditorFrames/Qt/DisplayFrm.h"
 #include "Plexor/EditorFrames/Qt/PanelOptionsFrmNet.h"
 #include "Plexor/WizardFrms/Qt/WizPXConsole.h"
+#include "TestSupport/HWDBFixture.h"
+#include "TestSupport/LogCapture.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/IO/UnitItemIdent.h"
 #include "VAQPXLogic/Consoles/EditControllerConsoleUnit.h"
@@ -17,6 +19,7 @@
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 #include "VAQPXLogic/Wizard/CtrlWizard.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 
 #include <functional>
@@ -149,12 +152,19 @@ TEST_F(ConsolePageTest, TheSelectedItemsKindChoosesTheOptionPanel) {
         EXPECT_EQ(Editors->GetMaster(), nullptr);
         EXPECT_EQ(Frame->PanelOptionsFrame()->GetObject(), nullptr);
 
-        // An entry that is no console item shows no panel.
-        Bo_ns::TObjectsList Odd;
-        Odd.push_back(Bo_ns::TListObject(7, u"odd", 0));
-        Frame->ECConsole_OnSelectChanged(Odd);
-        EXPECT_EQ(Frame->SelectedObject(), nullptr);
-        EXPECT_TRUE(Frame->PanelOptionsFrame()->isHidden());
+        // Entries that are no console item (an edit object of another kind, none at all) show no panel.
+        EC_ns::TVAQEditCtrlDragObject Other(nullptr, nullptr);
+        for (const Bo_ns::TListObject& Entry :
+             {Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(&Other), 7, UnicodeString(), 0),
+              Bo_ns::TListObject(7, u"odd", 0)}) {
+            ASSERT_TRUE(Console.SelectIndex(Module, true));
+            Bo_ns::TObjectsList Odd;
+            Odd.push_back(Entry);
+            Frame->ECConsole_OnSelectChanged(Odd);
+            EXPECT_EQ(Frame->SelectedObject(), nullptr);
+            EXPECT_TRUE(Frame->PanelOptionsFrame()->isHidden());
+            EXPECT_EQ(Frame->PanelOptionsFrame()->GetObject(), nullptr);
+        }
     });
 }
 
@@ -281,6 +291,42 @@ TEST_F(ConsolePageTest, TheKeysControllerIsTheWizardsSlaveAndTheCallbackGoesWith
         Host->Pages().SwitchFrame(0);
         EXPECT_TRUE(Wizard->OnActionState) << "a callback that is not the page's stays";
         Wizard->OnActionState = nullptr;
+    });
+}
+
+// The painter may still be drawing (on its render thread) when the frame goes: the pass ends before the frame frees
+// its controllers and panels. Under the sanitizers this is the race the order prevents.
+TEST_F(ConsolePageTest, AFrameFreedWhileItsPainterDrawsEndsThePassFirst) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm& Form) {
+        const TTreeSelection Selection(App, Form);
+        for (int Round = 0; Round < 3; ++Round) {
+            TConsoleWizFrm* Frame = TConsoleWizFrm::Create(nullptr);
+            Frame->show();
+            Frame->EnableFrame();
+            ASSERT_NE(Frame->Painter()->GetDrawUnit(), nullptr);
+            Frame->Painter()->DoRepaint();
+            Plexor_ns::TBaseFrame::FreeFrame(Frame);
+        }
+    });
+}
+
+// Hardware definitions without the page's editor definition: the page shows no editors and the console still works.
+TEST_F(ConsolePageTest, WithoutItsEditorDefinitionThePageStillShowsTheConsole) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm& Form) {
+        const TTreeSelection Selection(App, Form);
+        vaqtest::TLogCapture Log;
+        vaqtest::THWDBSandbox Hardware;
+        ASSERT_TRUE(Hardware.Import(
+            {{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"/><include>pages.xml</include></HARDWARE>"},
+             {"pages.xml", "<HARDWARE><XMLCLASS classname=\"WizardCfgObject\"><GUIFRAME name=\"WIZARD_OTHER\">"
+                           "<EDITOR Label=\"Faders\" Control=\"ComboBox\" Data=\"FaderCount\"/>"
+                           "</GUIFRAME></XMLCLASS></HARDWARE>"}}));
+        THost Host;
+        TWizPXConsoleFrm* Page = ConsolePage(Host);
+        ASSERT_NE(Page, nullptr);
+        EXPECT_EQ(Page->EditorContainer()->GetCurrentFrameID(), 0u);
+        EXPECT_TRUE(Page->ConsoleFrame()->XmlPanel()->findChildren<QComboBox*>().isEmpty());
+        EXPECT_GT(Page->ConsoleFrame()->GetConsoleEC()->GetObjectCount(), 0) << "the console still works";
     });
 }
 

@@ -66,6 +66,8 @@ TWizPXConsoleFrm::~TWizPXConsoleFrm() {
     BeforeDestruction();
     if (FHooked != nullptr)
         ReleaseControllerHooks(FHooked);
+    // The console frame, a child, goes after this body: its keys controller must not call the page meanwhile.
+    ReleaseKeysHook();
 }
 
 QWidget* TWizPXConsoleFrm::GetEditorParent() {
@@ -101,6 +103,9 @@ void TWizPXConsoleFrm::DoEnable() {
             ReleaseControllerHooks(FHooked);
         Controller->OnActionState = TConsoleStateHook{this};
         FHooked = Controller;
+        // The wizard controller hears its slave's states only inside the framework, never through its callback:
+        // the keys controller tells the page itself.
+        FConsole->GetKeysEC()->OnActionState = TConsoleStateHook{this};
     }
     FConsole->EnableFrame();
 }
@@ -108,7 +113,15 @@ void TWizPXConsoleFrm::DoEnable() {
 void TWizPXConsoleFrm::DoDisable() {
     if (FHooked != nullptr)
         ReleaseControllerHooks(FHooked);
+    ReleaseKeysHook();
     FConsole->DisableFrame();
+}
+
+void TWizPXConsoleFrm::ReleaseKeysHook() {
+    EC_ns::TVAQEditControllerBase* Keys = FConsole != nullptr ? FConsole->GetKeysEC() : nullptr;
+    if (const auto* State = Keys != nullptr ? Keys->OnActionState.target<TConsoleStateHook>() : nullptr;
+        State != nullptr && State->Page == this)
+        Keys->OnActionState = nullptr;
 }
 
 void TWizPXConsoleFrm::ReleaseControllerHooks(Pxd_ns::TEditControllerWizard* Controller) {
@@ -122,7 +135,9 @@ void TWizPXConsoleFrm::ReleaseControllerHooks(Pxd_ns::TEditControllerWizard* Con
 
 void TWizPXConsoleFrm::ConsoleActionState(EC_ns::TVAQEditControllerBase* Sender,
                                           EC_ns::TVAQEditCtrlDragObject* Parameters, uint8_t State, int32_t ActionID) {
-    if (State != EC_ns::eatActionStopped || Parameters == nullptr || !Parameters->Result || Sender == nullptr)
+    // The end of the action, told on every path once its result is kept with the parameters (a stop is told only
+    // for an action refused before it ran, whose result is clear).
+    if (State != EC_ns::eatActionDone || Parameters == nullptr || !Parameters->Result || Sender == nullptr)
         return;
     const uint32_t Kind = Sender->GetControllerKind();
     const bool KeyEdit = Kind == Pxd_ns::KeysControllerKind;

@@ -35,13 +35,13 @@ public:
     // The base's, then the editors shown only when the mode has a definition.
     void SetWizardController(Pxd_ns::TEditControllerWizard* Controller) override;
     QWidget* GetEditorParent() override;
-    // The keys controller a slave of the wizard controller, the action-state callback set, the console frame
-    // enabled.
+    // The keys controller a slave of the wizard controller, the action-state callback set on both, the console
+    // frame enabled.
     void DoEnable() override;
-    // The callback taken off, the console frame disabled.
+    // The callbacks taken off, the console frame disabled.
     void DoDisable() override;
 
-    // An action that stopped with its result set: a key edit, or a property the wizard controller wrote, draws the
+    // An action that ended with its result set: a key edit, or a property the wizard controller wrote, draws the
     // console again (a full refresh of the console unit controller).
     void ConsoleActionState(EC_ns::TVAQEditControllerBase* Sender, EC_ns::TVAQEditCtrlDragObject* Parameters,
                             uint8_t State, int32_t ActionID);
@@ -55,6 +55,7 @@ protected:
 
 private:
     void ShowEditorFrame();
+    void ReleaseKeysHook();
 
     Plexor_ns::TConsoleWizFrm* FConsole = nullptr; // a child of the page
     Pxd_ns::TEditControllerWizard* FHooked = nullptr;

@@ -14,6 +14,8 @@
 #include "TestSupport/LogCapture.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/IO/UnitItemIdent.h"
+#include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXLogic/Consoles/EditControllerConsoleUnit.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
@@ -221,39 +223,68 @@ TEST_F(ConsolePageTest, TheWizardModeChoosesTheEditorsAboveTheConsole) {
     });
 }
 
-TEST_F(ConsolePageTest, AStoppedActionWithItsResultSetRedrawsTheConsoleOnce) {
+// Real actions end to end: a key of the wizard console edited through the frame's keys controller, as its editors
+// write, and properties written through the wizard controller, as the pages write. Only an action that ran and kept
+// its result set draws the console again.
+TEST_F(ConsolePageTest, AnActionThatEndsWithItsResultSetRedrawsTheConsoleOnce) {
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm& Form) {
         const TTreeSelection Selection(App, Form);
         THost Host;
         TWizPXConsoleFrm* Page = ConsolePage(Host);
         ASSERT_NE(Page, nullptr);
         Pxd_ns::TEditControllerWizard* Wizard = Host->Controller();
-        EC_ns::TVAQEditControllerBase* Keys = Page->ConsoleFrame()->GetKeysEC();
+        Pxd_ns::TEditControllerKeys* Keys = Page->ConsoleFrame()->GetKeysEC();
         Pxd_ns::TEditControllerConsoleUnit& Console = *Page->ConsoleFrame()->GetConsoleEC();
+        // The console's own key carrier. The carried console has no key and belongs to no mixer; given the device's
+        // mixer 0, its carrier makes key 1.
+        auto* Unit = dynamic_cast<Pxd_ns::IIOUnit*>(Console.GetContext());
+        ASSERT_NE(Unit, nullptr);
+        auto* UnitObject = dynamic_cast<Pxd_ns::IPXObject*>(Unit);
+        ASSERT_NE(UnitObject, nullptr);
+        ASSERT_TRUE(UnitObject->AsPropertyManager()->SetPropValue(u"MixerID", 0));
+        Pxd_ns::IKeyCarrier* Carrier = Unit->GetUnitKeyCarrier();
+        ASSERT_NE(Carrier, nullptr);
+        auto* Key = dynamic_cast<Bo_ns::IVAQEditObject*>(Carrier->GetOrInsertKey(1, 0));
+        ASSERT_NE(Key, nullptr);
+
+        auto KeyWrite = [&](const char16_t* Property) {
+            EC_ns::TVAQEditCtrlDragObject* Parameters = Keys->GetDragObject(EC_ns::ecaSetProperty);
+            Parameters->Reset();
+            Parameters->GetDragSrcObjs().push_back(Bo_ns::TListObject(Key, 1));
+            Parameters->SetParameter(u"PropertyName", UnicodeString(Property));
+            Parameters->SetParameter(u"PropertyValue", UnicodeString(u"MIC 1"));
+            return Keys->ExecuteAction(EC_ns::ecaSetProperty, Parameters);
+        };
+        auto WizardWrite = [&](const char16_t* Property) {
+            return EC_ns::TVAQEditControllerBase::SetProperty<uint8_t>(Wizard, 1, Property);
+        };
         struct TCase {
             const char* Name;
-            bool FromKeys;
-            uint8_t State;
-            int32_t ActionID;
+            std::function<bool()> Run;
             bool Result;
             int Redraws;
         };
         const TCase Cases[] = {
-            {"a key label edit", true, EC_ns::eatActionStopped, EC_ns::ecaRename, true, 1},
-            {"a key edit without result", true, EC_ns::eatActionStopped, EC_ns::ecaRename, false, 0},
-            {"a key edit not yet stopped", true, EC_ns::eatActionDone, EC_ns::ecaRename, true, 0},
-            {"a wizard property write", false, EC_ns::eatActionStopped, EC_ns::ecaSetProperty, true, 1},
-            {"a wizard write whose result is clear", false, EC_ns::eatActionStopped, EC_ns::ecaSetProperty, false, 0},
-            {"another wizard action", false, EC_ns::eatActionStopped, 100, true, 0},
+            {"a key label edit", [&] { return KeyWrite(u"Label"); }, true, 1},
+            {"a key property the key does not have", [&] { return KeyWrite(u"NoSuchProperty"); }, false, 0},
+            {"a key label edit refused before it ran",
+             [&] {
+                 Keys->OnBeginAction = [](EC_ns::TVAQEditControllerBase*, int32_t, EC_ns::TVAQEditCtrlDragObject*) {
+                     return false;
+                 };
+                 const bool Result = KeyWrite(u"Label");
+                 Keys->OnBeginAction = nullptr;
+                 return Result;
+             },
+             false, 0},
+            {"a wizard property write", [&] { return WizardWrite(u"Sync44kHz"); }, true, 1},
+            {"a wizard write whose result is clear", [&] { return WizardWrite(u"NoSuchProperty"); }, false, 0},
         };
-        EC_ns::TVAQEditCtrlDragObject Parameters(nullptr, nullptr);
         for (const TCase& Case : Cases) {
             SCOPED_TRACE(Case.Name);
             const int Before = Page->ConsoleRefreshes();
             const int32_t RefreshesBefore = Console.GetRefreshCount();
-            Parameters.Result = Case.Result;
-            ASSERT_TRUE(Wizard->OnActionState) << "the page's callback is on the wizard controller";
-            Wizard->OnActionState(Case.FromKeys ? Keys : Wizard, &Parameters, Case.State, Case.ActionID);
+            EXPECT_EQ(Case.Run(), Case.Result);
             EXPECT_EQ(Page->ConsoleRefreshes() - Before, Case.Redraws);
             EXPECT_EQ(Console.GetRefreshCount() - RefreshesBefore, Case.Redraws) << "the console unit controller's";
         }
@@ -272,9 +303,12 @@ TEST_F(ConsolePageTest, TheKeysControllerIsTheWizardsSlaveAndTheCallbackGoesWith
         Page->DisableFrame();
         Page->EnableFrame();
         EXPECT_EQ(Wizard->GetSlaveCount(), Slaves + 1) << "registered once however often enabled";
+        EC_ns::TVAQEditControllerBase* Keys = Page->ConsoleFrame()->GetKeysEC();
         EXPECT_TRUE(Wizard->OnActionState);
+        EXPECT_TRUE(Keys->OnActionState) << "the keys controller tells the page itself";
         Page->DisableFrame();
         EXPECT_FALSE(Wizard->OnActionState) << "cleared on disable";
+        EXPECT_FALSE(Keys->OnActionState);
         Page->EnableFrame();
 
         // Freed without being disabled: the callback goes with the page; another's stays.

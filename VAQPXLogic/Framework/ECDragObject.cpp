@@ -153,6 +153,7 @@ void TVAQEditCtrlDragObject::Reset() {
     ClearDragHitObjs();
     ClearParameters();
     ActionID = 0;
+    Result = false;
     Accepted = false;
     DropRow = -1;
     DropColumn = 0;

@@ -113,6 +113,8 @@ public:
     uint32_t GetFlags() const noexcept { return FFlags; }
 
     int32_t ActionID = 0;
+    // What the action last run with these parameters answered; set when it ends, before its last states are told.
+    bool Result = false;
     bool Accepted = false;
     int32_t DropRow = -1; // -1: empty space
     int32_t DropColumn = 0;

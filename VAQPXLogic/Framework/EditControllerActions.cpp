@@ -263,6 +263,8 @@ bool TVAQEditControllerBase::ExecuteAction(int32_t ActionID, TVAQEditCtrlDragObj
     }
     while (FGUILock > GUILockBefore)
         UnlockGUI();
+    if (Parameters != nullptr)
+        Parameters->Result = Result;
     try {
         if (Stopped) {
             NotifyActionState(ActionID, eatActionStopped, Parameters);

@@ -4,6 +4,7 @@
 #include "Plexor/PX5AppIntf.h"
 #include "Plexor/WizardFrms/Core/WizardRules.h"
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
+#include "Plexor/WizardFrms/Qt/WizPXConsole.h"
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
 #include "Plexor/WizardFrms/Qt/WizPXIOConfig.h"
 #include "Plexor/WizardFrms/Qt/WizPXMonitoring.h"
@@ -217,6 +218,11 @@ void RegisterWizardFrames() {
         });
     // A unit request of the hardware page opens the unit's I/O configuration.
     SetUnitIOConfigMaker(&MakeUnitIOConfig);
+    static const Plexor_ns::TPXFrameClass* Console = nullptr;
+    if (Console == nullptr || Classes.Find(ConsolePageClassName) != Console)
+        Console = Classes.Register(ConsolePageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
+            return TPXWizardBase::CreatePage<TWizPXConsoleFrm>(Owner);
+        });
 }
 
 } // namespace Wizardfrms_ns

@@ -7,11 +7,14 @@
 #include "FlowDriver.h"
 #include "FlowRun.h"
 #include "Platform/Registry.h"
+#include "Plexor/EditorFrames/Qt/ConsoleWizFrm.h"
+#include "Plexor/EditorFrames/Qt/PanelOptionsFrmNet.h"
 #include "Plexor/EditorFrames/Qt/VAQLogicFrame.h"
 #include "Plexor/EditorFrames/Qt/VAQLogicSources.h"
 #include "Plexor/PXConfig.h"
 #include "Plexor/Windows/PXSubFrames.h"
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
+#include "Plexor/WizardFrms/Qt/WizPXConsole.h"
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
 #include "Plexor/WizardFrms/Qt/WizPXMonitoring.h"
 #include "Plexor/WizardFrms/Qt/WizPXSysSettings.h"
@@ -26,6 +29,7 @@
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
+#include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
@@ -667,6 +671,39 @@ TEST(WizardFlows, TheBusesPageSwitchesABussLimiterInTheProject) {
     EXPECT_EQ(Run.Value("talk1-picked"), "yes");
     EXPECT_EQ(Run.Value("talk1-field"), "shows it");
     EXPECT_EQ(Run.Value("picker-caption").rfind("Logic - ", 0), 0u) << Run.Value("picker-caption");
+}
+
+TEST(WizardFlows, TheConsolePageDrawsTheWizardConsoleWithItsEditorsAbove) {
+    TFlowSession Session("wizard-console");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        TWizardFrm* Wizard = OpenWizardShown(Driver);
+        if (Wizard == nullptr)
+            return;
+        ClickTab(Driver, *Wizard, 3);
+        auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXConsoleFrm*>(Wizard->Pages().Current());
+        if (!Driver.Check(Page != nullptr, "no console page")) {
+            Driver.CloseWindow();
+            return;
+        }
+        Plexor_ns::TConsoleWizFrm* Frame = Page->ConsoleFrame();
+        Pxd_ns::TVAQUnitPainter* Painter = Frame->Painter();
+        Driver.WaitFor([&] { return !Painter->CellActions().empty(); }, 20000, "the console is not drawn");
+        Pxd_ns::IIOUnit* Drawn = Painter->GetDrawUnit();
+        auto* Object = dynamic_cast<Pxd_ns::IPXObject*>(Drawn);
+        Bo_ns::TVAQPropertyData Label;
+        if (Object != nullptr)
+            Object->AsPropertyManager()->GetPropData(u"Label", Label);
+        Driver.Keep("drawn", QString::fromStdU16String(Label.AsString()));
+        Driver.Keep("editors", QString::number(Frame->XmlPanel()->findChildren<QComboBox*>().size()));
+        Driver.Keep("options-hidden", Frame->PanelOptionsFrame()->isHidden() ? "yes" : "no");
+        Driver.Screenshot();
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("drawn"), "Wizard Console-1") << "the console unit of the wizard";
+    EXPECT_EQ(Run.Value("editors"), "2") << "fader count and module of WIZARD_CONSOLE_TOP";
+    EXPECT_EQ(Run.Value("options-hidden"), "yes") << "nothing selected yet";
 }
 
 } // namespace wizardflows

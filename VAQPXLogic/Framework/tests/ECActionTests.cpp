@@ -43,7 +43,16 @@ TEST_F(ControllerTest, ActionStatesAreSeenByMasterAndSlaveInOrder) {
         };
         if (Case.Behaviour == 2)
             Master.OnBeginAction = [](TVAQEditControllerBase*, int32_t, TVAQEditCtrlDragObject*) { return false; };
-        EXPECT_EQ(Master.ExecuteAction(Case.ActionID, nullptr), Case.Result);
+        // The parameters carry the answer from the outcome on (a stale one is overwritten); Done sees it too.
+        TVAQEditCtrlDragObject* Params = Master.GetDragObject(Case.ActionID);
+        Params->Result = !Case.Result;
+        std::vector<std::pair<uint8_t, bool>> Seen;
+        Master.OnActionState = [&](TVAQEditControllerBase*, TVAQEditCtrlDragObject* Parameters, uint8_t State,
+                                   int32_t) { Seen.emplace_back(State, Parameters->Result); };
+        EXPECT_EQ(Master.ExecuteAction(Case.ActionID, Params), Case.Result);
+        ASSERT_GE(Seen.size(), 2u);
+        EXPECT_EQ(Seen.back(), std::make_pair(uint8_t(eatActionDone), Case.Result));
+        EXPECT_EQ(Seen[Seen.size() - 2].second, Case.Result) << "the outcome (or the stop) already carries it";
         EXPECT_EQ(Master.States(Case.ActionID, &Master), Case.States);
         EXPECT_EQ(Slave.States(Case.ActionID, &Master), Case.States) << "the slave hears the master's states";
         EXPECT_FALSE(Master.IsExecutingAction(0));

@@ -3,6 +3,7 @@
 
 #include "Plexor/PX5AppIntf.h"
 #include "Plexor/WizardFrms/Core/WizardRules.h"
+#include "Plexor/WizardFrms/Qt/WizPXAuth.h"
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
 #include "Plexor/WizardFrms/Qt/WizPXMonitoring.h"
@@ -209,6 +210,10 @@ void RegisterWizardFrames() {
         SysSettings = Classes.Register(SysSettingsPageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
             return TPXWizardBase::CreatePage<TWizPXSysSettingsFrm>(Owner);
         });
+    static const Plexor_ns::TPXFrameClass* Auth = nullptr;
+    if (Auth == nullptr || Classes.Find(AuthPageClassName) != Auth)
+        Auth = Classes.Register(AuthPageClassName,
+                                [](QWidget* Owner) -> Plexor_ns::TBaseFrame* { return TWizPXAuthFrm::Create(Owner); });
 }
 
 } // namespace Wizardfrms_ns

@@ -499,6 +499,7 @@ TEST(WizardFlows, TheAuthorisationPageMakesAFunctionAvailableToAGroupInTheProjec
         auto* Mixer = dynamic_cast<Pxd_ns::IVirtualMixer*>(Frame->GetRestrictionController()->GetContext());
         auto Available = [&] { return QString(Mixer != nullptr && Mixer->GetRestriction(0, 0) ? "yes" : "no"); };
         Driver.Keep("available-before", Available());
+        Driver.Keep("available-for-before", ListCell(*Functions, 0, 1));
         ClickListRow(Driver, *Functions, 0);
         QStyleOptionViewItem Option;
         Option.initFrom(Functions);
@@ -521,6 +522,7 @@ TEST(WizardFlows, TheAuthorisationPageMakesAFunctionAvailableToAGroupInTheProjec
     EXPECT_EQ(Run.Value("functions-enabled-after"), "yes");
     EXPECT_EQ(Run.Value("available-before"), "no");
     EXPECT_EQ(Run.Value("available-after"), "yes");
+    EXPECT_EQ(Run.Value("available-for-before"), "Not logged in");
     EXPECT_EQ(Run.Value("available-for"), Run.Value("group"));
 }
 

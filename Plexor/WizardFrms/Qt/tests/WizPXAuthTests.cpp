@@ -16,6 +16,7 @@
 #include "VAQPXLogic/Global/CtrlAuthGroup.h"
 #include "VAQPXLogic/Mixer/CtrlMixerRestriction.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 
 namespace wizauthtests {
@@ -160,6 +161,29 @@ TEST_F(WizardAuth, TheContextIsTheWizardDevicesFirstMixerAskedAnew) {
         EXPECT_EQ(Frame->GetGroupController()->GetObjectCount(), 0);
         EXPECT_FALSE(Frame->FunctionsPanel()->isEnabled());
         Plexor_ns::TBaseFrame::FreeFrame(Page);
+    });
+}
+
+// An undo that takes the console away while the page shows its mixer's functions: the page shown again lists
+// nothing and paints, and is freed safely.
+TEST_F(WizardAuth, AnUndoThatFreesTheConsoleLeavesThePageEmpty) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        TWizPXAuthFrm* Page = AuthPage(Host);
+        ASSERT_NE(Page, nullptr);
+        Plexor_ns::TMixerRestrictionsFrm* Frame = Page->RestrictionsFrame();
+        SelectGroup(*Frame, 0);
+        ASSERT_EQ(Frame->GetRestrictionController()->GetObjectCount(), 6);
+        Bo_ns::IUndoManager* Undo = App.GetCurrentProject()->GetProjectUndoManager();
+        while (App.GetWizardDevice() != nullptr && Undo->Undo()) {
+        }
+        ASSERT_EQ(App.GetWizardDevice(), nullptr);
+        Frame->RestrictTree()->repaint();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Frame->GetRestrictionController()->GetContext(), nullptr);
+        EXPECT_EQ(Frame->GetRestrictionController()->GetObjectCount(), 0);
+        EXPECT_EQ(Frame->GetGroupController()->GetObjectCount(), 0);
+        Host->Pages().SwitchFrame(0);
     });
 }
 

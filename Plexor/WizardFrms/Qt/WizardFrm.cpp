@@ -3,6 +3,7 @@
 
 #include "Plexor/PX5AppIntf.h"
 #include "Plexor/WizardFrms/Core/WizardRules.h"
+#include "Plexor/WizardFrms/Qt/WizPXAuth.h"
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
 #include "Plexor/WizardFrms/Qt/WizPXConsole.h"
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
@@ -223,6 +224,10 @@ void RegisterWizardFrames() {
         Console = Classes.Register(ConsolePageClassName, [](QWidget* Owner) -> Plexor_ns::TBaseFrame* {
             return TPXWizardBase::CreatePage<TWizPXConsoleFrm>(Owner);
         });
+    static const Plexor_ns::TPXFrameClass* Auth = nullptr;
+    if (Auth == nullptr || Classes.Find(AuthPageClassName) != Auth)
+        Auth = Classes.Register(AuthPageClassName,
+                                [](QWidget* Owner) -> Plexor_ns::TBaseFrame* { return TWizPXAuthFrm::Create(Owner); });
 }
 
 } // namespace Wizardfrms_ns

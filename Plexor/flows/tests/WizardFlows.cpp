@@ -8,11 +8,13 @@
 #include "FlowRun.h"
 #include "Platform/Registry.h"
 #include "Plexor/EditorFrames/Qt/ConsoleWizFrm.h"
+#include "Plexor/EditorFrames/Qt/MixerRestrictionsFrm.h"
 #include "Plexor/EditorFrames/Qt/PanelOptionsFrmNet.h"
 #include "Plexor/EditorFrames/Qt/VAQLogicFrame.h"
 #include "Plexor/EditorFrames/Qt/VAQLogicSources.h"
 #include "Plexor/PXConfig.h"
 #include "Plexor/Windows/PXSubFrames.h"
+#include "Plexor/WizardFrms/Qt/WizPXAuth.h"
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
 #include "Plexor/WizardFrms/Qt/WizPXConsole.h"
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
@@ -36,6 +38,7 @@
 #include "VAQPXLogic/Global/CtrlFiles.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFCh.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFader.h"
+#include "VAQPXLogic/Mixer/CtrlMixerRestriction.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -44,6 +47,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -704,6 +709,62 @@ TEST(WizardFlows, TheConsolePageDrawsTheWizardConsoleWithItsEditorsAbove) {
     EXPECT_EQ(Run.Value("drawn"), "Wizard Console-1") << "the console unit of the wizard";
     EXPECT_EQ(Run.Value("editors"), "2") << "fader count and module of WIZARD_CONSOLE_TOP";
     EXPECT_EQ(Run.Value("options-hidden"), "yes") << "nothing selected yet";
+}
+
+TEST(WizardFlows, TheAuthorisationPageMakesAFunctionAvailableToAGroupInTheProject) {
+    TFlowSession Session("wizard-authorisation");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        TWizardFrm* Wizard = OpenWizardShown(Driver);
+        if (Wizard == nullptr)
+            return;
+        ClickTab(Driver, *Wizard, 8);
+        auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXAuthFrm*>(Wizard->Pages().Current());
+        if (!Driver.Check(Page != nullptr, "no authorisation page")) {
+            Driver.CloseWindow();
+            return;
+        }
+        Plexor_ns::TMixerRestrictionsFrm* Frame = Page->RestrictionsFrame();
+        Vaqtree_ns::TVTFilterableStringTree* Users = Frame->UsersTree();
+        Vaqtree_ns::TVTFilterableStringTree* Functions = Frame->RestrictTree();
+        Driver.Keep("groups", QString::number(Users->model()->rowCount()));
+        Driver.Keep("functions", QString::number(Functions->model()->rowCount()));
+        Driver.Keep("functions-enabled-before", Functions->isEnabled() ? "yes" : "no");
+        // The sample console's project carries user groups: the first one chosen, its first function ticked.
+        if (!Driver.Check(Users->model()->rowCount() > 0 && Functions->model()->rowCount() > 0,
+                          "the page lists no group or no function")) {
+            Driver.CloseWindow();
+            return;
+        }
+        ClickListRow(Driver, *Users, 0);
+        Driver.Keep("functions-enabled-after", Functions->isEnabled() ? "yes" : "no");
+        auto* Mixer = dynamic_cast<Pxd_ns::IVirtualMixer*>(Frame->GetRestrictionController()->GetContext());
+        auto Available = [&] { return QString(Mixer != nullptr && Mixer->GetRestriction(0, 0) ? "yes" : "no"); };
+        Driver.Keep("available-before", Available());
+        Driver.Keep("available-for-before", ListCell(*Functions, 0, 1));
+        ClickListRow(Driver, *Functions, 0);
+        QStyleOptionViewItem Option;
+        Option.initFrom(Functions);
+        Option.rect = Functions->visualRect(Functions->model()->index(0, 0));
+        Option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect Box = Functions->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &Option, Functions);
+        QTest::mouseClick(Functions->viewport(), Qt::LeftButton, {}, Box.center());
+        Driver.Settle();
+        Driver.Keep("available-after", Available());
+        Driver.Keep("available-for", ListCell(*Functions, 0, 1));
+        Driver.Keep("group", ListCell(*Users, 0, 0));
+        Driver.Screenshot();
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_NE(Run.Value("groups"), "0");
+    EXPECT_EQ(Run.Value("functions"), "6");
+    EXPECT_EQ(Run.Value("functions-enabled-before"), "no");
+    EXPECT_EQ(Run.Value("functions-enabled-after"), "yes");
+    EXPECT_EQ(Run.Value("available-before"), "no");
+    EXPECT_EQ(Run.Value("available-after"), "yes");
+    EXPECT_EQ(Run.Value("available-for-before"), "Not logged in");
+    EXPECT_EQ(Run.Value("available-for"), Run.Value("group"));
 }
 
 } // namespace wizardflows

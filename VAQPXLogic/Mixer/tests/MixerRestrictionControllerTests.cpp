@@ -34,13 +34,15 @@ protected:
         RegisterMixerControllerClasses();
         Mixer = dynamic_cast<TVirtualMixer*>(Console->GetVirtualMixerAt(0));
         ASSERT_NE(Mixer, nullptr);
-        // The definitions' common list sizes the mixer's table (every feature starts restricted for any user).
-        AddTerms(u"COMMONRESTRICTIONS", u"0, 1, 2, 3, 4, 5, 6, 7, 8, 9");
+        // The definitions' common list sizes the mixer's table (every feature starts restricted for any user); the
+        // sample definitions list the features 0-5, the tests add four more.
+        AddTerms(u"COMMONRESTRICTIONS", u"6, 7, 8, 9");
         Mixer->UpdateMixerResources();
         ASSERT_EQ(Mixer->GetRestrictionCount(), Features);
         for (uint32_t Feature = 0; Feature < Features; ++Feature)
             Mixer->SetRestriction(Feature, 15, false);
-        AddTerms(u"NARESTRICTIONS", u"3, 5, 7~2");
+        // A key of their own: the sample definitions list "NARestrictions" already.
+        AddTerms(u"TESTRESTRICTIONS", u"3, 5, 7~2");
         Global = dynamic_cast<IGlobalData*>(Root()->GetGlobalData());
         ASSERT_NE(Global, nullptr);
         ASSERT_NE(Global->GetAdministration(), nullptr);
@@ -57,7 +59,7 @@ protected:
         ASSERT_EQ(Remote->GetObjectCount(), static_cast<int32_t>(Groups->Size()));
         Controller = Make<TEditControllerMixerRestriction>(TEditControllerMixerRestriction::Kind);
         ASSERT_NE(Controller, nullptr);
-        Controller->SetRestrictionKey(u"NARestrictions");
+        Controller->SetRestrictionKey(u"TestRestrictions");
         Controller->SetContext(Mixer);
     }
     void TearDown() override {
@@ -141,7 +143,7 @@ TEST_F(RestrictionTest, AKeyOrAMixerMissingLeavesTheListEmpty) {
     Controller->UpdateObjectsList();
     EXPECT_EQ(Controller->GetObjectCount(), 0);
     EXPECT_FALSE(Controller->IsActionEnabled(EC_ns::ecaMultiSelect));
-    Controller->SetRestrictionKey(u"NARestrictions");
+    Controller->SetRestrictionKey(u"TestRestrictions");
     EXPECT_EQ(Controller->GetObjectCount(), 0);
     Controller->SetContext(Mixer); // every context set of a mixer rebuilds
     EXPECT_EQ(Controller->GetObjectCount(), 3);
@@ -155,7 +157,7 @@ TEST_F(RestrictionTest, AKeyOrAMixerMissingLeavesTheListEmpty) {
     ASSERT_EQ(Frame.GetEditMode(), EC_ns::cmOff);
     Frame.SetContext(Mixer);
     EXPECT_EQ(Frame.GetObjectCount(), 0);
-    Frame.SetRestrictionKey(u"NARestrictions");
+    Frame.SetRestrictionKey(u"TestRestrictions");
     EXPECT_EQ(Frame.GetObjectCount(), 3);
     Frame.SetRestrictionKey(u"NoSuchKey");
     EXPECT_EQ(Frame.GetObjectCount(), 0);

@@ -1,6 +1,7 @@
 // The wizard host off-screen on the started application: the console's frame, the caption and the nine tabs, pages
 // kept, made anew and freed, the controller handed only to wizard pages, the project without a wizard device, and an
 // undo of a wizard change before the next page reads the wizard data.
+#include "Plexor/WizardFrms/Qt/WizPXAuth.h"
 #include "Plexor/WizardFrms/Qt/tests/WizardTestSupport.h"
 
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
@@ -80,6 +81,8 @@ TEST_F(WizardHost, TheSameTabKeepsItsPageAnotherAndBackMakesANewOneAndPlainPages
             Page->AfterConstruction();
             return Page;
         });
+        // The last tab's class taken out before the host lists its tabs (the next start registers it again).
+        Plexor_ns::FrameClasses().Unregister(AuthPageClassName);
         THost Host;
         TWizPXHardwareFrm* First = Host.Hardware();
         ASSERT_NE(First, nullptr);
@@ -95,7 +98,7 @@ TEST_F(WizardHost, TheSameTabKeepsItsPageAnotherAndBackMakesANewOneAndPlainPages
         ASSERT_NE(dynamic_cast<TPlainPage*>(Host->Pages().Current()), nullptr);
         EXPECT_EQ(dynamic_cast<IPXWizardFrame*>(Host->Pages().Current()), nullptr);
         EXPECT_GE(TPlainPage::Enabled, 1);
-        // A tab whose page is not built yet shows none.
+        // A tab whose page class is not registered shows none.
         Host->Pages().SwitchFrame(8);
         EXPECT_EQ(Host->Pages().Current(), nullptr);
 

@@ -14,6 +14,7 @@
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
 #include "VAQData/Properties/XMLClassDef.h"
+#include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
@@ -210,8 +211,9 @@ IIOUnit* TKey::GrandparentUnit() {
 IKeyCarrier* TKey::GetKeyCarrier() {
     IKeyCarrier* Result = nullptr;
     if (IBlockObject* Carrier = Grandparent()) {
-        Result = dynamic_cast<IKeyCarrier*>(Carrier);
-        if (auto* Impl = dynamic_cast<IKeyCarrierImpl*>(Carrier)) {
+        // Asked for every text of a key: the casts are remembered per kind of carrier.
+        Result = CachedCast<IKeyCarrier>(Carrier);
+        if (auto* Impl = CachedCast<IKeyCarrierImpl>(Carrier)) {
             if (IIOUnit* Unit = Impl->GetIOUnit()) {
                 Result = Unit->GetUnitKeyCarrier();
                 // A unit without hardware of its own: the last unit that names it as its default unit.
@@ -471,17 +473,22 @@ UnicodeString TKey::GetTypeTag() {
     return Carrier != nullptr && dynamic_cast<IVirtualKeysCarrier*>(Carrier) != nullptr ? u"VK" : UnicodeString();
 }
 
-// The number a key's texts show: the carrier's own ID for a virtual key, else the key's ID.
-static int32_t ShownKeyNumber(TKey& Key) {
+// The tag and number a key's texts show: "VK" and the carrier's own ID for a virtual key, else no tag and the key's
+// ID. The carrier is found once for both.
+static int32_t ShownKeyNumber(TKey& Key, UnicodeString& Tag) {
     IKeyCarrier* Carrier = Key.GetKeyCarrier();
-    if (Carrier != nullptr && dynamic_cast<IVirtualKeysCarrier*>(Carrier) != nullptr)
+    if (Carrier != nullptr && dynamic_cast<IVirtualKeysCarrier*>(Carrier) != nullptr) {
+        Tag = u"VK";
         if (IPXObject* Object = Carrier->AsPXObject())
             return static_cast<int32_t>(Object->AsBlockObject()->GetID());
+    }
     return static_cast<int32_t>(Key.GetID());
 }
 
 UnicodeString TKey::GetDefaultLabel() {
-    return Platform::Format(u"(%s %d)", GetTypeTag(), ShownKeyNumber(*this));
+    UnicodeString Tag;
+    const int32_t Number = ShownKeyNumber(*this, Tag);
+    return Platform::Format(u"(%s %d)", Tag, Number);
 }
 
 UnicodeString TKey::GetLabel() {
@@ -520,7 +527,9 @@ UnicodeString TKey::GetKeyNumberText() {
             if (!Name.empty())
                 return Name;
         }
-    return Platform::Format(u"%s %d", GetTypeTag(), ShownKeyNumber(*this));
+    UnicodeString Tag;
+    const int32_t Number = ShownKeyNumber(*this, Tag);
+    return Platform::Format(u"%s %d", Tag, Number);
 }
 
 void TKey::SetLabelIfEmpty(const UnicodeString& Text) {

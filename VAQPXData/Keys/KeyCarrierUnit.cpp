@@ -8,6 +8,7 @@
 #include "VAQData/Core/BlockFilterIntf.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
+#include "VAQPXData/Base/PXCast.h"
 #include "VAQPXData/Base/PXClassIDs.h"
 #include "VAQPXData/Ids/LogicProviderID.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -88,8 +89,8 @@ void TKeyCarrierUnit::Destroy() {
 // ---- the unit and its part
 
 IIOUnit* TKeyCarrierUnit::GetIOUnit() {
-    IBlockObject* Parent = GetParent();
-    return Parent != nullptr ? dynamic_cast<IIOUnit*>(Parent) : nullptr;
+    // Asked on every key look-up: the cast is remembered per kind of parent.
+    return CachedCast<IIOUnit>(GetParent());
 }
 
 bool TKeyCarrierUnit::HasMixer() {
@@ -201,11 +202,14 @@ int32_t TKeyCarrierUnit::UpdateKeysProvider() {
 IKey* TKeyCarrierUnit::GetKeyByID(uint32_t Number) {
     if (!HasMixer())
         return nullptr;
+    const bool OnDefault = OnDefaultUnit();
+    // A key the unit holds itself is found without its hardware record; only the other cases read it.
+    if (!OnDefault)
+        if (IKey* Own = OwnKey(Number))
+            return Own;
     const TKeyDefinition Definition = ReadDefinition(Number);
-    if (OnDefaultUnit())
+    if (OnDefault)
         return OwnKey(Definition.Independent ? Definition.Mapped : FoldedNumber(Number));
-    if (IKey* Own = OwnKey(Number))
-        return Own;
     if (!HoldsKeysOnDefaultUnit() && !Definition.Independent)
         return nullptr;
     TKeyCarrierUnit* Default = DefaultCarrier();
@@ -261,9 +265,9 @@ IKey* TKeyCarrierUnit::GetOrInsertKey(uint32_t Number, uint8_t Force) {
             return Own;
         return InsertOwnKey(Number);
     }
-    const TKeyDefinition Definition = ReadDefinition(Number);
     if (IKey* Own = OwnKey(Number))
         return Own;
+    const TKeyDefinition Definition = ReadDefinition(Number);
     if (!Definition.Independent && (!HoldsKeysOnDefaultUnit() || Force != 0))
         return InsertOwnKey(Number);
     TKeyCarrierUnit* Default = DefaultCarrier();

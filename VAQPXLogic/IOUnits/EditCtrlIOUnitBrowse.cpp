@@ -252,10 +252,11 @@ TCtrlIOUnitBrowseData* TVAQEditCtrlIOUnitBrowse::BrowseRowAt(int32_t Row) const 
 
 void TVAQEditCtrlIOUnitBrowse::RetireRows() {
     if (!IsGUILocked()) {
-        // Rows of the fill before last: no list or drag names them any more.
-        for (auto& Row : FRetired) {
-            Row->Recycle();
-            FSpare.push_back(std::move(Row));
+        // Rows of the fill before last: no list or drag names them any more. They are taken again in their order
+        // (the last spare is taken first), so that a fill of the same objects finds each row's name already set.
+        for (auto Row = FRetired.rbegin(); Row != FRetired.rend(); ++Row) {
+            (*Row)->Recycle();
+            FSpare.push_back(std::move(*Row));
         }
         FRetired.clear();
     }

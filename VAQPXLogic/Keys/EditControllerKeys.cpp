@@ -7,6 +7,7 @@
 #include "Platform/DebugOutput.h"
 #include "Platform/Messages.h"
 #include "Shared/Services/PX5AppMessages.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQPXData/Base/PXObject.h"
@@ -39,18 +40,20 @@ constexpr uint16_t UnitKeyItemKind = 2;
 // The TFT element type of a soft button, whose control carries keys.
 constexpr int32_t ButtonElemType = 2;
 
+// The casts below run for every selected row a master shows and every key listed: they are remembered per kind of
+// object (the same answers as dynamic_cast).
 template <class T>
 T* As(IBlockObject* Object) {
-    return Object != nullptr ? dynamic_cast<T*>(Object) : nullptr;
+    return Bo_ns::MemoCast<T>(Object);
 }
 
 IVAQEditObject* EditObjectOf(IKey* Key) {
-    return Key != nullptr ? dynamic_cast<IVAQEditObject*>(Key) : nullptr;
+    return Bo_ns::MemoCast<IVAQEditObject>(Key);
 }
 
 IKey* KeyOfEntry(const TListObject& Entry) {
     if (IVAQEditObject* Object = Entry.GetEditObject())
-        return dynamic_cast<IKey*>(Object);
+        return Bo_ns::MemoCast<IKey>(Object);
     IBlockObject* Block = TVAQEditControllerBase::ToBlockObject(&Entry);
     return As<IKey>(Block);
 }

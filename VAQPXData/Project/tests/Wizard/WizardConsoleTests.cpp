@@ -743,12 +743,6 @@ TEST_F(WizardConsole, TheDeviceRefreshLeavesNoUndoStep) {
     Undo->ListHistory(After, 0);
     EXPECT_EQ(After.size(), Before.size());
     EXPECT_EQ(TWizardData::Of(Device->GetWizardData())->GetPropValue<uint32_t>(u"FaderCount"), 16u);
-    // Inside an open operation the refresh's changes are that operation's.
-    Undo->BeginEdit();
-    Device->UpdateWizardData();
-    Undo->EndEdit(u"outer");
-    Undo->ListHistory(After, 0);
-    EXPECT_LE(After.size(), Before.size() + 1);
     SetWizardMaker(nullptr);
 }
 

@@ -113,17 +113,19 @@ int32_t TWizardsConfigHelper::Update(uint32_t Request) {
     IPXObject* Device = FDevice != nullptr ? dynamic_cast<IPXObject*>(FDevice) : nullptr;
     const uint32_t Version =
         ReadUInt(Device != nullptr ? Device->AsPropertyManager() : nullptr, u"WizardsConfigVersion") & 0xFF;
-    return RunUpdate(Request, Version);
+    return RunUpdate(Request, Version, true);
 }
 
 bool TWizardsConfigHelper::AcceptsConfigVersion(uint32_t Version) {
-    return RunUpdate(0, Version) != 0;
+    // The device's refresh after a load or an undo: the search of the units again is no edit, and a step of its own
+    // would stand in the history above the user's edits, so that the next undo took it instead of the last edit.
+    return RunUpdate(0, Version, false) != 0;
 }
 
-int32_t TWizardsConfigHelper::RunUpdate(uint32_t Request, uint32_t Version) {
+int32_t TWizardsConfigHelper::RunUpdate(uint32_t Request, uint32_t Version, bool Record) {
     if (FData == nullptr || !CanUpdate(Request) || !UpdatePreConfig(Version))
         return 0;
-    TWizardEdit Edit(*FData, u"Wizard Update", false);
+    TWizardEdit Edit(*FData, u"Wizard Update", false, Record);
     try {
         const int32_t Result = InitWizardGlobalConfig();
         if (Result == 0)

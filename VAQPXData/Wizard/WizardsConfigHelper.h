@@ -89,8 +89,9 @@ public:
     static uint32_t ReadInstalledVersion();
 
 protected:
-    // The update with a given configuration version, inside one edit that is undone when it fails.
-    int32_t RunUpdate(uint32_t Request, uint32_t Version);
+    // The update with a given configuration version, inside one edit that is undone when it fails; with Record the
+    // edit is a step of the undo history, otherwise it opens none.
+    int32_t RunUpdate(uint32_t Request, uint32_t Version, bool Record);
     bool CheckPreConfig(uint32_t Version, const char16_t* LogText);
 
     TWizardData* FData;

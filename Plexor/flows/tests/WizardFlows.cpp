@@ -507,18 +507,14 @@ TEST(WizardFlows, TheSystemSettingsPageWritesTheSampleRateAndDownloadsACharacter
 }
 
 // "System Settings" from the tree: a state text typed into the first indicator row is the label of the main views'
-// indicator; "Select..." points the opened "Logic Sources" window at the condition; "White" clicked in the
-// peak-meter colour row is the wizard data's scale colour and every meter's colour.
+// indicator; "Select..." shows the "Logic Sources" window, never opened before, pointed at the condition; "White"
+// clicked in the peak-meter colour row is the wizard data's scale colour and every meter's colour.
 TEST(WizardFlows, TheSystemSettingsPageSetsAStateTextAndThePeakMeterColour) {
     TFlowSession Session("wizard-state-indicators");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
         TWizardFrm* Wizard = OpenWizardShown(Driver);
         if (Wizard == nullptr)
             return;
-        Driver.Choose({QStringLiteral("View"), QStringLiteral("Logic Sources")});
-        QWidget* Sources = nullptr;
-        Driver.WaitFor([&] { return (Sources = Driver.ShownWindow(QStringLiteral("TVAQLogicSources"))) != nullptr; },
-                       20000, "View > Logic Sources showed no window");
         ClickTab(Driver, *Wizard, 1);
         auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXSysSettingsFrm*>(Wizard->Pages().Current());
         if (!Driver.Check(Page != nullptr &&
@@ -559,10 +555,20 @@ TEST(WizardFlows, TheSystemSettingsPageSetsAStateTextAndThePeakMeterColour) {
         ClickListRow(Driver, *States, 0);
         auto* Select = Page->findChild<QPushButton*>(QStringLiteral("Button1"));
         Driver.Keep("select-enabled", Select != nullptr && Select->isEnabled() ? "yes" : "no");
+        Driver.Keep("picker-before", Driver.ShownWindow(QStringLiteral("TVAQLogicSources")) != nullptr ? "yes" : "no");
         if (Select != nullptr)
             QTest::mouseClick(Select, Qt::LeftButton);
         Driver.Settle();
+        QWidget* Sources = nullptr;
+        Driver.WaitFor([&] { return (Sources = Driver.ShownWindow(QStringLiteral("TVAQLogicSources"))) != nullptr; },
+                       20000, "Select... showed no Logic Sources window");
         Driver.Keep("picker-shown", Sources != nullptr && Sources->isVisible() ? "yes" : "no");
+        auto* Picker = dynamic_cast<Editorframes_ns::TVAQLogicSources*>(Sources);
+        Driver.Keep("picker-target", Picker != nullptr && Picker->GetFrame()->GetLink().Field ==
+                                                              Page->findChild<Vaqobjecteditor_ns::TVAQLogicLink*>(
+                                                                  QStringLiteral("StateLogicLink"))
+                                         ? "condition"
+                                         : "other");
 
         // "White" in the scale-colour row.
         Vaqtree_ns::TVTFilterableStringTree* Colours = Page->ScaleColours();
@@ -584,7 +590,9 @@ TEST(WizardFlows, TheSystemSettingsPageSetsAStateTextAndThePeakMeterColour) {
     EXPECT_EQ(Run.Value("state-text-2"), "ON AIR");
     EXPECT_EQ(Run.Value("state-row"), "ON AIR");
     EXPECT_EQ(Run.Value("select-enabled"), "yes");
+    EXPECT_EQ(Run.Value("picker-before"), "no");
     EXPECT_EQ(Run.Value("picker-shown"), "yes");
+    EXPECT_EQ(Run.Value("picker-target"), "condition");
     EXPECT_EQ(Run.Value("scale-colour"), "15");
     EXPECT_EQ(Run.Value("meter-colour"), "15");
 }

@@ -318,8 +318,9 @@ TEST_F(WizardSysSettings, TheRowsAreReadFromTheMainViewsIndicatorControls) {
 }
 
 // A typed text of 20 characters keeps 16 and is written to the label of every main view; a colour chosen in the
-// list is written with its palette id; an unchanged text leaves no undo step; the undo puts the colour back.
-TEST_F(WizardSysSettings, TextAndColourEditsWriteEveryMainViewOnceAndUndoTakesTheColourBack) {
+// list is written with its palette id; an unchanged text leaves no undo step; the undos put the colour, then the
+// text back.
+TEST_F(WizardSysSettings, TextAndColourEditsWriteEveryMainViewOnceAndUndoTakesThemBack) {
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
         THost Host;
         TWizPXSysSettingsFrm* P = Open(Host);
@@ -327,6 +328,8 @@ TEST_F(WizardSysSettings, TextAndColourEditsWriteEveryMainViewOnceAndUndoTakesTh
         Vaqtree_ns::TVTFilterableStringTree* Tree = P->StateTree();
         TCommands Commands(Host->Controller());
         const size_t Steps = UndoSteps(App);
+        const UnicodeString FirstText = Element(App, 1, 1)->AsEditObject()->GetLabel();
+        ASSERT_NE(FirstText, u"ON AIR 012345678");
 
         QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, CellCentre(Tree, 0, 1));
         QLineEdit* Edit = OpenTextEditor(Tree);
@@ -385,6 +388,16 @@ TEST_F(WizardSysSettings, TextAndColourEditsWriteEveryMainViewOnceAndUndoTakesTh
         P = Page(Host);
         ASSERT_NE(P, nullptr);
         EXPECT_EQ(P->StateRows()[0].ColourCode, 0u);
+        // The wizard's refresh after the undo left no step of its own above the text's.
+        EXPECT_EQ(UndoSteps(App), Steps + 1);
+
+        // Undo again: the text goes back in the views and on the page.
+        ASSERT_TRUE(App.GetCurrentProject()->GetProjectUndoManager()->Undo());
+        for (uint32_t View : {1u, 2u})
+            EXPECT_EQ(Element(App, View, 1)->AsEditObject()->GetLabel(), FirstText) << View;
+        P = Page(Host);
+        ASSERT_NE(P, nullptr);
+        EXPECT_EQ(P->StateRows()[0].Text, FirstText);
     });
 }
 

@@ -728,6 +728,24 @@ TEST_F(WizardConsole, ARefusedUpdateLeavesDataAndProjectAsTheyWere) {
     EXPECT_EQ(Prop(u"FaderCount"), 16u);
 }
 
+// The refresh after an undo finds the units again without a step of its own: the undo after it takes the edit
+// before, not the refresh.
+TEST_F(WizardConsole, TheDeviceRefreshLeavesNoUndoStep) {
+    BuildConsole(2);
+    SetWizardMaker(&GetProcessWizardMaker());
+    Device->UpdateWizardData();
+    IUndoManager* Undo = Root->GetProjectUndoManager();
+    std::vector<TUndoHistoryLine> Before;
+    Undo->ListHistory(Before, 0);
+    for (int Refresh = 0; Refresh < 2; ++Refresh)
+        Device->UpdateWizardData();
+    std::vector<TUndoHistoryLine> After;
+    Undo->ListHistory(After, 0);
+    EXPECT_EQ(After.size(), Before.size());
+    EXPECT_EQ(TWizardData::Of(Device->GetWizardData())->GetPropValue<uint32_t>(u"FaderCount"), 16u);
+    SetWizardMaker(nullptr);
+}
+
 TEST_F(WizardConsole, TheDeviceRefreshMakesDataAndHelperOnceAndNeverStreamsThem) {
     BuildConsole(2);
     SetWizardMaker(&GetProcessWizardMaker());

@@ -136,10 +136,10 @@ inline void FitDevice(IBaseDevice* Device) {
 class TWizardEdit {
 public:
     // SaveUnits: the edit changes units, and the device's unit list is recorded before; otherwise only what the
-    // project records itself is undone, and an edit that recorded nothing leaves no undo step. Without Record the
-    // edit opens no undo step of its own (a failure still puts the wizard data back): what it changes is no edit of
-    // the user's, yet joins an operation already open.
-    TWizardEdit(TWizardData& Data, const char16_t* Name, bool SaveUnits = true, bool Record = true)
+    // project records itself is undone, and an edit that recorded nothing leaves no undo step. Without Recorded the
+    // edit opens no undo operation (a failure puts back only the wizard data): what it writes is recorded only by an
+    // operation already open around it.
+    TWizardEdit(TWizardData& Data, const char16_t* Name, bool SaveUnits = true, bool Recorded = true)
         : FData(Data), FName(Name), FSaveUnits(SaveUnits) {
         FWasConfiguring = Data.IsConfiguring();
         FIDs = Data.SaveUnitIDs();
@@ -148,7 +148,7 @@ public:
         IPXObject* Device =
             Data.GetWizardDevice() != nullptr ? dynamic_cast<IPXObject*>(Data.GetWizardDevice()) : nullptr;
         IPXProject* Project = Device != nullptr ? Device->GetProject() : nullptr;
-        FUndo = Project != nullptr && Record ? Project->GetProjectUndoManager() : nullptr;
+        FUndo = Project != nullptr && Recorded ? Project->GetProjectUndoManager() : nullptr;
         if (FUndo != nullptr)
             FUndo->BeginEdit();
         if (FUndo != nullptr && SaveUnits) {

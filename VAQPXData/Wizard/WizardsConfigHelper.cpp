@@ -85,7 +85,38 @@ bool IsOutOfRangeNumber(const UnicodeString& Name) {
     return Error == std::errc() && End == Text.data() + Text.size() && (Value < INT32_MIN || Value > INT32_MAX);
 }
 
+bool IsNumberKind(uint16_t Kind) {
+    switch (Kind) {
+    case pdkInt16:
+    case pdkInt32:
+    case pdkFloat:
+    case pdkDouble:
+    case pdkBool:
+    case pdkInt8:
+    case pdkUInt8:
+    case pdkUInt16:
+    case pdkUInt32:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+// A property reads back in the kind of its presentation (an enumerated number as a value object), so a write of the
+// same number in a plain kind looks like a change and is recorded for undo: the refresh writes only what differs.
+bool TWizardsConfigHelper::PutIfChanged(TWizardData& Data, const UnicodeString& Name, const TVAQPropertyData& Value) {
+    TVAQPropertyData Old;
+    if (Data.GetPropData(Name, Old) && Old.GetKind() != pdkEmpty) {
+        if (Old == Value)
+            return false;
+        if (IsNumberKind(Value.GetKind()) && (IsNumberKind(Old.GetKind()) || Old.GetKind() == pdkObject) &&
+            Old.AsDouble() == Value.AsDouble())
+            return false;
+    }
+    return Data.SetPropData(Name, Value) == prTaken;
+}
 
 // ---- construction and the update
 
@@ -113,19 +144,19 @@ int32_t TWizardsConfigHelper::Update(uint32_t Request) {
     IPXObject* Device = FDevice != nullptr ? dynamic_cast<IPXObject*>(FDevice) : nullptr;
     const uint32_t Version =
         ReadUInt(Device != nullptr ? Device->AsPropertyManager() : nullptr, u"WizardsConfigVersion") & 0xFF;
-    return RunUpdate(Request, Version, true);
+    return RunUpdate(Request, Version);
 }
 
+// The device's refresh of its wizard data (after a load and after each undo the wizard host hears of): its own undo
+// step would be the newest, so that the next undo took back only the refresh, which the following one made again.
 bool TWizardsConfigHelper::AcceptsConfigVersion(uint32_t Version) {
-    // The device's refresh after a load or an undo: the search of the units again is no edit, and a step of its own
-    // would stand in the history above the user's edits, so that the next undo took it instead of the last edit.
     return RunUpdate(0, Version, false) != 0;
 }
 
-int32_t TWizardsConfigHelper::RunUpdate(uint32_t Request, uint32_t Version, bool Record) {
+int32_t TWizardsConfigHelper::RunUpdate(uint32_t Request, uint32_t Version, bool Recorded) {
     if (FData == nullptr || !CanUpdate(Request) || !UpdatePreConfig(Version))
         return 0;
-    TWizardEdit Edit(*FData, u"Wizard Update", false, Record);
+    TWizardEdit Edit(*FData, u"Wizard Update", false, Recorded);
     try {
         const int32_t Result = InitWizardGlobalConfig();
         if (Result == 0)
@@ -195,7 +226,7 @@ IIOUnit* TWizardsConfigHelper::FindCoreUnit(TWizardData& Data) {
     const UnicodeString Key = Prefix(PropertyMode(Data)) + u"DSPCtrl";
     Data.KACoreUnit() = UnitOfKey(Data.GetWizardDevice(), Key);
     if (Data.KACoreUnit() != nullptr)
-        Data.SetPropData(u"DSPControllerType", TVAQPropertyData(static_cast<int32_t>(TypeOf(Data.KACoreUnit()))));
+        PutIfChanged(Data, u"DSPControllerType", TVAQPropertyData(static_cast<int32_t>(TypeOf(Data.KACoreUnit()))));
     return Data.KACoreUnit();
 }
 
@@ -231,10 +262,10 @@ int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
     }
     if (FaderType == 0 && !Allowed.empty())
         FaderType = Allowed.front();
-    Data.SetPropData(u"FaderType", TVAQPropertyData(FaderType));
+    PutIfChanged(Data, u"FaderType", TVAQPropertyData(FaderType));
     const uint32_t Count =
         Faders.empty() ? 4 : 4 + ((UnitFaderCount(Faders.front()) * static_cast<uint32_t>(Faders.size())) % 256);
-    Data.SetPropData(u"FaderCount", TVAQPropertyData(Count));
+    PutIfChanged(Data, u"FaderCount", TVAQPropertyData(Count));
 
     // The views shown in the upper containers of the first two fader modules.
     for (uint32_t K = 1; K <= 2 && K <= Faders.size(); ++K) {
@@ -243,7 +274,7 @@ int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
                         TWizardData::WizardConstant(Platform::Format(u"WIZARD_UPPER_CONTAINER_FADER_%u", K)));
         const uint32_t View = Element != nullptr ? ReadUInt(Element->AsPropertyManager(), u"ViewID") : 0x7FFFFFFF;
         if (View != 0x7FFFFFFF)
-            Data.SetPropData(Platform::Format(u"ViewCentralModF%u", K), TVAQPropertyData(View));
+            PutIfChanged(Data, Platform::Format(u"ViewCentralModF%u", K), TVAQPropertyData(View));
     }
 
     // The default fader-strip view: the first view of the mode's fader-strip type.
@@ -256,7 +287,7 @@ int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
                 if (IPXObject* Object = View->GetObject())
                     Strips.push_back(TListObject(Object->AsBlockObject()->GetID(), UnicodeString(), 0));
         if (!Strips.empty())
-            Data.SetPropData(u"ViewFaderDefault", TVAQPropertyData(Strips[0].id));
+            PutIfChanged(Data, u"ViewFaderDefault", TVAQPropertyData(Strips[0].id));
     }
 
     FindMultiIOBoxes(Data, Data.GetWizMode(), Data.GetKACoreUnit());
@@ -291,7 +322,7 @@ int32_t TWizardsConfigHelper::InitWizardGlobalConfig() {
                                              u"WizMode%d_WIZARD_UPPER_CONTAINER_CENTRAL", GetWizardMode())));
         const uint32_t View = Element != nullptr ? ReadUInt(Element->AsPropertyManager(), u"ViewID") : 0x7FFFFFFF;
         if (View != 0x7FFFFFFF && FDevice->GetTFTView(View) != nullptr)
-            Data.SetPropData(u"ViewCentralModC", TVAQPropertyData(View));
+            PutIfChanged(Data, u"ViewCentralModC", TVAQPropertyData(View));
     }
 
     // Audio modules.
@@ -763,7 +794,7 @@ void TWizardsConfigHelper::ReadProjectSettings() {
     auto Copy = [&](const char16_t* Name, IVAQPropertyManager* From, const char16_t* FromName) {
         TVAQPropertyData Value;
         if (From != nullptr && From->GetPropData(FromName, Value) && Value.GetKind() != pdkEmpty)
-            Data.SetPropData(Name, Value);
+            PutIfChanged(Data, Name, Value);
     };
     auto PropsOfObject = [](IPXObject* Object) { return Object != nullptr ? Object->AsPropertyManager() : nullptr; };
     // The on-air and off-air keys of the mode's on-air display.
@@ -775,7 +806,7 @@ void TWizardsConfigHelper::ReadProjectSettings() {
             if (Key == nullptr)
                 continue;
             Copy(Text, PropsOfObject(Key->AsPXObject()), u"Label");
-            Data.SetPropData(UnicodeString(Colour) + u".__color_idx", TVAQPropertyData(Key->GetColor(0)));
+            PutIfChanged(Data, UnicodeString(Colour) + u".__color_idx", TVAQPropertyData(Key->GetColor(0)));
         }
     }
     auto IDOf = [](IPXObject* Object) -> uint32_t {
@@ -783,11 +814,11 @@ void TWizardsConfigHelper::ReadProjectSettings() {
         return Block != nullptr ? Block->GetID() : 0;
     };
     if (IPXObject* Main = Data.GetMainView())
-        Data.SetPropData(u"TFT_DefaultMainView", TVAQPropertyData(IDOf(Main)));
+        PutIfChanged(Data, u"TFT_DefaultMainView", TVAQPropertyData(IDOf(Main)));
     if (IPXObject* State = Data.GetMainViewControl())
-        Data.SetPropData(u"TFT_DefaultStateControl", TVAQPropertyData(IDOf(State)));
+        PutIfChanged(Data, u"TFT_DefaultStateControl", TVAQPropertyData(IDOf(State)));
     if (IPXObject* Meter = Data.GetMainViewPPMControl()) {
-        Data.SetPropData(u"TFT_DefaultPPMControl", TVAQPropertyData(IDOf(Meter)));
+        PutIfChanged(Data, u"TFT_DefaultPPMControl", TVAQPropertyData(IDOf(Meter)));
         IVAQPropertyManager* Props = Meter->AsPropertyManager();
         // The colour the wizard writes ("__color") is the one read back; a control without it shows its text colour.
         Copy(u"PPM_ScaleColor", Props,

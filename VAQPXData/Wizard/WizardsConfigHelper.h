@@ -2,6 +2,7 @@
 // the fader count and reconnects units; the console models' helpers and the maker of the wizard data and helpers.
 #pragma once
 
+#include "VAQData/Core/VAQPropertyData.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 
 #include <cstdint>
@@ -80,6 +81,9 @@ public:
     static bool FixFirstFaderChannel(IBaseDevice* Device);
     static uint32_t CleanSweeper(IBaseDevice* Device);
 
+    // Writes the value unless the property holds the same already; whether it was taken.
+    static bool PutIfChanged(TWizardData& Data, const UnicodeString& Name, const Bo_ns::TVAQPropertyData& Value);
+
     // The fader count of a unit's part (its strips).
     static uint32_t UnitFaderCount(IIOUnit* Unit);
     // The version of the installed pre-configuration (install item 107); 0 when unknown. Tests set their own reader;
@@ -89,9 +93,10 @@ public:
     static uint32_t ReadInstalledVersion();
 
 protected:
-    // The update with a given configuration version, inside one edit that is undone when it fails; with Record the
-    // edit is a step of the undo history, otherwise it opens none.
-    int32_t RunUpdate(uint32_t Request, uint32_t Version, bool Record);
+    // The update with a given configuration version, inside one edit that is undone when it fails. Recorded, it is
+    // an undo step "Wizard Update" of its own when it changes something (or part of the edit open around it); a
+    // refresh is not recorded for undo, as its values follow from the project.
+    int32_t RunUpdate(uint32_t Request, uint32_t Version, bool Recorded = true);
     bool CheckPreConfig(uint32_t Version, const char16_t* LogText);
 
     TWizardData* FData;

@@ -467,4 +467,48 @@ TEST_F(WizardTest, TheWizardObjectQueryAnswersTheModules) {
     Data->GetMultiIOUnits() = Saved;
 }
 
+// With the wizard host's refresh of the wizard data after each undo: a talk condition (107) and a limiter (108) on a
+// bus are taken back by one undo each, and the history shrinks by the two steps. The refresh itself, run alone,
+// records nothing; neither does an update that finds nothing to change.
+TEST_F(WizardTest, UndoOfBusCommandsGetsPastTheRefreshOfTheWizardData) {
+    Bo_ns::IUndoManager* UndoManager = Root()->GetUndoManager();
+    UndoManager->SetOnRestore(
+        [this](Bo_ns::IUndoManager*, const UnicodeString&, uint16_t) { Console->UpdateWizardData(); });
+    const size_t Before = UndoSteps();
+    Console->UpdateWizardData();
+    EXPECT_EQ(Console->GetWizardsHelper()->Update(0), 1);
+    EXPECT_EQ(UndoSteps(), Before) << LastUndoCaption().ToUtf8();
+
+    ISumBus* Bus = FirstBus();
+    ASSERT_NE(Bus, nullptr);
+    IPXObject* BusObject = Bus->GetBusPXObject();
+    const UnicodeString BusPath = PathOf(dynamic_cast<IBlockObject*>(Bus));
+    const std::vector<uint8_t> Was = Bytes(*BusObject);
+    TLogicID Logic(Console->GetID() << 24 | 7, 0);
+    Run(107, [&](auto& P) {
+        P.SetParameter(u"StrBusUID", BusPath);
+        P.SetParameter(u"LogicID", static_cast<Bo_ns::IVAQClass*>(&Logic));
+        P.SetParameter(u"PName", UnicodeString(u"Talk1"));
+        P.SetParameter(u"PTagID", 0u);
+    });
+    Run(108, [&](auto& P) {
+        P.SetParameter(u"StrBusUID", BusPath);
+        P.SetParameter(u"Value", 1u);
+        P.SetParameter(u"PName", UnicodeString(u"LimiterOn"));
+    });
+    ASSERT_EQ(BusObject->AsPropertyManager()->GetPropValue<uint32_t>(u"LimiterOn"), 1u);
+    ASSERT_EQ(BusObject->AsPropertyManager()->GetPropValue<uint32_t>(u"Talk1"), Logic.GetValue());
+    ASSERT_EQ(UndoSteps(), Before + 2);
+
+    // The undo may give the bus anew: it is looked up again each time.
+    const auto BusNow = [&] { return FirstBus()->GetBusPXObject(); };
+    EXPECT_TRUE(Undo());
+    EXPECT_EQ(UndoSteps(), Before + 1);
+    EXPECT_EQ(BusNow()->AsPropertyManager()->GetPropValue<uint32_t>(u"LimiterOn"), 0u);
+    EXPECT_TRUE(Undo());
+    EXPECT_EQ(UndoSteps(), Before);
+    EXPECT_EQ(Bytes(*BusNow()), Was);
+    UndoManager->SetOnRestore({});
+}
+
 } // namespace wizardcontrollertests

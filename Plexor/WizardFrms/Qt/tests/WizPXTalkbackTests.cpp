@@ -410,6 +410,47 @@ TEST_F(WizardBuses, ARowsLogicFieldKeepsNoIdOfTheConsoleThatAnUndoMayFree) {
     });
 }
 
+// With the page shown, undo takes back a row's limiter and talk condition: the bus comes back and the history
+// shrinks by the steps undone (the host's refresh of the wizard data after each undo leaves no step of its own).
+TEST_F(WizardBuses, UndoWhileThePageIsShownTakesBackARowsChanges) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        THost Host;
+        Host->Pages().SwitchFrame(BusesTab);
+        TWizPXTalkbackFrm* Page = Buses(Host);
+        ASSERT_NE(Page, nullptr);
+        Pxd_ns::ISumBus* Bus = Page->GetBusByTag(0);
+        ASSERT_NE(Bus, nullptr);
+        Bo_ns::IUndoManager* Undo = App.GetCurrentProject()->GetProjectUndoManager();
+        const auto Steps = [&] {
+            std::vector<Bo_ns::TUndoHistoryLine> Lines;
+            Undo->ListHistory(Lines, 0);
+            return Lines.size();
+        };
+        const size_t Before = Steps();
+        const uint32_t Talk = Prop(Bus, u"Talk1");
+        RowControl<QCheckBox>(Page, "ckbEnableLimiter%d", 0)->click();
+        ASSERT_EQ(Prop(Bus, u"LimiterOn"), 1u);
+        {
+            Pxd_ns::TLogicID Chosen(dynamic_cast<Bo_ns::IBlockObject*>(App.GetWizardDevice()));
+            Chosen.SetValue(Editorframes_ns::ASDeviceNumber(App.GetWizardDevice()) << 24 | 7);
+            RowControl<Vaqobjecteditor_ns::TVAQLogicLink>(Page, "vaqTB1Logic%d", 0)->AssignLogicID(&Chosen, true);
+        }
+        ASSERT_NE(Prop(Bus, u"Talk1"), Talk);
+        const size_t Changed = Steps();
+        ASSERT_GT(Changed, Before);
+        // Both changes are gone after as many undos as they made steps, and no more steps are left than before them.
+        for (size_t Step = Before; Step < Changed; ++Step)
+            ASSERT_TRUE(Undo->Undo());
+        Bus = Buses(Host)->GetBusByTag(0);
+        ASSERT_NE(Bus, nullptr);
+        EXPECT_EQ(Prop(Bus, u"LimiterOn"), 0u);
+        EXPECT_EQ(Prop(Bus, u"Talk1"), Talk);
+        EXPECT_EQ(Steps(), Before);
+        EXPECT_FALSE(RowControl<QCheckBox>(Buses(Host), "ckbEnableLimiter%d", 0)->isChecked());
+        Host->Pages().SwitchFrame(0);
+    });
+}
+
 // Mixers larger than the page: the rows beyond the page's are not shown; writes still reach the shown buses.
 TEST_F(WizardBuses, AMixerOfFortySumBusesAndTwentyCleanFeedsFillsTheRowsOnly) {
     Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {

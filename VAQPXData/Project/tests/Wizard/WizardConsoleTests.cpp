@@ -728,21 +728,54 @@ TEST_F(WizardConsole, ARefusedUpdateLeavesDataAndProjectAsTheyWere) {
     EXPECT_EQ(Prop(u"FaderCount"), 16u);
 }
 
-// The refresh after an undo finds the units again without a step of its own: the undo after it takes the edit
-// before, not the refresh.
-TEST_F(WizardConsole, TheDeviceRefreshLeavesNoUndoStep) {
+// The device's refresh (after a load, after an undo) leaves no undo step, even when it puts a value right; the
+// helper's update leaves one step "Wizard Update" when it changes something and none when it changes nothing, and
+// inside an edit already open it is part of that edit's one step.
+TEST_F(WizardConsole, OnlyAnUpdateThatChangesSomethingLeavesAnUndoStep) {
     BuildConsole(2);
     SetWizardMaker(&GetProcessWizardMaker());
     Device->UpdateWizardData();
+    TWizardData* Own = TWizardData::Of(Device->GetWizardData());
+    IWizardsConfigHelper* OwnHelper = Device->GetWizardsHelper();
+    ASSERT_TRUE(Own != nullptr && OwnHelper != nullptr);
     IUndoManager* Undo = Root->GetProjectUndoManager();
-    std::vector<TUndoHistoryLine> Before;
-    Undo->ListHistory(Before, 0);
-    for (int Refresh = 0; Refresh < 2; ++Refresh)
-        Device->UpdateWizardData();
-    std::vector<TUndoHistoryLine> After;
-    Undo->ListHistory(After, 0);
-    EXPECT_EQ(After.size(), Before.size());
-    EXPECT_EQ(TWizardData::Of(Device->GetWizardData())->GetPropValue<uint32_t>(u"FaderCount"), 16u);
+    ASSERT_NE(Undo, nullptr);
+    const auto Steps = [&] {
+        std::vector<TUndoHistoryLine> Lines;
+        Undo->ListHistory(Lines, 0);
+        return Lines;
+    };
+    // A value of the data alone, out of line with the console (no edit is open: nothing is recorded).
+    const auto Spoil = [&] {
+        Own->SetConfiguring(true);
+        ASSERT_EQ(Own->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+        Own->SetConfiguring(false);
+    };
+    const size_t Before = Steps().size();
+
+    Device->UpdateWizardData();
+    EXPECT_EQ(OwnHelper->Update(0), 1);
+    EXPECT_EQ(Steps().size(), Before);
+
+    Spoil();
+    Device->UpdateWizardData();
+    EXPECT_EQ(Own->GetPropValue<uint32_t>(u"FaderCount"), 16u);
+    EXPECT_EQ(Steps().size(), Before);
+
+    Spoil();
+    EXPECT_EQ(OwnHelper->Update(0), 1);
+    EXPECT_EQ(Own->GetPropValue<uint32_t>(u"FaderCount"), 16u);
+    ASSERT_EQ(Steps().size(), Before + 1);
+    EXPECT_EQ(Steps().back().Text.ToUtf8().find("Wizard Update") != std::string::npos, true)
+        << Steps().back().Text.ToUtf8();
+
+    Spoil();
+    Undo->BeginEdit();
+    Undo->SaveObject(Device, u"Outer", UnicodeString(), UnicodeString());
+    EXPECT_EQ(OwnHelper->Update(0), 1);
+    Undo->EndEdit(u"Outer");
+    ASSERT_EQ(Steps().size(), Before + 2);
+    EXPECT_NE(Steps().back().Text.ToUtf8().find("Outer"), std::string::npos) << Steps().back().Text.ToUtf8();
     SetWizardMaker(nullptr);
 }
 

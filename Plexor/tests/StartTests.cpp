@@ -7,8 +7,13 @@
 #include "HWDB/Database/HWInfoDB.h"
 #include "Plexor/EditorFrames/Core/ConsoleEditCtrlr.h"
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "TestSupport/LogCapture.h"
 #include "VAQData/Identifiers/ItemRegisterIntf.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/GlobalIntf.h"
+#include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 #include "VAQPXLogic/Consoles/EditControllerConsoleUnit.h"
@@ -67,6 +72,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -631,6 +637,92 @@ TEST_F(StartTest, TheStartRegistersTheStoredFilesController) {
                   false, hooks),
               0);
     EXPECT_EQ(made, 0x011200A9u);
+}
+
+namespace {
+
+// What a step of the project manager logged about the project's validation.
+struct TChecked {
+    std::vector<std::string> Validation;
+    std::vector<std::string> Fixes;
+};
+
+std::vector<std::string> Utf8(const std::vector<std::u16string>& Lines) {
+    std::vector<std::string> Out;
+    for (const std::u16string& Line : Lines)
+        Out.push_back(UnicodeString(Line).ToUtf8());
+    return Out;
+}
+
+template <typename TStep>
+TChecked Checked(TStep&& Step) {
+    vaqtest::TLogCapture Log(0xFFFFFFF6);
+    Step();
+    return {Utf8(Log.With(u"Data validation of")), Utf8(Log.With(u"Data fix:"))};
+}
+
+// The default views the units of the project's wizard console (device 64) name.
+std::set<uint32_t> UnitDefaultViews(TPX5App& App) {
+    std::set<uint32_t> Views;
+    Pxd_ns::IPXProject* Project = App.GetCurrentProject();
+    Pxd_ns::IBaseDevice* Device = Project != nullptr ? Project->GetDeviceByID(64) : nullptr;
+    for (uint32_t Index = 0, Count = Device != nullptr ? Device->GetIOUnitCount() : 0; Index < Count; ++Index) {
+        Pxd_ns::IIOUnit* Unit = Device->GetIOUnitAt(Index);
+        Pxd_ns::IPXObject* Object = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
+        if (Object == nullptr)
+            continue;
+        if (const uint32_t View = Object->AsPropertyManager()->GetPropValue<uint32_t>(u"DefaultView"); View != 0)
+            Views.insert(View);
+    }
+    return Views;
+}
+
+} // namespace
+
+// A new console project (kind 107) comes from the carried base configuration valid as it is: nothing is corrected,
+// the central and fader modules keep their own pages as default views, and saved and opened again it is still
+// found valid without a correction.
+TEST_F(StartTest, ANewWizardProjectIsValidAndOpensCleanAfterASave) {
+    apptest::TWatchdog watchdog;
+    const std::string file = dir / "console.na10";
+    TChecked made;
+    TChecked opened;
+    std::set<uint32_t> madeViews;
+    std::set<uint32_t> openedViews;
+    ASSERT_EQ(WithApplication(
+                  UnicodeString(),
+                  [&](TPX5App& app) {
+                      auto* manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(app.GetProjManager());
+                      if (manager == nullptr)
+                          return 1;
+                      bool done = false;
+                      made = Checked([&] { done = manager->NewProject(107); });
+                      if (!done)
+                          return 2;
+                      madeViews = UnitDefaultViews(app);
+                      if (!manager->SaveProject(UnicodeString::FromUtf8(file), false, true, false, nullptr))
+                          return 3;
+                      opened = Checked([&] {
+                          const bool begun = manager->BeginOpenProject(UnicodeString::FromUtf8(file), nullptr);
+                          if (begun)
+                              manager->FinishOpenProject(0);
+                          done = begun && manager->GetLastError().empty() && !manager->IsOpenInProgress();
+                      });
+                      if (!done)
+                          return 4;
+                      openedViews = UnitDefaultViews(app);
+                      return 0;
+                  },
+                  false),
+              0);
+    for (const TChecked* Step : {&made, &opened}) {
+        EXPECT_EQ(Step->Fixes, std::vector<std::string>());
+        EXPECT_FALSE(Step->Validation.empty());
+        for (const std::string& Line : Step->Validation)
+            EXPECT_NE(Line.find("nothing found"), std::string::npos) << Line;
+    }
+    EXPECT_EQ(madeViews, (std::set<uint32_t>{10, 11, 12}));
+    EXPECT_EQ(openedViews, madeViews);
 }
 
 } // namespace starttests

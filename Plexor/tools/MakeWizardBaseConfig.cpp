@@ -81,12 +81,14 @@ TTFTControl* AddButton(ITFTView& View, uint32_t ID, int32_t Left, const char16_t
     return Button;
 }
 
-// The console's TFT pages at the ids the definitions' lists name, each of a container type of the scheme:
-//   type 1 (central, full page): the on-air view 3 with its two buttons and the central module's view 10;
+// The console's TFT pages at the ids the definitions' lists name:
+//   type 1 (central, full page): the on-air view 3 with its two buttons;
 //   type 2 (central, quarter page): the main views 1 (state control, meter, state labels, logo) and 2 (meters),
 //     which the central module's upper container shows;
-//   type 3 (fader, full page): the fader modules' views 11 and 12;
-//   type 4 (fader, quarter page): the fader strips 4 to 9, which the fader modules' upper containers show.
+//   type 4 (fader, quarter page): the fader strips 4 to 9, which the fader modules' upper containers show;
+//   no container type (a master view, the only kind a unit's default view may name): the modules' own views, 10
+//     of the central module and 11 and 12 of the fader modules, each the "DefaultView" of its module.
+// The scheme's type 3 (fader, full page) is made with the others and holds no view here.
 // The central and fader modules' views each hold a container at the upper-container id that shows its view by
 // default; the central view carries the keys that switch the central module between the main views and the
 // cue-split pot.
@@ -116,6 +118,8 @@ bool BuildViews(TBaseDevice& Device, TIOUnit* Central, TIOUnit* Fader1, TIOUnit*
         Object->AsPropertyManager()->SetPropData(u"Label", Bo_ns::TVAQPropertyData(UnicodeString(Wanted.Label)));
         TypeIDs.push_back(Object->AsBlockObject()->GetID());
     }
+    // A view of the scheme's container type at the index, or a master view (view type 255) for MasterView.
+    constexpr size_t MasterView = ~size_t{0};
     auto AddView = [&](uint32_t ID, size_t Type, const char16_t* Label) -> ITFTView* {
         ITFTView* View = Scheme->AddView();
         IPXObject* Object = View != nullptr ? View->GetObject() : nullptr;
@@ -123,8 +127,11 @@ bool BuildViews(TBaseDevice& Device, TIOUnit* Central, TIOUnit* Fader1, TIOUnit*
             return nullptr;
         Object->AsBlockObject()->SetID(ID, Bo_ns::sidQuiet);
         Object->AsEditObject()->SetLabel(UnicodeString(Label));
-        return Object->AsPropertyManager()->SetPropData(u"viewtype", Bo_ns::TVAQPropertyData(uint8_t(TypeIDs[Type]))) ==
-                       Bo_ns::prTaken
+        const uint8_t ViewType = Type == MasterView ? uint8_t{255} : uint8_t(TypeIDs[Type]);
+        Bo_ns::TVAQPropertyData Stored;
+        return Object->AsPropertyManager()->SetPropData(u"viewtype", Bo_ns::TVAQPropertyData(ViewType)) ==
+                           Bo_ns::prTaken &&
+                       Object->AsPropertyManager()->GetPropData(u"viewtype", Stored) && Stored.AsUInt32() == ViewType
                    ? View
                    : nullptr;
     };
@@ -158,9 +165,9 @@ bool BuildViews(TBaseDevice& Device, TIOUnit* Central, TIOUnit* Fader1, TIOUnit*
         size_t ShownType;
         const char16_t* Label;
     };
-    const TModuleView ModuleViews[] = {{10, 0, Central, 1, 1, u"Central module"},
-                                       {11, 2, Fader1, 4, 3, u"Fader module 1"},
-                                       {12, 2, Fader2, 5, 3, u"Fader module 2"}};
+    const TModuleView ModuleViews[] = {{10, MasterView, Central, 1, 1, u"Central module"},
+                                       {11, MasterView, Fader1, 4, 3, u"Fader module 1"},
+                                       {12, MasterView, Fader2, 5, 3, u"Fader module 2"}};
     for (const TModuleView& Module : ModuleViews) {
         ITFTView* View = Made ? AddView(Module.ID, Module.Type, Module.Label) : nullptr;
         TTFTControl* Container = View != nullptr ? AddControl(*View, ContainerElement, UpperContainer, 0) : nullptr;

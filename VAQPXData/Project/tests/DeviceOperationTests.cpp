@@ -968,12 +968,13 @@ TEST_F(CarriedWizard, TheCarriedConsoleComesUpValidFittingAndComplete) {
     EXPECT_FALSE(Helper->UpdatePreConfig(Version + 1));
     ExpectValidAndFitting(Device);
 
-    // Its TFT pages: the main views, the on-air view, the fader strips and the modules' views, each of one of the
-    // scheme's four container types; the modules' upper containers show the main view and the first strips.
+    // Its TFT pages: the main views, the on-air view and the fader strips, each of one of the scheme's four
+    // container types, and the modules' views, master views (type 255) as a unit's default view must be; the
+    // modules' upper containers show the main view and the first strips.
     auto* Scheme = dynamic_cast<ITFTScheme*>(Device->GetTFTSchemeObject());
     ASSERT_NE(Scheme, nullptr);
     EXPECT_EQ(Scheme->GetContainerTypes()->Size(), 4u);
-    const uint32_t ViewTypes[] = {2, 2, 1, 4, 4, 4, 4, 4, 4, 1, 3, 3};
+    const uint32_t ViewTypes[] = {2, 2, 1, 4, 4, 4, 4, 4, 4, 255, 255, 255};
     for (uint32_t View = 1; View <= 12; ++View) {
         IPXObject* Page = Device->GetTFTView(View);
         ASSERT_NE(Page, nullptr) << View;
@@ -1158,14 +1159,20 @@ TEST_F(CarriedWizard, TheConsolesPagesTravelThroughAPageFile) {
     ASSERT_EQ(In.Import(&Control), 0);
     auto* Scheme = dynamic_cast<ITFTScheme*>(Target->GetTFTSchemeObject());
     ASSERT_NE(Scheme, nullptr);
-    EXPECT_GE(Scheme->GetContainerTypes()->Size(), 4u);
-    // Every page came, and every container shows a page of the target.
+    // The container types the pages use came (the console's fourth type holds no page).
+    EXPECT_GE(Scheme->GetContainerTypes()->Size(), 3u);
+    // Every page came with its container type, the modules' master views without one, and every container shows
+    // a page of the target.
     uint32_t Containers = 0;
+    uint32_t MasterViews = 0;
     for (uint32_t Index = 0; Index < Scheme->GetViewCount(); ++Index) {
         ITFTView* View = Scheme->GetView(Index);
         ASSERT_NE(View, nullptr);
         IPXObject* Type = View->GetContainerType() != nullptr ? View->GetContainerType()->GetObject() : nullptr;
-        EXPECT_NE(Type, nullptr) << Index;
+        if (View->GetViewType() == 255)
+            ++MasterViews;
+        else
+            EXPECT_NE(Type, nullptr) << Index;
         for (uint32_t Position = 0; Position < View->GetControls()->Size(); ++Position) {
             auto* Element = dynamic_cast<ITFTControl*>(View->GetControls()->GetByIndex(Position));
             if (Element == nullptr || Element->GetElemType() != 28)
@@ -1177,6 +1184,7 @@ TEST_F(CarriedWizard, TheConsolesPagesTravelThroughAPageFile) {
         }
     }
     EXPECT_EQ(Scheme->GetViewCount(), 12u);
+    EXPECT_EQ(MasterViews, 3u);
     EXPECT_EQ(Containers, 3u);
     ExpectSettled();
 }

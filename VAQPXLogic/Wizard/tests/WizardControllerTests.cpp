@@ -391,9 +391,10 @@ TEST_F(WizardTest, FaderKeyChangesOfTheKeysControllerAreMirrored) {
     Controller->Notify(&Keys, EC_ns::ecaRename, EC_ns::eatActionSucceded, &Parameters);
     EXPECT_EQ(LabelOf(Targets[0]), u"Fader 1");
     EXPECT_EQ(LabelOf(Targets[1]), u"Fader 1");
-    // The fader-strip views (type 3 in the carried definitions: view 11); the console has no view of type 255.
-    ASSERT_EQ(View(12)->GetViewType(), 3);
-    EXPECT_EQ(Controller->Rebuilt, (std::vector<ITFTView*>{View(11), View(12)}));
+    // The views of the fader-strip type (type 3 in the carried definitions: the console has none), then the master
+    // views of type 255: the modules' views 10 to 12.
+    ASSERT_EQ(View(12)->GetViewType(), 255);
+    EXPECT_EQ(Controller->Rebuilt, (std::vector<ITFTView*>{View(10), View(11), View(12)}));
 
     // A set property whose name ends in a mapped one mirrors too; another does not.
     Source->AsPXObject()->AsPropertyManager()->SetPropData(u"Label",

@@ -160,6 +160,15 @@ TIOOptionsFrm::TIOOptionsFrm(QWidget* Owner) : TBaseFrame(Owner, u"TIOOptionsFrm
     FUnits->Initialize();
     FFaderChs->Initialize();
     FUnits->SetRmtEC(FProps.get());
+    // The master's rows are its own nodes: the master names the signal that its selected row stands for.
+    FProps->OnGetContext = [this](EC_ns::TVAQEditControllerBase*, Bo_ns::IBlockObject*, Bo_ns::IBlockObject*& Out) {
+        EC_ns::TVAQEditControllerBase* Master = FProps->GetRmtEC();
+        if (Master == nullptr)
+            return false;
+        const Bo_ns::TListObject* First = Master->GetFirstSelectedEntry();
+        Out = First != nullptr ? Master->CastToBlockObject(First, 0) : nullptr;
+        return true;
+    };
     // The fader-channel list of the selected input's mixer; its fader channel selected.
     FFaderChs->OnGetContext = [this](EC_ns::TVAQEditControllerBase*, Bo_ns::IBlockObject*, Bo_ns::IBlockObject*& Out) {
         Out = FaderChannelContext();

@@ -6,11 +6,18 @@
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "FlowDriver.h"
 #include "FlowRun.h"
+#include "Plexor/EditorFrames/Qt/ConsoleWizFrm.h"
+#include "Plexor/EditorFrames/Qt/IOConfigFrm.h"
+#include "Plexor/EditorFrames/Qt/IOOptionsFrm.h"
+#include "Plexor/EditorFrames/Qt/MixerRestrictionsFrm.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXSubFrames.h"
+#include "Plexor/WizardFrms/Qt/WizPXAuth.h"
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
+#include "Plexor/WizardFrms/Qt/WizPXConsole.h"
 #include "Plexor/WizardFrms/Qt/WizPXHardware.h"
+#include "Plexor/WizardFrms/Qt/WizPXIOConfig.h"
 #include "Plexor/WizardFrms/Qt/WizPXMonitoring.h"
 #include "Plexor/WizardFrms/Qt/WizPXSysSettings.h"
 #include "Plexor/WizardFrms/Qt/WizPXTalkback.h"
@@ -30,6 +37,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -185,21 +194,117 @@ QString ShownFaderCount(TFlowDriver&, TWizardFrm&, QWidget& Page) {
     return Box != nullptr ? Box->currentText() : QString();
 }
 
-// System settings: the sample rate's buttons.
-bool SetSampleRate(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
-    auto* R44 = Page.findChild<QRadioButton*>(QStringLiteral("rb44kHz"));
-    if (!Driver.Check(R44 != nullptr, "no 44.1 kHz button"))
-        return false;
-    ClickBox(*R44);
-    return Driver.Check(R44->isChecked(), "44.1 kHz is not chosen");
-}
-
-QString ShownSampleRate(TFlowDriver&, TWizardFrm&, QWidget& Page) {
+// System settings: the sample rate's buttons, and the first state indicator's text typed into its row.
+QString ShownSampleRate(QWidget& Page) {
     for (QRadioButton* Each : Page.findChildren<QRadioButton*>())
         if (Each->objectName().startsWith(QStringLiteral("rb")) && Each->objectName().endsWith(QStringLiteral("kHz")) &&
             Each->isChecked())
             return Each->text();
     return {};
+}
+
+bool SetSystemSettings(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
+    auto* R44 = Page.findChild<QRadioButton*>(QStringLiteral("rb44kHz"));
+    auto* Settings = dynamic_cast<Wizardfrms_ns::TWizPXSysSettingsFrm*>(&Page);
+    if (!Driver.Check(R44 != nullptr && Settings != nullptr, "no 44.1 kHz button"))
+        return false;
+    ClickBox(*R44);
+    if (!Driver.Check(R44->isChecked(), "44.1 kHz is not chosen"))
+        return false;
+    Vaqtree_ns::TVTFilterableStringTree& States = *Settings->StateTree();
+    if (!Driver.Check(States.model()->rowCount() > 0, "no state indicator rows"))
+        return false;
+    QTest::mouseClick(States.viewport(), Qt::LeftButton, {}, States.visualRect(States.model()->index(0, 1)).center());
+    Driver.Settle();
+    QLineEdit* Edit = nullptr;
+    for (QLineEdit* Each : States.findChildren<QLineEdit*>(QStringLiteral("StateTextEdit")))
+        if (Each->isVisible())
+            Edit = Each;
+    if (!Driver.Check(Edit != nullptr, "a click on the state text opened no editor"))
+        return false;
+    TypeInto(*Edit, QStringLiteral("ON AIR"));
+    Driver.Settle();
+    return true;
+}
+
+QString ShownSystemSettings(TFlowDriver&, TWizardFrm&, QWidget& Page) {
+    auto* Settings = dynamic_cast<Wizardfrms_ns::TWizPXSysSettingsFrm*>(&Page);
+    const QString State =
+        Settings != nullptr ? Settings->StateTree()->model()->index(0, 1).data().toString() : QString();
+    return ShownSampleRate(Page) + QStringLiteral(", ") + State;
+}
+
+// I/O settings: a new console's only signals are its core's logic signals, which have no name field; a
+// "Wizard Multi-IO Mic" box chosen as the first I/O module on the hardware page brings audio inputs. The first signal
+// with a name field is clicked and a name typed into it. Both work on the page shown at the time (the tabs make their
+// pages anew).
+QLineEdit* FirstNameField(TFlowDriver& Driver, TWizardFrm& Wizard) {
+    QWidget* Page = ShowPage(Driver, Wizard, 2);
+    auto* Settings = Page != nullptr ? dynamic_cast<Wizardfrms_ns::TWizPXIOConfigFrm*>(Page) : nullptr;
+    Plexor_ns::TIOConfigFrm* Frame = Settings != nullptr ? Settings->GetIOConfig() : nullptr;
+    auto* Signals = Frame != nullptr
+                        ? Frame->findChild<Vaqtree_ns::TVTFilterableStringTree*>(QStringLiteral("VST_CTRL_SIGNALS"))
+                        : nullptr;
+    if (!Driver.Check(Signals != nullptr, "the I/O settings page has no signal list") ||
+        !Driver.WaitFor([&] { return Signals->model()->rowCount() > 0; }, 20000, "the console lists no signals"))
+        return nullptr;
+    auto* Name = Frame->GetIOOptions()->findChild<QLineEdit*>(QStringLiteral("LabelEdit"));
+    for (int Row = 0; Name != nullptr && Row < Signals->model()->rowCount(); ++Row) {
+        const QModelIndex Cell = Signals->model()->index(Row, 1);
+        Signals->scrollTo(Cell);
+        QTest::mouseClick(Signals->viewport(), Qt::LeftButton, {}, Signals->visualRect(Cell).center());
+        Driver.Settle();
+        if (Name->isVisible())
+            return Name;
+    }
+    return nullptr;
+}
+
+bool SetChannelLabel(TFlowDriver& Driver, TWizardFrm& Wizard, QWidget&) {
+    const QString MicBox = QStringLiteral("Wizard Multi-IO Mic");
+    auto* Hardware = dynamic_cast<Wizardfrms_ns::TWizPXHardwareFrm*>(ShowPage(Driver, Wizard, 0));
+    QComboBox* Module = nullptr;
+    if (Hardware != nullptr)
+        for (QComboBox* Each : Hardware->PropertiesContainer()->findChildren<QComboBox*>())
+            if (Module == nullptr && Each->findText(MicBox) >= 0)
+                Module = Each;
+    if (!Driver.Check(Module != nullptr && ChooseByKeys(*Module, MicBox), "no Multi-IO Mic box chosen"))
+        return false;
+    Driver.Settle();
+    QLineEdit* Name = FirstNameField(Driver, Wizard);
+    if (!Driver.Check(Name != nullptr && Name->isEnabled(), "no signal shows a name field"))
+        return false;
+    TypeInto(*Name, QStringLiteral("Host Mic"));
+    Driver.Settle();
+    return true;
+}
+
+QString ShownChannelLabel(TFlowDriver& Driver, TWizardFrm& Wizard, QWidget&) {
+    QLineEdit* Name = FirstNameField(Driver, Wizard);
+    return Name != nullptr ? Name->text() : QString();
+}
+
+// Console: the sample console unit carries no modules to select, so the page's own editors above the drawing
+// ("Number of faders", then "Fader module", which offers one module only) are what a user sets there.
+QComboBox* ConsoleFaderCountBox(QWidget& Page) {
+    auto* Console = dynamic_cast<Wizardfrms_ns::TWizPXConsoleFrm*>(&Page);
+    if (Console == nullptr)
+        return nullptr;
+    const QList<QComboBox*> Boxes = Console->ConsoleFrame()->XmlPanel()->findChildren<QComboBox*>();
+    return Boxes.isEmpty() ? nullptr : Boxes.front();
+}
+
+bool SetConsoleFaderCount(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
+    QComboBox* Box = ConsoleFaderCountBox(Page);
+    if (!Driver.Check(Box != nullptr && ChooseByKeys(*Box, QStringLiteral("10 faders")), "no \"10 faders\" chosen"))
+        return false;
+    Driver.Settle();
+    return true;
+}
+
+QString ShownConsoleFaderCount(TFlowDriver&, TWizardFrm&, QWidget& Page) {
+    QComboBox* Box = ConsoleFaderCountBox(Page);
+    return Box != nullptr ? Box->currentText() : QString();
 }
 
 // Channel assignment: the first fader of layer A and the programme channel chosen in their lists. A new console's
@@ -316,15 +421,67 @@ QString ShownSwitchSource(TFlowDriver&, TWizardFrm&, QWidget& Page) {
     return Field != nullptr ? Field->text() : QString();
 }
 
-// The pages of the wizard's tabs that a new console offers (the console, I/O settings and authorisation pages join
-// this table as one row each).
+// Authorisation: the project's first user group chosen, the first function's box ticked for it.
+bool SetGroupFunction(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
+    auto* Auth = dynamic_cast<Wizardfrms_ns::TWizPXAuthFrm*>(&Page);
+    if (!Driver.Check(Auth != nullptr, "no authorisation page"))
+        return false;
+    Vaqtree_ns::TVTFilterableStringTree& Users = *Auth->RestrictionsFrame()->UsersTree();
+    Vaqtree_ns::TVTFilterableStringTree& Functions = *Auth->RestrictionsFrame()->RestrictTree();
+    if (!Driver.Check(Users.model()->rowCount() > 0 && Functions.model()->rowCount() > 0,
+                      "the page lists no group or no function"))
+        return false;
+    QTest::mouseClick(Users.viewport(), Qt::LeftButton, {}, Users.visualRect(Users.model()->index(0, 0)).center());
+    Driver.Settle();
+    QTest::mouseClick(Functions.viewport(), Qt::LeftButton, {},
+                      Functions.visualRect(Functions.model()->index(0, 0)).center());
+    Driver.Settle();
+    QStyleOptionViewItem Option;
+    Option.initFrom(&Functions);
+    Option.rect = Functions.visualRect(Functions.model()->index(0, 0));
+    Option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect Box = Functions.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &Option, &Functions);
+    QTest::mouseClick(Functions.viewport(), Qt::LeftButton, {}, Box.center());
+    Driver.Settle();
+    return true;
+}
+
+// The first group's first function: its name, whether it is ticked, and for whom it is available.
+QString ShownGroupFunction(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
+    auto* Auth = dynamic_cast<Wizardfrms_ns::TWizPXAuthFrm*>(&Page);
+    if (Auth == nullptr)
+        return {};
+    Vaqtree_ns::TVTFilterableStringTree& Users = *Auth->RestrictionsFrame()->UsersTree();
+    Vaqtree_ns::TVTFilterableStringTree& Functions = *Auth->RestrictionsFrame()->RestrictTree();
+    if (Users.model()->rowCount() == 0 || Functions.model()->rowCount() == 0)
+        return {};
+    QTest::mouseClick(Users.viewport(), Qt::LeftButton, {}, Users.visualRect(Users.model()->index(0, 0)).center());
+    Driver.Settle();
+    const QModelIndex First = Functions.model()->index(0, 0);
+    const bool Ticked = First.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return First.data().toString() + (Ticked ? QStringLiteral(" ticked for ") : QStringLiteral(" not ticked for ")) +
+           QStringLiteral("[") + Functions.model()->index(0, 1).data().toString() + QStringLiteral("]") +
+           QStringLiteral(" group [") + Users.model()->index(0, 0).data().toString() + QStringLiteral("]");
+}
+
+// The wizard's nine pages of a new console, in the order of their tabs except the on-air switch, set last: the whole
+// wizard's undo check takes that setting back.
 const TPage Pages[] = {
     {"wizard-1-hardware", 0, SetFaderCount, ShownFaderCount, "10 faders"},
-    {"wizard-2-system-settings", 1, SetSampleRate, ShownSampleRate, "44.1 kHz"},
+    {"wizard-2-system-settings", 1, SetSystemSettings, ShownSystemSettings, "44.1 kHz, ON AIR"},
+    {"wizard-4-console", 3, SetConsoleFaderCount, ShownConsoleFaderCount, "10 faders"},
     {"wizard-5-channel-assignment", 4, SetAssignment, ShownAssignment, "Layer A: Programme"},
     {"wizard-6-monitoring", 5, SetCueSplit, ShownCueSplit, "-20"},
     {"wizard-7-buses", 6, SetLimiter, ShownLimiter, "on -6dB"},
+    {"wizard-9-authorisation", 8, SetGroupFunction, ShownGroupFunction, "Input gain ticked for [] group []"},
     {"wizard-8-onair-switch", 7, SetSwitchSource, ShownSwitchSource, nullptr},
+};
+
+// Waiting: a console given a "Wizard Multi-IO Mic" box (the only way to a signal with a name field) is corrected when
+// it is opened again ("SourceID: AudioID (unknown) (40000002) does not exist (Cleared)"), so its round trip cannot
+// come back clean yet. Run it with --gtest_also_run_disabled_tests.
+const TPage WaitingPages[] = {
+    {"wizard-3-io-settings", 2, SetChannelLabel, ShownChannelLabel, "Host Mic"},
 };
 
 std::string ReadBytes(const fs::path& File) {
@@ -413,14 +570,18 @@ TEST_P(WizardPageRoundTrip, TheValueSetIsShownAgainAfterSaveAsAndOpen) {
     EXPECT_EQ(Run.Value("reopened"), Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(WizardEndToEndFlows, WizardPageRoundTrip, ::testing::ValuesIn(Pages),
-                         [](const ::testing::TestParamInfo<TPage>& Info) {
-                             std::string Name;
-                             for (const char* At = Info.param.Name + 7; *At != '\0'; ++At)
-                                 if (*At != '-')
-                                     Name += *At;
-                             return Name;
-                         });
+// The test's name: the page's number and name without the dashes.
+std::string PageTestName(const ::testing::TestParamInfo<TPage>& Info) {
+    std::string Name;
+    for (const char* At = Info.param.Name + 7; *At != '\0'; ++At)
+        if (*At != '-')
+            Name += *At;
+    return Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(WizardEndToEndFlows, WizardPageRoundTrip, ::testing::ValuesIn(Pages), PageTestName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_WizardEndToEndFlowsWaiting, WizardPageRoundTrip, ::testing::ValuesIn(WaitingPages),
+                         PageTestName);
 
 // ---- the whole wizard
 
@@ -537,8 +698,8 @@ TEST(WizardEndToEndFlows, TheStartAloneMakesEveryPageAndSetsEveryPort) {
     const TFlowResult Run = Session.Run(WithLog, [&](TFlowDriver& Driver) {
         TWizardFrm* Wizard = NewConsole(Driver);
         QStringList Made;
-        for (const TPage& Page : Pages) {
-            QWidget* Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Page.Tab) : nullptr;
+        for (int Tab = 0; Tab < 9; ++Tab) {
+            QWidget* Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Tab) : nullptr;
             // The page's name is "Wizard_<class>_<number>" (the frame classes have no meta object of their own).
             Made << (Shown != nullptr ? Shown->objectName() : QStringLiteral("none"));
         }
@@ -547,9 +708,10 @@ TEST(WizardEndToEndFlows, TheStartAloneMakesEveryPageAndSetsEveryPort) {
     });
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
     const std::vector<std::string> Made = Run.List("pages");
-    ASSERT_EQ(Made.size(), std::size(Pages));
-    const char* Classes[] = {"TWizPXHardwareFrm",   "TWizPXSysSettingsFrm", "TWizPXChAssignFrm",
-                             "TWizPXMonitoringFrm", "TWizPXTalkbackFrm",    "TWizTXSwitchFrm"};
+    const char* Classes[] = {"TWizPXHardwareFrm", "TWizPXSysSettingsFrm", "TWizPXIOConfigFrm",
+                             "TWizPXConsoleFrm",  "TWizPXChAssignFrm",    "TWizPXMonitoringFrm",
+                             "TWizPXTalkbackFrm", "TWizTXSwitchFrm",      "TWizPXAuthFrm"};
+    ASSERT_EQ(Made.size(), std::size(Classes));
     for (size_t Index = 0; Index < Made.size(); ++Index)
         EXPECT_NE(Made[Index].find(Classes[Index]), std::string::npos) << Made[Index];
     const std::vector<std::string> Log = LogLines(Session);

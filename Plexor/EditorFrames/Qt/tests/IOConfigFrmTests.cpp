@@ -299,6 +299,20 @@ TEST_F(IOConfigFrm, TheSelectionShowsItsOptionFrameAndDetachesTheOthers) {
     EXPECT_EQ(Connect().GetRmtEC(), nullptr);
 }
 
+// A signal chosen in the list of every unit is the signal the I/O options edit, the first choice included.
+TEST_F(IOConfigFrm, TheSignalChosenInTheListIsTheOneTheIOOptionsEdit) {
+    Frame->SetDevice(Device);
+    Frame->ShowDeviceUnits();
+    TVAQEditCtrlIOUnitSignals& Signals = *Frame->GetSignalsController();
+    ASSERT_GT(Signals.GetObjectCount(), 0);
+    ASSERT_TRUE(Signals.SelectIndex(0));
+    QApplication::processEvents();
+    EXPECT_EQ(Frame->GetShownOptions(), 4);
+    IPXObject* Edited = Frame->GetIOOptions()->GetObject();
+    ASSERT_NE(Edited, nullptr) << "the options show no signal";
+    EXPECT_EQ(Edited->GetLabelText(), Signals.GetCellText(Signals.GetObjectAt(0), 2));
+}
+
 TEST_F(IOConfigFrm, WithoutContextTheCaptionNamesNoDevice) {
     EXPECT_EQ(Frame->windowTitle(), "\"<NO Device>\", Audio and Logic I/O  Configuration");
 }

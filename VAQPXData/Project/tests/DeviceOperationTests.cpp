@@ -17,6 +17,7 @@
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Devices/CloneDeviceConfig.h"
 #include "VAQPXData/Global/GlobalData.h"
+#include "VAQPXData/IO/IOUnit.h"
 #include "VAQPXData/Ids/AudioID.h"
 #include "VAQPXData/Ids/Constants.h"
 #include "VAQPXData/Ids/LogicID.h"
@@ -1050,6 +1051,53 @@ TEST_F(CarriedWizard, TheProgrammeChannelStaysOnFaderOneThroughSaveAndOpen) {
     ASSERT_NE(Programme, nullptr);
     ASSERT_NE(Fader1, nullptr);
     EXPECT_EQ(Fader1->GetLayerFaderChannel(0), Programme);
+}
+
+// A Multi-IO box added by the wizard brings its inputs as fader channels; saved and opened again, those channels'
+// sources still name the box's signals and the project validates clean.
+TEST_F(CarriedWizard, AnAddedBoxsChannelsKeepTheirSourcesThroughSaveAndOpen) {
+    TBaseDevice* Device = NewWizardConsole();
+    ASSERT_NE(Device, nullptr);
+    ASSERT_EQ(Data->SetPropData(u"MultiIOModule_1_Type", TVAQPropertyData(uint32_t{7160})), prTaken);
+    const auto Sources = [](TBaseDevice* Of) {
+        std::vector<uint32_t> Found;
+        IAudio* Audio = Of->GetDeviceAudio();
+        for (uint32_t Index = 0; Index < Audio->GetFaderChs()->Size(); ++Index) {
+            auto* Channel = dynamic_cast<IFaderCh*>(Audio->GetFaderChs()->GetByIndex(Index));
+            IAudioID* Source = Channel != nullptr ? Channel->GetFaderChSource() : nullptr;
+            if (Source != nullptr && Source->GetAudioIDValue() != 0) {
+                EXPECT_NE(Source->GetProvider(), nullptr) << std::hex << Source->GetAudioIDValue();
+                Found.push_back(Source->GetAudioIDValue());
+            }
+        }
+        return Found;
+    };
+    // The box's inputs form a placed range of its own, and four fader channels name its signals.
+    TIOUnit* Box = TIOUnit::AsIOUnit(Data->GetMultiIOUnit(1));
+    ASSERT_NE(Box, nullptr);
+    ASSERT_EQ(Box->GetAudioIDProviderCount(), 1u);
+    IAudioIDProvider* Inputs = Box->GetAudioIDProviderAt(0);
+    EXPECT_NE(Inputs->GetType(), 0u);
+    const std::vector<uint32_t> Before = Sources(Device);
+    const auto FromBox = [Inputs](const std::vector<uint32_t>& Values) {
+        return std::count_if(Values.begin(), Values.end(), [Inputs](uint32_t Value) {
+            const uint32_t Address = Value & AudioIDBits::AddrMask;
+            return Address >= Inputs->GetAddr() && Address < Inputs->GetAddr() + Inputs->GetSize();
+        });
+    };
+    EXPECT_EQ(FromBox(Before), 4);
+    ASSERT_TRUE(Manager->SaveProject(Path("wizard.vp10"), false, true, false, nullptr));
+    Helper.reset();
+    Data.reset();
+    ASSERT_TRUE(Manager->BeginOpenProject(Path("wizard.vp10"), nullptr));
+    Manager->FinishOpenProject(0);
+    ASSERT_TRUE(Manager->GetLastError().empty()) << Manager->GetLastError().ToUtf8();
+    auto* Loaded = AsDevice(dynamic_cast<IBaseDevice*>(Root()->GetNetDevices()->GetByIndex(0)));
+    ASSERT_NE(Loaded, nullptr);
+    EXPECT_EQ(Sources(Loaded), Before);
+    UnicodeString Findings;
+    EXPECT_EQ(GetProcessModelPasses()->Validate(u"Project", static_cast<TPXObject*>(Root()), Findings), 0u)
+        << Findings.ToUtf8();
 }
 
 // Each wizard change of the loaded console leaves it valid and fitting, and an undone change gives back its bytes.

@@ -477,9 +477,10 @@ const TPage Pages[] = {
     {"wizard-8-onair-switch", 7, SetSwitchSource, ShownSwitchSource, nullptr},
 };
 
-// Waiting: a console given a "Wizard Multi-IO Mic" box (the only way to a signal with a name field) is corrected when
-// it is opened again ("SourceID: AudioID (unknown) (40000002) does not exist (Cleared)"), so its round trip cannot
-// come back clean yet. Run it with --gtest_also_run_disabled_tests.
+// Waiting: a console given a "Wizard Multi-IO Mic" box (the only way to a signal with a name field) now saves and
+// opens again clean, but the name typed into the signal's name field is not kept: after Return the field shows it,
+// and the signal chosen again shows its old label ("Mic 1") before any save. Run it with
+// --gtest_also_run_disabled_tests.
 const TPage WaitingPages[] = {
     {"wizard-3-io-settings", 2, SetChannelLabel, ShownChannelLabel, "Host Mic"},
 };

@@ -54,6 +54,16 @@ namespace {
 
 constexpr uint32_t LogIOOptions = 0x20005;
 constexpr int32_t ActionRename = 8;
+
+// The label the user gave the signal, or its hardware label while it has none (the hardware label is the channel's
+// second label, which a rename leaves as it is).
+UnicodeString ShownLabel(Pxd_ns::IPXObject* Object) {
+    if (Object == nullptr)
+        return UnicodeString();
+    const Bo_ns::TBBaseStringIntf* Own = Object->GetLabelObjectConst();
+    const UnicodeString Text = Own != nullptr ? const_cast<Bo_ns::TBBaseStringIntf*>(Own)->GetText() : UnicodeString();
+    return Text.empty() ? Object->GetLabelText() : Text;
+}
 constexpr int32_t ActionSetSource = 175;
 constexpr int32_t ActionStereo = 177;
 constexpr int32_t ActionMuteLogic = 178;
@@ -483,7 +493,7 @@ void TIOOptionsFrm::InitOptionPanel(QWidget* Panel) {
         const UnicodeString Key = OptionTypeKey(FOptionType);
         FInfo->setText(Key.empty() ? QString() : ToQString(HWDBDisplayText(Key)));
     } else if (Name == "IOP_Label") {
-        FLabelEditor->ShowLabel(FObject != nullptr ? FObject->GetLabelText() : UnicodeString());
+        FLabelEditor->ShowLabel(ShownLabel(FObject));
     } else if (Name == "IOP_Format") {
         const QSignalBlocker Quiet(FFormat);
         FFormat->setCurrentIndex(FChannel != nullptr && FChannel->GetAudioFormat() == 1 ? 1 : 0);

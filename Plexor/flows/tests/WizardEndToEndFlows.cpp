@@ -413,6 +413,8 @@ bool SetSwitchSource(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
     Driver.Settle();
     Picker->close();
     Driver.Settle();
+    // The field names the source by its label, which a name given on the I/O settings page replaces.
+    Driver.Keep("assigned", SourceField(Page)->text());
     return Driver.Check(!SourceField(Page)->text().isEmpty(), "\"Source 1 L\" shows no source after Assign");
 }
 
@@ -469,20 +471,13 @@ QString ShownGroupFunction(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
 const TPage Pages[] = {
     {"wizard-1-hardware", 0, SetFaderCount, ShownFaderCount, "10 faders"},
     {"wizard-2-system-settings", 1, SetSystemSettings, ShownSystemSettings, "44.1 kHz, ON AIR"},
+    {"wizard-3-io-settings", 2, SetChannelLabel, ShownChannelLabel, "Host Mic"},
     {"wizard-4-console", 3, SetConsoleFaderCount, ShownConsoleFaderCount, "10 faders"},
     {"wizard-5-channel-assignment", 4, SetAssignment, ShownAssignment, "Layer A: Programme"},
     {"wizard-6-monitoring", 5, SetCueSplit, ShownCueSplit, "-20"},
     {"wizard-7-buses", 6, SetLimiter, ShownLimiter, "on -6dB"},
     {"wizard-9-authorisation", 8, SetGroupFunction, ShownGroupFunction, "Input gain ticked for [] group []"},
     {"wizard-8-onair-switch", 7, SetSwitchSource, ShownSwitchSource, nullptr},
-};
-
-// Waiting: a console given a "Wizard Multi-IO Mic" box (the only way to a signal with a name field) now saves and
-// opens again clean, but the name typed into the signal's name field is not kept: after Return the field shows it,
-// and the signal chosen again shows its old label ("Mic 1") before any save. Run it with
-// --gtest_also_run_disabled_tests.
-const TPage WaitingPages[] = {
-    {"wizard-3-io-settings", 2, SetChannelLabel, ShownChannelLabel, "Host Mic"},
 };
 
 std::string ReadBytes(const fs::path& File) {
@@ -581,8 +576,6 @@ std::string PageTestName(const ::testing::TestParamInfo<TPage>& Info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WizardEndToEndFlows, WizardPageRoundTrip, ::testing::ValuesIn(Pages), PageTestName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_WizardEndToEndFlowsWaiting, WizardPageRoundTrip, ::testing::ValuesIn(WaitingPages),
-                         PageTestName);
 
 // ---- the whole wizard
 
@@ -666,7 +659,7 @@ TEST(WizardEndToEndFlows, EveryPageSetSavedOpenedValidAndSavedAgainToTheSameByte
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
     std::vector<std::string> Expected;
     for (const TPage& Page : Pages)
-        Expected.push_back(Page.Expected != nullptr ? Page.Expected : Run.Value("picked"));
+        Expected.push_back(Page.Expected != nullptr ? Page.Expected : Run.Value("assigned"));
     EXPECT_EQ(Run.List("values"), Expected);
     EXPECT_EQ(Run.Value("valid"), "yes");
     EXPECT_EQ(Run.Value("power-overload"), "no");
@@ -685,7 +678,7 @@ TEST(WizardEndToEndFlows, EveryPageSetSavedOpenedValidAndSavedAgainToTheSameByte
     EXPECT_GE(std::stoi(Run.Value("undo-steps")), 1);
     EXPECT_EQ(Run.Value("after-undo"), "(not assigned)");
     const auto Bytes = [&](const char* Stage) { return ReadBytes(Session.Files() / "kept" / Stage); };
-    EXPECT_EQ(Run.Value("made-again"), Run.Value("picked"));
+    EXPECT_EQ(Run.Value("made-again"), Run.Value("assigned"));
     ASSERT_FALSE(Bytes("reopened-saved").empty());
     EXPECT_TRUE(Bytes("reopened-saved-again") == Bytes("reopened-saved")) << "a second save wrote other bytes";
 }

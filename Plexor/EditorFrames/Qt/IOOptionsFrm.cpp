@@ -64,6 +64,7 @@ UnicodeString ShownLabel(Pxd_ns::IPXObject* Object) {
     const UnicodeString Text = Own != nullptr ? const_cast<Bo_ns::TBBaseStringIntf*>(Own)->GetText() : UnicodeString();
     return Text.empty() ? Object->GetLabelText() : Text;
 }
+
 constexpr int32_t ActionSetSource = 175;
 constexpr int32_t ActionStereo = 177;
 constexpr int32_t ActionMuteLogic = 178;

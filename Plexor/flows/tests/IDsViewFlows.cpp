@@ -16,6 +16,7 @@
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXLogic/Logic/CtrlLogicMonitorSet.h"
+#include "WizardFlowSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,13 +52,7 @@ bool AddConsole(TFlowDriver& Driver) {
     return false;
 }
 
-// The wizard among the window's widgets (the frame classes have no meta object of their own).
-Wizardfrms_ns::TWizardFrm* FindWizard(QWidget& Window) {
-    for (QWidget* Each : Window.findChildren<QWidget*>())
-        if (auto* Wizard = dynamic_cast<Wizardfrms_ns::TWizardFrm*>(Each))
-            return Wizard;
-    return nullptr;
-}
+using flows::FindWizard;
 
 // The first source the picker's tree shows below the device's row.
 Vaqtree_ns::TVTNode* FirstSourceOf(Editorframes_ns::TVAQLogicFrame& Frame, const QString& Device) {

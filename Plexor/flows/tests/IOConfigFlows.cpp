@@ -9,6 +9,7 @@
 #include "Plexor/WizardFrms/Qt/WizPXIOConfig.h"
 #include "Plexor/WizardFrms/Qt/WizardFrm.h"
 #include "VAQPXLogic/IOUnits/EditCtrlIOUnitBrowse.h"
+#include "WizardFlowSupport.h"
 
 #include <QTabBar>
 #include <QTest>
@@ -24,12 +25,7 @@ using Wizardfrms_ns::TWizardFrm;
 
 namespace {
 
-TWizardFrm* FindWizard(QWidget& Window) {
-    for (QWidget* Each : Window.findChildren<QWidget*>())
-        if (auto* Wizard = dynamic_cast<TWizardFrm*>(Each))
-            return Wizard;
-    return nullptr;
-}
+using flows::FindWizard;
 
 } // namespace
 

@@ -31,6 +31,7 @@
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQUtil/VAQInfoFormatter.h"
+#include "WizardFlowSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,11 +70,9 @@ namespace {
 
 // ---- the user's moves in the window
 
+// Only a wizard that is shown: the one of the project opened last.
 TWizardFrm* FindWizard(QWidget& Window) {
-    for (QWidget* Each : Window.findChildren<QWidget*>())
-        if (auto* Wizard = dynamic_cast<TWizardFrm*>(Each); Wizard != nullptr && Wizard->isVisible())
-            return Wizard;
-    return nullptr;
+    return flows::FindWizard(Window, true);
 }
 
 // The console of the project chosen in the tree; its wizard once shown, else null (a failure noted).

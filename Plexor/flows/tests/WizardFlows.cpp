@@ -39,6 +39,7 @@
 #include "VAQPXLogic/Mixer/CtrlChAssFCh.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFader.h"
 #include "VAQPXLogic/Mixer/CtrlMixerRestriction.h"
+#include "WizardFlowSupport.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -66,13 +67,7 @@ using Wizardfrms_ns::TWizPXHardwareFrm;
 
 namespace {
 
-// The wizard among the window's widgets (the frame classes have no meta object of their own).
-TWizardFrm* FindWizard(QWidget& Window) {
-    for (QWidget* Each : Window.findChildren<QWidget*>())
-        if (auto* Wizard = dynamic_cast<TWizardFrm*>(Each))
-            return Wizard;
-    return nullptr;
-}
+using flows::FindWizard;
 
 TWizPXHardwareFrm* HardwarePage(TWizardFrm& Wizard) {
     return dynamic_cast<TWizPXHardwareFrm*>(Wizard.Pages().Current());

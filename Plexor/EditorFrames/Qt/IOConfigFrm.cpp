@@ -562,10 +562,9 @@ void TIOConfigFrm::BrowseActionState(EC_ns::TVAQEditCtrlDragObject* Parameters, 
         FBrowse->GetSelectionIndices(Selected);
         if (Selected.empty() || Selected.front() + 1 >= FBrowse->GetObjectCount())
             return;
-        FBrowse->LockGUI();
+        // Not under a view lock: a locked view reselects at its unlock what it had when it was locked.
         FBrowse->ClearSelection(false);
         FBrowse->SelectIndex(Selected.front() + 1);
-        FBrowse->UnlockGUI();
     }
 }
 
@@ -636,8 +635,9 @@ void TIOConfigFrm::BuildPartsMenu(QMenu* Menu, Platform::TActionList& Actions, b
         const UnicodeString Condition = Props != nullptr ? Props->GetPropText(u"Condition", nullptr, u"") : u"";
         std::optional<int64_t> Result;
         if (!Condition.Trim().IsEmpty()) {
-            const int32_t Value =
-                Hwinfo_ns::TStringParser::Evaluate(dynamic_cast<Bo_ns::IVAQClass*>(FItemObject), Condition);
+            // A condition only reads: one that assigns must not change the device while the menu is built.
+            const int32_t Value = Hwinfo_ns::TStringParser::Evaluate(
+                dynamic_cast<Bo_ns::IVAQClass*>(FItemObject), Condition, UnicodeString(), Hwinfo_ns::spfNoAssign);
             if (Value != Hwinfo_ns::HWUndefined)
                 Result = Value;
         }
@@ -681,7 +681,8 @@ void TIOConfigFrm::PopupMenu1Popup() {
     for (const Pxd_ns::TPXListItem& Item : Items)
         Alternatives.push_back(Bo_ns::TListObject(static_cast<uint32_t>(Item.ID), Item.Name, 0));
     BuildPartsMenu(FMnuChange, FChangeActions, false, &Alternatives);
-    FMnuChange->setEnabled(!Alternatives.empty());
+    // Alternatives the database does not know give no entry: an empty menu offers nothing.
+    FMnuChange->setEnabled(!FMnuChange->actions().isEmpty());
 }
 
 void TIOConfigFrm::AddPartClick(Pxd_ns::TVAQPartsMenuAction& Item) {

@@ -258,8 +258,11 @@ void TPortOptionsFrm::InitCheckBox(int32_t Index) {
     Pxd_ns::IPXHWDBPort* Db = Pxd_ns::GetHWDBPort();
     Box->setText(Q(Db != nullptr ? Db->GetDisplayText(Def->Caption) : Def->Caption));
     auto* Context = dynamic_cast<Bo_ns::IVAQClass*>(Unit);
-    const auto Enabled = static_cast<uint32_t>(Hwinfo_ns::TStringParser::Evaluate(Context, Def->EnabledExpr));
-    const auto Checked = static_cast<uint32_t>(Hwinfo_ns::TStringParser::Evaluate(Context, Def->CheckedExpr));
+    // The box's expressions only read the unit: one that assigns must not change it while the panel is shown.
+    const auto Enabled = static_cast<uint32_t>(
+        Hwinfo_ns::TStringParser::Evaluate(Context, Def->EnabledExpr, UnicodeString(), Hwinfo_ns::spfNoAssign));
+    const auto Checked = static_cast<uint32_t>(
+        Hwinfo_ns::TStringParser::Evaluate(Context, Def->CheckedExpr, UnicodeString(), Hwinfo_ns::spfNoAssign));
     {
         const QSignalBlocker Block(Box);
         Box->setEnabled(Enabled == 1);
@@ -352,8 +355,10 @@ void TPortOptionsFrm::PO_CBClick(int32_t Index) {
         return;
     const THandlerScope Scope(*this);
     auto* Context = dynamic_cast<Bo_ns::IVAQClass*>(Unit);
-    const auto Value = static_cast<uint32_t>(Hwinfo_ns::TStringParser::Evaluate(Context, Box.ValueName));
-    const auto Mask = static_cast<uint32_t>(Hwinfo_ns::TStringParser::Evaluate(Context, Box.MaskName));
+    const auto Value = static_cast<uint32_t>(
+        Hwinfo_ns::TStringParser::Evaluate(Context, Box.ValueName, UnicodeString(), Hwinfo_ns::spfNoAssign));
+    const auto Mask = static_cast<uint32_t>(
+        Hwinfo_ns::TStringParser::Evaluate(Context, Box.MaskName, UnicodeString(), Hwinfo_ns::spfNoAssign));
     // A name that does not evaluate gives the undefined value, which is no mode to write.
     if (Value == static_cast<uint32_t>(Hwinfo_ns::HWUndefined) || Mask == static_cast<uint32_t>(Hwinfo_ns::HWUndefined))
         return;

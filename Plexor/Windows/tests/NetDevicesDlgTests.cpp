@@ -11,6 +11,7 @@
 #include "Platform/DebugOutput.h"
 #include "Plexor/Windows/PXNetDevicesFrame.h"
 #include "Plexor/Windows/tests/MainWindowTestSupport.h"
+#include "Plexor/tests/PX5AppDouble.h"
 #include "Shared/Services/VAQAppBase.h"
 #include "Shared/Services/VAQServiceDialogs.h"
 #include "Shared/Services/VAQServiceThreads.h"
@@ -69,32 +70,14 @@ public:
 };
 
 // The application as the dialog asks it: the devices frame registered under its key.
-class TFrameApp : public IVaqPX5App {
+class TFrameApp : public TPX5AppNull {
 public:
-    Pxd_ns::IVAQPXAppBase* GetAppBase() override { return nullptr; }
-    TPXConfig* GetSettings() override { return nullptr; }
-    Pxd_ns::IPXAppProjectManager* GetProjectManager() override { return nullptr; }
-    Pxd_ns::IPXProject* GetCurrentProject() override { return nullptr; }
-    Bo_ns::IBlockObject* GetCurrentObject(int32_t) override { return nullptr; }
-    Bo_ns::IBlockObject* GetSelectedObject() override { return nullptr; }
-    Pxd_ns::IBaseDevice* GetActiveDevice() override { return nullptr; }
-    Pxd_ns::IBaseDevice* GetWizardDevice() override { return nullptr; }
-    const Bo_ns::TBaseVAQDataTypeDef* GetDataType(const UnicodeString&) override { return nullptr; }
-    IPXDeviceDiscovery* GetDeviceInfos(bool) override { return nullptr; }
-    void RegisterFrameInfo(const UnicodeString&, const void*, const UnicodeString&) override {}
     bool GetGUIEditorInfo(const UnicodeString& Key, TPXFrameInfo& Info) override {
         if (Key != u"{2AD7C9CD-18FA-42EC-90CF-E6597C94A803}")
             return false;
         Info = TPXFrameInfo(TVAQNetDevicesFrame::FrameClass(), UnicodeString());
         return true;
     }
-    bool IsProjectLoading() override { return false; }
-    bool IsRunning() override { return true; }
-    void SetBusy(int32_t) override {}
-    EC_ns::IVAQEditController* GetControllerContainer(uint32_t) override { return nullptr; }
-    bool IsDSPUpdateFittingAction(uint32_t, void*) override { return false; }
-    IPXCommunicationClient* GetCommunicationClient() override { return nullptr; }
-    IPXNetDevices* GetNetDevices() override { return nullptr; }
 };
 
 // The device's TCP side on DeviceIP:3008.

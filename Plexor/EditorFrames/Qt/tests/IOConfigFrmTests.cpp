@@ -8,10 +8,13 @@
 #include "Plexor/EditorFrames/Qt/PortOptionsFrm.h"
 #include "Plexor/EditorFrames/Qt/UnitOptionsFrm.h"
 #include "Plexor/EditorFrames/Qt/tests/OptionPanelsTestSupport.h"
+#include "Plexor/tests/PX5AppDouble.h"
 #include "VAQPXLogic/IOUnits/tests/OUnitTestSupport.h"
 
+#include "Components/Controls/Qt/Forms/VAQActionBinding.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Platform/Messages.h"
+#include "Plexor/PXConfig.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "VAQPXLogic/IOUnits/EditCtrlIOUnitBrowse.h"
 #include "VAQPXLogic/IOUnits/EditCtrlIOUnitSignals.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QToolBar>
@@ -38,15 +42,25 @@ using optionpanelstest::ShownPanels;
 using Plexor_ns::TIOConfigFrm;
 using Plexor_ns::TPortOptionsFrm;
 
-inline constexpr uint32_t CardType = 7101, HubType = 7102;
+inline constexpr uint32_t CardType = 7101, HubType = 7102, BoxType = 7103;
 
 // The card's port lists its panels and one box (enabled, not ticked; value 48 under the mask 240); the hub's ports
-// list none, so the defaults apply.
-std::string PartsXml(const std::string& CardPort) {
+// list none, so the defaults apply. The card's own lists, further relations and further parts are the test's.
+std::string PartsXml(const std::string& CardPort, const std::string& CardLists = {}, const std::string& Relations = {},
+                     const std::string& MoreParts = {}) {
+    // The further parts' types.
+    std::string PartDefines;
+    for (int Type = 7201; Type <= 7209; ++Type)
+        PartDefines +=
+            "<DEFINE type=\"PartType\" Name=\"P" + std::to_string(Type) + "\" Value=\"" + std::to_string(Type) + "\"/>";
     return R"(<HARDWARE>
   <DEFINES>
     <DEFINE type="PartType" Name="P7101" Value="7101"/>
     <DEFINE type="PartType" Name="P7102" Value="7102"/>
+    <DEFINE type="PartType" Name="P7103" Value="7103"/>
+    )" + PartDefines +
+           R"(
+    <DEFINE type="resource" Name="ITEMSTATUS" Value="1"/>
     <DEFINE type="AudioType" Name="EAnalog" Value="1"/>
     <DEFINE type="IOFlag" Name="EInput" Value="0"/>
     <DEFINE type="AudioFormat" Name="EMono" Value="0"/>
@@ -55,6 +69,8 @@ std::string PartsXml(const std::string& CardPort) {
   <RELATIONS>
     <RELATION key="HUBPORT" terms="CARDLINK"/>
     <RELATION key="DefaultPortOptions" terms="UPO_CONNECT"/>
+    )" + Relations +
+           R"(
   </RELATIONS>
   <PARTLIST>
     <PART typeid="$P7101" name="Test Card" defaultlabel="Card">
@@ -67,6 +83,9 @@ std::string PartsXml(const std::string& CardPort) {
         <SIGNAL SignalID="1" Type="$EAnalog" Output="$EInput">
           <CHANNEL Name="In 1" Offset="0" Range="1" Type="$EMic" Format="$EMono" Assoc="1"/>
         </SIGNAL>
+        )" +
+           CardLists +
+           R"(
       </FUNCTIONBLOCK>
     </PART>
     <PART typeid="$P7102" name="Test Hub" defaultlabel="Hub">
@@ -76,11 +95,36 @@ std::string PartsXml(const std::string& CardPort) {
         <INTERFACE PortID="2" Name="Hub B" Type="HUBPORT"></INTERFACE>
       </FUNCTIONBLOCK>
     </PART>
+    <PART typeid="$P7103" name="Test Box" defaultlabel="Box">
+      <PARTMODE ID="0" NAME="Box" ACTIVEFCTBLOCKS="0"/>
+      <FUNCTIONBLOCK ID="0" NAME="Ports">
+        <DEFINES><RESOURCE Name="ITEMSTATUS" Value="3"/></DEFINES>
+        <RELATION key="EXCHANGE_TYPES" terms="99999, 123456"/>
+      </FUNCTIONBLOCK>
+    </PART>
+    )" + MoreParts +
+           R"(
   </PARTLIST>
 </HARDWARE>)";
 }
 const std::string CardPortOptions = R"(<RELATION key="PortOptions" terms="UPO_CONNECT, UPO_CheckBox1"/>
 <RELATION key="CHECKBOX1" terms="Phantom, 1, 0, 48, 240"/>)";
+
+// A part of one mode with that mode's condition (none when empty).
+std::string ConditionPart(uint32_t Type, const std::string& Condition) {
+    const std::string Attribute = Condition.empty() ? std::string() : " CONDITION=\"" + Condition + "\"";
+    return "<PART typeid=\"" + std::to_string(Type) + "\" name=\"Option " + std::to_string(Type) +
+           "\" defaultlabel=\"Option\"><PARTMODE ID=\"0\" NAME=\"Main\" ACTIVEFCTBLOCKS=\"0\"" + Attribute +
+           "/><FUNCTIONBLOCK ID=\"0\" NAME=\"Ports\"></FUNCTIONBLOCK></PART>";
+}
+
+// The application as the frame asks it: the program's settings, and no current object.
+class TFrameApp : public ectest::TAppDouble, public Plexor_ns::TPX5AppNull {
+public:
+    Plexor_ns::TPXConfig* GetSettings() override { return &Settings; }
+
+    Plexor_ns::TPXConfig Settings;
+};
 
 // The edit control double that agrees to every drop check.
 class TAgreeingEditControl : public TFakeEditControl {
@@ -114,13 +158,14 @@ protected:
         Bo_ns::GetClassBroker()->Register(UnitClass, &TIOUnit::Create, TIOUnit::ClassName);
         Px_ctrls::RegisterControllerNodeClasses();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->Import({{"master.xml", OUnitMaster}, {"parts.xml", PartsXml(CardPort)}}));
+        ASSERT_TRUE(Hardware->Import(
+            {{"master.xml", OUnitMaster}, {"parts.xml", PartsXml(CardPort, CardLists, Relations, MoreParts)}}));
         SetHWDBPort(GetProcessHWDBPort());
         PreviousMaker = GetUnitEditControlMaker();
         SetUnitEditControlMaker(&TAgreeingEditControl::Make);
         TAgreeingEditControl::Agree = true;
         TAgreeingEditControl::Modes.clear();
-        App = std::make_unique<ectest::TAppDouble>();
+        App = std::make_unique<TFrameApp>();
         Device = AddDevice(13, 64);
         Hub = AddUnit(HubType, 1);
         Card = AddUnit(CardType, 3);
@@ -179,10 +224,11 @@ protected:
         return Frame->findChild<T*>(Name);
     }
 
-    // The relations of the card's port.
+    // The relations of the card's port, the card's own lists, further relations and parts.
     std::string CardPort = CardPortOptions;
+    std::string CardLists, Relations, MoreParts;
     std::unique_ptr<vaqtest::THWDBSandbox> Hardware;
-    std::unique_ptr<ectest::TAppDouble> App;
+    std::unique_ptr<TFrameApp> App;
     TUnitEditControlMaker PreviousMaker = nullptr;
     TBaseDevice* Device = nullptr;
     TIOUnit* Hub = nullptr;
@@ -386,6 +432,226 @@ TEST_F(IOConfigFrm, ActionStatesOfTheControllers) {
         EXPECT_EQ(Signals.GetSelectedIndex(), 0);
 }
 
+// "ItemFilter" as the settings keep it (bit 0 always set, so 14 reads 15): the browser filters the parts menu with
+// it (the box's item status is 3), and the "more modules" label shows while one of the four low bits is clear.
+TEST_F(IOConfigFrm, ItemFilterFiltersThePartsMenuAndDecidesTheMoreModulesLabel) {
+    Frame->SetDevice(Device);
+    const struct {
+        int32_t Setting;
+        uint32_t Read;
+        bool Label;
+        qsizetype Entries;
+    } Cases[] = {{15, 15, false, 2}, {14, 15, false, 2},         {13, 13, true, 2},
+                 {7, 7, true, 1},    {-1, 0xFFFFFFFF, false, 2}, {0xFFFF, 0xFFFF, false, 2}};
+    auto* Label = Child<QLabel>("LblOptionDialog");
+    for (const auto& Case : Cases) {
+        ASSERT_TRUE(App->Settings.SetSettings(u"ItemFilter", Case.Setting));
+        Frame->DisableFrame();
+        Frame->EnableFrame();
+        EXPECT_EQ(Browse().GetItemFilter(), Case.Read) << Case.Setting;
+        EXPECT_EQ(!Label->isHidden(), Case.Label) << Case.Setting;
+        Browse().SetFilterObjects([] {
+            Bo_ns::TObjectsList List(nullptr, u"Types");
+            for (uint32_t Type : {CardType, BoxType})
+                List.push_back(Bo_ns::TListObject(Type, UnicodeString(), 0));
+            return List;
+        }());
+        Frame->PopupAddPopup();
+        EXPECT_EQ(Frame->GetAddMenu()->actions().size(), Case.Entries) << Case.Setting;
+    }
+}
+
+// A unit-painter drop of kind 3 that no controller handled moves the browser's selection on to the next row while
+// "AutoSelectNext" is on; other actions, kinds and states leave it.
+TEST_F(IOConfigFrm, ANewUnitDropNotHandledSelectsTheNextRow) {
+    Frame->SetDevice(Device);
+    const struct {
+        int32_t Action;
+        int32_t Kind;
+        int32_t AutoSelectNext;
+        uint8_t State;
+        bool Moves;
+    } Cases[] = {{107, 3, 1, EC_ns::eatActionNotHandled, true},  {108, 3, 1, EC_ns::eatActionNotHandled, true},
+                 {110, 3, 1, EC_ns::eatActionNotHandled, true},  {107, 3, 0, EC_ns::eatActionNotHandled, false},
+                 {107, 5, 1, EC_ns::eatActionNotHandled, false}, {107, 3, 1, EC_ns::eatActionSucceded, false},
+                 {109, 3, 1, EC_ns::eatActionNotHandled, false}};
+    for (const auto& Case : Cases) {
+        ASSERT_TRUE(App->Settings.SetSettings(u"AutoSelectNext", Case.AutoSelectNext));
+        ASSERT_TRUE(SelectRow(Pxd_ns::TVAQEditCtrlIOUnitBrowse::rkUnit, 3));
+        const int32_t Before = Browse().GetSelectedIndex();
+        EC_ns::TVAQUnitDragCtrlObj Drag(nullptr, &Browse());
+        Drag.EditType = Case.Kind;
+        Browse().OnActionState(&Browse(), &Drag, Case.State, Case.Action);
+        EXPECT_EQ(Browse().GetSelectedIndex(), Case.Moves ? Before + 1 : Before) << Case.Action << "/" << Case.Kind;
+        EXPECT_EQ(Browse().GetSelectedCount(), 1);
+    }
+    // At the last row there is no next one.
+    Browse().ClearSelection(false);
+    ASSERT_TRUE(Browse().SelectIndex(Browse().GetObjectCount() - 1));
+    EC_ns::TVAQUnitDragCtrlObj Drag(nullptr, &Browse());
+    Drag.EditType = 3;
+    Browse().OnActionState(&Browse(), &Drag, EC_ns::eatActionNotHandled, 110);
+    EXPECT_EQ(Browse().GetSelectedIndex(), Browse().GetObjectCount() - 1);
+}
+
+// A device that lists the card as its unit type and the hub as a visible one (the box is neither), the hub and the
+// box listed though they carry no signals; the card may be exchanged for the hub and for two parts the database does
+// not know, the box for unknown parts only.
+class IOConfigFrmUnitLists : public IOConfigFrm {
+protected:
+    void SetUp() override {
+        Relations = R"(<RELATION key="IO_UNITS" terms="7101"/><RELATION key="IO_UNITS_VISIBLE" terms="7102"/>
+                       <RELATION key="IO_UNITS_SHOWALWAYS" terms="7102, 7103"/>)";
+        CardLists = R"(<RELATION key="EXCHANGE_TYPES" terms="99999, 7102, 123456"/>)";
+        IOConfigFrm::SetUp();
+    }
+};
+
+TEST_F(IOConfigFrmUnitLists, RemoveIsOfferedForTheListedUnitTypesOnly) {
+    TIOUnit* Box = AddUnit(BoxType, 5);
+    ASSERT_NE(Box, nullptr);
+    Frame->SetDevice(Device);
+    auto* Fake = static_cast<TFakeEditControl*>(Browse().GetUnitEditCtrl(true));
+    ASSERT_NE(Fake, nullptr);
+    Fake->TopLevel = {1, 3, 4, 5};
+    auto* Remove = Child<QWidget>("PanelButtons")->findChild<QPushButton*>("Button1");
+    auto* MenuItem = Child<QAction>("mnuDelete");
+    const struct {
+        TIOUnit* Unit;
+        bool Enabled;
+    } Cases[] = {{Card, true}, {Hub, true}, {Box, false}};
+    for (const auto& Case : Cases) {
+        ASSERT_TRUE(SelectRow(Pxd_ns::TVAQEditCtrlIOUnitBrowse::rkUnit, Case.Unit->GetUnitBlockID()));
+        Vaqforms_ns::WindowActionBinding().UpdateActionsNow();
+        EXPECT_EQ(Frame->DelActnUpdate(), Case.Enabled) << Case.Unit->GetPartNumber();
+        EXPECT_EQ(Remove->isEnabled(), Case.Enabled) << Case.Unit->GetPartNumber();
+        EXPECT_EQ(MenuItem->isEnabled(), Case.Enabled) << Case.Unit->GetPartNumber();
+    }
+    // The button runs the browser's delete.
+    std::vector<int32_t> Run;
+    Browse().OnBeginAction = [&](EC_ns::TVAQEditControllerBase*, int32_t Action, EC_ns::TVAQEditCtrlDragObject*) {
+        Run.push_back(Action);
+        return false;
+    };
+    ASSERT_TRUE(SelectRow(Pxd_ns::TVAQEditCtrlIOUnitBrowse::rkUnit, Card->GetUnitBlockID()));
+    Vaqforms_ns::WindowActionBinding().UpdateActionsNow();
+    QTest::mouseClick(Remove, Qt::LeftButton);
+    EXPECT_EQ(Run, std::vector<int32_t>{7});
+    Browse().OnBeginAction = nullptr;
+}
+
+TEST_F(IOConfigFrmUnitLists, ChangeTypeOffersTheKnownAlternativesAndExchanges) {
+    TIOUnit* Box = AddUnit(BoxType, 5);
+    ASSERT_NE(Box, nullptr);
+    Frame->SetDevice(Device);
+    auto* Change = Child<QMenu>("mnuChange");
+    ASSERT_TRUE(SelectRow(Pxd_ns::TVAQEditCtrlIOUnitBrowse::rkUnit, Card->GetUnitBlockID()));
+    Frame->PopupMenu1Popup();
+    ASSERT_EQ(Change->actions().size(), 1) << "unknown parts give no entry";
+    EXPECT_TRUE(Change->isEnabled());
+    EXPECT_TRUE(Change->actions()[0]->text().startsWith("Test Hub"));
+
+    std::vector<std::pair<uint32_t, uint32_t>> Exchanges; // type, mode
+    Browse().OnBeginAction = [&](EC_ns::TVAQEditControllerBase*, int32_t Action, EC_ns::TVAQEditCtrlDragObject* P) {
+        if (Action == 113 && P != nullptr)
+            Exchanges.push_back({P->GetParameter<uint32_t>(u"TypeID"), P->GetParameter<uint32_t>(u"ModeID")});
+        return false;
+    };
+    Change->actions()[0]->trigger();
+    Browse().OnBeginAction = nullptr;
+    EXPECT_EQ(Exchanges, (std::vector<std::pair<uint32_t, uint32_t>>{{HubType, 0}}));
+
+    // Alternatives the database does not know, or none: nothing to choose.
+    for (TIOUnit* Unit : {Box, Hub}) {
+        ASSERT_TRUE(SelectRow(Pxd_ns::TVAQEditCtrlIOUnitBrowse::rkUnit, Unit->GetUnitBlockID()));
+        Frame->PopupMenu1Popup();
+        EXPECT_TRUE(Change->actions().isEmpty()) << Unit->GetPartNumber();
+        EXPECT_FALSE(Change->isEnabled()) << Unit->GetPartNumber();
+    }
+}
+
+// Two thousand units: the list holds them all, and each popup builds its menus once, of the device's parts only.
+TEST_F(IOConfigFrmUnitLists, ADeviceOfTwoThousandUnits) {
+    for (uint32_t ID = 10; ID < 2010; ++ID)
+        ASSERT_NE(AddUnit(BoxType, ID), nullptr) << ID;
+    Frame->SetDevice(Device);
+    ASSERT_TRUE(SelectRow(Pxd_ns::TVAQEditCtrlIOUnitBrowse::rkUnit, 2009));
+    EXPECT_FALSE(Frame->DelActnUpdate());
+    Frame->PopupMenu1Popup();
+    const size_t Held = Frame->GetMenuEntryCount();
+    Frame->PopupMenu1Popup();
+    Frame->PopupAddPopup();
+    EXPECT_EQ(Child<QMenu>("mnuAdd")->actions().size(), 1) << "the card, the device's one unit type";
+    EXPECT_EQ(Frame->GetAddMenu()->actions().size(), 1);
+    EXPECT_EQ(Frame->GetMenuEntryCount(), Held + 1);
+}
+
+// Parts whose one mode carries a condition: empty, 1, 0, 2, one that does not evaluate, one that reads the device,
+// one that would write the device, and two of 64 KiB (a long disjunction of zeros, a deep nesting). Add entries need
+// the part placeable as well; change entries do not.
+std::string LongCondition(bool Nested) {
+    std::string Text;
+    if (Nested) {
+        Text = std::string(32 * 1024, '(') + "1" + std::string(32 * 1024, ')');
+    } else {
+        Text = "0";
+        while (Text.size() < 64 * 1024)
+            Text += " OR 0";
+    }
+    return Text;
+}
+
+class IOConfigFrmConditions : public IOConfigFrm {
+protected:
+    void SetUp() override {
+        const std::pair<uint32_t, std::string> Parts[] = {{7201, ""},
+                                                          {7202, "1"},
+                                                          {7203, "0"},
+                                                          {7204, "2"},
+                                                          {7205, "(("},
+                                                          {7206, "$LEVELDIGT EQ 0"},
+                                                          {7207, "LEVELDIGT:5"},
+                                                          {7208, LongCondition(false)},
+                                                          {7209, LongCondition(true)}};
+        for (const auto& [Type, Condition] : Parts)
+            MoreParts += ConditionPart(Type, Condition);
+        CardLists = R"(<RELATION key="EXCHANGE_TYPES" terms="7202, 7203"/>)";
+        IOConfigFrm::SetUp();
+    }
+};
+
+TEST_F(IOConfigFrmConditions, AnEntryIsEnabledOnlyWhenItsModesConditionIsOne) {
+    Frame->SetDevice(Device);
+    auto* Fake = static_cast<TFakeEditControl*>(Browse().GetUnitEditCtrl(true));
+    ASSERT_NE(Fake, nullptr);
+    Fake->Placeable = true;
+    Browse().SetFilterObjects([] {
+        Bo_ns::TObjectsList List(nullptr, u"Types");
+        for (uint32_t Type = 7201; Type <= 7209; ++Type)
+            List.push_back(Bo_ns::TListObject(Type, UnicodeString(), 0));
+        return List;
+    }());
+    Frame->PopupAddPopup();
+    const QList<QAction*> Entries = Frame->GetAddMenu()->actions();
+    ASSERT_EQ(Entries.size(), 9);
+    const bool Enabled[] = {true, true, false, false, false, true, false, false, false};
+    for (int N = 0; N < 9; ++N)
+        EXPECT_EQ(Entries[N]->isEnabled(), Enabled[N]) << Entries[N]->objectName().toStdString();
+    EXPECT_EQ(dynamic_cast<Bo_ns::IVAQPropertyManager*>(Device)->GetPropValue<int32_t>(u"LevelDigt"), 0)
+        << "a condition never writes the device";
+
+    // Change entries follow the condition alone; add entries need the part placeable too.
+    Fake->Placeable = false;
+    ASSERT_TRUE(SelectRow(Pxd_ns::TVAQEditCtrlIOUnitBrowse::rkUnit, Card->GetUnitBlockID()));
+    Frame->PopupMenu1Popup();
+    const QList<QAction*> Changes = Child<QMenu>("mnuChange")->actions();
+    ASSERT_EQ(Changes.size(), 2);
+    EXPECT_TRUE(Changes[0]->isEnabled());
+    EXPECT_FALSE(Changes[1]->isEnabled());
+    Frame->PopupAddPopup();
+    EXPECT_FALSE(Frame->GetAddMenu()->actions()[0]->isEnabled());
+}
+
 // ---- the port options
 
 TEST_F(IOConfigFrm, PortPanelsComeFromThePortOrTheDefaults) {
@@ -504,6 +770,30 @@ TEST_F(IOConfigFrm, PortNameAndOptionBox) {
     }
     Box->click();
     EXPECT_EQ(Modes, (std::vector<std::pair<uint32_t, uint32_t>>{{48, 240}, {0, 240}}));
+}
+
+// A box whose expressions would assign to the unit: they are read, never applied, when the port is shown and when
+// the box is clicked.
+class IOConfigFrmAssigningBox : public IOConfigFrm {
+protected:
+    void SetUp() override {
+        CardPort = R"(<RELATION key="PortOptions" terms="UPO_CheckBox1"/>
+<RELATION key="CHECKBOX1" terms="Phantom, MaxLevel3:5, MaxLevel4:7, MaxLevel3:9, 240"/>)";
+        IOConfigFrm::SetUp();
+    }
+};
+
+TEST_F(IOConfigFrmAssigningBox, ShowingAndClickingTheBoxWriteNothingToTheUnit) {
+    ShowPort(Card, 1);
+    TPortOptionsFrm& Port = *Frame->GetPortOptions();
+    ASSERT_EQ(ShownPanels(Port), (std::vector<std::string>{"UPO_Name", "UPO_CheckBox1"}));
+    auto* Props = dynamic_cast<Bo_ns::IVAQPropertyManager*>(Card);
+    EXPECT_EQ(Props->GetPropValue<int32_t>(u"MaxLevel3"), 0);
+    EXPECT_EQ(Props->GetPropValue<int32_t>(u"MaxLevel4"), 0);
+    EXPECT_FALSE(Port.findChild<QCheckBox*>("PO_CB1")->isEnabled());
+    Port.PO_CBClick(0);
+    EXPECT_EQ(Props->GetPropValue<int32_t>(u"MaxLevel3"), 0);
+    EXPECT_TRUE(TAgreeingEditControl::Modes.empty());
 }
 
 // Hardware definitions out of bounds: a port listing 1,000 panel names, boxes of 4, 5 and 1,000 entries naming

@@ -1,8 +1,9 @@
 // The I/O configuration frame and its port options over the real I/O unit controllers and a device whose hub (port 1
 // wired to card 3) and cards 3 and 4 are made from parts imported from XML, the card's port declaring its options and
 // a box, the hub's port none (the global defaults apply): modes and filters applied once, the option frame of the
-// selection, the parts menu freed at each popup, the link request, and a port's panels, buttons, connection requests
-// (the check first, nothing without its consent) and option box.
+// selection, the parts menu freed at each popup and filtered by "ItemFilter", the modes' conditions, Remove and Change
+// Type by the device's lists, the next row after an unhandled drop, the link request, a device of 2,000 units, and a
+// port's panels, buttons, connection requests (the check first, nothing without its consent) and option box.
 #include "Plexor/EditorFrames/Qt/IOConfigFrm.h"
 #include "Plexor/EditorFrames/Qt/IOOptionsFrm.h"
 #include "Plexor/EditorFrames/Qt/PortOptionsFrm.h"

@@ -72,9 +72,14 @@ IPXObject* AsPXO(IBlockObject* Object) {
 
 // The text of the property, empty when the object has none.
 UnicodeString TextProperty(IVAQPropertyManager& Manager, std::u16string_view Name) {
-    if (!Manager.HasProperty(Name, false))
+    // Found once and read as ReadPropValue reads it (an own property comes before an inherited one).
+    const TVAQPropertyRef Property = Manager.FindProperty(Name, false);
+    if (!Property.IsValid())
         return UnicodeString();
-    return Manager.ReadPropValue(Name, false).AsString();
+    TVAQPropertyData Value;
+    Value.SetFlags(pdfFixedKind, false);
+    Property->GetValue(Value);
+    return Value.AsString();
 }
 
 // The number the property holds, or the fallback when the object has none.
@@ -188,8 +193,8 @@ void TKey::DeclareProperties() {
 // ---- where the key sits
 
 ITFTControl* TKey::ParentControl() {
-    IBlockObject* Parent = GetParent();
-    return Parent != nullptr ? dynamic_cast<ITFTControl*>(Parent) : nullptr;
+    // Asked for the number and every text of a key: remembered per kind of parent.
+    return CachedCast<ITFTControl>(GetParent());
 }
 
 IBlockObject* TKey::Grandparent() {
@@ -222,7 +227,7 @@ IKeyCarrier* TKey::GetKeyCarrier() {
                         Result = Hardware->GetUnitKeyCarrier();
             }
         }
-        if (auto* Virtual = Result != nullptr ? dynamic_cast<IVirtualKeysCarrier*>(Result) : nullptr)
+        if (auto* Virtual = Bo_ns::MemoCast<IVirtualKeysCarrier>(Result))
             Result = Virtual->GetKeyCarrierIntf();
     }
     if (ITFTControl* Control = ParentControl())
@@ -477,7 +482,7 @@ UnicodeString TKey::GetTypeTag() {
 // ID. The carrier is found once for both.
 static int32_t ShownKeyNumber(TKey& Key, UnicodeString& Tag) {
     IKeyCarrier* Carrier = Key.GetKeyCarrier();
-    if (Carrier != nullptr && dynamic_cast<IVirtualKeysCarrier*>(Carrier) != nullptr) {
+    if (Bo_ns::MemoCast<IVirtualKeysCarrier>(Carrier) != nullptr) {
         Tag = u"VK";
         if (IPXObject* Object = Carrier->AsPXObject())
             return static_cast<int32_t>(Object->AsBlockObject()->GetID());

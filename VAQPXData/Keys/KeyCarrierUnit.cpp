@@ -219,6 +219,28 @@ IKey* TKeyCarrierUnit::GetKeyByID(uint32_t Number) {
     return Default->GetKeyByID(Definition.Independent ? Definition.Mapped : Number);
 }
 
+TKeyCarrierUnit::TLookups::TLookups(TKeyCarrierUnit& Carrier)
+    : FCarrier(Carrier), FMixer(Carrier.HasMixer()), FOnDefault(Carrier.OnDefaultUnit()) {}
+
+IKey* TKeyCarrierUnit::TLookups::GetKeyByID(uint32_t Number) {
+    if (!FMixer)
+        return nullptr;
+    // Off a default unit an own key answers first (as in GetKeyByID); the rest takes the full way.
+    if (!FOnDefault)
+        if (IKey* Own = CachedCast<IKey>(FCarrier.FKeys->GetByID(Number)))
+            return Own;
+    return FCarrier.GetKeyByID(Number);
+}
+
+IKey* TKeyCarrierUnit::TLookups::GetOrInsertKey(uint32_t Number) {
+    if (!FMixer || Number == 0)
+        return nullptr;
+    // On a default unit and off one, an own key is the answer when there is one.
+    if (IKey* Own = CachedCast<IKey>(FCarrier.FKeys->GetByID(Number)))
+        return Own;
+    return FCarrier.GetOrInsertKey(Number, 0);
+}
+
 IKey* TKeyCarrierUnit::GetKeyByIndex(uint32_t Index) {
     IIOUnit* Unit = GetIOUnit();
     auto* Part = Hwinfo_ns::AsPartInfo(Unit != nullptr ? Unit->GetUnitPartInfo() : nullptr);

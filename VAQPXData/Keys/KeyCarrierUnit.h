@@ -104,6 +104,21 @@ public:
     // Each key of the other carrier: the own key with its number at its position takes its function.
     void CopyKeysFrom(TKeyCarrierUnit* Other);
 
+    // Many look-ups of keys of the unit in a row (the rows of a view): whether the unit has a mixer and whether it is
+    // a default unit are asked once, and a key the unit holds itself is found without anything else. Each answer is
+    // the one GetKeyByID or GetOrInsertKey(Number, 0) gives; live only while the unit's mixer and place stay.
+    class TLookups {
+    public:
+        explicit TLookups(TKeyCarrierUnit& Carrier);
+        IKey* GetKeyByID(uint32_t Number);
+        IKey* GetOrInsertKey(uint32_t Number);
+
+    private:
+        TKeyCarrierUnit& FCarrier;
+        bool FMixer = false;
+        bool FOnDefault = false;
+    };
+
 private:
     // What the part's key element of a number says (a plain key without element).
     struct TKeyDefinition {

@@ -3,6 +3,7 @@
 
 #include "Platform/Format.h"
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Properties/VAQProperty.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
@@ -394,8 +395,9 @@ IBlockObject* TVAQEditControllerBase::ToBlockObject(const TListObject* Entry) {
         return nullptr;
     if (Entry->IsType(typeid(IBlockObject)))
         return Entry->GetObject<IBlockObject>();
+    // Asked for every selected row a slave follows: the cast is remembered per kind of row object.
     if (IVAQEditObject* Edit = Entry->GetEditObject())
-        return dynamic_cast<IBlockObject*>(Edit);
+        return MemoCast<IBlockObject>(Edit);
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQApp.h"
 #include "Shared/Services/VAQServiceThreads.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/Devices/DeviceUnitWalk.h"
@@ -43,7 +44,7 @@ namespace {
 constexpr uint32_t kLateInitLog = 0x400004;
 constexpr uint32_t kJobError = 0x2002;
 // The list tags the signal listing gives a channel, an input logic and an output logic.
-constexpr uint32_t kTagOutputChannel = 0x80000001;
+constexpr uint32_t kTagOutputChannel = TIOUnitSignalNode::OutputChannelKind;
 constexpr uint32_t kTagInputChannel = 0x40000001;
 constexpr uint32_t kTagInputLogic = 0x40000002;
 // Browse word 1 of a node: what kind of signal it names (its list tag).
@@ -262,11 +263,12 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
                 Earlier.emplace(KeyOf(Old->ItemAddr.UnitID, Old->ItemAddr.PortOrItem, Old->BrowseData[kKindWord]),
                                 &Old);
     FNodeDevice = Device;
+    IIOUnit* const ContextUnit = GetContextUnit();
     for (const TListObject& Entry : Signals) {
-        auto* Object = dynamic_cast<IPXObject*>(Entry.GetEditObject());
+        auto* Object = Bo_ns::MemoCast<IPXObject>(Entry.GetEditObject());
         if (Object == nullptr)
             continue;
-        IIOUnit* Unit = GetContextUnit();
+        IIOUnit* Unit = ContextUnit;
         if (Unit == nullptr)
             Unit = Object->GetIOUnit();
         const uint32_t SignalID = Object->AsBlockObject()->GetID();
@@ -302,15 +304,15 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
 IVAQEditObject* TVAQEditCtrlIOUnitSignals::FindSignal(const TCtrlIOUnitBrowseData& Node) {
     IBaseDevice* Device = FNodeDevice;
     IIOUnit* Unit = Device != nullptr ? Device->GetIOUnitByID(Node.ItemAddr.UnitID) : nullptr;
-    auto* Own = Unit != nullptr ? dynamic_cast<TIOUnit*>(Unit) : nullptr;
+    // Asked for every row by the workers and the cell queries: the casts are remembered per kind of object.
+    auto* Own = Bo_ns::MemoCast<TIOUnit>(Unit);
     if (Own == nullptr)
         return nullptr;
     const uint32_t Kind = Node.BrowseData[kKindWord];
     TPXObjectVec* List = Kind == kTagOutputChannel || Kind == kTagInputChannel ? Own->GetChannels()
                          : Kind == kTagInputLogic                              ? Own->GetGPIs()
                                                                                : Own->GetGPOs();
-    IBlockObject* Found = List->GetByID(Node.ItemAddr.PortOrItem);
-    return Found != nullptr ? dynamic_cast<IVAQEditObject*>(Found) : nullptr;
+    return Bo_ns::MemoCast<IVAQEditObject>(List->GetByID(Node.ItemAddr.PortOrItem));
 }
 
 void TVAQEditCtrlIOUnitSignals::LateInitObject(TCtrlIOUnitBrowseData* Node) {
@@ -347,9 +349,9 @@ void TVAQEditCtrlIOUnitSignals::LateInitObject(TCtrlIOUnitBrowseData* Node) {
 void TVAQEditCtrlIOUnitSignals::FillNode(TCtrlIOUnitBrowseData& Node) {
     TUnitListReader Reading(FNodeDevice);
     IVAQEditObject* Signal = FindSignal(Node);
-    if (auto* Channel = Signal != nullptr ? dynamic_cast<TIOChannel*>(Signal) : nullptr)
+    if (auto* Channel = Bo_ns::MemoCast<TIOChannel>(Signal))
         FillChannelNode(Node, *Channel);
-    else if (auto* Logic = Signal != nullptr ? dynamic_cast<TIOLogic*>(Signal) : nullptr)
+    else if (auto* Logic = Bo_ns::MemoCast<TIOLogic>(Signal))
         FillLogicNode(Node, *Logic);
 }
 

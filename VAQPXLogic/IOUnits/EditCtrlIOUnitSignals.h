@@ -42,6 +42,8 @@ class TVAQEditCtrlIOUnitSignals;
 class TIOUnitSignalNode : public Px_ctrls::TCtrlIOUnitBrowseData {
 public:
     static constexpr size_t KindWord = 1;
+    // The kind word of an output channel (the list tag the signal listing gives it).
+    static constexpr uint32_t OutputChannelKind = 0x80000001;
     bool IsSame(Bo_ns::IVAQEditObject* Other) override;
     Bo_ns::IVAQClass* Clone(uint8_t DeepCopy = 0) override;
 };

@@ -4,6 +4,7 @@
 #include "VAQPXLogic/IOUnits/EditCtrlIOUnitSignals.h"
 
 #include "Shared/Services/PX5AppMessages.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOLogic.h"
@@ -524,10 +525,11 @@ void TVAQEditCtrlIOUnitSignals::DoOnNotifyActionState(TVAQEditControllerBase* Se
 
 void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
     // Sorting runs on the rows just listed: their shown objects are the signals as listed.
+    // Asked for every row of every fill: the casts are remembered per kind of object.
     auto ChannelOfRow = [](IVAQEditObject* Row) -> TIOChannel* {
-        auto* Node = Row != nullptr ? dynamic_cast<TCtrlIOUnitBrowseData*>(Row) : nullptr;
+        auto* Node = Bo_ns::MemoCast<TCtrlIOUnitBrowseData>(Row);
         IVAQEditObject* Shown = Node != nullptr ? Node->GetShownObject() : Row;
-        return Shown != nullptr ? dynamic_cast<TIOChannel*>(Shown) : nullptr;
+        return Bo_ns::MemoCast<TIOChannel>(Shown);
     };
     struct TRunKey {
         uint32_t Unit = 0;
@@ -568,7 +570,12 @@ void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
             continue;
         }
         TIOUnit* Unit = Channel->GetOwnerUnit();
-        const TRunKey Here{Unit != nullptr ? Unit->GetUnitBlockID() : 0u, Channel->IsOutputChannel()};
+        // A row of this fill knows its direction from the listing, which tells it by the same test.
+        auto* Node = Bo_ns::MemoCast<TIOUnitSignalNode>(Rows[At].GetEditObject());
+        const bool Output = Node != nullptr
+                                ? Node->BrowseData[TIOUnitSignalNode::KindWord] == TIOUnitSignalNode::OutputChannelKind
+                                : Channel->IsOutputChannel();
+        const TRunKey Here{Unit != nullptr ? Unit->GetUnitBlockID() : 0u, Output};
         if (!InRun || Here.Unit != Key.Unit || Here.Output != Key.Output) {
             EndRun(At);
             InRun = true;

@@ -20,9 +20,12 @@
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Keys/KFCatalogue.h"
+#include "VAQPXData/Keys/KeyCarrierUnit.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 
 #include <exception>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace Pxd_ns {
@@ -109,6 +112,24 @@ IPXObject* PXObjectOf(IKeyCarrier* Carrier) {
         return Object;
     return dynamic_cast<IPXObject*>(Carrier);
 }
+
+// Looks up the listed keys of one carrier one after the other: a unit's carrier through its reader of many keys,
+// any other carrier directly. The answers are the carrier's own.
+class TCarrierKeys {
+public:
+    explicit TCarrierKeys(IKeyCarrier* Carrier) : FCarrier(Carrier) {
+        if (auto* Unit = Carrier != nullptr ? dynamic_cast<TKeyCarrierUnit*>(Carrier) : nullptr)
+            FUnit.emplace(*Unit);
+    }
+    IKey* GetKeyByID(uint32_t Number) { return FUnit ? FUnit->GetKeyByID(Number) : FCarrier->GetKeyByID(Number); }
+    IKey* GetOrInsertKey(uint32_t Number) {
+        return FUnit ? FUnit->GetOrInsertKey(Number) : FCarrier->GetOrInsertKey(Number, 0);
+    }
+
+private:
+    IKeyCarrier* FCarrier;
+    std::optional<TKeyCarrierUnit::TLookups> FUnit;
+};
 
 } // namespace
 
@@ -256,13 +277,22 @@ void TEditControllerKeys::SendEditEvent(uint32_t Event) {
 }
 
 bool TEditControllerKeys::InitContext(TVAQEditControllerBase* Remote) {
+    // Taken once: a later context set filters anew.
+    TFollowed Followed = std::move(FFollowed);
+    FFollowed.reset();
     FPrevKeyCarrier = FKeyCarrier;
     CopyObjectList(FKeyList, FPrevKeyList);
     FKeyList.Clear();
     bool Changed = true;
     if (Remote != nullptr) {
         FKeyCarrier = GetKeyCarrierContextFromEC(Remote, this);
-        ECKeys_FilterKeys(Remote, FKeyList);
+        if (Followed && Followed->first == Remote) {
+            // The master's selection was filtered a moment ago, when its context was asked for.
+            for (TListObject& Entry : Followed->second)
+                FKeyList.push_back(std::move(Entry));
+        } else {
+            ECKeys_FilterKeys(Remote, FKeyList);
+        }
     } else {
         IKeyCarrier* Carrier = ContextCarrier();
         Changed = Carrier != FKeyCarrier;
@@ -280,30 +310,39 @@ bool TEditControllerKeys::InitContext(TVAQEditControllerBase* Remote) {
 }
 
 bool TEditControllerKeys::GetContextFromMaster(TVAQEditControllerBase* Master, IBlockObject*& Out) {
+    FFollowed.reset();
     if (Master == nullptr)
         return false;
     IKeyCarrier* Carrier = GetKeyCarrierContextFromEC(Master, this);
     IPXObject* Object = PXObjectOf(Carrier);
     Out = Object != nullptr ? Object->AsBlockObject() : nullptr;
-    if (Carrier != ContextCarrier())
-        return true;
     TObjectsList Now;
     Now.SetName(u"TmpRmtKeys");
     ECKeys_FilterKeys(Master, Now);
-    if (Now.size() != FKeyList.size())
+    bool Changed = Carrier != ContextCarrier() || Now.size() != FKeyList.size();
+    for (size_t Index = 0; !Changed && Index < Now.size(); ++Index)
+        Changed = Now[Index].id != FKeyList[Index].id;
+    // The context set that follows takes the keys filtered here.
+    if (Changed)
+        FFollowed.emplace(Master, std::move(Now));
+    return Changed;
+}
+
+bool TEditControllerKeys::CheckContext(IBlockObject*& Context) {
+    if (TEditControllerPXBOBase::CheckContext(Context))
         return true;
-    for (size_t Index = 0; Index < Now.size(); ++Index)
-        if (Now[Index].id != FKeyList[Index].id)
-            return true;
+    // Refused: the keys filtered for it are not taken by a later context set.
+    FFollowed.reset();
     return false;
 }
 
 void TEditControllerKeys::FillObjectList(TObjectsList& List, const TListObject* Parent, uint16_t Level) {
     if (FKeyCarrier == nullptr || Parent != nullptr)
         return;
+    TCarrierKeys Keys(FKeyCarrier);
     for (const TListObject& Entry : FKeyList) {
         // The carrier makes a listed key it does not have yet; that is part of showing it, not an edit step.
-        IKey* Key = FKeyCarrier->GetOrInsertKey(Entry.id, 0);
+        IKey* Key = Keys.GetOrInsertKey(Entry.id);
         IVAQEditObject* Object = EditObjectOf(Key);
         if (Object == nullptr)
             continue;
@@ -323,8 +362,10 @@ void TEditControllerKeys::DoAfterContextChanged() {
         for (const TListObject& Entry : FPrevKeyList)
             IDs.push_back(Entry.id);
         FPrevKeyList.Clear();
+        // Deleting keys that are no longer shown changes neither the carrier's mixer nor its place.
+        TCarrierKeys Keys(FPrevKeyCarrier);
         for (const uint32_t ID : IDs) {
-            IKey* Key = FPrevKeyCarrier->GetKeyByID(ID);
+            IKey* Key = Keys.GetKeyByID(ID);
             if (Key == nullptr)
                 continue;
             // The key of the same id at the new carrier counts only when the carrier changed.

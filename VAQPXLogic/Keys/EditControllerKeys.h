@@ -7,6 +7,8 @@
 #include "VAQPXLogic/PX/EditControllerPXBOBase.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace Pxd_ns {
 
@@ -86,6 +88,7 @@ protected:
     UnicodeString GetElementName() override { return u"KeyFunctions"; }
     bool InitContext(EC_ns::TVAQEditControllerBase* Remote) override;
     bool GetContextFromMaster(EC_ns::TVAQEditControllerBase* Master, Bo_ns::IBlockObject*& Out) override;
+    bool CheckContext(Bo_ns::IBlockObject*& Context) override;
     void DoAfterContextChanged() override;
     void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) override;
     bool RemoveListObject(const Bo_ns::TListObject& Entry) override;
@@ -107,6 +110,10 @@ private:
     Bo_ns::TObjectsList FPrevKeyList;
     IKeyCarrier* FKeyCarrier = nullptr;
     IKeyCarrier* FPrevKeyCarrier = nullptr;
+    // The master and the keys of its selection when they differed from the listed ones, kept for the context set
+    // that follows (so that the selection is filtered once per change).
+    using TFollowed = std::optional<std::pair<EC_ns::TVAQEditControllerBase*, Bo_ns::TObjectsList>>;
+    TFollowed FFollowed;
 };
 
 // The object as a key carrier: the carrier itself, or the key carrier of a unit; null otherwise.

@@ -469,6 +469,31 @@ TEST_F(SignalsTest, RunsOfChannelsOutOfTheirDisplayOrderAreSorted) {
     EXPECT_EQ(Order(), Sorted);
 }
 
+// Inputs and outputs of one unit are runs of their own, whether the rows are the list's rows or the channels
+// themselves: an output numbered 1 after two inputs numbered 1 and 2 is in its order.
+TEST_F(SignalsTest, InputsAndOutputsOfAUnitAreSortedAsRunsOfTheirOwn) {
+    Make();
+    const std::pair<const char16_t*, uint32_t> Orders[] = {{u"Mic 1", 1}, {u"Stream In", 2}, {u"Out 1", 1}};
+    for (const auto& [Name, Order] : Orders) {
+        TVAQPropertyInfoTypesEx Info[] = {PropHeld(u"DisplayOrder", ttypUInt32)};
+        Bo_ns::IVAQPropertyManager* Props = Channel(Name)->AsPropertyManager();
+        Props->AddProperties(Info, 1, u"__FIXED_PROP__");
+        Props->SetPropData(u"DisplayOrder", TVAQPropertyData(Order));
+    }
+    for (const bool ListRows : {true, false}) {
+        TObjectsList Rows(nullptr, u"Rows");
+        for (const auto& [Name, Order] : Orders)
+            Rows.push_back(ListRows ? TListObject(Ctrl->GetObjectAt(RowOf(Name)))
+                                    : TListObject(static_cast<IVAQEditObject*>(Channel(Name))));
+        std::vector<IVAQEditObject*> Before;
+        for (const TListObject& Entry : Rows)
+            Before.push_back(Entry.GetEditObject());
+        Ctrl->Sort(Rows);
+        for (size_t Index = 0; Index < Before.size(); ++Index)
+            EXPECT_EQ(Rows[Index].GetEditObject(), Before[Index]) << (ListRows ? "list rows" : "channels") << Index;
+    }
+}
+
 // ---- rebuilds for the fader channels, and the end
 
 class TFaderChsController : public EC_ns::TVAQEditControllerBase {

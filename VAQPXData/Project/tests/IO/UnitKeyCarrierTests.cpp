@@ -198,6 +198,44 @@ TEST_F(UnitKeyCarrier, KeysFoldOntoTheFirstStripOfTheDefaultUnitUnlessIndependen
     EXPECT_EQ(Carrier(Module)->GetKeyByIndex(0), nullptr);
 }
 
+// The reader of many keys answers as the carrier itself: on a default unit, whose own key of a number that folds is
+// not what a look-up finds; on a strip unit that holds its keys there (one forced key of its own); on a key module;
+// without mixer. Keys it makes are made where the carrier makes them.
+TEST_F(UnitKeyCarrier, ALookupOfManyKeysAnswersAsTheCarrier) {
+    TIOUnit* Default = DefaultUnit();
+    TIOUnit* Strip = Unit(3);
+    TIOUnit* Module = Unit(4, StripsType, false);
+    TIOUnit* NoMixer = Unit(6, StripsType, false);
+    IKey* Own13 = Carrier(Default)->GetOrInsertKey(13, 0);
+    Carrier(Default)->GetOrInsertKey(3, 0);
+    Carrier(Default)->GetOrInsertKey(11, 0);
+    ASSERT_NE(Own13, nullptr);
+    ASSERT_NE(Carrier(Default)->GetKeyByID(13), Own13) << "13 folds onto 5 on the default unit";
+    ASSERT_NE(Carrier(Strip)->GetOrInsertKey(6, 1), nullptr);
+    ASSERT_NE(Carrier(Module)->GetOrInsertKey(3, 0), nullptr);
+    ASSERT_NE(Carrier(NoMixer)->GetOrInsertKey(3, 0), nullptr);
+    NoMixer->SetMixerIDRaw(255);
+    for (TIOUnit* Each : {Default, Strip, Module, NoMixer}) {
+        TKeyCarrierUnit::TLookups Lookups(*Carrier(Each));
+        for (uint32_t Number = 0; Number <= 20; ++Number)
+            EXPECT_EQ(Lookups.GetKeyByID(Number), Carrier(Each)->GetKeyByID(Number))
+                << "unit " << Each->GetUnitBlockID() << ", key " << Number;
+    }
+    for (TIOUnit* Each : {Strip, Module, NoMixer, Default}) {
+        TKeyCarrierUnit::TLookups Lookups(*Carrier(Each));
+        for (uint32_t Number = 0; Number <= 20; ++Number) {
+            const uint32_t Before = Carrier(Default)->GetKeyCount() + Carrier(Each)->GetKeyCount();
+            IKey* Made = Lookups.GetOrInsertKey(Number);
+            EXPECT_EQ(Carrier(Each)->GetOrInsertKey(Number, 0), Made)
+                << "unit " << Each->GetUnitBlockID() << ", key " << Number;
+            EXPECT_LE(Carrier(Default)->GetKeyCount() + Carrier(Each)->GetKeyCount(), Before + 2);
+        }
+    }
+    EXPECT_EQ(Own(Strip, 5), nullptr) << "a strip unit's plain key is made on the default unit";
+    EXPECT_NE(Own(Module, 5), nullptr);
+    EXPECT_EQ(Carrier(NoMixer)->GetKeyCount(), 1u);
+}
+
 TEST_F(UnitKeyCarrier, AStripUnitInsertsItsKeysOnTheDefaultUnitUnlessForced) {
     TIOUnit* Default = DefaultUnit();
     TIOUnit* Strip = Unit(3);

@@ -20,7 +20,16 @@ namespace Hwinfo_ns {
 
 namespace {
 std::atomic<IHWInfoDB*> ProcessHWInfoDB{nullptr};
+std::atomic<uint64_t> HWDefinitionsGeneration{1};
 } // namespace
+
+uint64_t GetHWDefinitionsGeneration() noexcept {
+    return HWDefinitionsGeneration.load(std::memory_order_acquire);
+}
+
+void NoteHWDefinitionsChanged() noexcept {
+    HWDefinitionsGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
 
 IHWInfoDB* GetHWInfoDBPtr() noexcept {
     return ProcessHWInfoDB.load(std::memory_order_acquire);

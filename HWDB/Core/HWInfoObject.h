@@ -31,6 +31,12 @@ inline uint32_t HWStringHash(std::u16string_view Name) {
     return HashNormalisedName(NormaliseHWName(Name));
 }
 
+// A count that moves on with every change of hardware definitions already held in memory: a data set loaded, imported
+// or read, a function block's constant or resource set in place. An answer a record keeps for itself remembers the
+// count it was made at and is made again once the count has moved on. Never 0.
+uint64_t GetHWDefinitionsGeneration() noexcept;
+void NoteHWDefinitionsChanged() noexcept;
+
 // The base of every hardware record: a block object with a property manager that finds its data
 // set and the database and looks up language strings and defines there.
 class THWInfo : public IVAQClass, public TBlockObject, public TVAQPropertyManager, public IHWInfo {

@@ -10,6 +10,14 @@
 
 namespace Hwinfo_ns {
 
+// A part's default mode as the catalogue lists it: the mode's "ActiveFctBlockBits" and the item status
+// ("RESOURCE.ITEMSTATUS") of the function blocks they select.
+struct THWPartDefaultMode {
+    uint32_t FctBlockBits = 1;
+    TKindedValue ItemStatus;
+    bool operator==(const THWPartDefaultMode&) const = default;
+};
+
 class IHWPartInfo {
 public:
     // The part as a record of the database (for the queries that take a part).
@@ -38,6 +46,12 @@ public:
     virtual IHWInfo* FindModeRecord(uint32_t Bits) = 0;
     // The constant of the upper-cased name in the first function block the bits select that defines it.
     virtual TKindedValue GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name) = 0;
+    // GetDefaultModeFctBlockBits with the item status of those blocks. A record may keep the answer until the hardware
+    // definitions change.
+    virtual THWPartDefaultMode GetDefaultModeStatus() {
+        const uint32_t Bits = GetDefaultModeFctBlockBits();
+        return {Bits, GetFctBlockConst(Bits, u"RESOURCE.ITEMSTATUS")};
+    }
     // The elements of a type (a function block's container id) in the selected function blocks, one per element id;
     // Out's entries are replaced by them (each entry's object is the element's record). Answers the count.
     virtual int32_t GetUniqueElems(int32_t Type, uint32_t FctBlockBits, TObjectsList* Out) = 0;

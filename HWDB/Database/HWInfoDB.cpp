@@ -260,6 +260,7 @@ bool THWInfoDBImpl::LoadStaged(Platform::TStream& Stream, uint32_t DataSource, U
     // borrows from the others finds them there.
     FDataSets->DoAfterLoading(&Filter);
     FStringLists->DoAfterLoading(&Filter);
+    NoteHWDefinitionsChanged();
     return true;
 }
 
@@ -281,7 +282,10 @@ bool THWInfoDBImpl::InitInternal() {
 }
 
 bool THWInfoDBImpl::ImportArticleData(const UnicodeString& FileName) {
-    return ImportArticleDataFile(*this, FileName);
+    const bool Result = ImportArticleDataFile(*this, FileName);
+    // The file sets item states, powers and weights in the blocks of the set in place.
+    NoteHWDefinitionsChanged();
+    return Result;
 }
 
 bool THWInfoDBImpl::LoadExternal(const UnicodeString& FileName) {
@@ -351,6 +355,8 @@ bool THWInfoDBImpl::ImportXMLSet(uint32_t& Version) {
         FDataSets->Delete(Element);
         throw;
     }
+    // Whatever was asked of the set's records while they were being read is old now.
+    NoteHWDefinitionsChanged();
     if (Code < 100 || Code == 101) {
         UnicodeString Text;
         if (Code == 101) {
@@ -451,7 +457,9 @@ int16_t THWInfoDBImpl::ReadDataSet(Platform::TStream* Stream, IHWInfoRoot* Desti
     if (Stream == nullptr || Destination == nullptr)
         return bfrNoInstance;
     TBinaryFilter32 Filter(Stream, bffOtherPreview, &HWInfoFileVersion);
-    return Filter.Read(u"BO", Destination->GetHWInfo()->GetBlockObjectIntf(), false);
+    const int16_t Result = Filter.Read(u"BO", Destination->GetHWInfo()->GetBlockObjectIntf(), false);
+    NoteHWDefinitionsChanged();
+    return Result;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -191,6 +191,7 @@ void THWFctBlock::SetConstValue(const UnicodeString& Name, int32_t Value) {
         Const->SetPropValue(u"Name", Upper);
     }
     Const->SetPropValue(u"Value", Value);
+    NoteHWDefinitionsChanged();
 }
 
 void THWFctBlock::SetResourceValue(const UnicodeString& Name, int32_t Value) {
@@ -199,6 +200,7 @@ void THWFctBlock::SetResourceValue(const UnicodeString& Name, int32_t Value) {
         return;
     Resource->SetPropValue(u"Name", Name.UpperCase());
     Resource->SetPropValue(u"Value", Value);
+    NoteHWDefinitionsChanged();
 }
 
 } // namespace Hwinfo_ns

@@ -191,6 +191,25 @@ TKindedValue THWPartInfo::GetFctBlockConst(uint32_t FctBlockBits, const UnicodeS
     return Result;
 }
 
+THWPartDefaultMode THWPartInfo::GetDefaultModeStatus() {
+    const uint64_t Now = GetHWDefinitionsGeneration();
+    {
+        TBAutoLock Lock(&FCacheLock, 0, "THWPartInfo::GetDefaultModeStatus");
+        if (FDefaultModeStatusAt == Now)
+            return FDefaultModeStatus;
+    }
+    static const UnicodeString ItemStatus = u"RESOURCE.ITEMSTATUS";
+    const uint32_t Bits = GetDefaultModeFctBlockBits();
+    const THWPartDefaultMode Answer{Bits, GetFctBlockConst(Bits, ItemStatus)};
+    TBAutoLock Lock(&FCacheLock, 1, "THWPartInfo::GetDefaultModeStatus");
+    // Kept only when no change came in while it was made: a change marks whatever was read before it as old.
+    if (GetHWDefinitionsGeneration() == Now) {
+        FDefaultModeStatus = Answer;
+        FDefaultModeStatusAt = Now;
+    }
+    return Answer;
+}
+
 THWFctBlock* THWPartInfo::GetDefaultFctBlock(int32_t ID) {
     auto* Block = Bo_ns::MemoCast<THWFctBlock>(FFctBlocks->GetByIDFast(static_cast<uint32_t>(ID)));
     if (Block != nullptr || ID != 0)

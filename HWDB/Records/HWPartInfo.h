@@ -104,6 +104,8 @@ public:
     IHWInfo* GetView(int32_t ID);
     // The constant of the upper-cased name in the first selected function block that defines it.
     TKindedValue GetFctBlockConst(uint32_t FctBlockBits, const UnicodeString& Name) override;
+    // Kept on the record once asked, until the hardware definitions change (see GetHWDefinitionsGeneration).
+    THWPartDefaultMode GetDefaultModeStatus() override;
     // True when an interface of the default mode's blocks has an "IFType" listed under the relation
     // key "No_InsertConnect_IntfTypes" of the part's data set.
     bool HasNoInsertConnectInterface();
@@ -115,7 +117,10 @@ public:
     // Also fills WizardLabel while that is empty.
     void SetDefaultLabel(const UnicodeString& Label);
     void SetClass(int32_t Class) noexcept { FClass = Class; }
-    void SetDefaultMode(int32_t Mode) noexcept { FDefaultMode = Mode; }
+    void SetDefaultMode(int32_t Mode) noexcept {
+        FDefaultMode = Mode;
+        NoteHWDefinitionsChanged();
+    }
     void SetStripCount(int32_t Count) noexcept { FStripCount = Count; }
     void SetMetaKeyCount(int32_t Count) noexcept { FMetaKeyCount = Count; }
     // The function block with that id; block 0 is created ("(default)") when missing.
@@ -260,6 +265,9 @@ private:
                 static_cast<uint64_t>(Bits) << 32 | Hash};
     }
     Vaqutil_ns::TSRWLock FCacheLock;
+    // The default mode's answer and the definitions' count it was made at (0: none yet), under FCacheLock.
+    THWPartDefaultMode FDefaultModeStatus;
+    uint64_t FDefaultModeStatusAt = 0;
     // A sub-part cycle through this part has been reported.
     bool FSubPartCycleReported = false;
     THWQueryCache FElementCache;

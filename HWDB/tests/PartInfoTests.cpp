@@ -99,6 +99,32 @@ TEST_F(TPartTest, ModesMatchUnderTheirFilterAndBlockConstantsFollowTheBits) {
     EXPECT_EQ(part->GetAllFctBlockBits(), 0x80000005u);
 }
 
+TEST_F(TPartTest, TheDefaultModeAndItsStatusAreKeptUntilTheDefinitionsChange) {
+    THWPartInfo* part = AddPart(AddSet(1), 7);
+    THWFctBlock* block0 = part->GetDefaultFctBlock(0);
+    ASSERT_NE(block0, nullptr);
+    EXPECT_EQ(part->GetDefaultModeStatus(), (THWPartDefaultMode{1, {}}));
+    // A state set in place (as an article file sets it) is seen at the next ask.
+    block0->SetConstValue(u"RESOURCE.ITEMSTATUS", 2);
+    EXPECT_EQ(part->GetDefaultModeStatus(), (THWPartDefaultMode{1, {2, hkvFixed}}));
+    block0->SetConstValue(u"RESOURCE.ITEMSTATUS", 3);
+    EXPECT_EQ(part->GetDefaultModeStatus().ItemStatus.Value, 3);
+
+    // Another default mode selects other blocks and their state.
+    auto* mode = dynamic_cast<THWPartMode*>(part->GetPartModes()->Add(Bo_ns::InvalidIndex));
+    mode->SetID(1, Bo_ns::sidNotify);
+    mode->SetPropValue(u"ActiveFctBlockBits", 0b100u);
+    AddBlock(part, 2)->SetConstValue(u"RESOURCE.ITEMSTATUS", 1);
+    part->SetDefaultMode(1);
+    EXPECT_EQ(part->GetDefaultModeStatus(), (THWPartDefaultMode{0b100, {1, hkvFixed}}));
+
+    // The answer is the record's own until the definitions are marked changed.
+    mode->SetPropValue(u"ActiveFctBlockBits", 0b001u);
+    EXPECT_EQ(part->GetDefaultModeStatus().FctBlockBits, 0b100u);
+    NoteHWDefinitionsChanged();
+    EXPECT_EQ(part->GetDefaultModeStatus(), (THWPartDefaultMode{0b001, {3, hkvFixed}}));
+}
+
 TEST_F(TPartTest, KeyAddressRange) {
     THWInfoRoot* root = AddSet(1);
     THWPartInfo* mapped = AddPart(root, 1);

@@ -30,7 +30,6 @@ namespace {
 // Controller category: level 5 (details) and level 2 (warnings).
 constexpr uint32_t kTreeDetail = 0x20005;
 constexpr uint32_t kTreeWarn = 0x20002;
-const UnicodeString kItemStatus = u"RESOURCE.ITEMSTATUS";
 
 } // namespace
 
@@ -196,9 +195,11 @@ void TCtrlHWPartsTree::FillObjectList(TObjectsList& List, const TListObject* Par
             Node->PartInfo = Hwinfo_ns::AsPartInfo(Ask->GetPartInfo(PartID));
         }
         if (Node->PartInfo != nullptr) {
-            Node->ModeID = Node->PartInfo->GetDefaultModeFctBlockBits();
-            // The record at hand answers the status: no second look-up of the part by its id.
-            const Hwinfo_ns::TKindedValue Status = Node->PartInfo->GetFctBlockConst(Node->ModeID, kItemStatus);
+            // The record answers its default mode and item status together, and keeps them until the definitions
+            // change: a listing asks again for every part it shows.
+            const Hwinfo_ns::THWPartDefaultMode Mode = Node->PartInfo->GetDefaultModeStatus();
+            Node->ModeID = Mode.FctBlockBits;
+            const Hwinfo_ns::TKindedValue& Status = Mode.ItemStatus;
             Node->StatusIcon = Status.IsValid() && Status.Value > 0 ? uint32_t(Status.Value) : 0;
             Node->Caption = Node->PartInfo->GetName();
             FShownParts.push_back({Node->PartID, Node->ModeID, Node->PartInfo});

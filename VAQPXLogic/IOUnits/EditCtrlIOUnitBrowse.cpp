@@ -226,6 +226,8 @@ TCtrlIOUnitBrowseData* TVAQEditCtrlIOUnitBrowse::NewRow(int32_t Kind, uint8_t De
     if (!FSpare.empty()) {
         Row = std::move(FSpare.back());
         FSpare.pop_back();
+        // Emptied as it is taken, while it is about to be written anyway, rather than in a pass of its own.
+        Row->Recycle();
     } else {
         Row = std::make_unique<TCtrlIOUnitBrowseData>();
     }
@@ -242,7 +244,21 @@ TCtrlIOUnitBrowseData* TVAQEditCtrlIOUnitBrowse::NewRow(int32_t Kind, uint8_t De
 }
 
 void TVAQEditCtrlIOUnitBrowse::Push(TObjectsList& List, TCtrlIOUnitBrowseData* Row, uint32_t Tag) {
-    List.push_back(TListObject(static_cast<IVAQEditObject*>(Row), 0, Row->GetName(), Tag));
+    // The entry's name is copied straight from the row's, without a copy in between.
+    List.push_back(TListObject(static_cast<IVAQEditObject*>(Row), 0, Row->GetNameObject().GetStringRef(), Tag));
+}
+
+void TVAQEditCtrlIOUnitBrowse::Push(TObjectsList& List, TCtrlIOUnitBrowseData* Row, uint32_t Tag,
+                                    UnicodeString&& Name) {
+    // The entry is named as the row is: the text the row was named with is taken over when the row holds it as it
+    // stands (a name too long for the row holds less of it).
+    const UnicodeString& Held = Row->GetNameObject().GetStringRef();
+    TListObject Entry(static_cast<IVAQEditObject*>(Row), 0, {}, Tag);
+    if (Name == Held)
+        Entry.name = std::move(Name);
+    else
+        Entry.name = Held;
+    List.push_back(std::move(Entry));
 }
 
 TCtrlIOUnitBrowseData* TVAQEditCtrlIOUnitBrowse::BrowseRowAt(int32_t Row) const {
@@ -254,10 +270,8 @@ void TVAQEditCtrlIOUnitBrowse::RetireRows() {
     if (!IsGUILocked()) {
         // Rows of the fill before last: no list or drag names them any more. They are taken again in their order
         // (the last spare is taken first), so that a fill of the same objects finds each row's name already set.
-        for (auto Row = FRetired.rbegin(); Row != FRetired.rend(); ++Row) {
-            (*Row)->Recycle();
+        for (auto Row = FRetired.rbegin(); Row != FRetired.rend(); ++Row)
             FSpare.push_back(std::move(*Row));
-        }
         FRetired.clear();
     }
     for (auto& Row : FRows)
@@ -379,9 +393,11 @@ void TVAQEditCtrlIOUnitBrowse::AddUnitRow(TObjectsList& List, IIOUnit* Unit, uin
     IPXObject* Object = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
     if (Object == nullptr)
         return;
-    TCtrlIOUnitBrowseData* Row = NewRow(rkUnit, DeviceID, BrowseUnitID(Unit), 0, BrowseUnitLabel(Unit, Details));
+    const uint16_t UnitID = BrowseUnitID(Unit);
+    UnicodeString Label = BrowseUnitLabel(Unit, Details);
+    TCtrlIOUnitBrowseData* Row = NewRow(rkUnit, DeviceID, UnitID, 0, Label);
     Row->SetRefObject(Object);
-    Push(List, Row, BrowseUnitID(Unit));
+    Push(List, Row, UnitID, std::move(Label));
 }
 
 void TVAQEditCtrlIOUnitBrowse::AddPortRows(TObjectsList& List, IBaseDevice* Device, IIOUnit* Unit, bool Partners) {

@@ -110,6 +110,8 @@ private:
     Px_ctrls::TCtrlIOUnitBrowseData* NewRow(int32_t Kind, uint8_t DeviceID, uint16_t UnitID, uint16_t PortOrItem,
                                             const UnicodeString& Name);
     void Push(Bo_ns::TObjectsList& List, Px_ctrls::TCtrlIOUnitBrowseData* Row, uint32_t Tag);
+    // The same with the text the row was just named with, taken over as the entry's name rather than copied.
+    void Push(Bo_ns::TObjectsList& List, Px_ctrls::TCtrlIOUnitBrowseData* Row, uint32_t Tag, UnicodeString&& Name);
     void FillRootRows(Bo_ns::TObjectsList& List);
     void AddDeviceRows(Bo_ns::TObjectsList& List);
     void AddUnitRow(Bo_ns::TObjectsList& List, IIOUnit* Unit, uint8_t DeviceID, bool Details);
@@ -140,7 +142,7 @@ private:
     // of kept and reselected rows may still refer to while a rebuild runs or the GUI is locked.
     std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData>> FRows;
     std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData>> FRetired;
-    // Rows past their retirement, emptied, made into the rows of a later fill.
+    // Rows past their retirement, emptied as a later fill takes them for its own.
     std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData>> FSpare;
 };
 

@@ -16,6 +16,7 @@
 #include "VAQPXLogic/PX/PXCtrlFactory.h"
 
 #include <atomic>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +35,7 @@ const char* const TreeParts = R"(<HARDWARE>
     <DEFINE type="PartType" Name="PB" Value="7502"/>
     <DEFINE type="PartType" Name="PC" Value="7503"/>
     <DEFINE type="resource" Name="ITEMSTATUS"/>
+    <DEFINE type="resource" Name="ARTIKELNUMMER"/>
   </DEFINES>
   <RELATIONS>
     <RELATION key="PARTSROOT" terms="GROUP_A, PART_C, NOFB"/>
@@ -43,7 +45,8 @@ const char* const TreeParts = R"(<HARDWARE>
   <PARTLIST>
     <PART typeid="$PA" name="Part A" defaultlabel="A"><description>Desk of A</description>
       <PARTMODE ID="0" NAME="A" ACTIVEFCTBLOCKS="0"/>
-      <FUNCTIONBLOCK ID="0" NAME="PART_A"><DEFINES><RESOURCE Name="ITEMSTATUS" Value="2"/></DEFINES></FUNCTIONBLOCK>
+      <FUNCTIONBLOCK ID="0" NAME="PART_A"><DEFINES><RESOURCE Name="ITEMSTATUS" Value="2"/>
+        <RESOURCE Name="ARTIKELNUMMER" Value="4711"/></DEFINES></FUNCTIONBLOCK>
     </PART>
     <PART typeid="$PB" name="Part B" defaultlabel="B">
       <PARTMODE ID="0" NAME="B" ACTIVEFCTBLOCKS="0"/>
@@ -337,6 +340,20 @@ TEST_F(HWPartsTreeTest, AnotherDatabaseForgetsThePartsOfTheOldOne) {
     EXPECT_EQ(TFakePictureMaker::Database, nullptr);
     Tree->SetContext(Device);
     EXPECT_EQ(Tree->GetParts().size(), 1u) << "listed again from the database now";
+}
+
+TEST_F(HWPartsTreeTest, AnArticleFileChangesTheStatusesListedAfterIt) {
+    // Each line sets the item state of the part with that article number in place; the next listing shows it.
+    for (const auto& [State, Icon] : {std::pair{"lieferzeit", 1u}, {"standard", 0u}, {"discontinued", 3u}}) {
+        std::ofstream(Hardware->PathOf("articles.txt")) << "4711|Part A|x|1|y|" << State << "|1\n";
+        ASSERT_TRUE(Hardware->Database()->ImportArticleData(u"articles.txt"));
+        Tree->UpdateObjectsList();
+        ASSERT_TRUE(Tree->ExpandRow(0));
+        const int32_t A = RowOf(u"Part A");
+        ASSERT_GE(A, 0);
+        EXPECT_EQ(Node(A)->StatusIcon, Icon) << State;
+        EXPECT_EQ(Node(A)->ModeID, 1u);
+    }
 }
 
 TEST_F(HWPartsTreeTest, CompatibleOnlyAndTheFilterActions) {

@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -139,9 +140,17 @@ TDialogAnswer TDialogAnswer::File(const std::filesystem::path& Name) {
             Files->reject();
             return;
         }
+        const QString FileName = QString::fromStdString(Name.filename().string());
         Files->setDirectory(QString::fromStdString(Name.parent_path().string()));
-        Files->selectFile(QString::fromStdString(Name.filename().string()));
+        Files->selectFile(FileName);
+        // The name is typed into the dialog's name field as a user does: the dialog leaves a focused field alone
+        // and selects only what its folder view has already listed, which it fills on a thread of its own, so a
+        // selection alone could leave the dialog taking the folder instead of the file.
+        if (auto* Edit = Files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            Edit->setText(FileName);
         QMetaObject::invokeMethod(Files, "accept");
+        if (Files->isVisible())
+            throw std::runtime_error("the file dialog did not take \"" + Name.string() + "\"");
     };
     return Answer;
 }

@@ -213,6 +213,18 @@ TEST(IOConfigFlows, AModuleDoubleClickedInTheHardwarePreviewShowsItsUnitOptionsW
         const int Drawn = Page->PreviewUpdates();
         EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Wizard->Controller(), 10, u"FaderCount");
         Driver.Keep("redrawn", QString::number(Page->PreviewUpdates() - Drawn));
+        // The smaller desk keeps the central module in its central slot: drawn again, elsewhere on the page.
+        Pxd_ns::IIOUnit* Central = Wizard->Controller()->FindWizardObject(17);
+        Driver.Keep("central-drawn", Driver.WaitFor(
+                                         [&] {
+                                             const std::optional<QPoint> Now =
+                                                 Central != nullptr ? PlaceOfUnit(*Page->Painter(), *Central)
+                                                                    : std::nullopt;
+                                             return Now.has_value() && *Now != *At;
+                                         },
+                                         20000, "the smaller desk shows no central module")
+                                         ? "yes"
+                                         : "no");
         Driver.Screenshot();
         Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
         Driver.CloseWindow();
@@ -227,6 +239,7 @@ TEST(IOConfigFlows, AModuleDoubleClickedInTheHardwarePreviewShowsItsUnitOptionsW
     EXPECT_EQ(Run.Value("label-after"), "Desk IO");
     EXPECT_EQ(Run.Value("steps"), "1");
     EXPECT_EQ(Run.Value("redrawn"), "1");
+    EXPECT_EQ(Run.Value("central-drawn"), "yes");
     EXPECT_EQ(Run.Value("label-undone"), Run.Value("label-before"));
     EXPECT_EQ(Run.List("lines"), (std::vector<std::string>{"Type: Wizard Central Module",
                                                            "Description: ", "Module Name", "Mounting Location"}));

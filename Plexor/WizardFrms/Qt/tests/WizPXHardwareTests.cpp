@@ -221,6 +221,20 @@ TEST_F(WizardHardware, ADoubleClickOnTheCentralModuleInThePreviewOpensItsIOConfi
 
         // A unit the controller does not answer for (the desk itself) opens nothing.
         EXPECT_EQ(Controller->WizardObjectNumberOf(DeskID), 0u);
+
+        // The console made anew for another fader count keeps the central module in the desk's central slot, where
+        // the preview draws it.
+        for (const uint32_t Faders : {10u, 4u, 16u}) {
+            ASSERT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Controller, Faders, u"FaderCount"));
+            Central = Controller->FindWizardObject(17);
+            ASSERT_NE(Central, nullptr) << Faders;
+            EXPECT_EQ(Desk(Device)->GetPortOf(Central), 1) << Faders;
+            const auto NewDeskID = static_cast<uint16_t>(Desk(Device)->GetUnitBlockID() & 0xFFFF);
+            ASSERT_TRUE(Painter->SetSelectedUnitPort(Pxd_ns::TUnitItemAddr(NewDeskID, 1))) << Faders;
+            EXPECT_EQ(Painter->GetSelectedCmd().RefAddr.UnitID,
+                      static_cast<uint16_t>(Central->GetUnitBlockID() & 0xFFFF))
+                << Faders;
+        }
     });
 }
 

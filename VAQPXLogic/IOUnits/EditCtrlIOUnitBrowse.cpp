@@ -84,6 +84,8 @@ TVAQEditCtrlIOUnitBrowse::TVAQEditCtrlIOUnitBrowse(EC_ns::IVAQEC_Container* Cont
     : TVAQEditCtrlOUnitBase(Container, Init),
       FFltrObjs(std::make_unique<TObjectsList>(nullptr, u"FltrObjs")),
       FVisObjs(std::make_unique<TObjectsList>(nullptr, u"VisObjs")) {
+    // A unit renamed from its row is a step of the project's history.
+    SetActionSet(UndoActions(), {EC_ns::ecaRename});
     if (auto* Own = dynamic_cast<TVAQEditCtrlInitIOUnitBrowse*>(Init)) {
         FItemMask = Own->ItemMask;
         FBrowseMode = Own->BrowseMode <= MaxBrowseMode ? Own->BrowseMode : 0;

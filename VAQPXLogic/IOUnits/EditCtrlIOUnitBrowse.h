@@ -99,6 +99,9 @@ protected:
     bool CanSelectObject(Bo_ns::IVAQEditObject* Object) override;
     void DoInitOptions() override;
     void DoAfterExecuteAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool Succeeded) override;
+    // A rename of one unit row renames the unit the row shows (its row text follows); other renames are the base's.
+    bool DoOnAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled,
+                    bool& UpdateView) override;
     Bo_ns::IVAQEditObject* SetOneProperty(const Bo_ns::TListObject& Row, const UnicodeString& Name,
                                           const Bo_ns::TVAQPropertyData& Value,
                                           const UnicodeString& ValueText) override;

@@ -2,6 +2,7 @@
 // property hook, the painter's pick and the port drags and drops.
 #include "VAQPXLogic/IOUnits/EditCtrlIOUnitBrowse.h"
 
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
@@ -69,6 +70,30 @@ void TVAQEditCtrlIOUnitBrowse::DoAfterExecuteAction(int32_t ActionID, TVAQEditCt
     const int32_t Row = FindIdentRow(Key);
     if (Row >= 0)
         SelectIndex(Row);
+}
+
+bool TVAQEditCtrlIOUnitBrowse::DoOnAction(int32_t ActionID, TVAQEditCtrlDragObject* Parameters, bool& Handled,
+                                          bool& UpdateView) {
+    if (ActionID != EC_ns::ecaRename || GetSelectedList().size() != 1)
+        return TVAQEditCtrlOUnitBase::DoOnAction(ActionID, Parameters, Handled, UpdateView);
+    auto* Row = dynamic_cast<TCtrlIOUnitBrowseData*>(GetFirstSelected());
+    IVAQEditObject* Unit = Row != nullptr && Row->RowKind == rkUnit ? Row->GetShownObject() : nullptr;
+    if (Unit == nullptr || dynamic_cast<IIOUnit*>(Unit) == nullptr)
+        return TVAQEditCtrlOUnitBase::DoOnAction(ActionID, Parameters, Handled, UpdateView);
+    // The row's own name is only what it shows: the unit takes the label, and the row is named from it again.
+    Handled = true;
+    if (Parameters == nullptr)
+        return false;
+    const UnicodeString Label = Parameters->GetParameter<UnicodeString>(u"LabelText");
+    if (Bo_ns::IUndoManager* Undo = GetUndoManager())
+        Undo->SaveObject(dynamic_cast<Bo_ns::IBlockObject*>(Unit), u"Rename", u"Label", Label);
+    if (!Unit->SetLabel(Label))
+        return false;
+    UpdateView = true;
+    TObjectsList Renamed;
+    Renamed.push_back(TListObject(static_cast<IVAQEditObject*>(Row)));
+    NotifyObjectsChanged(EC_ns::ecaRename, Renamed);
+    return true;
 }
 
 IVAQEditObject* TVAQEditCtrlIOUnitBrowse::SetOneProperty(const TListObject& Row, const UnicodeString& Name,

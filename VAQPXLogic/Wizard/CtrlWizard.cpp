@@ -373,6 +373,16 @@ IIOUnit* TEditControllerWizard::FindWizardObject(uint32_t Which) {
     return Data->GetModuleUnit(Which);
 }
 
+uint32_t TEditControllerWizard::WizardObjectNumberOf(uint16_t UnitID) {
+    if (UnitID == 0 || FDevice == nullptr)
+        return 0;
+    for (uint32_t Which : WizardObjectNumbers)
+        if (IIOUnit* Unit = FindWizardObject(Which);
+            Unit != nullptr && static_cast<uint16_t>(Unit->GetUnitBlockID() & 0xFFFF) == UnitID)
+            return Which;
+    return 0;
+}
+
 void TEditControllerWizard::DoHandleECMsg(TECMessage& Message) {
     if (Message.Msg != MsgWizardObject) {
         TEditControllerPXBOBase::DoHandleECMsg(Message);

@@ -52,6 +52,10 @@ public:
     IBaseDevice* GetDevice() const noexcept { return FDevice; }
     // The unit the query answers for the module number without a handler; null without device.
     IIOUnit* FindWizardObject(uint32_t Which);
+    // The module numbers the query answers a unit for, in the order of its table.
+    static constexpr uint32_t WizardObjectNumbers[] = {1, 2, 3, 4, 5, 14, 15, 17, 18, 20, 24, 25};
+    // The first module number whose unit has the unit id (the low word of its block id); 0 for none.
+    uint32_t WizardObjectNumberOf(uint16_t UnitID);
 
 protected:
     uint32_t GetOwnKind() override { return Kind; }

@@ -520,8 +520,10 @@ void TIOConfigFrm::ShowItemOptions(int32_t Kind) {
 void TIOConfigFrm::UpdateCaption() {
     Pxd_ns::IBaseDevice* Device = FBrowse->GetContextDevice();
     auto* Object = Device != nullptr ? dynamic_cast<Pxd_ns::IPXObject*>(Device) : nullptr;
-    const UnicodeString Caption =
-        IOConfigCaption(Object != nullptr ? std::optional<UnicodeString>(Object->GetLabelText()) : std::nullopt);
+    // The device by the name the user gave it (its label).
+    Bo_ns::IVAQEditObject* Named = Object != nullptr ? Object->AsEditObject() : nullptr;
+    const UnicodeString Caption = IOConfigCaption(
+        Object != nullptr ? std::optional<UnicodeString>(Named != nullptr ? Named->GetLabel() : u"") : std::nullopt);
     setWindowTitle(QString::fromStdU16String(Caption));
     SetTopicText(Caption);
     UpdatePopupCaption();

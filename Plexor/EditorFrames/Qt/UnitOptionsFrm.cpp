@@ -351,8 +351,8 @@ void TUnitOptionsFrm::InitOptionPanel(QWidget* Panel) {
     } else if (Name == "UOP_Name" || Name == "UOP_LinkName") {
         QLineEdit* Edit = Name == "UOP_Name" ? FEditName : FLinkName;
         Vaqforms_ns::TECLabelEditGUIProvider* Editor = Name == "UOP_Name" ? FNameEditor.get() : FLinkNameEditor.get();
-        Pxd_ns::IPXObject* Object = FUnit != nullptr ? FUnit->GetUnitPXObject() : nullptr;
-        const UnicodeString Label = Object != nullptr ? Object->GetLabelText() : UnicodeString();
+        // The label the unit was named with, as the unit browser's rows show it.
+        const UnicodeString Label = Own != nullptr ? Own->GetName(false) : UnicodeString();
         if (Editor != nullptr)
             Editor->ShowLabel(Label);
         else

@@ -5,6 +5,7 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "Platform/DebugOutput.h"
+#include "Platform/Messages.h"
 #include "Plexor/WizardFrms/Core/WizardRules.h"
 #include "Shared/Services/VAQEditorContainerProvider.h"
 #include "VAQData/Properties/XMLClassDef.h"
@@ -106,8 +107,9 @@ TWizPXHardwareFrm::TWizPXHardwareFrm(QWidget* Owner) : TPXWizardBase(Owner, Hard
     FPainter = new Pxd_ns::TVAQUnitPainter(FPainterPanel);
     FPainter->setObjectName(QStringLiteral("Painter"));
     PainterLayout->addWidget(FPainter);
-    // The preview takes no mouse input.
-    FPainter->setEnabled(false);
+    // The preview takes no editing: a click picks a place of the drawing, a double click opens the module drawn
+    // there.
+    FPainter->OnDblClick = [this] { PreviewDblClick(); };
     FPainter->SetBackgroundColor(0x666666);
     FPainter->setToolTip(PreviewHint());
 }
@@ -219,6 +221,20 @@ void TWizPXHardwareFrm::ShowUnitIOConfig(Pxd_ns::IIOUnit* Unit) {
     std::unique_ptr<Vaqpopup_ns::TPopupBaseFrame> Frame(Maker(this, WizardDevice(), Unit));
     if (Frame)
         Frame->ShowPopup(QStringLiteral("!L"), true);
+}
+
+void TWizPXHardwareFrm::PreviewDblClick() {
+    if (FHooked == nullptr)
+        return;
+    // A place that shows a unit names it by its reference, any other command by the unit it belongs to.
+    const Pxd_ns::TPaintCmd Picked = FPainter->GetSelectedCmd();
+    const uint16_t Shown = Picked.RefAddr.UnitID;
+    const uint16_t Owner = Picked.PortInfo.UnitID;
+    const uint32_t Which = FHooked->WizardObjectNumberOf(Shown != 0 ? Shown : Owner);
+    if (Which == 0)
+        return;
+    const THandlerScope Scope(*this);
+    ::SendMessage(FHooked->GetMessageWindow(), Pxd_ns::TEditControllerWizard::MsgWizardObject, Which, 0);
 }
 
 void TWizPXHardwareFrm::FocusPage() {

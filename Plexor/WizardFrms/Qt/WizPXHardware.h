@@ -1,7 +1,7 @@
 // TWizPXHardwareFrm, the wizard's "Hardware" page: the editors with which the user chooses the console's hardware
 // (fader count and type, modules) above a preview of the console the wizard built, drawn again when a property that
-// changes the console's shape is set; a unit request of the wizard controller opens that unit's I/O configuration in
-// a pop-up.
+// changes the console's shape is set; a unit request of the wizard controller, such as a double click on a module drawn
+// in the preview, opens that unit's I/O configuration in a pop-up.
 #pragma once
 
 #include "Plexor/WizardFrms/Qt/WizardBase.h"
@@ -49,6 +49,9 @@ public:
                              uint8_t State, int32_t ActionID);
     // The controller's unit request: the unit's I/O configuration in a modal pop-up (nothing for none).
     void ShowUnitIOConfig(Pxd_ns::IIOUnit* Unit);
+    // A double click in the preview: when the place picked shows a module of the wizard's, the controller is asked
+    // for it, and its unit request opens the module's I/O configuration. Anything else opens nothing.
+    void PreviewDblClick();
 
     // The focus to the page when it can take it (no control of the page calls them).
     void cbFaderModulesCloseUp() { FocusPage(); }

@@ -1,19 +1,34 @@
 // The I/O configuration a user reaches from the program's start: a wizard console added and chosen in the tree, its
-// "I/O Settings" tab shows every unit's signals of the console; a signal clicked shows its I/O options.
+// "I/O Settings" tab shows every unit's signals of the console; a signal clicked shows its I/O options; a module
+// double-clicked in the "Hardware" page's preview shows its unit options in a pop-up, where a name typed renames it.
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "FlowDriver.h"
 #include "FlowRun.h"
 #include "Plexor/EditorFrames/Qt/IOConfigFrm.h"
 #include "Plexor/EditorFrames/Qt/IOOptionsFrm.h"
+#include "Plexor/EditorFrames/Qt/UnitOptionsFrm.h"
+#include "Plexor/PX5App.h"
+#include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXSubFrames.h"
+#include "Plexor/WizardFrms/Qt/WizPXHardware.h"
 #include "Plexor/WizardFrms/Qt/WizPXIOConfig.h"
 #include "Plexor/WizardFrms/Qt/WizardFrm.h"
+#include "VAQData/Core/VAQEditObject.h"
+#include "VAQData/Edit/UndoManager.h"
+#include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXLogic/IOUnits/EditCtrlIOUnitBrowse.h"
+#include "VAQPXLogic/Wizard/CtrlWizard.h"
 #include "WizardFlowSupport.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace ioconfigflows {
 
@@ -26,6 +41,43 @@ using Wizardfrms_ns::TWizardFrm;
 namespace {
 
 using flows::FindWizard;
+
+// The console's wizard shown after a new console was added and chosen in the tree; null (and the window closed) when
+// it does not come.
+TWizardFrm* NewConsolesWizard(TFlowDriver& Driver) {
+    Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add NA2 Wizard Config"));
+    if (!Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "no console was added")) {
+        Driver.CloseWindow();
+        return nullptr;
+    }
+    Driver.ClickRow(Driver.TreeRows().front());
+    TWizardFrm* Wizard = nullptr;
+    if (!Driver.WaitFor(
+            [&] {
+                Wizard = FindWizard(Driver.Window());
+                return Wizard != nullptr && Wizard->isVisible();
+            },
+            20000, "the console shows no wizard")) {
+        Driver.CloseWindow();
+        return nullptr;
+    }
+    return Wizard;
+}
+
+QString LabelOf(Pxd_ns::IIOUnit* Unit) {
+    auto* Edit = dynamic_cast<Bo_ns::IVAQEditObject*>(Unit);
+    return Edit != nullptr ? QString::fromStdU16String(Edit->GetLabel()) : QString();
+}
+
+// The middle of the preview's place that shows the unit (the place's click area), in the painter's pixels; none when
+// the preview shows no place for it.
+std::optional<QPoint> PlaceOfUnit(Pxd_ns::TVAQUnitPainter& Painter, Pxd_ns::IIOUnit& Unit) {
+    const auto UnitID = static_cast<uint16_t>(Unit.GetUnitBlockID() & 0xFFFF);
+    for (const Pxd_ns::TUPCellAction& Action : Painter.CellActions())
+        if (Action.ActionType == Pxd_ns::caClick && Action.Cmd != nullptr && Action.Cmd->RefAddr.UnitID == UnitID)
+            return QPoint((Action.Area.left + Action.Area.right) / 2, (Action.Area.top + Action.Area.bottom) / 2);
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -80,6 +132,117 @@ TEST(IOConfigFlows, TheIOSettingsTabShowsTheConsolesSignalsAndASignalsOptions) {
     EXPECT_GT(std::stoi(Run.Value("signals")), 0);
     EXPECT_EQ(Run.Value("options"), "4");
     EXPECT_EQ(Run.Value("options-shown"), "yes");
+}
+
+TEST(IOConfigFlows, AModuleDoubleClickedInTheHardwarePreviewShowsItsUnitOptionsWhereANameRenamesIt) {
+    TFlowSession Session("wizard-unit-options");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        Driver.Window().resize(1093, 749);
+        TWizardFrm* Wizard = NewConsolesWizard(Driver);
+        if (Wizard == nullptr)
+            return;
+        auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXHardwareFrm*>(Wizard->Pages().Current());
+        // The console's internal I/O module (the wizard's module 17): the central module in the desk's central slot.
+        Pxd_ns::IIOUnit* Module = Wizard->Controller()->FindWizardObject(17);
+        // The preview is drawn in the background: its places are there once a pass ended.
+        std::optional<QPoint> At;
+        if (!Driver.WaitFor(
+                [&] {
+                    At = Page != nullptr && Module != nullptr ? PlaceOfUnit(*Page->Painter(), *Module) : std::nullopt;
+                    return At.has_value();
+                },
+                20000, "the hardware page's preview shows no central module")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        Driver.Screenshot(QStringLiteral("preview"));
+        auto* Main = dynamic_cast<Plexor_ns::TPXMainForm*>(&Driver.Window());
+        Bo_ns::IUndoManager* Undo = Main->App()->GetCurrentProject()->GetProjectUndoManager();
+        const auto Steps = [&] {
+            std::vector<Bo_ns::TUndoHistoryLine> Lines;
+            Undo->ListHistory(Lines, 0);
+            return static_cast<qsizetype>(Lines.size());
+        };
+        const qsizetype StepsBefore = Steps();
+        const QString Before = LabelOf(Module);
+        Driver.Keep("label-before", Before);
+
+        // The pop-up: the unit options of the module; a name typed and Enter rename it, the pop-up is closed.
+        Driver.Expect(TDialogAnswer::With(QStringLiteral("the module's I/O configuration"), [&](QWidget& Popup) {
+            Driver.Keep("caption", Popup.windowTitle());
+            Plexor_ns::TIOConfigFrm* Frame = nullptr;
+            for (QWidget* Each : Popup.findChildren<QWidget*>())
+                if (Frame == nullptr)
+                    Frame = dynamic_cast<Plexor_ns::TIOConfigFrm*>(Each);
+            Plexor_ns::TUnitOptionsFrm* Options = Frame != nullptr ? Frame->GetUnitOptions() : nullptr;
+            auto* Name = Options != nullptr ? Options->findChild<QLineEdit*>(QStringLiteral("EditName")) : nullptr;
+            if (!Driver.Check(Name != nullptr && Name->isVisible(), "the pop-up shows no unit options")) {
+                Popup.close();
+                return;
+            }
+            Driver.Keep("mode", QString::number(Frame->GetMode()));
+            Driver.Keep("options", QString::number(Frame->GetShownOptions()));
+            Driver.Keep("name-shown", Name->text());
+            QStringList Lines;
+            for (const QLabel* Label : Options->findChildren<QLabel*>())
+                if (Label->isVisible() && !Label->text().isEmpty())
+                    Lines << Label->text();
+            Driver.Keep("lines", Lines);
+            QTest::mouseClick(Name, Qt::LeftButton);
+            Name->selectAll();
+            QTest::keyClicks(Name, QStringLiteral("Desk IO"));
+            QTest::keyClick(Name, Qt::Key_Return);
+            Driver.Settle();
+            Driver.Keep("label-in-popup", LabelOf(Module));
+            Driver.Keep("name-after-enter", Name->text());
+            Popup.grab().save(QString::fromStdString((flows::ScreenshotFolder() / "unit-options-popup.png").string()));
+            Popup.close();
+        }));
+        QTest::mouseClick(Page->Painter(), Qt::LeftButton, {}, *At);
+        QTest::mouseDClick(Page->Painter(), Qt::LeftButton, {}, *At);
+        Driver.AllDialogsCame("a double click on the central module");
+        Driver.Settle();
+        Driver.Keep("label-after", LabelOf(Module));
+        Driver.Keep("steps", QString::number(Steps() - StepsBefore));
+        // One undo takes the name back.
+        Undo->Undo();
+        Driver.Settle();
+        Driver.Keep("label-undone", LabelOf(Module));
+        // The page still works: a fader count chosen draws the preview again.
+        const int Drawn = Page->PreviewUpdates();
+        EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Wizard->Controller(), 10, u"FaderCount");
+        Driver.Keep("redrawn", QString::number(Page->PreviewUpdates() - Drawn));
+        // The smaller desk keeps the central module in its central slot: drawn again, elsewhere on the page.
+        Pxd_ns::IIOUnit* Central = Wizard->Controller()->FindWizardObject(17);
+        Driver.Keep("central-drawn", Driver.WaitFor(
+                                         [&] {
+                                             const std::optional<QPoint> Now =
+                                                 Central != nullptr ? PlaceOfUnit(*Page->Painter(), *Central)
+                                                                    : std::nullopt;
+                                             return Now.has_value() && *Now != *At;
+                                         },
+                                         20000, "the smaller desk shows no central module")
+                                         ? "yes"
+                                         : "no");
+        Driver.Screenshot();
+        Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("mode"), "2");
+    EXPECT_EQ(Run.Value("options"), "2");
+    // The name field takes 16 characters: the wizard's longer default name is shown cut.
+    EXPECT_EQ(Run.Value("name-shown"), Run.Value("label-before").substr(0, 16));
+    EXPECT_EQ(Run.Value("caption"), "\"Device_1\", Audio and Logic I/O  Configuration");
+    EXPECT_EQ(Run.Value("label-in-popup"), "Desk IO");
+    EXPECT_EQ(Run.Value("label-after"), "Desk IO");
+    EXPECT_EQ(Run.Value("steps"), "1");
+    EXPECT_EQ(Run.Value("redrawn"), "1");
+    EXPECT_EQ(Run.Value("central-drawn"), "yes");
+    EXPECT_EQ(Run.Value("label-undone"), Run.Value("label-before"));
+    EXPECT_EQ(Run.List("lines"), (std::vector<std::string>{"Type: Wizard Central Module",
+                                                           "Description: ", "Module Name", "Mounting Location"}));
 }
 
 } // namespace ioconfigflows

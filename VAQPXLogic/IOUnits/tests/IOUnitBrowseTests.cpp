@@ -2,6 +2,7 @@
 // menu, the port drops and input out of the ordinary.
 #include "VAQPXLogic/IOUnits/tests/BrowseTestSupport.h"
 
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Project/LocationName.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 
@@ -286,6 +287,39 @@ TEST_F(BrowseTest, ARenameRenewsTheRowTextsWithoutARebuild) {
     RowAt(0)->SetRefObject(nullptr);
     Ctrl->UpdateRowText(0);
     EXPECT_EQ(Text(0), u"<NO DataObject>");
+}
+
+// The row only shows the unit: a rename of a unit row names the unit, in one step of the history, and the row follows.
+TEST_F(BrowseTest, ARenameOfAUnitRowNamesTheUnitInOneStep) {
+    Bo_ns::IUndoManager* Undo = Root->GetUndoManager();
+    ASSERT_NE(Undo, nullptr);
+    const auto Steps = [&] {
+        std::vector<Bo_ns::TUndoHistoryLine> Lines;
+        Undo->ListHistory(Lines, 0);
+        return Lines.size();
+    };
+    const auto Rename = [&](const UnicodeString& Label) {
+        EC_ns::TVAQEditCtrlDragObject* Parameters = Ctrl->GetDragObject(EC_ns::ecaRename);
+        Parameters->SetParameter(u"LabelText", Label);
+        const bool Done = Ctrl->ExecuteAction(EC_ns::ecaRename, Parameters);
+        Parameters->Reset();
+        return Done;
+    };
+    // The unit view, as the unit options show it.
+    Show(3, Card);
+    ASSERT_EQ(RowAt(0)->GetShownObject(), static_cast<Bo_ns::IVAQEditObject*>(Card));
+    ASSERT_TRUE(Ctrl->SelectIndex(0));
+    const UnicodeString Before = Card->GetName(false);
+    const size_t StepsBefore = Steps();
+    EXPECT_TRUE(Rename(u"Stage Box"));
+    EXPECT_EQ(Card->GetName(false), u"Stage Box");
+    EXPECT_EQ(Text(0), u"Stage Box");
+    EXPECT_EQ(Steps(), StepsBefore + 1);
+    // The same name again changes nothing and leaves no step.
+    EXPECT_FALSE(Rename(u"Stage Box"));
+    EXPECT_EQ(Steps(), StepsBefore + 1);
+    ASSERT_TRUE(Undo->Undo());
+    EXPECT_EQ(Card->GetName(false), Before);
 }
 
 TEST_F(BrowseTest, AnExtModeWriteInTheUnitViewRebuildsTheRows) {

@@ -411,6 +411,15 @@ TEST_F(WizardTest, FaderKeyChangesOfTheKeysControllerAreMirrored) {
 // The query answers the unit the wizard found for the module number, or the hosting page's answer for it; 0 for any
 // other number and without device.
 TEST_F(WizardTest, TheWizardObjectQueryAnswersTheModules) {
+    // The carried definitions name the central module the internal Multi-IO module 1 (17): a view that shows a unit
+    // finds the number to ask by the unit's id.
+    IIOUnit* Central = Data->GetCentralModulUnit();
+    ASSERT_NE(Central, nullptr);
+    const auto IDOf = [](IIOUnit* Unit) { return static_cast<uint16_t>(Unit->GetUnitBlockID() & 0xFFFF); };
+    EXPECT_EQ(Controller->WizardObjectNumberOf(IDOf(Central)), 17u);
+    EXPECT_EQ(Controller->WizardObjectNumberOf(IDOf(Data->GetKACoreUnit())), 0u);
+    EXPECT_EQ(Controller->WizardObjectNumberOf(0), 0u);
+
     // Stand-ins the query only hands out.
     std::vector<std::unique_ptr<char>> Marks;
     auto Mark = [&] {
@@ -438,18 +447,14 @@ TEST_F(WizardTest, TheWizardObjectQueryAnswersTheModules) {
                                                  {24, Data->GetMultiIOUnit(5)},
                                                  {25, Data->GetMultiIOUnit(6)},
                                                  {6, nullptr},
-                                                 {17, nullptr},
                                                  {0, nullptr},
                                                  {WPARAM(-1), nullptr}};
     for (const auto& [Which, Unit] : Cases)
         EXPECT_EQ(Query(Which), reinterpret_cast<LRESULT>(Unit)) << Which;
-    // 17: the unit whose part the definitions name the internal Multi-IO module 1 of the mode.
-    IIOUnit* Core = Data->GetKACoreUnit();
-    ASSERT_NE(Core, nullptr);
-    Hardware->DataSet()->AddDefine(u"WIZARDTYPE", u"WizMode1_ModIO_Intern_1",
-                                   static_cast<int32_t>(Core->GetPartNumber()));
+    // 17: the unit whose part the definitions name the internal Multi-IO module 1 of the mode (the stand-ins out of
+    // the way, which have no part to ask).
     Data->GetMultiIOUnits().clear();
-    EXPECT_EQ(Query(17), reinterpret_cast<LRESULT>(Core));
+    EXPECT_EQ(Query(17), reinterpret_cast<LRESULT>(Central));
     std::vector<IIOUnit*> Asked;
     Controller->SetObjectQueryHandler([&](IIOUnit* Found) {
         Asked.push_back(Found);

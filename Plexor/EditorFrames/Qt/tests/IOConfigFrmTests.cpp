@@ -248,11 +248,11 @@ TEST_F(IOConfigFrm, ModesSetViewMaskAndPartsAndTheSameModeTwiceDoesNothing) {
     EXPECT_TRUE(Child<QWidget>("PanelButtons")->isVisible());
     EXPECT_EQ(Frame->GetSettingsSection().ToUtf8(), "TIOConfigFrm");
 
+    // The caption names the device by its label.
+    ASSERT_TRUE(dynamic_cast<IPXObject*>(Device)->AsEditObject()->SetLabel(u"Dev"));
     Frame->SetDevice(Device);
     ASSERT_GT(Browse().GetObjectCount(), 0);
-    EXPECT_EQ(Frame->windowTitle(),
-              QString("\"%1\", Audio and Logic I/O  Configuration")
-                  .arg(QString::fromStdU16String(dynamic_cast<IPXObject*>(Device)->GetLabelText())));
+    EXPECT_EQ(Frame->windowTitle(), "\"Dev\", Audio and Logic I/O  Configuration");
     qttest::SaveScreenshot(*Frame, QStringLiteral("io-config"));
 
     // One unit item: only its options.

@@ -163,8 +163,11 @@ TEST_F(UnitOptionsFrm, AModeThatReducesChannelsAsksFirstAndNoLeavesTheUnit) {
 }
 
 TEST_F(UnitOptionsFrm, ReturnInTheNameCommitsItAndSelectsTheText) {
+    // The field shows the label the unit was named with.
+    ASSERT_TRUE(U(DeviceA, 3)->SetLabel(u"Rack 3"));
     SelectUnit(U(DeviceA, 3));
     auto* Name = Frame->findChild<QLineEdit*>("EditName");
+    EXPECT_EQ(Name->text(), "Rack 3");
     Name->setFocus();
     Name->selectAll();
     QTest::keyClicks(Name, "Stage");

@@ -1,6 +1,7 @@
 // The hardware page in the wizard host on the carried wizard console: its editors and preview, one redraw for a
-// fader-count change and none for a module, unit requests and their pop-ups, the callbacks gone with the page, the
-// project without a wizard device, and an undo of a wizard change before the next page reads the wizard data.
+// fader-count change and none for a module, unit requests and their pop-ups, a double click on a module in the
+// preview, the callbacks gone with the page, the project without a wizard device, and an undo of a wizard change before
+// the next page reads the wizard data.
 #include "Plexor/WizardFrms/Qt/tests/WizardTestSupport.h"
 
 #include "Components/Controls/Qt/PopupFrm.h"
@@ -76,7 +77,9 @@ TEST_F(WizardHardware, ThePageShowsItsEditorsAboveAPreviewOfTheConsole) {
         EXPECT_TRUE(Page->SubClientPanel()->isVisible());
         EXPECT_EQ(Page->GetActionLinkName(), u"WizPXSystemFrm");
         Pxd_ns::TVAQUnitPainter* Painter = Page->Painter();
-        EXPECT_FALSE(Painter->isEnabled());
+        // The preview edits nothing, but a place of it can be picked.
+        EXPECT_TRUE(Painter->isEnabled());
+        EXPECT_EQ(Painter->GetEditMode(), Pxd_ns::upeOff);
         EXPECT_EQ(Painter->GetBackgroundColor(), 0x666666u);
         EXPECT_EQ(Painter->toolTip(), QStringLiteral("The console as the wizard builds it"));
         ASSERT_NE(Desk(App.GetWizardDevice()), nullptr);
@@ -185,6 +188,53 @@ TEST_F(WizardHardware, UnitRequestsOpenTheUnitsIOConfigurationInAModalPopupEach)
         Request(Desk(Device));
         Request(Desk(Device));
         EXPECT_EQ(Journal, (std::vector<std::string>{"made", "shown modal", "made", "shown modal"}));
+    });
+}
+
+// The desk's central slot shows the central module, the console's internal I/O module: a double click on it asks the
+// controller for that module, whose unit request opens its I/O configuration; a double click on nothing opens nothing.
+TEST_F(WizardHardware, ADoubleClickOnTheCentralModuleInThePreviewOpensItsIOConfiguration) {
+    Started([&](Plexor_ns::TPX5App& App, Plexor_ns::TPXMainForm&) {
+        Pxd_ns::IBaseDevice* Device = App.GetWizardDevice();
+        THost Host;
+        TWizPXHardwareFrm* Page = Host.Hardware();
+        ASSERT_NE(Page, nullptr);
+        Pxd_ns::TEditControllerWizard* Controller = Host->Controller();
+        Pxd_ns::IIOUnit* Central = Controller->FindWizardObject(17);
+        ASSERT_NE(Central, nullptr);
+        std::vector<std::string> Journal;
+        SetUnitIOConfigMaker([&](QWidget*, Pxd_ns::IBaseDevice* On, Pxd_ns::IIOUnit* Unit) {
+            Journal.push_back(On == Device && Unit == Central ? "central" : "other");
+            return new TIOConfigFrame(Journal);
+        });
+        Pxd_ns::TVAQUnitPainter* Painter = Page->Painter();
+        Painter->DblClickCmd(nullptr);
+        EXPECT_TRUE(Journal.empty()) << "nothing picked";
+
+        const auto DeskID = static_cast<uint16_t>(Desk(Device)->GetUnitBlockID() & 0xFFFF);
+        ASSERT_TRUE(Painter->SetSelectedUnitPort(Pxd_ns::TUnitItemAddr(DeskID, 1)));
+        const auto CentralID = static_cast<uint16_t>(Central->GetUnitBlockID() & 0xFFFF);
+        EXPECT_EQ(Painter->GetSelectedCmd().RefAddr.UnitID, CentralID);
+        EXPECT_EQ(Controller->WizardObjectNumberOf(CentralID), 17u);
+        Painter->DblClickCmd(nullptr);
+        EXPECT_EQ(Journal, (std::vector<std::string>{"central", "shown modal"}));
+
+        // A unit the controller does not answer for (the desk itself) opens nothing.
+        EXPECT_EQ(Controller->WizardObjectNumberOf(DeskID), 0u);
+
+        // The console made anew for another fader count keeps the central module in the desk's central slot, where
+        // the preview draws it.
+        for (const uint32_t Faders : {10u, 4u, 16u}) {
+            ASSERT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<uint32_t>(Controller, Faders, u"FaderCount"));
+            Central = Controller->FindWizardObject(17);
+            ASSERT_NE(Central, nullptr) << Faders;
+            EXPECT_EQ(Desk(Device)->GetPortOf(Central), 1) << Faders;
+            const auto NewDeskID = static_cast<uint16_t>(Desk(Device)->GetUnitBlockID() & 0xFFFF);
+            ASSERT_TRUE(Painter->SetSelectedUnitPort(Pxd_ns::TUnitItemAddr(NewDeskID, 1))) << Faders;
+            EXPECT_EQ(Painter->GetSelectedCmd().RefAddr.UnitID,
+                      static_cast<uint16_t>(Central->GetUnitBlockID() & 0xFFFF))
+                << Faders;
+        }
     });
 }
 

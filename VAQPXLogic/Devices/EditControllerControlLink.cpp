@@ -144,10 +144,13 @@ bool TEditControllerControlLink::CanPaste() {
     TVAQEditClipboard* Clipboard = GetEditClipboard(false);
     if (Clipboard == nullptr || Clipboard->IsEmpty())
         return false;
-    for (const Bo_ns::TListObject& Entry : Clipboard->GetObjects())
+    // Objects deleted since the copy are not pasted and not looked at.
+    Bo_ns::TObjectsList Live;
+    Clipboard->ListLiveObjects(Live);
+    for (const Bo_ns::TListObject& Entry : Live)
         if (!IsControlLink(ToBlockObject(&Entry)))
             return false;
-    return true;
+    return !Live.empty();
 }
 
 bool TEditControllerControlLink::AcceptsPaste(const TVAQEditClipboard& Clipboard) {

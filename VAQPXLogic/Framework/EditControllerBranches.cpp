@@ -130,7 +130,10 @@ bool TVAQEditControllerBlockObject::AcceptsPaste(const TVAQEditClipboard& Clipbo
     auto* VectorBlock = dynamic_cast<IBlockObject*>(Vector);
     if (!VectorBlock)
         return false;
-    for (const TListObject& Entry : Clipboard.GetObjects()) {
+    // Only objects still in their list are looked at: one deleted since the copy is gone and is not pasted.
+    TObjectsList Live;
+    Clipboard.ListLiveObjects(Live);
+    for (const TListObject& Entry : Live) {
         IBlockObject* Block = ToBlockObject(&Entry);
         if (!Block)
             continue;

@@ -347,7 +347,10 @@ bool TEditControllerTFTViewElems::CanPaste() {
     TVAQEditClipboard* Clipboard = GetEditClipboard(false);
     if (Clipboard == nullptr || Clipboard->IsEmpty() || FView == nullptr)
         return false;
-    IBlockObject* First = ToBlockObject(&Clipboard->GetObjects()[0]);
+    // The first object still in its list: one deleted since the copy is not pasted and not looked at.
+    Bo_ns::TObjectsList Live;
+    Clipboard->ListLiveObjects(Live);
+    IBlockObject* First = Live.empty() ? nullptr : ToBlockObject(&Live[0]);
     const Bo_ns::TVAQClassID* ControlClass = FindPXClassID("TTFTControl");
     auto* Identity = First != nullptr ? dynamic_cast<Bo_ns::IVAQClass*>(First) : nullptr;
     const Bo_ns::TVAQClassID* Class =

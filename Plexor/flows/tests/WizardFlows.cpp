@@ -709,7 +709,7 @@ TEST(WizardFlows, TheConsolePageDrawsTheWizardConsoleWithItsEditorsAbove) {
         Driver.CloseWindow();
     });
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
-    EXPECT_EQ(Run.Value("drawn"), "Wizard Console-1") << "the console unit of the wizard";
+    EXPECT_EQ(Run.Value("drawn"), "Wizard Desk 16-1") << "the wizard's desk, its console unit";
     EXPECT_EQ(Run.Value("editors"), "2") << "fader count and module of WIZARD_CONSOLE_TOP";
     EXPECT_EQ(Run.Value("options-hidden"), "yes") << "nothing selected yet";
 }

@@ -116,9 +116,11 @@ TEST_F(WizardSample, TheSampleConsoleIsValidAndFits) {
 }
 
 // The desk is the device's console: its console carries the central and fader modules mounted in the desk's slots,
-// also after the wizard changed the fader count (the desk changes its type and takes the modules again).
+// the central module in the central slot, also after the wizard changed the fader count (the desk changes its type
+// and takes the modules again); a module the wizard adds joins the console's mixer.
 TEST_F(WizardSample, TheDeskIsTheConsoleThatCarriesTheModulesAtEveryFaderCount) {
     BuildSample(2, SampleDesk16);
+    ASSERT_TRUE(Desk->SetMixerID(0));
     StartWizard();
     const auto Mounted = [&] {
         std::vector<uint32_t> IDs;
@@ -138,11 +140,14 @@ TEST_F(WizardSample, TheDeskIsTheConsoleThatCarriesTheModulesAtEveryFaderCount) 
     EXPECT_EQ(Desk->GetPartNumber(), SampleDesk10);
     EXPECT_EQ(Mounted(), (std::vector<uint32_t>{4, 5}));
     ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{16})), prTaken);
+    // The fader modules take the fader slots from the last one on.
     const std::vector<uint32_t> Again = Mounted();
     ASSERT_EQ(Again.size(), 3u);
     EXPECT_EQ(Again[0], 4u);
-    EXPECT_EQ(Again[1], 5u);
-    EXPECT_EQ(Device->GetIOUnitByID(Again[2])->GetPartNumber(), SampleFader) << "the module the wizard added";
+    EXPECT_EQ(Again[2], 5u);
+    IIOUnit* Added = Device->GetIOUnitByID(Again[1]);
+    EXPECT_EQ(Added->GetPartNumber(), SampleFader);
+    EXPECT_EQ(Added->GetUnitMixer(), 0);
 }
 
 // Multi-IO positions 3 and 6 share the ports of fader modules 1 and 2: offered in turn, but not while a fader module
@@ -205,13 +210,16 @@ TEST_F(WizardSample, EveryWizardChangeKeepsTheConsoleValidAndFittingAndUndoes) {
     // One change undone: the console as before it.
     const std::vector<uint8_t> Before = DeviceBytes();
     const uint32_t Units = Device->GetIOUnitCount();
+    ASSERT_FALSE(Data->GetFaderUnits().empty());
+    // The module the wizard added back took the lowest free unit id.
+    const uint32_t LastFader = Data->GetFaderUnits().back()->GetUnitBlockID();
     ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
     ASSERT_EQ(Device->GetIOUnitCount(), Units - 1);
     ASSERT_NE(Root->GetProjectUndoManager(), nullptr);
     EXPECT_TRUE(Root->GetProjectUndoManager()->Undo());
     EXPECT_EQ(Device->GetIOUnitCount(), Units);
     EXPECT_EQ(TypeOfUnit(3), SampleDesk16);
-    EXPECT_EQ(TypeOfUnit(6), SampleFader);
+    EXPECT_EQ(TypeOfUnit(LastFader), SampleFader);
     EXPECT_EQ(DeviceBytes(), Before);
     ExpectValidAndFitting();
 }

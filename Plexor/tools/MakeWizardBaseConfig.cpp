@@ -351,7 +351,7 @@ bool BuildProjectData(TPXProject& Root) {
     return true;
 }
 
-// The console of mode 1: core, console unit, the 16-fader desk, central module, two fader modules and the power
+// The console of mode 1: core, the 16-fader desk (the console unit), central module, two fader modules and the power
 // supplies, connected at the constants' ports; wizard mode 1, type 1, configuration version 1; virtual mixer 0.
 bool BuildConsole(TBaseDevice& Device) {
     auto Insert = [&](const char16_t* Type, const char16_t* ID) -> TIOUnit* {
@@ -375,18 +375,17 @@ bool BuildConsole(TBaseDevice& Device) {
     for (uint32_t Index = Device.GetIOUnits()->Size(); Index-- > 0;)
         Device.GetIOUnits()->Delete(Index);
     TIOUnit* Core = Insert(u"WizMode1_DSPCtrl_Type", u"WizMode1_DSPCtrl_ID");
-    TIOUnit* Console = Insert(u"WizMode1_CONSOLE_Type", u"WizMode1_CONSOLE_ID");
+    // The desk is the console: its mount places carry the central and fader modules.
     TIOUnit* Desk = Insert(u"WizMode1_FaderFrame_16", u"WizMode1_Desk_ID");
     TIOUnit* Central = Insert(u"WizMode1_ModCentral_Type", u"WizMode1_ModCentral_ID");
     TIOUnit* Fader1 = Insert(u"WizMode1_ModFader_Type", u"WizMode1_ModFader_1_ID");
     TIOUnit* Fader2 = Insert(u"WizMode1_ModFader_Type", u"WizMode1_ModFader_2_ID");
-    if (!Core || !Console || !Desk || !Central || !Fader1 || !Fader2) {
+    if (!Core || !Desk || !Central || !Fader1 || !Fader2) {
         std::fprintf(stderr, "a unit of the console could not be made\n");
         return false;
     }
     // The desk takes the central module at its first slot and the fader modules after it.
-    bool Connected = Console->ConnectPort(1, Core, Port(u"WizMode1_CONSOLE_Port"), false) &&
-                     Central->ConnectPort(1, Core, Port(u"WizMode1_ModCentral_Port"), false) &&
+    bool Connected = Central->ConnectPort(1, Core, Port(u"WizMode1_ModCentral_Port"), false) &&
                      Central->ConnectPort(2, Desk, 1, false) &&
                      Fader1->ConnectPort(1, Core, Port(u"WizMode1_ModFader_1_Port"), false) &&
                      Fader1->ConnectPort(2, Desk, 2, false) &&
@@ -405,6 +404,12 @@ bool BuildConsole(TBaseDevice& Device) {
         std::fprintf(stderr, "a unit of the console could not be connected\n");
         return false;
     }
+    // The console and its modules belong to mixer 0, as the modules the wizard adds do.
+    for (TIOUnit* Unit : {Desk, Central, Fader1, Fader2})
+        if (!Unit->SetMixerID(0) && Unit->GetUnitMixer() != 0) {
+            std::fprintf(stderr, "a unit of the console could not join mixer 0\n");
+            return false;
+        }
     return BuildViews(Device, Central, Fader1, Fader2) && BuildMixing(Device, 16);
 }
 

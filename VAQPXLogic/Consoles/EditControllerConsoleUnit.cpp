@@ -109,8 +109,9 @@ TEditControllerConsoleUnit::TEditControllerConsoleUnit(EC_ns::IVAQEC_Container* 
     SetName(u"TEditControllerConsoleUnit");
     SetActionSet(EnabledActions(), {EC_ns::ecaCopy, EC_ns::ecaPaste, EC_ns::ecaCut, ecaConsoleSetControllerModule,
                                     ecaConsoleShowAssignment});
-    SetActionSet(UndoActions(),
-                 {EC_ns::ecaPaste, ecaConsoleSetControllerModule, ecaConsoleChangeGroup, ecaConsoleChangeType});
+    // A module's new description (its label, through the panel options' label editor) is a step of the history too.
+    SetActionSet(UndoActions(), {EC_ns::ecaPaste, EC_ns::ecaRename, ecaConsoleSetControllerModule,
+                                 ecaConsoleChangeGroup, ecaConsoleChangeType});
     SetAutoSelect(std::make_unique<TASCtrlConsole>());
     auto* Own = dynamic_cast<TVAQEditCtrlInitConsUnit*>(Init);
     if (dynamic_cast<TVAQEditCtrlInitIOUnit*>(Init) == nullptr)

@@ -109,6 +109,10 @@ protected:
 
 private:
     void FillConsoleRows(Bo_ns::TObjectsList& List, IConsoleNet* Console);
+    // Rename: the unit of the one selected unit row (the console unit or a module), or null; the unit takes the label
+    // through the label-edit hook, with one step of the history.
+    IPXObject* RenamedUnit();
+    bool RenameUnit(IPXObject& Unit, const UnicodeString& Label, EC_ns::TVAQEditCtrlDragObject* Parameters);
     TBUnitItemIdent* AddIdentRow(Bo_ns::TObjectsList& List, uint16_t UnitID, uint16_t Port, IIOUnit* Ref);
     // Whether any selected row names a module the console carries.
     bool SelectionHoldsModule();

@@ -8,6 +8,7 @@
 #include "Platform/CustomAction.h"
 #include "Platform/Format.h"
 #include "VAQData/Core/VAQClassInfo.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Devices/BaseDevice.h"
 #include "VAQPXData/IO/IOClassIDs.h"
@@ -184,9 +185,35 @@ bool TEditControllerConsoleUnit::DoOnAction(int32_t ActionID, TVAQEditCtrlDragOb
     case ecaConsoleChangeType:
         Handled = true;
         return ChangeType(Parameters);
+    case EC_ns::ecaRename:
+        if (IPXObject* Unit = RenamedUnit(); Unit != nullptr && Parameters != nullptr) {
+            Handled = true;
+            UpdateView = true;
+            return RenameUnit(*Unit, Parameters->GetParameter<UnicodeString>(u"LabelText"), Parameters);
+        }
+        return TEditControllerPXIOUnit::DoOnAction(ActionID, Parameters, Handled, UpdateView);
     default:
         return TEditControllerPXIOUnit::DoOnAction(ActionID, Parameters, Handled, UpdateView);
     }
+}
+
+// ---- rename
+
+IPXObject* TEditControllerConsoleUnit::RenamedUnit() {
+    // The one selected row that stands for the console unit or a module (a unit row), not one of their items.
+    TBUnitItemIdent* Ident = FirstSelectedIdent();
+    if (Ident == nullptr || GetSelectedList().size() != 1 || Ident->GetKind() != TBUnitItemIdent::KindPort)
+        return nullptr;
+    IIOUnit* Unit = GetSelectedUnit();
+    return Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
+}
+
+bool TEditControllerConsoleUnit::RenameUnit(IPXObject& Unit, const UnicodeString& Label,
+                                            TVAQEditCtrlDragObject* Parameters) {
+    // A row is the unit's identifier: the unit takes the label, in one step of the history.
+    if (Bo_ns::IUndoManager* Undo = GetUndoManager())
+        Undo->SaveObject(Unit.AsBlockObject(), u"Rename", u"Label", Label);
+    return DoLabelEdit(Unit.AsEditObject(), Label, Parameters);
 }
 
 // ---- copy, cut and paste

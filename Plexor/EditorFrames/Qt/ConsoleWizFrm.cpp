@@ -191,6 +191,8 @@ void TConsoleWizFrm::ShowActiveConsole() {
     Pxd_ns::IPXHWDBPort* Port = Pxd_ns::GetHWDBPort();
     FPainter->SetDataBase(Port != nullptr ? Port->GetInfoDB() : nullptr);
     FConsoleEC->SetContext(Context);
+    // The console is shown whole: the painter's zoom alone draws a console wider than the view in part.
+    FPainter->FitAndCenterView();
 }
 
 void TConsoleWizFrm::DoEnable() {

@@ -69,12 +69,13 @@ QString LabelOf(Pxd_ns::IIOUnit* Unit) {
     return Edit != nullptr ? QString::fromStdU16String(Edit->GetLabel()) : QString();
 }
 
-// The middle of the preview's place that shows the unit (the place's click area), in the painter's pixels; none when
-// the preview shows no place for it.
+// The middle of the first click area of the preview that shows the unit or belongs to it, in the painter's pixels; none
+// when the preview shows no place for it.
 std::optional<QPoint> PlaceOfUnit(Pxd_ns::TVAQUnitPainter& Painter, Pxd_ns::IIOUnit& Unit) {
     const auto UnitID = static_cast<uint16_t>(Unit.GetUnitBlockID() & 0xFFFF);
     for (const Pxd_ns::TUPCellAction& Action : Painter.CellActions())
-        if (Action.ActionType == Pxd_ns::caClick && Action.Cmd != nullptr && Action.Cmd->RefAddr.UnitID == UnitID)
+        if (Action.ActionType == Pxd_ns::caClick && Action.Cmd != nullptr &&
+            (Action.Cmd->RefAddr.UnitID == UnitID || Action.Cmd->PortInfo.UnitID == UnitID))
             return QPoint((Action.Area.left + Action.Area.right) / 2, (Action.Area.top + Action.Area.bottom) / 2);
     return std::nullopt;
 }

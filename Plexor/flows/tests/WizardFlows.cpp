@@ -2,17 +2,22 @@
 // wizard with its nine tabs and the "Hardware" page; another tab and back makes a new page; the fader count chosen in
 // the page's editor draws the console's preview again.
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPDrawing.h"
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPPaintCmd.h"
 #include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "FlowDriver.h"
 #include "FlowRun.h"
 #include "Platform/Registry.h"
 #include "Plexor/EditorFrames/Qt/ConsoleWizFrm.h"
+#include "Plexor/EditorFrames/Qt/DisplayFrm.h"
 #include "Plexor/EditorFrames/Qt/MixerRestrictionsFrm.h"
 #include "Plexor/EditorFrames/Qt/PanelOptionsFrmNet.h"
 #include "Plexor/EditorFrames/Qt/VAQLogicFrame.h"
 #include "Plexor/EditorFrames/Qt/VAQLogicSources.h"
+#include "Plexor/PX5App.h"
 #include "Plexor/PXConfig.h"
+#include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXSubFrames.h"
 #include "Plexor/WizardFrms/Qt/WizPXAuth.h"
 #include "Plexor/WizardFrms/Qt/WizPXChAssign.h"
@@ -25,6 +30,7 @@
 #include "Plexor/WizardFrms/Qt/WizardFrm.h"
 #include "TestSupport/FontSamples.h"
 #include "TestSupport/LoopbackHttpServer.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Global/PXFileManager.h"
@@ -33,6 +39,7 @@
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQPXLogic/Global/CtrlFiles.h"
@@ -54,6 +61,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace wizardflows {
@@ -709,9 +717,98 @@ TEST(WizardFlows, TheConsolePageDrawsTheWizardConsoleWithItsEditorsAbove) {
         Driver.CloseWindow();
     });
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
-    EXPECT_EQ(Run.Value("drawn"), "Wizard Console-1") << "the console unit of the wizard";
+    EXPECT_EQ(Run.Value("drawn"), "Wizard Desk 16-1") << "the wizard's desk, its console unit";
     EXPECT_EQ(Run.Value("editors"), "2") << "fader count and module of WIZARD_CONSOLE_TOP";
     EXPECT_EQ(Run.Value("options-hidden"), "yes") << "nothing selected yet";
+}
+
+namespace {
+
+// The centre of the first click area of the console drawing that the test picks, inside the painter; (-1, -1) when
+// none.
+QPoint ClickPoint(Pxd_ns::TVAQUnitPainter& Painter, const std::function<bool(const Pxd_ns::TPaintCmd&)>& Picks) {
+    for (const Pxd_ns::TUPCellAction& Action : Painter.CellActions()) {
+        const QPoint Centre((Action.Area.left + Action.Area.right) / 2, (Action.Area.top + Action.Area.bottom) / 2);
+        if (Action.ActionType == Pxd_ns::caClick && Action.Cmd != nullptr && Picks(*Action.Cmd) &&
+            Painter.rect().contains(Centre))
+            return Centre;
+    }
+    return {-1, -1};
+}
+
+QString UnitLabel(Pxd_ns::IIOUnit* Unit) {
+    Pxd_ns::IPXObject* Object = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
+    return Object != nullptr ? QString::fromStdU16String(Object->AsEditObject()->GetLabel()) : QString();
+}
+
+} // namespace
+
+TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescriptionIsOneUndoStep) {
+    TFlowSession Session("panel-options");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        TWizardFrm* Wizard = OpenWizardShown(Driver);
+        if (Wizard == nullptr)
+            return;
+        const auto Close = [&] {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+        };
+        ClickTab(Driver, *Wizard, 3);
+        auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXConsoleFrm*>(Wizard->Pages().Current());
+        auto* Main = dynamic_cast<Plexor_ns::TPXMainForm*>(&Driver.Window());
+        Pxd_ns::IPXProject* Project =
+            Main != nullptr && Main->App() != nullptr ? Main->App()->GetCurrentProject() : nullptr;
+        Bo_ns::IUndoManager* Undo = Project != nullptr ? Project->GetProjectUndoManager() : nullptr;
+        if (!Driver.Check(Page != nullptr && Undo != nullptr, "no console page or no project history"))
+            return Close();
+        Plexor_ns::TConsoleWizFrm* Frame = Page->ConsoleFrame();
+        Pxd_ns::TVAQUnitPainter* Painter = Frame->Painter();
+        Driver.WaitFor([&] { return !Painter->CellActions().empty(); }, 20000, "the console is not drawn");
+        // The desk is the console: its first fader slot holds fader module 1.
+        Pxd_ns::IIOUnit* Console = Painter->GetDrawUnit();
+        Pxd_ns::IIOUnit* Fader = Console != nullptr ? Console->GetConnectedUnit(2) : nullptr;
+        if (!Driver.Check(Fader != nullptr, "the console carries no fader module"))
+            return Close();
+        const auto FaderID = static_cast<uint16_t>(Fader->GetUnitBlockID());
+        const QPoint OnFader = ClickPoint(*Painter, [&](const Pxd_ns::TPaintCmd& Cmd) {
+            return Cmd.PortInfo.UnitID == FaderID && Cmd.IAType == Pxd_ns::ipaLink;
+        });
+        if (!Driver.Check(OnFader.x() >= 0, "fader module 1 is not drawn in the view"))
+            return Close();
+        QTest::mouseClick(Painter, Qt::LeftButton, {}, OnFader);
+        Driver.Settle();
+        Plexor_ns::TPanelOptionsFrmNet* Options = Frame->PanelOptionsFrame();
+        Driver.WaitFor([&] { return Options->isVisible(); }, 5000, "the module's options are not shown");
+        Driver.Keep("options-unit", Options->GetObject() == Fader ? "fader module 1" : "another");
+        Driver.Keep("display-hidden", Frame->DisplayFrame()->isHidden() ? "yes" : "no");
+        auto* Description = Options->findChild<QLineEdit*>(QStringLiteral("Description"));
+        auto* Type = Options->findChild<QLineEdit*>(QStringLiteral("ModuleType"));
+        Driver.Keep("type", Type != nullptr ? Type->text() : QString());
+        Driver.Screenshot();
+        // The module's description typed over and taken by Enter: its label, one step of the project's history.
+        const auto Steps = [&] {
+            std::vector<Bo_ns::TUndoHistoryLine> Lines;
+            Undo->ListHistory(Lines, 0);
+            return Lines.size();
+        };
+        const size_t Before = Steps();
+        if (Driver.Check(Description != nullptr && Description->isVisible(), "the options show no description")) {
+            QTest::mouseClick(Description, Qt::LeftButton);
+            Description->selectAll();
+            QTest::keyClicks(Description, QStringLiteral("Strings"));
+            QTest::keyClick(Description, Qt::Key_Return);
+            Driver.Settle();
+        }
+        Driver.Keep("label", UnitLabel(Fader));
+        Driver.Keep("steps", QString::number(Steps() - Before));
+        Close();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("options-unit"), "fader module 1");
+    EXPECT_EQ(Run.Value("display-hidden"), "yes");
+    EXPECT_EQ(Run.Value("type"), "Wizard Fader Module");
+    EXPECT_EQ(Run.Value("label"), "Strings");
+    EXPECT_EQ(Run.Value("steps"), "1");
 }
 
 TEST(WizardFlows, TheAuthorisationPageMakesAFunctionAvailableToAGroupInTheProject) {

@@ -962,7 +962,8 @@ TEST_F(CarriedWizard, TheCarriedConsoleComesUpValidFittingAndComplete) {
     EXPECT_EQ(Device->GetPropValue<uint32_t>(u"WizMode"), 1u);
     EXPECT_EQ(Device->GetPropValue<uint32_t>(u"WizardsConfigVersion"), Version);
     EXPECT_EQ(Device->GetPropText(u"ProjectID", nullptr, u""), Root()->GetPropText(u"ProjectID", nullptr, u""));
-    EXPECT_GE(Device->GetIOUnitCount(), 8u);
+    EXPECT_GE(Device->GetIOUnitCount(),
+              7u); // core, desk (the console), central module, two fader modules, two supplies
     EXPECT_EQ(Device->GetVirtualMixerCount(), 1u);
     // The carried item takes its own configuration version and refuses a newer one.
     EXPECT_TRUE(Helper->UpdatePreConfig(Device->GetPropValue<uint32_t>(u"WizardsConfigVersion")));

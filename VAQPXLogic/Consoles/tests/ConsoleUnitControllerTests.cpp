@@ -1,9 +1,10 @@
-// Tests of the console unit controller: its rows, the automatic selection, copy, cut and paste of modules, the group
-// and size selectors, the controller assignment, the end of an edit, the key carrier query, the frames' calls and
-// the view set-up.
+// Tests of the console unit controller: its rows, the automatic selection, copy, cut and paste of modules, a unit's
+// rename, the group and size selectors, the controller assignment, the end of an edit, the key carrier query, the
+// frames' calls and the view set-up.
 #include "VAQPXLogic/Consoles/tests/ConsoleUnitTestSupport.h"
 
 #include "Platform/Messages.h"
+#include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXLogic/Consoles/EditControllerConsoles.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
@@ -172,6 +173,41 @@ TEST_F(ConsoleUnitTest, APasteWhoseSecondPairFailsKeepsTheFirst) {
 // The groups sorted by id with their texts and the current group selected; the sizes of the current group with the
 // mode named only for a non-zero mode id and the console's current type and mode selected; without a current group
 // the size selector shows its placeholder and both are disabled.
+// A rename (the label editor of the panel options) of a unit row labels that unit, the console unit or a module, in
+// one step of the history; the row of an item is left to the framework and labels no unit.
+TEST_F(ConsoleUnitTest, ARenameOfAUnitRowLabelsTheUnitInOneStep) {
+    BuildConsole();
+    Show();
+    Bo_ns::IUndoManager* Undo = Ctrl->GetUndoManager();
+    ASSERT_NE(Undo, nullptr);
+    const auto Steps = [&] {
+        std::vector<Bo_ns::TUndoHistoryLine> Lines;
+        Undo->ListHistory(Lines, 0);
+        return Lines.size();
+    };
+    const auto Rename = [&](const char* Row, const char16_t* Text) {
+        SelectRows({Row});
+        EC_ns::TVAQEditCtrlDragObject* Parameters = Ctrl->GetDragObject(EC_ns::ecaRename);
+        Parameters->SetParameter(u"LabelText", UnicodeString(Text));
+        return Ctrl->ExecuteAction(EC_ns::ecaRename, Parameters);
+    };
+    const auto Label = [&](uint32_t ID) { return Unit(ID)->GetPropText(u"Label", nullptr, u"").ToUtf8(); };
+    struct TCase {
+        const char* Row;
+        uint32_t ID;
+        const char16_t* Text;
+    };
+    for (const TCase& Case : {TCase{"10/1", 10, u"Strings"}, TCase{"12/1", 12, u"Inner"}, TCase{"1/0", 1, u"Desk"}}) {
+        const size_t Before = Steps();
+        EXPECT_TRUE(Rename(Case.Row, Case.Text)) << Case.Row;
+        EXPECT_EQ(Label(Case.ID), UnicodeString(Case.Text).ToUtf8()) << Case.Row;
+        EXPECT_EQ(Steps(), Before + 1) << Case.Row;
+    }
+    const std::string Carrier = Label(12);
+    Rename("12.k1", u"Key");
+    EXPECT_EQ(Label(12), Carrier);
+}
+
 TEST_F(ConsoleUnitTest, TheSelectorsShowTheGroupsAndTheSizesOfTheCurrentGroup) {
     BuildConsole();
     TVAQEditCtrlInitConsUnit Init(nullptr, nullptr, IOUnitItemKeys, &Group, &Size);

@@ -405,11 +405,15 @@ void TVAQUnitPainter::DoHandleMouseDown(Basecontrol::TMouseButton Button, Baseco
     }
     const uint32_t Active = GetActivePainterModes(), Enabled = GetEnabledPainterModes();
     if (Shift == Basecontrol::ssLeft) {
-        if ((Active & upePan) != 0 || (Enabled & upePanOnKey) != 0) {
+        // With the pan tool on, the press only pans. A painter that merely allows panning by the left button (pan on
+        // key) pans and still picks the item under the mouse: otherwise no press of it could ever select.
+        if ((Active & upePan) != 0) {
             StartPanning();
             return;
         }
-        if ((Active & Enabled & upeZoomClipRect) != 0) {
+        if ((Enabled & upePanOnKey) != 0) {
+            StartPanning();
+        } else if ((Active & Enabled & upeZoomClipRect) != 0) {
             AddZoom2ClipRectCmd();
             return;
         }

@@ -203,6 +203,20 @@ TEST_F(UnitPainterViewTest, APanDragMovesFromTheFourthPixelWithItsCursors) {
     QTest::mouseRelease(&p, Qt::LeftButton, Qt::NoModifier, QPoint(110, 100));
 }
 
+// A painter whose enabled modes let the left button pan (a console frame's) still picks by that button: the press
+// that starts the pan selects the item under the mouse.
+TEST_F(UnitPainterViewTest, APressThatStartsAPanOnTheKeyStillPicksTheItemUnderIt) {
+    TVAQUnitPainter& p = Make(800, 600, 1000, 500);
+    p.SetSelectableTypes(ipaLink);
+    p.SetEnabledPainterMode(upePanOnKey, true);
+    p.SetRegisterAction(true);
+    ShowAndPass();
+    QTest::mousePress(&p, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_TRUE(p.GetPanOn());
+    EXPECT_EQ(int{p.GetSelectedIdent().PortOrItem}, 3);
+    QTest::mouseRelease(&p, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+}
+
 TEST_F(UnitPainterViewTest, KeysMoveAndZoomOnlyWhenEnabled) {
     TVAQUnitPainter& p = Make(800, 600, 4000, 2000);
     p.PositionView({-1000, -500});

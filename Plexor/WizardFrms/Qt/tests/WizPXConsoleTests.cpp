@@ -235,13 +235,11 @@ TEST_F(ConsolePageTest, AnActionThatEndsWithItsResultSetRedrawsTheConsoleOnce) {
         Pxd_ns::TEditControllerWizard* Wizard = Host->Controller();
         Pxd_ns::TEditControllerKeys* Keys = Page->ConsoleFrame()->GetKeysEC();
         Pxd_ns::TEditControllerConsoleUnit& Console = *Page->ConsoleFrame()->GetConsoleEC();
-        // The console's own key carrier. The carried console has no key and belongs to no mixer; given the device's
-        // mixer 0, its carrier makes key 1.
+        // The console's own key carrier. The carried console has no key; in the device's mixer 0, its carrier makes
+        // key 1.
         auto* Unit = dynamic_cast<Pxd_ns::IIOUnit*>(Console.GetContext());
         ASSERT_NE(Unit, nullptr);
-        auto* UnitObject = dynamic_cast<Pxd_ns::IPXObject*>(Unit);
-        ASSERT_NE(UnitObject, nullptr);
-        ASSERT_TRUE(UnitObject->AsPropertyManager()->SetPropValue(u"MixerID", 0));
+        ASSERT_EQ(Unit->GetUnitMixer(), 0);
         Pxd_ns::IKeyCarrier* Carrier = Unit->GetUnitKeyCarrier();
         ASSERT_NE(Carrier, nullptr);
         auto* Key = dynamic_cast<Bo_ns::IVAQEditObject*>(Carrier->GetOrInsertKey(1, 0));

@@ -211,10 +211,16 @@ TEST_F(WizardHardware, ADoubleClickOnTheCentralModuleInThePreviewOpensItsIOConfi
         Painter->DblClickCmd(nullptr);
         EXPECT_TRUE(Journal.empty()) << "nothing picked";
 
+        // The unit a picked command stands for, as the page reads it: the unit a place shows, else the command's own.
+        const auto PickedUnit = [&] {
+            const Pxd_ns::TPaintCmd Picked = Painter->GetSelectedCmd();
+            return Picked.RefAddr.UnitID != 0 ? Picked.RefAddr.UnitID : Picked.PortInfo.UnitID;
+        };
         const auto DeskID = static_cast<uint16_t>(Desk(Device)->GetUnitBlockID() & 0xFFFF);
-        ASSERT_TRUE(Painter->SetSelectedUnitPort(Pxd_ns::TUnitItemAddr(DeskID, 1)));
         const auto CentralID = static_cast<uint16_t>(Central->GetUnitBlockID() & 0xFFFF);
-        EXPECT_EQ(Painter->GetSelectedCmd().RefAddr.UnitID, CentralID);
+        // The module's face, drawn in the desk's central slot, is picked at the module's desk port.
+        ASSERT_TRUE(Painter->SetSelectedUnitPort(Pxd_ns::TUnitItemAddr(CentralID, 2)));
+        EXPECT_EQ(PickedUnit(), CentralID);
         EXPECT_EQ(Controller->WizardObjectNumberOf(CentralID), 17u);
         Painter->DblClickCmd(nullptr);
         EXPECT_EQ(Journal, (std::vector<std::string>{"central", "shown modal"}));
@@ -229,11 +235,9 @@ TEST_F(WizardHardware, ADoubleClickOnTheCentralModuleInThePreviewOpensItsIOConfi
             Central = Controller->FindWizardObject(17);
             ASSERT_NE(Central, nullptr) << Faders;
             EXPECT_EQ(Desk(Device)->GetPortOf(Central), 1) << Faders;
-            const auto NewDeskID = static_cast<uint16_t>(Desk(Device)->GetUnitBlockID() & 0xFFFF);
-            ASSERT_TRUE(Painter->SetSelectedUnitPort(Pxd_ns::TUnitItemAddr(NewDeskID, 1))) << Faders;
-            EXPECT_EQ(Painter->GetSelectedCmd().RefAddr.UnitID,
-                      static_cast<uint16_t>(Central->GetUnitBlockID() & 0xFFFF))
-                << Faders;
+            const auto NewCentralID = static_cast<uint16_t>(Central->GetUnitBlockID() & 0xFFFF);
+            ASSERT_TRUE(Painter->SetSelectedUnitPort(Pxd_ns::TUnitItemAddr(NewCentralID, 2))) << Faders;
+            EXPECT_EQ(PickedUnit(), NewCentralID) << Faders;
         }
     });
 }

@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t SampleCore = 7101;
 constexpr uint32_t SampleCoreXL = 7102;
-constexpr uint32_t SampleConsole = 7105;
 constexpr uint32_t SampleDesk10 = 7111;
 constexpr uint32_t SampleDesk16 = 7112;
 constexpr uint32_t SampleCentral = 7120;
@@ -54,18 +53,17 @@ protected:
         ASSERT_TRUE(Hardware->ImportFolder(Copy.string() + "/"));
         SetHWDBPort(GetProcessHWDBPort());
     }
-    // The units at the ids and core ports of the sample's wizard constants: core 1, console 2, desk 3, central
-    // module 4 at port 10, the fader modules 5 and 6 at ports 11 and 12, power supplies 7 and 8 at 40 and 41.
+    // The units at the ids and core ports of the sample's wizard constants: core 1, the desk 3 (the console unit),
+    // central module 4 at port 10, the fader modules 5 and 6 at ports 11 and 12, power supplies 7 and 8 at 40 and
+    // 41; the modules mounted in the desk's slots.
     void BuildSample(uint32_t FaderModules, uint32_t DeskType) {
         if (Device->GetVirtualMixerCount() == 0) {
             ASSERT_NE(Device->AddVirtualMixer(), nullptr);
         }
         Core = Add(SampleCore, 1);
-        TIOUnit* Console = Add(SampleConsole, 2);
         Desk = Add(DeskType, 3);
         Central = Add(SampleCentral, 4);
-        ASSERT_TRUE(Core && Console && Desk && Central);
-        ASSERT_TRUE(Console->ConnectPort(1, Core, 2, false));
+        ASSERT_TRUE(Core && Desk && Central);
         ASSERT_TRUE(Central->ConnectPort(1, Core, 10, false));
         ASSERT_TRUE(Central->ConnectPort(2, Desk, 1, false));
         for (uint32_t Index = 0; Index < FaderModules; ++Index) {
@@ -115,6 +113,41 @@ TEST_F(WizardSample, TheSampleConsoleIsValidAndFits) {
     // Multi-IO positions 3 and 6 share the fader modules' ports: the first positions are offered, those not.
     EXPECT_TRUE(Data->GetPropValue<bool>(u"MultiIOModule_1_available"));
     EXPECT_FALSE(Data->GetPropValue<bool>(u"MultiIOModule_2_available"));
+}
+
+// The desk is the device's console: its console carries the central and fader modules mounted in the desk's slots,
+// the central module in the central slot, also after the wizard changed the fader count (the desk changes its type
+// and takes the modules again); a module the wizard adds joins the console's mixer.
+TEST_F(WizardSample, TheDeskIsTheConsoleThatCarriesTheModulesAtEveryFaderCount) {
+    BuildSample(2, SampleDesk16);
+    ASSERT_TRUE(Desk->SetMixerID(0));
+    StartWizard();
+    const auto Mounted = [&] {
+        std::vector<uint32_t> IDs;
+        IConsoleNets* Nets = Device->GetConsoleNetList();
+        Nets->BuildNets(nullptr);
+        IConsoleNet* Net = Nets->FindNetOfUnit(Desk);
+        if (Nets->AsObjectVector()->Size() != 1 || Net == nullptr)
+            return IDs;
+        TObjectsList List(nullptr, u"WizSampleMounted");
+        Net->CollectMountedUnits(Desk, List, true);
+        for (const TListObject& Entry : List)
+            IDs.push_back(Entry.id);
+        return IDs;
+    };
+    EXPECT_EQ(Mounted(), (std::vector<uint32_t>{4, 5, 6}));
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
+    EXPECT_EQ(Desk->GetPartNumber(), SampleDesk10);
+    EXPECT_EQ(Mounted(), (std::vector<uint32_t>{4, 5}));
+    ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{16})), prTaken);
+    // The fader modules take the fader slots from the last one on.
+    const std::vector<uint32_t> Again = Mounted();
+    ASSERT_EQ(Again.size(), 3u);
+    EXPECT_EQ(Again[0], 4u);
+    EXPECT_EQ(Again[2], 5u);
+    IIOUnit* Added = Device->GetIOUnitByID(Again[1]);
+    EXPECT_EQ(Added->GetPartNumber(), SampleFader);
+    EXPECT_EQ(Added->GetUnitMixer(), 0);
 }
 
 // Multi-IO positions 3 and 6 share the ports of fader modules 1 and 2: offered in turn, but not while a fader module
@@ -177,13 +210,16 @@ TEST_F(WizardSample, EveryWizardChangeKeepsTheConsoleValidAndFittingAndUndoes) {
     // One change undone: the console as before it.
     const std::vector<uint8_t> Before = DeviceBytes();
     const uint32_t Units = Device->GetIOUnitCount();
+    ASSERT_FALSE(Data->GetFaderUnits().empty());
+    // The module the wizard added back took the lowest free unit id.
+    const uint32_t LastFader = Data->GetFaderUnits().back()->GetUnitBlockID();
     ASSERT_EQ(Data->SetPropData(u"FaderCount", TVAQPropertyData(uint32_t{10})), prTaken);
     ASSERT_EQ(Device->GetIOUnitCount(), Units - 1);
     ASSERT_NE(Root->GetProjectUndoManager(), nullptr);
     EXPECT_TRUE(Root->GetProjectUndoManager()->Undo());
     EXPECT_EQ(Device->GetIOUnitCount(), Units);
     EXPECT_EQ(TypeOfUnit(3), SampleDesk16);
-    EXPECT_EQ(TypeOfUnit(6), SampleFader);
+    EXPECT_EQ(TypeOfUnit(LastFader), SampleFader);
     EXPECT_EQ(DeviceBytes(), Before);
     ExpectValidAndFitting();
 }

@@ -42,28 +42,6 @@ namespace {
 
 using flows::FindWizard;
 
-// The console's wizard shown after a new console was added and chosen in the tree; null (and the window closed) when
-// it does not come.
-TWizardFrm* NewConsolesWizard(TFlowDriver& Driver) {
-    Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add NA2 Wizard Config"));
-    if (!Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "no console was added")) {
-        Driver.CloseWindow();
-        return nullptr;
-    }
-    Driver.ClickRow(Driver.TreeRows().front());
-    TWizardFrm* Wizard = nullptr;
-    if (!Driver.WaitFor(
-            [&] {
-                Wizard = FindWizard(Driver.Window());
-                return Wizard != nullptr && Wizard->isVisible();
-            },
-            20000, "the console shows no wizard")) {
-        Driver.CloseWindow();
-        return nullptr;
-    }
-    return Wizard;
-}
-
 QString LabelOf(Pxd_ns::IIOUnit* Unit) {
     auto* Edit = dynamic_cast<Bo_ns::IVAQEditObject*>(Unit);
     return Edit != nullptr ? QString::fromStdU16String(Edit->GetLabel()) : QString();
@@ -85,23 +63,9 @@ std::optional<QPoint> PlaceOfUnit(Pxd_ns::TVAQUnitPainter& Painter, Pxd_ns::IIOU
 TEST(IOConfigFlows, TheIOSettingsTabShowsTheConsolesSignalsAndASignalsOptions) {
     TFlowSession Session("io-config-wizard");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        Driver.Window().resize(1093, 749);
-        Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add NA2 Wizard Config"));
-        if (!Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "no console was added")) {
-            Driver.CloseWindow();
+        TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
+        if (Wizard == nullptr)
             return;
-        }
-        Driver.ClickRow(Driver.TreeRows().front());
-        TWizardFrm* Wizard = nullptr;
-        if (!Driver.WaitFor(
-                [&] {
-                    Wizard = FindWizard(Driver.Window());
-                    return Wizard != nullptr && Wizard->isVisible();
-                },
-                20000, "the console shows no wizard")) {
-            Driver.CloseWindow();
-            return;
-        }
         QTabBar* Bar = Wizard->WizardTabs()->TabBar();
         QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(2).center());
         Driver.Settle();
@@ -139,7 +103,7 @@ TEST(IOConfigFlows, AModuleDoubleClickedInTheHardwarePreviewShowsItsUnitOptionsW
     TFlowSession Session("wizard-unit-options");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
         Driver.Window().resize(1093, 749);
-        TWizardFrm* Wizard = NewConsolesWizard(Driver);
+        TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
         if (Wizard == nullptr)
             return;
         auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXHardwareFrm*>(Wizard->Pages().Current());

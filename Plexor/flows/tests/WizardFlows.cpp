@@ -367,28 +367,6 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
 
 namespace {
 
-// A wizard console added and chosen in the tree: its wizard, or null (the failure noted, the window closed).
-TWizardFrm* OpenWizardShown(TFlowDriver& Driver) {
-    Driver.Window().resize(1093, 749);
-    Driver.PopupChoose(QStringLiteral("Add"), QStringLiteral("Add NA2 Wizard Config"));
-    if (!Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "no console was added")) {
-        Driver.CloseWindow();
-        return nullptr;
-    }
-    Driver.ClickRow(Driver.TreeRows().front());
-    TWizardFrm* Wizard = nullptr;
-    if (!Driver.WaitFor(
-            [&] {
-                Wizard = FindWizard(Driver.Window());
-                return Wizard != nullptr && Wizard->isVisible();
-            },
-            20000, "the console shows no wizard")) {
-        Driver.CloseWindow();
-        return nullptr;
-    }
-    return Wizard;
-}
-
 // Writes the program's catalogue settings of the session ("CatalogueServer", "CataloguePinnedCertificate").
 bool UseCatalogueServer(TFlowSession& Session, const UnicodeString& Server, const std::string& Certificate) {
     const std::string Settings = (Session.Dir() / "settings").string();
@@ -455,7 +433,7 @@ TEST(WizardFlows, TheSystemSettingsPageWritesTheSampleRateAndDownloadsACharacter
     const TFlowResult Run = Session.Run(
         {},
         [&](TFlowDriver& Driver) {
-            TWizardFrm* Wizard = OpenWizardShown(Driver);
+            TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
             if (Wizard == nullptr)
                 return;
             ClickTab(Driver, *Wizard, 1);
@@ -515,7 +493,7 @@ TEST(WizardFlows, TheSystemSettingsPageWritesTheSampleRateAndDownloadsACharacter
 TEST(WizardFlows, TheSystemSettingsPageSetsAStateTextAndThePeakMeterColour) {
     TFlowSession Session("wizard-state-indicators");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        TWizardFrm* Wizard = OpenWizardShown(Driver);
+        TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
         if (Wizard == nullptr)
             return;
         ClickTab(Driver, *Wizard, 1);
@@ -604,7 +582,7 @@ TEST(WizardFlows, TheSystemSettingsPageSetsAStateTextAndThePeakMeterColour) {
 TEST(WizardFlows, TheBusesPageSwitchesABussLimiterInTheProject) {
     TFlowSession Session("wizard-buses");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        TWizardFrm* Wizard = OpenWizardShown(Driver);
+        TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
         if (Wizard == nullptr)
             return;
         // "Send logic control" switched on on the hardware page: the console's logic sources are offered.
@@ -692,7 +670,7 @@ TEST(WizardFlows, TheBusesPageSwitchesABussLimiterInTheProject) {
 TEST(WizardFlows, TheConsolePageDrawsTheWizardConsoleWithItsEditorsAbove) {
     TFlowSession Session("wizard-console");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        TWizardFrm* Wizard = OpenWizardShown(Driver);
+        TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
         if (Wizard == nullptr)
             return;
         ClickTab(Driver, *Wizard, 3);
@@ -746,7 +724,7 @@ QString UnitLabel(Pxd_ns::IIOUnit* Unit) {
 TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescriptionIsOneUndoStep) {
     TFlowSession Session("panel-options");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        TWizardFrm* Wizard = OpenWizardShown(Driver);
+        TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
         if (Wizard == nullptr)
             return;
         const auto Close = [&] {
@@ -814,7 +792,7 @@ TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescripti
 TEST(WizardFlows, TheAuthorisationPageMakesAFunctionAvailableToAGroupInTheProject) {
     TFlowSession Session("wizard-authorisation");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        TWizardFrm* Wizard = OpenWizardShown(Driver);
+        TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
         if (Wizard == nullptr)
             return;
         ClickTab(Driver, *Wizard, 8);

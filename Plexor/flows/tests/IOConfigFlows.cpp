@@ -40,8 +40,6 @@ using Wizardfrms_ns::TWizardFrm;
 
 namespace {
 
-using flows::FindWizard;
-
 QString LabelOf(Pxd_ns::IIOUnit* Unit) {
     auto* Edit = dynamic_cast<Bo_ns::IVAQEditObject*>(Unit);
     return Edit != nullptr ? QString::fromStdU16String(Edit->GetLabel()) : QString();

@@ -351,14 +351,13 @@ void TPanelOptionsFrmNet::InitOptionPanel(QWidget* Panel) {
     Bo_ns::IVAQPropertyManager* Manager = ManagerOf(FUnit);
     const bool Was = std::exchange(FFilling, true);
     if (Name == "OP_Description") {
+        // The label the unit was named with (a unit's label text, read by the model for other objects, is empty).
+        Pxd_ns::TIOUnit* Own = Pxd_ns::TIOUnit::AsIOUnit(FUnit);
+        const UnicodeString Label = Own != nullptr ? Own->GetName(false) : UnicodeString();
         if (FLabelEditor)
-            FLabelEditor->ShowLabel(FUnit != nullptr && FUnit->GetUnitPXObject() != nullptr
-                                        ? FUnit->GetUnitPXObject()->GetLabelText()
-                                        : UnicodeString());
+            FLabelEditor->ShowLabel(Label);
         else
-            FDescription->setText(FUnit != nullptr && FUnit->GetUnitPXObject() != nullptr
-                                      ? ToQString(FUnit->GetUnitPXObject()->GetLabelText())
-                                      : QString());
+            FDescription->setText(ToQString(Label));
     } else if (Name == "OP_Location") {
         // The location is a reference: its definition's choices, a broken one standing as "(unknown_ref)".
         if (FUnit != nullptr) {

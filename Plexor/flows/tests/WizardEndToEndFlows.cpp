@@ -10,6 +10,7 @@
 #include "Plexor/EditorFrames/Qt/IOConfigFrm.h"
 #include "Plexor/EditorFrames/Qt/IOOptionsFrm.h"
 #include "Plexor/EditorFrames/Qt/MixerRestrictionsFrm.h"
+#include "Plexor/EditorFrames/Qt/PanelOptionsFrmNet.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXSubFrames.h"
@@ -283,8 +284,9 @@ QString ShownChannelLabel(TFlowDriver& Driver, TWizardFrm& Wizard, QWidget&) {
     return Name != nullptr ? Name->text() : QString();
 }
 
-// Console: the sample console unit carries no modules to select, so the page's own editors above the drawing
-// ("Number of faders", then "Fader module", which offers one module only) are what a user sets there.
+// Console: the page's own editors above the drawing ("Number of faders", then "Fader module", which offers one module
+// only); a module's description, set in the options of a module clicked in the drawing, has a round trip of its own
+// below.
 QComboBox* ConsoleFaderCountBox(QWidget& Page) {
     auto* Console = dynamic_cast<Wizardfrms_ns::TWizPXConsoleFrm*>(&Page);
     if (Console == nullptr)
@@ -575,6 +577,59 @@ std::string PageTestName(const ::testing::TestParamInfo<TPage>& Info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WizardEndToEndFlows, WizardPageRoundTrip, ::testing::ValuesIn(Pages), PageTestName);
+
+// Console: fader module 1 clicked in the drawing of the console page, its description typed in its options; the
+// project saved and opened again shows the description in the module's options.
+TEST(WizardEndToEndFlows, AModulesDescriptionIsShownAgainAfterSaveAsAndOpen) {
+    TFlowSession Session("wizard-4-console-module");
+    const fs::path File = Session.Files() / "console-module.na10";
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        // The description field of fader module 1's options, the module clicked on the console page; null when the
+        // page, the module or its options do not show.
+        const auto ModuleDescription = [&](TWizardFrm& Wizard) -> QLineEdit* {
+            auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXConsoleFrm*>(ShowPage(Driver, Wizard, 3));
+            if (Page == nullptr)
+                return nullptr;
+            Plexor_ns::TConsoleWizFrm* Frame = Page->ConsoleFrame();
+            Pxd_ns::TVAQUnitPainter* Painter = Frame->Painter();
+            Driver.WaitFor([&] { return !Painter->CellActions().empty(); }, 20000, "the console is not drawn");
+            Pxd_ns::IIOUnit* Console = Painter->GetDrawUnit();
+            Pxd_ns::IIOUnit* Fader = Console != nullptr ? Console->GetConnectedUnit(2) : nullptr;
+            if (Fader == nullptr)
+                return nullptr;
+            const auto FaderID = static_cast<uint16_t>(Fader->GetUnitBlockID());
+            const QPoint At = flows::ClickPoint(*Painter, [&](const Pxd_ns::TPaintCmd& Cmd) {
+                return Cmd.PortInfo.UnitID == FaderID && Cmd.IAType == Pxd_ns::ipaLink;
+            });
+            if (At.x() < 0)
+                return nullptr;
+            QTest::mouseClick(Painter, Qt::LeftButton, {}, At);
+            Driver.Settle();
+            Plexor_ns::TPanelOptionsFrmNet* Options = Frame->PanelOptionsFrame();
+            Driver.WaitFor([&] { return Options->isVisible(); }, 5000, "the module's options are not shown");
+            return Options->findChild<QLineEdit*>(QStringLiteral("Description"));
+        };
+        TWizardFrm* Wizard = NewConsole(Driver);
+        QLineEdit* Description = Wizard != nullptr ? ModuleDescription(*Wizard) : nullptr;
+        if (!Driver.Check(Description != nullptr && Description->isVisible(), "fader module 1 shows no description")) {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+            return;
+        }
+        TypeInto(*Description, QStringLiteral("Strings"));
+        Driver.Settle();
+        Driver.Keep("set", Description->text());
+        SaveAs(Driver, File);
+        Wizard = Open(Driver, File);
+        Description = Wizard != nullptr ? ModuleDescription(*Wizard) : nullptr;
+        Driver.Keep("reopened", Description != nullptr ? Description->text() : QString());
+        Driver.Screenshot();
+        Driver.CloseWindow();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("set"), "Strings");
+    EXPECT_EQ(Run.Value("reopened"), "Strings");
+}
 
 // ---- the whole wizard
 

@@ -1,11 +1,15 @@
 // What the flows that drive the console wizard share.
 #pragma once
 
+#include "Components/VAQPXControls/Core/VAQUnitPainter/UPPaintCmd.h"
+#include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "FlowDriver.h"
 #include "Plexor/WizardFrms/Qt/WizardFrm.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace flows {
 
@@ -40,6 +44,18 @@ inline Wizardfrms_ns::TWizardFrm* OpenNewConsolesWizard(TFlowDriver& Driver) {
         return nullptr;
     }
     return Wizard;
+}
+
+// The centre of the first click area of a console drawing that the test picks, inside the painter; (-1, -1) when
+// none.
+inline QPoint ClickPoint(Pxd_ns::TVAQUnitPainter& Painter, const std::function<bool(const Pxd_ns::TPaintCmd&)>& Picks) {
+    for (const Pxd_ns::TUPCellAction& Action : Painter.CellActions()) {
+        const QPoint Centre((Action.Area.left + Action.Area.right) / 2, (Action.Area.top + Action.Area.bottom) / 2);
+        if (Action.ActionType == Pxd_ns::caClick && Action.Cmd != nullptr && Picks(*Action.Cmd) &&
+            Painter.rect().contains(Centre))
+            return Centre;
+    }
+    return {-1, -1};
 }
 
 } // namespace flows

@@ -702,18 +702,6 @@ TEST(WizardFlows, TheConsolePageDrawsTheWizardConsoleWithItsEditorsAbove) {
 
 namespace {
 
-// The centre of the first click area of the console drawing that the test picks, inside the painter; (-1, -1) when
-// none.
-QPoint ClickPoint(Pxd_ns::TVAQUnitPainter& Painter, const std::function<bool(const Pxd_ns::TPaintCmd&)>& Picks) {
-    for (const Pxd_ns::TUPCellAction& Action : Painter.CellActions()) {
-        const QPoint Centre((Action.Area.left + Action.Area.right) / 2, (Action.Area.top + Action.Area.bottom) / 2);
-        if (Action.ActionType == Pxd_ns::caClick && Action.Cmd != nullptr && Picks(*Action.Cmd) &&
-            Painter.rect().contains(Centre))
-            return Centre;
-    }
-    return {-1, -1};
-}
-
 QString UnitLabel(Pxd_ns::IIOUnit* Unit) {
     Pxd_ns::IPXObject* Object = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
     return Object != nullptr ? QString::fromStdU16String(Object->AsEditObject()->GetLabel()) : QString();
@@ -748,7 +736,7 @@ TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescripti
         if (!Driver.Check(Fader != nullptr, "the console carries no fader module"))
             return Close();
         const auto FaderID = static_cast<uint16_t>(Fader->GetUnitBlockID());
-        const QPoint OnFader = ClickPoint(*Painter, [&](const Pxd_ns::TPaintCmd& Cmd) {
+        const QPoint OnFader = flows::ClickPoint(*Painter, [&](const Pxd_ns::TPaintCmd& Cmd) {
             return Cmd.PortInfo.UnitID == FaderID && Cmd.IAType == Pxd_ns::ipaLink;
         });
         if (!Driver.Check(OnFader.x() >= 0, "fader module 1 is not drawn in the view"))

@@ -179,7 +179,8 @@ TEST_F(PanelOptionsFrm, OnlyTheUsersActionsWrite) {
     Started.clear();
     Frame.ShowOptionPanels({u"x.OP_Description"});
     auto* Description = Frame.findChild<QLineEdit*>("Description");
-    EXPECT_EQ(Description->text().toStdString(), Unit->GetLabelText().ToUtf8());
+    EXPECT_EQ(Description->text().toStdString(), Unit->GetName(false).ToUtf8().substr(0, 16));
+    EXPECT_FALSE(Description->text().isEmpty());
     EXPECT_EQ(Description->maxLength(), 16);
     EXPECT_TRUE(Started.empty());
     Description->setFocus();

@@ -1,6 +1,7 @@
 // The console frame of the console wizard.
 #include "Plexor/EditorFrames/Qt/ConsoleWizFrm.h"
 
+#include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/UPVisualizer.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
@@ -15,13 +16,18 @@
 #include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXLogic/Consoles/EditControllerConsoleUnit.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
+#include "VAQPXLogic/IOUnits/UnitDragObject.h"
+#include "VAQPXLogic/IOUnits/UnitEditControl.h"
 #include "VAQPXLogic/Keys/EditControllerDisplay.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
+#include "VAQPXLogic/Nodes/CtrlHWPartData.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
 #include <QGroupBox>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace Plexor_ns {
 
@@ -35,6 +41,29 @@ constexpr uint16_t DisplayKind = 4;
 IVaqPX5App* PX5App() {
     return dynamic_cast<IVaqPX5App*>(EC_ns::GetECApplication());
 }
+
+// The drag of a part row that a parts browser started (a unit drag object carrying a hardware part); null for every
+// other drag. The parts tree hands its drag object out under the unit painter's kind, other views under the
+// controllers' kind: both carry a controller's drag object.
+EC_ns::TVAQUnitDragCtrlObj* PartDragOf(void* Source) {
+    const auto* Data = static_cast<const Basecontrol::TVAQDragData*>(Source);
+    if (Data == nullptr || Data->Object == nullptr ||
+        (Data->Kind != Basecontrol::dkEditCtrlDragObject && Data->Kind != Basecontrol::dkUnitPainter))
+        return nullptr;
+    auto* Drag = dynamic_cast<EC_ns::TVAQUnitDragCtrlObj*>(static_cast<EC_ns::TVAQEditCtrlDragObject*>(Data->Object));
+    if (Drag == nullptr || Drag->Part == nullptr || Drag->GetDragSrcObjs().size() != 1)
+        return nullptr;
+    Bo_ns::IVAQEditObject* Row = Drag->GetDragSrcObjs()[0].GetEditObject();
+    return dynamic_cast<Px_ctrls::TCtrlHWPartData*>(Row) != nullptr ? Drag : nullptr;
+}
+
+// The part row the drag carries (PartDragOf made sure there is one).
+const Px_ctrls::TCtrlHWPartData& PartRowOf(EC_ns::TVAQUnitDragCtrlObj& Drag) {
+    return *dynamic_cast<Px_ctrls::TCtrlHWPartData*>(Drag.GetDragSrcObjs()[0].GetEditObject());
+}
+
+// The action of the console unit controller that adds a unit of a part and connects it.
+constexpr int32_t AddConnectAction = 106;
 
 QVBoxLayout* PlainLayout(QWidget* Widget, int Border) {
     auto* Layout = new QVBoxLayout(Widget);
@@ -62,6 +91,7 @@ TConsoleWizFrm::TConsoleWizFrm(QWidget* Owner) : TBaseFrame(Owner, u"TConsoleWiz
     Container().RegisterController(FKeysEC.get());
     FConsoleEC->Initialize();
     FKeysEC->Initialize();
+    WirePartDrops();
     Vaqapp::IVAQApp* App = EC_ns::GetECApplication();
     FEditors = std::make_unique<Vaqobjecteditor_ns::TVAQEditorContainer>(
         Vaqobjecteditor_ns::EditorContainerControllerKind, FPanelOptions, nullptr,
@@ -174,6 +204,73 @@ void TConsoleWizFrm::BuildForm() {
     FSplitter->setStretchFactor(0, 1);
     FSplitter->setStretchFactor(1, 0);
     FSplitter->setSizes({1093 - 448 - 5, 448});
+}
+
+void TConsoleWizFrm::WirePartDrops() {
+    // The visualizer bound the painter when the controller was initialised: its handlers take the other drags.
+    auto Over = FPainter->OnDragOver;
+    auto Drop = FPainter->OnDragDrop;
+    FPainter->OnDragOver = [this, Over](Pxd_ns::TVAQUnitPainter* Sender, void* Source, bool& Accept, uint16_t Shift,
+                                        uint8_t State) {
+        if (EC_ns::TVAQUnitDragCtrlObj* Part = PartDragOf(Source))
+            PartDragOver(*Part, State, Accept);
+        else if (Over)
+            Over(Sender, Source, Accept, Shift, State);
+    };
+    FPainter->OnDragDrop = [this, Drop](Pxd_ns::TVAQUnitPainter* Sender, void* Source, int32_t X, int32_t Y) {
+        if (EC_ns::TVAQUnitDragCtrlObj* Part = PartDragOf(Source))
+            PartDragDrop(*Part);
+        else if (Drop)
+            Drop(Sender, Source, X, Y);
+    };
+}
+
+Pxd_ns::TUnitItemAddr TConsoleWizFrm::FreePlaceFor(EC_ns::TVAQUnitDragCtrlObj& Drag) {
+    Pxd_ns::IIOUnit* Console = FConsoleEC->GetContextUnit();
+    Pxd_ns::IVAQUnitEditControl* Edit = FConsoleEC->GetUnitEditCtrl(true);
+    const Pxd_ns::TPaintCmd* Target = FPainter->GetDestDragged();
+    if (Console == nullptr || Edit == nullptr || Target == nullptr)
+        return {};
+    const Pxd_ns::TUnitItemAddr Place = Target->PortInfo;
+    if (Place.PortOrItem == 0 || Place.UnitID != Console->GetUnitBlockID())
+        return {};
+    // The unit edit control's answer: the part may be connected to the console at all.
+    Drag.SetSrcAddr(Place);
+    Drag.SetDstAddr({});
+    Drag.EditType = EC_ns::uet_AddConnectPartAccept;
+    Edit->PerformDrop(&Drag);
+    if (Drag.EditResult != EC_ns::uer_Accepted)
+        return {};
+    // That place itself: one of the free ports that a unit of the part can be wired to.
+    std::vector<Pxd_ns::TUnitItemAddr> Free;
+    Edit->ListCompatibleUnitsForPart(PartRowOf(Drag).PartID, Drag.PartMode, Free);
+    for (const Pxd_ns::TUnitItemAddr& Each : Free)
+        if (Each.UnitID == Place.UnitID && Each.PortOrItem == Place.PortOrItem)
+            return Place;
+    Drag.EditResult = EC_ns::uer_NotAccepted;
+    return {};
+}
+
+void TConsoleWizFrm::PartDragOver(EC_ns::TVAQUnitDragCtrlObj& Drag, uint8_t State, bool& Accept) {
+    // Asked again only when the drag enters or the place under the pointer changes.
+    if (State == static_cast<uint8_t>(Basecontrol::TDragState::dsDragEnter) || FPainter->DragDestCmdChanged()) {
+        Drag.DragState = State;
+        Drag.TargetControl = FView.get();
+        Drag.Accepted = FreePlaceFor(Drag).UnitID != 0;
+    }
+    Accept = Drag.Accepted;
+}
+
+void TConsoleWizFrm::PartDragDrop(EC_ns::TVAQUnitDragCtrlObj& Drag) {
+    const Pxd_ns::TUnitItemAddr Place = FreePlaceFor(Drag);
+    Drag.Accepted = false;
+    if (Place.UnitID == 0)
+        return;
+    Drag.SetSrcAddr(Place);
+    Drag.SetDstAddr({});
+    Drag.EditType = EC_ns::uet_AddConnectPart;
+    Drag.ActionID = AddConnectAction;
+    FConsoleEC->ExecuteAction(AddConnectAction, &Drag);
 }
 
 void TConsoleWizFrm::ShowActiveConsole() {

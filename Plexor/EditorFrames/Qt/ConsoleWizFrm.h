@@ -1,6 +1,7 @@
 // TConsoleWizFrm: one console of the console wizard: the console and its mounted modules drawn by a unit painter on
 // the left, and on the right the options of the selected module: the panel options of a module, the key editors of
-// a key, the display options of a display. The frame owns the console unit controller and the keys controller.
+// a key, the display options of a display. The frame owns the console unit controller and the keys controller; a
+// part dragged from a parts browser onto a free mount place of the console is mounted there.
 #pragma once
 
 #include "Plexor/Windows/BaseFrame.h"
@@ -24,6 +25,10 @@ class TUPViewControl;
 class TVAQEditCtrlInitConsUnit;
 class TVAQUnitPainter;
 } // namespace Pxd_ns
+
+namespace EC_ns {
+class TVAQUnitDragCtrlObj;
+}
 
 namespace Vaqobjecteditor_ns {
 class TVAQEditorContainer;
@@ -78,8 +83,21 @@ public:
     Bo_ns::IVAQEditObject* SelectedObject() const noexcept { return FSelected; }
     Pxd_ns::IBaseDevice* ActiveDevice() const noexcept { return FActiveDevice; }
 
+    // ---- a part dragged from a parts browser over the painter
+    // The console's mount place under the pointer takes the part: the console's unit edit control is asked (the
+    // place as the unit the new module is connected to) and the place must be free and fit the part.
+    void PartDragOver(EC_ns::TVAQUnitDragCtrlObj& Drag, uint8_t State, bool& Accept);
+    // Mounts the part at the place under the pointer through the console unit controller's "Add + Connect IOUnit",
+    // one undo step; a place that does not take it changes nothing.
+    void PartDragDrop(EC_ns::TVAQUnitDragCtrlObj& Drag);
+
 private:
     void BuildForm();
+    // The painter's drag handlers: a part of a parts browser is the frame's, every other drag the visualizer's.
+    void WirePartDrops();
+    // The place under the pointer when it is a mount place of the console that is free and takes the part; an empty
+    // address otherwise.
+    Pxd_ns::TUnitItemAddr FreePlaceFor(EC_ns::TVAQUnitDragCtrlObj& Drag);
     // The console unit controller's context: the console unit of the active device's wizard, else the device.
     void ShowActiveConsole();
 

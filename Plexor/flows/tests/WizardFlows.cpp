@@ -34,6 +34,7 @@
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Global/PXFileManager.h"
+#include "VAQPXData/IO/UnitItemIdent.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -42,6 +43,7 @@
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXLogic/Consoles/EditControllerConsoleUnit.h"
 #include "VAQPXLogic/Global/CtrlFiles.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFCh.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFader.h"
@@ -707,42 +709,69 @@ QString UnitLabel(Pxd_ns::IIOUnit* Unit) {
     return Object != nullptr ? QString::fromStdU16String(Object->AsEditObject()->GetLabel()) : QString();
 }
 
+// The "Console" tab of a new console's wizard with the project's history, once an item drawn on a module was clicked:
+// the frame is null (the failure noted, the window closed after "No" to saving) when the page, the history, the module
+// or the item is missing.
+struct TConsolePage {
+    Plexor_ns::TConsoleWizFrm* Frame = nullptr;
+    Bo_ns::IUndoManager* Undo = nullptr;
+    Pxd_ns::IIOUnit* Module = nullptr;
+};
+
+void CloseUnsaved(TFlowDriver& Driver) {
+    Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+    Driver.CloseWindow();
+}
+
+size_t HistorySteps(Bo_ns::IUndoManager& Undo) {
+    std::vector<Bo_ns::TUndoHistoryLine> Lines;
+    Undo.ListHistory(Lines, 0);
+    return Lines.size();
+}
+
+// Clicks the item of the interaction type drawn on the module in the console's slot (the desk's port).
+TConsolePage ClickOnModule(TFlowDriver& Driver, uint16_t Slot, uint32_t Type, const char* Missing, const char* Hidden) {
+    TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
+    if (Wizard == nullptr)
+        return {};
+    ClickTab(Driver, *Wizard, 3);
+    auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXConsoleFrm*>(Wizard->Pages().Current());
+    auto* Main = dynamic_cast<Plexor_ns::TPXMainForm*>(&Driver.Window());
+    Pxd_ns::IPXProject* Project =
+        Main != nullptr && Main->App() != nullptr ? Main->App()->GetCurrentProject() : nullptr;
+    Bo_ns::IUndoManager* Undo = Project != nullptr ? Project->GetProjectUndoManager() : nullptr;
+    if (!Driver.Check(Page != nullptr && Undo != nullptr, "no console page or no project history")) {
+        CloseUnsaved(Driver);
+        return {};
+    }
+    Pxd_ns::TVAQUnitPainter* Painter = Page->ConsoleFrame()->Painter();
+    Driver.WaitFor([&] { return !Painter->CellActions().empty(); }, 20000, "the console is not drawn");
+    Pxd_ns::IIOUnit* Console = Painter->GetDrawUnit();
+    Pxd_ns::IIOUnit* Module = Console != nullptr ? Console->GetConnectedUnit(Slot) : nullptr;
+    const auto ModuleID = static_cast<uint16_t>(Module != nullptr ? Module->GetUnitBlockID() : 0);
+    const QPoint At = flows::ClickPoint(
+        *Painter, [&](const Pxd_ns::TPaintCmd& Cmd) { return Cmd.PortInfo.UnitID == ModuleID && Cmd.IAType == Type; });
+    if (!Driver.Check(Module != nullptr, Missing) || !Driver.Check(At.x() >= 0, Hidden)) {
+        CloseUnsaved(Driver);
+        return {};
+    }
+    QTest::mouseClick(Painter, Qt::LeftButton, {}, At);
+    Driver.Settle();
+    return {Page->ConsoleFrame(), Undo, Module};
+}
+
 } // namespace
 
 TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescriptionIsOneUndoStep) {
     TFlowSession Session("panel-options");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
-        if (Wizard == nullptr)
-            return;
-        const auto Close = [&] {
-            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
-            Driver.CloseWindow();
-        };
-        ClickTab(Driver, *Wizard, 3);
-        auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXConsoleFrm*>(Wizard->Pages().Current());
-        auto* Main = dynamic_cast<Plexor_ns::TPXMainForm*>(&Driver.Window());
-        Pxd_ns::IPXProject* Project =
-            Main != nullptr && Main->App() != nullptr ? Main->App()->GetCurrentProject() : nullptr;
-        Bo_ns::IUndoManager* Undo = Project != nullptr ? Project->GetProjectUndoManager() : nullptr;
-        if (!Driver.Check(Page != nullptr && Undo != nullptr, "no console page or no project history"))
-            return Close();
-        Plexor_ns::TConsoleWizFrm* Frame = Page->ConsoleFrame();
-        Pxd_ns::TVAQUnitPainter* Painter = Frame->Painter();
-        Driver.WaitFor([&] { return !Painter->CellActions().empty(); }, 20000, "the console is not drawn");
         // The desk is the console: its first fader slot holds fader module 1.
-        Pxd_ns::IIOUnit* Console = Painter->GetDrawUnit();
-        Pxd_ns::IIOUnit* Fader = Console != nullptr ? Console->GetConnectedUnit(2) : nullptr;
-        if (!Driver.Check(Fader != nullptr, "the console carries no fader module"))
-            return Close();
-        const auto FaderID = static_cast<uint16_t>(Fader->GetUnitBlockID());
-        const QPoint OnFader = flows::ClickPoint(*Painter, [&](const Pxd_ns::TPaintCmd& Cmd) {
-            return Cmd.PortInfo.UnitID == FaderID && Cmd.IAType == Pxd_ns::ipaLink;
-        });
-        if (!Driver.Check(OnFader.x() >= 0, "fader module 1 is not drawn in the view"))
-            return Close();
-        QTest::mouseClick(Painter, Qt::LeftButton, {}, OnFader);
-        Driver.Settle();
+        const TConsolePage Page = ClickOnModule(Driver, 2, Pxd_ns::ipaLink, "the console carries no fader module",
+                                                "fader module 1 is not drawn in the view");
+        if (Page.Frame == nullptr)
+            return;
+        Plexor_ns::TConsoleWizFrm* Frame = Page.Frame;
+        Pxd_ns::IIOUnit* Fader = Page.Module;
         Plexor_ns::TPanelOptionsFrmNet* Options = Frame->PanelOptionsFrame();
         Driver.WaitFor([&] { return Options->isVisible(); }, 5000, "the module's options are not shown");
         Driver.Keep("options-unit", Options->GetObject() == Fader ? "fader module 1" : "another");
@@ -752,12 +781,7 @@ TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescripti
         Driver.Keep("type", Type != nullptr ? Type->text() : QString());
         Driver.Screenshot();
         // The module's description typed over and taken by Enter: its label, one step of the project's history.
-        const auto Steps = [&] {
-            std::vector<Bo_ns::TUndoHistoryLine> Lines;
-            Undo->ListHistory(Lines, 0);
-            return Lines.size();
-        };
-        const size_t Before = Steps();
+        const size_t Before = HistorySteps(*Page.Undo);
         if (Driver.Check(Description != nullptr && Description->isVisible(), "the options show no description")) {
             QTest::mouseClick(Description, Qt::LeftButton);
             Description->selectAll();
@@ -766,8 +790,8 @@ TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescripti
             Driver.Settle();
         }
         Driver.Keep("label", UnitLabel(Fader));
-        Driver.Keep("steps", QString::number(Steps() - Before));
-        Close();
+        Driver.Keep("steps", QString::number(HistorySteps(*Page.Undo) - Before));
+        CloseUnsaved(Driver);
     });
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
     EXPECT_EQ(Run.Value("options-unit"), "fader module 1");
@@ -775,6 +799,38 @@ TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescripti
     EXPECT_EQ(Run.Value("type"), "Wizard Fader Module");
     EXPECT_EQ(Run.Value("label"), "Strings");
     EXPECT_EQ(Run.Value("steps"), "1");
+}
+
+TEST(WizardFlows, TheCentralModulesDisplayClickedInTheConsoleDrawingSelectsItAndShowsTheDisplayOptions) {
+    TFlowSession Session("display-options");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        // The desk's central slot holds the central module, whose display is drawn on it.
+        const TConsolePage Page = ClickOnModule(Driver, 1, Pxd_ns::ipaDisplay, "the console carries no central module",
+                                                "the central module's display is not drawn in the view");
+        if (Page.Frame == nullptr)
+            return;
+        Plexor_ns::TConsoleWizFrm* Frame = Page.Frame;
+        Pxd_ns::IIOUnit* Central = Page.Module;
+        const auto CentralID = static_cast<uint16_t>(Central->GetUnitBlockID());
+        Plexor_ns::TDisplayFrm* Display = Frame->DisplayFrame();
+        Driver.WaitFor([&] { return Display->isVisible(); }, 5000, "the display's options are not shown");
+        Bo_ns::IVAQEditObject* First = Frame->GetConsoleEC()->GetFirstSelected();
+        auto* Selected = First != nullptr ? dynamic_cast<Pxd_ns::TBUnitItemIdent*>(First) : nullptr;
+        Driver.Keep("selected", Selected == nullptr ? QString()
+                                : Selected->GetUnitID() != CentralID || Selected->GetKind() != 4
+                                    ? QStringLiteral("another item")
+                                    : QStringLiteral("central display %1").arg(Selected->GetPortOrItem()));
+        Driver.Keep("panel-options-hidden", Frame->PanelOptionsFrame()->isHidden() ? "yes" : "no");
+        Driver.Keep("central-display-kept", Central->GetDisplay(0) != nullptr ? "yes" : "no");
+        Driver.Screenshot();
+        CloseUnsaved(Driver);
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("selected"), "central display 2") << "the display record 1, numbered as the painter draws it";
+    EXPECT_EQ(Run.Value("panel-options-hidden"), "yes");
+    // The wizard's central module is a combined panel (unit class 14), which keeps no display settings of its own: the
+    // frame has no display to show yet.
+    EXPECT_EQ(Run.Value("central-display-kept"), "no");
 }
 
 TEST(WizardFlows, TheAuthorisationPageMakesAFunctionAvailableToAGroupInTheProject) {

@@ -779,6 +779,8 @@ TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescripti
         auto* Description = Options->findChild<QLineEdit*>(QStringLiteral("Description"));
         auto* Type = Options->findChild<QLineEdit*>(QStringLiteral("ModuleType"));
         Driver.Keep("type", Type != nullptr ? Type->text() : QString());
+        auto* AccessGroup = Options->findChild<QComboBox*>(QStringLiteral("cbAccessGroup"));
+        Driver.Keep("access-group", AccessGroup != nullptr ? AccessGroup->currentText() : QString());
         Driver.Screenshot();
         // The module's description typed over and taken by Enter: its label, one step of the project's history.
         const size_t Before = HistorySteps(*Page.Undo);
@@ -797,6 +799,7 @@ TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescripti
     EXPECT_EQ(Run.Value("options-unit"), "fader module 1");
     EXPECT_EQ(Run.Value("display-hidden"), "yes");
     EXPECT_EQ(Run.Value("type"), "Wizard Fader Module");
+    EXPECT_EQ(Run.Value("access-group"), "None") << "the entry's text, not its key";
     EXPECT_EQ(Run.Value("label"), "Strings");
     EXPECT_EQ(Run.Value("steps"), "1");
 }

@@ -173,7 +173,23 @@ void TConsoleWizFrm::BuildForm() {
     FSplitter->addWidget(FPanelOptions);
     FSplitter->setStretchFactor(0, 1);
     FSplitter->setStretchFactor(1, 0);
-    FSplitter->setSizes({1093 - 448 - 5, 448});
+    FSplitter->setSizes({1093 - ConsoleWizOptionsWidth - 5, ConsoleWizOptionsWidth});
+    connect(FSplitter, &QSplitter::splitterMoved, this, [this] { FSplitMoved = true; });
+}
+
+void TConsoleWizFrm::resizeEvent(QResizeEvent* Event) {
+    TBaseFrame::resizeEvent(Event);
+    PlaceOptions();
+}
+
+void TConsoleWizFrm::PlaceOptions() {
+    // A splitter that lays its panels out while still hidden at its first small size (as on the page of a reopened
+    // project) squeezes the options to their least width, and every later growth went to the console, which takes
+    // the splitter's stretch.
+    const int Console = FSplitter->width() - ConsoleWizOptionsWidth - FSplitter->handleWidth();
+    if (FSplitMoved || Console <= 0)
+        return;
+    FSplitter->setSizes({Console, ConsoleWizOptionsWidth});
 }
 
 void TConsoleWizFrm::ShowActiveConsole() {

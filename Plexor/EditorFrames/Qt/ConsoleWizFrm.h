@@ -9,6 +9,7 @@
 
 class QGroupBox;
 class QSplitter;
+class QResizeEvent;
 
 namespace Bo_ns {
 class IVAQEditObject;
@@ -41,6 +42,8 @@ inline constexpr uint32_t ConsoleWizSelectableTypes = 47;
 inline constexpr double ConsoleWizZoom = 2.0;
 inline constexpr double ConsoleWizScreenScale = 0.37795275;
 inline constexpr uint32_t ConsoleWizBackground = 0x666666;
+// The width of the option panels beside the console.
+inline constexpr int ConsoleWizOptionsWidth = 448;
 
 class TConsoleWizFrm : public TBaseFrame {
 public:
@@ -78,14 +81,20 @@ public:
     Bo_ns::IVAQEditObject* SelectedObject() const noexcept { return FSelected; }
     Pxd_ns::IBaseDevice* ActiveDevice() const noexcept { return FActiveDevice; }
 
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
 private:
     void BuildForm();
+    // Until the user moves the split, the option panels keep their width and the console takes the rest.
+    void PlaceOptions();
     // The console unit controller's context: the console unit of the active device's wizard, else the device.
     void ShowActiveConsole();
 
     uint32_t FPainterModes = 0;
     QWidget* FXmlPanel = nullptr;
     QSplitter* FSplitter = nullptr;
+    bool FSplitMoved = false;
     QWidget* FConsolePanel = nullptr;
     QWidget* FPanelOptions = nullptr;
     QGroupBox* FLayoutBox = nullptr;

@@ -290,7 +290,8 @@ uint32_t TEditControllerPXIOUnit::FillItems(TObjectsList* List, IIOUnit* Unit, u
     const uint8_t DeviceID = Device != nullptr ? Device->GetDeviceID() : 0;
     const auto OwnerID = static_cast<uint16_t>(Owner->GetUnitBlockID());
     uint32_t Skipped = 0;
-    for (const TListObject& Item : Items) {
+    for (size_t Place = 0; Place < Items.size(); ++Place) {
+        const TListObject& Item = Items[Place];
         const int64_t Number = static_cast<int64_t>(Item.id) + Variant->Base + Offset;
         // A number outside the item range would name another item (or the unit itself): left out.
         if (Number <= 0 || Number > 0xFFFF) {
@@ -302,13 +303,17 @@ uint32_t TEditControllerPXIOUnit::FillItems(TObjectsList* List, IIOUnit* Unit, u
         Key.Kind = static_cast<uint16_t>(Kind);
         Key.UnitID = OwnerID;
         Key.PortOrItem = static_cast<uint16_t>(Number);
+        // The row's id is the one the unit keeps the item's object under: a key its number, a display or an encoder
+        // its place among the owner's (a controller that follows the row asks the unit by it).
+        const auto RowID =
+            static_cast<uint32_t>(Kind == IOUnitItemKeys ? Number : Offset + static_cast<int64_t>(Place));
         if (List == FRowList) {
             FItemRows.push_back(std::make_unique<TBUnitItemIdent>(Key));
-            List->push_back(TListObject(static_cast<IVAQEditObject*>(FItemRows.back().get()), 0, UnicodeString(),
+            List->push_back(TListObject(static_cast<IVAQEditObject*>(FItemRows.back().get()), RowID, UnicodeString(),
                                         static_cast<uint32_t>(Number)));
         } else {
             // Another list owns its identifiers: they outlive the controller's next rebuild.
-            TListObject Entry(0, UnicodeString(), static_cast<uint32_t>(Number));
+            TListObject Entry(RowID, UnicodeString(), static_cast<uint32_t>(Number));
             Entry.TakeObject<IVAQEditObject>(std::make_unique<TBUnitItemIdent>(Key));
             List->push_back(std::move(Entry));
         }

@@ -154,21 +154,24 @@ TEST_F(IOUnitItemObjects, RowsNumberDisplaysAndEncodersAsDrawnAndGiveTheObjectAt
         return Out;
     };
     // A key goes by its record's number; a display or an encoder by 1 plus its record's number, as the painter draws
-    // it, whatever number the part's first record has, and it stands for the unit's object at its record's place.
+    // it, whatever number the part's first record has, and it stands for the unit's object at its record's place. The
+    // row's id is the id the unit keeps that object under (a key's number, a display's or an encoder's place), which a
+    // controller following the row asks the unit by.
     struct TCase {
         TIOUnit* Unit;
         uint16_t Kind;
         std::vector<uint16_t> Items;
         uint16_t Item;
         IPXObject* Expected;
+        uint32_t RowID;
     } Cases[] = {
-        {Keys, IOUnitItemKeys, {1, 2, 3, 4}, 3, KeyOf(Keys, 3)},
-        {Keys, IOUnitItemDisplays, {2, 3, 4}, 2, Keys->GetDisplay(0)},
-        {Keys, IOUnitItemDisplays, {2, 3, 4}, 4, Keys->GetDisplay(2)},
-        {Strips, IOUnitItemEncoders, {2, 3, 4}, 4, Strips->GetFaderEncoder(2)},
-        {Combo, IOUnitItemKeys, {1, 2, 3, 4}, 4, KeyOf(Combo, 4)},
-        {FromZero, IOUnitItemDisplays, {1, 2}, 1, FromZero->GetDisplay(0)},
-        {FromZero, IOUnitItemDisplays, {1, 2}, 2, FromZero->GetDisplay(1)},
+        {Keys, IOUnitItemKeys, {1, 2, 3, 4}, 3, KeyOf(Keys, 3), 3},
+        {Keys, IOUnitItemDisplays, {2, 3, 4}, 2, Keys->GetDisplay(0), 0},
+        {Keys, IOUnitItemDisplays, {2, 3, 4}, 4, Keys->GetDisplay(2), 2},
+        {Strips, IOUnitItemEncoders, {2, 3, 4}, 4, Strips->GetFaderEncoder(2), 2},
+        {Combo, IOUnitItemKeys, {1, 2, 3, 4}, 4, KeyOf(Combo, 4), 4},
+        {FromZero, IOUnitItemDisplays, {1, 2}, 1, FromZero->GetDisplay(0), 0},
+        {FromZero, IOUnitItemDisplays, {1, 2}, 2, FromZero->GetDisplay(1), 1},
     };
     Ctrl->SetItemTypes(IOUnitItemKeys | IOUnitItemDisplays | IOUnitItemEncoders);
     for (const TCase& Case : Cases) {
@@ -179,6 +182,12 @@ TEST_F(IOUnitItemObjects, RowsNumberDisplaysAndEncodersAsDrawnAndGiveTheObjectAt
         Bo_ns::IVAQEditObject* Row = RowOf(Case.Kind, Case.Item);
         ASSERT_NE(Row, nullptr) << Unit << "/" << Case.Kind << "/" << Case.Item;
         EXPECT_EQ(Ctrl->EditObjectToPXObject(Row), Case.Expected) << Unit << "/" << Case.Kind << "/" << Case.Item;
+        Ctrl->ClearSelection(false);
+        ASSERT_TRUE(Ctrl->Select(Row, false));
+        Bo_ns::TListObject* Selected = Ctrl->GetFirstSelectedEntry();
+        ASSERT_NE(Selected, nullptr);
+        EXPECT_EQ(Selected->id, Case.RowID) << Unit << "/" << Case.Kind << "/" << Case.Item;
+        EXPECT_EQ(Ctrl->ListEntryToPXObject(Selected), Case.Expected) << Unit << "/" << Case.Kind << "/" << Case.Item;
     }
     // A display number that no record gives (below the first, past the last) stands for nothing.
     for (uint16_t Item : {1, 5}) {

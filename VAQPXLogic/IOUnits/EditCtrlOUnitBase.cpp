@@ -308,10 +308,6 @@ int32_t TVAQEditCtrlOUnitBase::FindIdentRow(const TUnitItemKey& Key) {
     return -1;
 }
 
-IPXObject* TVAQEditCtrlOUnitBase::ListEntryToPXObject(const TListObject* Entry) {
-    return Entry != nullptr ? EditObjectToPXObject(Entry->GetEditObject()) : nullptr;
-}
-
 IPXObject* TVAQEditCtrlOUnitBase::EditObjectToPXObject(IVAQEditObject* Object) {
     if (Object == nullptr)
         return nullptr;

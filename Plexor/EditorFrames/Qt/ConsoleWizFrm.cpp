@@ -226,6 +226,12 @@ void TConsoleWizFrm::DoEnable() {
 
 void TConsoleWizFrm::DoDisable() {
     FEditors->Clear();
+    // The wizard switches its page off and on around an undo, which makes the console's units anew: switched off, the
+    // console controller has let go of the console but would take it again when switched on, before the frame gives
+    // it the console of now; the display controller, which follows the selection, still holds the display it showed.
+    // Both let go of them here.
+    FConsoleEC->ForgetRememberedContext();
+    FDisplayFrame->GetDisplayController()->SetContext(nullptr);
 }
 
 void TConsoleWizFrm::ECConsole_OnSelectChanged(const Bo_ns::TObjectsList& Selection) {

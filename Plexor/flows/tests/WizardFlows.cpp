@@ -45,6 +45,7 @@
 #include "VAQPXData/Intf/WizardIntf.h"
 #include "VAQPXLogic/Consoles/EditControllerConsoleUnit.h"
 #include "VAQPXLogic/Global/CtrlFiles.h"
+#include "VAQPXLogic/Keys/EditControllerDisplay.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFCh.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFader.h"
 #include "VAQPXLogic/Mixer/CtrlMixerRestriction.h"
@@ -58,6 +59,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
@@ -804,7 +806,7 @@ TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescripti
     EXPECT_EQ(Run.Value("steps"), "1");
 }
 
-TEST(WizardFlows, TheCentralModulesDisplayClickedInTheConsoleDrawingSelectsItAndShowsTheDisplayOptions) {
+TEST(WizardFlows, TheCentralModulesDisplayClickedInTheConsoleDrawingShowsItsOptionsWhoseFollowMenuIsOneUndoStep) {
     TFlowSession Session("display-options");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
         // The desk's central slot holds the central module, whose display is drawn on it.
@@ -824,16 +826,71 @@ TEST(WizardFlows, TheCentralModulesDisplayClickedInTheConsoleDrawingSelectsItAnd
                                     ? QStringLiteral("another item")
                                     : QStringLiteral("central display %1").arg(Selected->GetPortOrItem()));
         Driver.Keep("panel-options-hidden", Frame->PanelOptionsFrame()->isHidden() ? "yes" : "no");
-        Driver.Keep("central-display-kept", Central->GetDisplay(0) != nullptr ? "yes" : "no");
+        // The frame shows the central module's own display: its name, and the central display's panel (the line
+        // layout is a fader display's).
+        Pxd_ns::IPXObject* Kept = Central->GetDisplay(0);
+        Bo_ns::IVAQEditObject* Shown = Display->GetDisplayController()->GetFirstSelected();
+        Driver.Keep("shown", Kept == nullptr                                       ? QStringLiteral("no display kept")
+                             : Shown == dynamic_cast<Bo_ns::IVAQEditObject*>(Kept) ? QStringLiteral("display 0")
+                                                                                   : QStringLiteral("another"));
+        auto Visible = [&](const char* Name) {
+            auto* Panel = Display->findChild<QWidget*>(QLatin1String(Name));
+            return QString(Panel != nullptr && Panel->isVisible() ? "yes" : "no");
+        };
+        Driver.Keep("central-panel", Visible("DOP_CentralDisplay"));
+        Driver.Keep("fader-panel", Visible("DOP_FaderDisplay"));
+        auto* Info = Display->findChild<QLabel*>(QStringLiteral("lblDisplayInfo"));
+        Driver.Keep("info", Info != nullptr ? Info->text() : QString());
+        auto* Modes = Display->findChild<QComboBox*>(QStringLiteral("DisplayModeBox"));
+        QStringList ModeTexts;
+        for (int Index = 0; Modes != nullptr && Index < Modes->count(); ++Index)
+            ModeTexts << Modes->itemText(Index);
+        Driver.Keep("modes", Modes != nullptr && Modes->isEnabled() ? ModeTexts.join(',') : QString());
+        auto* Follow = Display->findChild<QCheckBox*>(QStringLiteral("FollowMenuBox"));
+        // The central module's display of now, read through the drawing's console (an undo makes the units anew).
+        auto FollowsMenu = [&] {
+            Pxd_ns::IIOUnit* Console = Frame->Painter()->GetDrawUnit();
+            Pxd_ns::IIOUnit* Module = Console != nullptr ? Console->GetConnectedUnit(1) : nullptr;
+            Pxd_ns::IPXObject* Now = Module != nullptr ? Module->GetDisplay(0) : nullptr;
+            Bo_ns::IVAQPropertyManager* Properties = Now != nullptr ? Now->AsPropertyManager() : nullptr;
+            return QString::number(Properties != nullptr ? Properties->GetPropValue<int32_t>(u"FollowsMenu") : -1);
+        };
+        Driver.Keep("follows-before", FollowsMenu());
+        // "Display follows menu" clicked: the display follows the menu, one step of the project's history, and one
+        // undo takes it back.
+        const size_t Before = HistorySteps(*Page.Undo);
+        if (Driver.Check(Follow != nullptr && Follow->isVisible() && Follow->isEnabled(),
+                         "\"Display follows menu\" is not offered")) {
+            // The box, as a user clicks it: at the right end of the row, after its text.
+            QStyleOptionButton Option;
+            Option.initFrom(Follow);
+            Option.text = Follow->text();
+            const QRect Box = Follow->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &Option, Follow);
+            QTest::mouseClick(Follow, Qt::LeftButton, {}, Box.center());
+            Driver.Settle();
+        }
+        Driver.Keep("box", Follow != nullptr && Follow->isChecked() ? "checked" : "clear");
+        Driver.Keep("follows-after", FollowsMenu());
+        Driver.Keep("steps", QString::number(HistorySteps(*Page.Undo) - Before));
         Driver.Screenshot();
+        Driver.Check(Page.Undo->Undo(), "the step did not undo");
+        Driver.Settle();
+        Driver.Keep("follows-undone", FollowsMenu());
         CloseUnsaved(Driver);
     });
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
     EXPECT_EQ(Run.Value("selected"), "central display 2") << "the display record 1, numbered as the painter draws it";
     EXPECT_EQ(Run.Value("panel-options-hidden"), "yes");
-    // The wizard's central module is a combined panel (unit class 14), which keeps no display settings of its own: the
-    // frame has no display to show yet.
-    EXPECT_EQ(Run.Value("central-display-kept"), "no");
+    EXPECT_EQ(Run.Value("shown"), "display 0") << "the console's configuration gives the central module its display";
+    EXPECT_EQ(Run.Value("central-panel"), "yes");
+    EXPECT_EQ(Run.Value("fader-panel"), "no");
+    EXPECT_EQ(Run.Value("info"), "Display 1");
+    EXPECT_EQ(Run.Value("modes"), "Menu,Meters,Clock");
+    EXPECT_EQ(Run.Value("follows-before"), "0");
+    EXPECT_EQ(Run.Value("box"), "checked");
+    EXPECT_EQ(Run.Value("follows-after"), "1");
+    EXPECT_EQ(Run.Value("steps"), "1");
+    EXPECT_EQ(Run.Value("follows-undone"), "0");
 }
 
 TEST(WizardFlows, TheAuthorisationPageMakesAFunctionAvailableToAGroupInTheProject) {

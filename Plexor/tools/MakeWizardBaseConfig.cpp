@@ -1,6 +1,8 @@
 // Writes the wizard console's base configuration: imports the hardware definitions of a folder, builds the console
 // of mode 1 through the project manager at the units and ports the definitions' wizard constants name, and saves the
 // project as a base configuration with a fixed model clock, so the same definitions give the same bytes.
+#include "HWDB/Core/HWDBQueriesIntf.h"
+#include "HWDB/Core/HWFctBlockKinds.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Database/HWInfoDB.h"
 #include "HWDB/XMLParser/HWXMLImport.h"
@@ -17,8 +19,10 @@
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXData/Intf/MixerIntf.h"
+#include "VAQPXData/Intf/ModelPorts.h"
 #include "VAQPXData/Intf/ResFileIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
+#include "VAQPXData/Keys/Display.h"
 #include "VAQPXData/Mixer/OutputFct.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
@@ -193,6 +197,29 @@ bool BuildViews(TBaseDevice& Device, TIOUnit* Central, TIOUnit* Fader1, TIOUnit*
     return Made;
 }
 
+// The central module's displays as the console's configuration carries them: a combined panel has the displays its
+// configuration gives it (its type makes none), here one for each display its part describes, with the hardware's
+// defaults.
+bool BuildCentralDisplays(TIOUnit& Central) {
+    Hwinfo_ns::IHWInfo* Part = Central.GetPartInfo();
+    if (Part == nullptr)
+        return false;
+    Bo_ns::TObjectsList Records(nullptr, u"WIZBASE_DISPLAYS");
+    GetHWDBQueries().ListItemsOfKind(Part, Hwinfo_ns::hfcDisplayInfo, Central.GetModeBits(), &Records);
+    TPXObjectVec* Displays = Central.GetDisplays();
+    Displays->Resize(static_cast<uint32_t>(Records.size()));
+    bool Made = !Records.empty() && Displays->Size() == Records.size();
+    for (uint32_t Index = 0; Made && Index < Displays->Size(); ++Index) {
+        auto* Display = dynamic_cast<TDisplay*>(Displays->GetByIndex(Index));
+        Made = Display != nullptr;
+        if (Made)
+            Display->InitFromHardware();
+    }
+    if (!Made)
+        std::fprintf(stderr, "the central module's displays could not be made\n");
+    return Made;
+}
+
 // The console's mixing as the wizard finds it: the programme chain on a fader channel that fader 1 carries, the two
 // on-air switches and the layer-B lamp as output functions with their conditions, the on-air switch in the first
 // of the two selector-source lists, and the talkback and dimming settings of mixer 0.
@@ -351,8 +378,9 @@ bool BuildProjectData(TPXProject& Root) {
     return true;
 }
 
-// The console of mode 1: core, the 16-fader desk (the console unit), central module, two fader modules and the power
-// supplies, connected at the constants' ports; wizard mode 1, type 1, configuration version 1; virtual mixer 0.
+// The console of mode 1: core, the 16-fader desk (the console unit), central module with its display, two fader
+// modules and the power supplies, connected at the constants' ports; wizard mode 1, type 1, configuration version 1;
+// virtual mixer 0.
 bool BuildConsole(TBaseDevice& Device) {
     auto Insert = [&](const char16_t* Type, const char16_t* ID) -> TIOUnit* {
         const int32_t PartType = Const(Device, Type);
@@ -410,7 +438,7 @@ bool BuildConsole(TBaseDevice& Device) {
             std::fprintf(stderr, "a unit of the console could not join mixer 0\n");
             return false;
         }
-    return BuildViews(Device, Central, Fader1, Fader2) && BuildMixing(Device, 16);
+    return BuildCentralDisplays(*Central) && BuildViews(Device, Central, Fader1, Fader2) && BuildMixing(Device, 16);
 }
 
 int Run(const std::string& Definitions, const std::string& Output, const std::string& Private) {

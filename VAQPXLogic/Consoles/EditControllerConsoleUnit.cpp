@@ -419,12 +419,15 @@ void TEditControllerConsoleUnit::DoHandleECMsg(EC_ns::TECMessage& Message) {
     auto* Query = reinterpret_cast<TKeyCarrierQuery*>(Message.WParam);
     if (!Platform::InSendMessage() || Query == nullptr)
         return;
-    for (int32_t Row = 0; Row < GetObjectCount(); ++Row) {
-        TBUnitItemIdent* Ident = IdentOfObject(GetObjectAt(Row));
+    // The carrier of the module the user selected, never that of another one: the selected rows in the order they
+    // were selected, the first whose unit's carrier serves. A carrier serves when it holds keys, its unit's part
+    // describes some, or its mode makes it a panel's carrier (a combined panel without keys still carries displays).
+    for (const TListObject& Entry : GetSelectedList()) {
+        TBUnitItemIdent* Ident = IdentOfObject(Entry.GetEditObject());
         IIOUnit* Unit = Ident != nullptr ? ResolveUnit(*Ident) : nullptr;
         IKeyCarrier* Carrier = Unit != nullptr ? Unit->GetUnitKeyCarrier() : nullptr;
-        // A carrier serves when it holds keys or its unit's part describes some.
-        if (Carrier != nullptr && (Carrier->GetKeyCount() > 0 || Unit->GetKeyDescriptionCount() > 0)) {
+        if (Carrier != nullptr &&
+            (Carrier->GetKeyCount() > 0 || Unit->GetKeyDescriptionCount() > 0 || Carrier->GetCarrierMode() != 0)) {
             Query->Carrier = Carrier;
             Message.Result = 1;
             return;

@@ -414,6 +414,9 @@ public:
     virtual void DoHandleECMsg(TECMessage& Message);
     // Drops the context, rows, selection, reselection list and drag object when they are the object or below it.
     void DropReferencesBelow(Bo_ns::IBlockObject* Object);
+    // Forgets the context that switching on would take again (for a host that gives the context itself each time it
+    // switches the controller on, after an edit that may have made that object anew while the controller was off).
+    void ForgetRememberedContext() noexcept { FRememberedContext = nullptr; }
 
     // ---- Factory support ----
     // Deletes the controller now, or when its outermost ExecuteAction returns.

@@ -44,13 +44,24 @@ struct TItemVariant {
     uint32_t Container;
     const char16_t* OffsetName;
     const char16_t* Step;
+    // The item number of the record numbered 0: keys go by their own numbers, displays and encoders count from 1 (item
+    // 0 would name the unit itself). The unit painter numbers the items it draws the same way, so that a picked item
+    // names its row.
+    int64_t Base;
 };
 
 constexpr TItemVariant kVariants[] = {
-    {IOUnitItemKeys, Hwinfo_ns::hfcKeyInfo, u"KeyOffset", u"Filled Key Idents"},
-    {IOUnitItemDisplays, Hwinfo_ns::hfcDisplayInfo, u"DisplayOffset", u"Filled Display Idents"},
-    {IOUnitItemEncoders, Hwinfo_ns::hfcEncoderInfo, u"EncoderOffset", u"Filled Encoder Idents"},
+    {IOUnitItemKeys, Hwinfo_ns::hfcKeyInfo, u"KeyOffset", u"Filled Key Idents", 0},
+    {IOUnitItemDisplays, Hwinfo_ns::hfcDisplayInfo, u"DisplayOffset", u"Filled Display Idents", 1},
+    {IOUnitItemEncoders, Hwinfo_ns::hfcEncoderInfo, u"EncoderOffset", u"Filled Encoder Idents", 1},
 };
+
+const TItemVariant* VariantOf(uint32_t Kind) {
+    for (const TItemVariant& Each : kVariants)
+        if (Each.Kind == Kind)
+            return &Each;
+    return nullptr;
+}
 
 // The offset property of a carrier position record; 0 without record or value.
 int64_t OffsetOf(Hwinfo_ns::IHWInfo* Record, const char16_t* Name) {
@@ -215,35 +226,73 @@ uint32_t TEditControllerPXIOUnit::FillIdentObjectsList(TObjectsList* List, IIOUn
     return Total;
 }
 
-uint32_t TEditControllerPXIOUnit::FillItems(TObjectsList* List, IIOUnit* Unit, uint32_t Kind, bool CountOnly) {
-    const TItemVariant* Variant = nullptr;
-    for (const TItemVariant& Each : kVariants)
-        if (Each.Kind == Kind)
-            Variant = &Each;
-    TIOUnit* Own = TIOUnit::AsIOUnit(Unit);
-    Hwinfo_ns::IHWInfo* Part = Own != nullptr ? Own->GetPartInfo() : nullptr;
+bool TEditControllerPXIOUnit::ListUnitItems(TIOUnit* Unit, uint32_t Kind, TObjectsList& Items) {
+    const TItemVariant* Variant = VariantOf(Kind);
+    Hwinfo_ns::IHWInfo* Part = Unit != nullptr ? Unit->GetPartInfo() : nullptr;
     if (Variant == nullptr || Part == nullptr)
-        return 0;
-    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
+        return false;
+    GetHWDBQueries().ListItemsOfKind(Part, Variant->Container, Unit->GetModeBits(), &Items);
+    return true;
+}
+
+TIOUnit* TEditControllerPXIOUnit::ItemOwner(TIOUnit* Unit, uint32_t Kind, int64_t& Offset) {
+    Offset = 0;
+    const TItemVariant* Variant = VariantOf(Kind);
+    // A unit carried by another lists its items on the carrier, shifted by its carrier position's offset.
+    TIOUnit* Carrier = Unit->GetChildId() != 0 ? Unit->GetMetaUnit() : nullptr;
+    if (Carrier == nullptr || Carrier == Unit)
+        return Unit;
+    if (Hwinfo_ns::IHWInfo* CarrierPart = Carrier->GetPartInfo(); CarrierPart != nullptr && Variant != nullptr)
+        Offset = OffsetOf(GetHWDBQueries().GetSubPart(CarrierPart, Unit->GetChildId(), Carrier->GetModeBits()),
+                          Variant->OffsetName);
+    return Carrier;
+}
+
+int64_t TEditControllerPXIOUnit::ItemIndex(TIOUnit* Owner, uint32_t Kind, uint32_t Item) {
+    const TItemVariant* Variant = VariantOf(Kind);
+    if (Variant == nullptr)
+        return -1;
+    // The owner and the units it carries, as the rows list them; the item is the record it was numbered from, and the
+    // object is the one at that record's place among the owner's objects of the kind (a part may number its records
+    // from any value).
+    std::vector<TIOUnit*> Units{Owner};
+    std::vector<uint32_t> IDs;
+    Owner->ListSubUnitIDs(IDs);
+    IBaseDevice* Device = Owner->GetDevice();
+    for (uint32_t ID : IDs)
+        if (TIOUnit* Sub = TIOUnit::AsIOUnit(
+                Device != nullptr && ID <= 0xFFFF ? Device->GetIOUnitByID(static_cast<uint16_t>(ID)) : nullptr))
+            Units.push_back(Sub);
+    for (TIOUnit* Each : Units) {
+        int64_t Offset = 0;
+        TObjectsList Items(nullptr, u"IOUC_ITEMS_L");
+        if (ItemOwner(Each, Kind, Offset) != Owner || !ListUnitItems(Each, Kind, Items))
+            continue;
+        for (size_t Place = 0; Place < Items.size(); ++Place)
+            if (static_cast<int64_t>(Items[Place].id) + Variant->Base + Offset == Item)
+                return Offset + static_cast<int64_t>(Place);
+    }
+    return -1;
+}
+
+uint32_t TEditControllerPXIOUnit::FillItems(TObjectsList* List, IIOUnit* Unit, uint32_t Kind, bool CountOnly) {
+    const TItemVariant* Variant = VariantOf(Kind);
+    TIOUnit* Own = TIOUnit::AsIOUnit(Unit);
     TObjectsList Items(nullptr, u"IOUC_ITEMS_L");
-    Queries.ListItemsOfKind(Part, Variant->Container, Own->GetModeBits(), &Items);
+    if (Variant == nullptr || !ListUnitItems(Own, Kind, Items))
+        return 0;
     const auto Found = static_cast<uint32_t>(Items.size());
     if (CountOnly || Found == 0 || List == nullptr)
         return Found;
-    // A unit carried by another lists its items on the carrier, shifted by its carrier position's offset.
     int64_t Offset = 0;
-    TIOUnit* Carrier = Own->GetChildId() != 0 ? Own->GetMetaUnit() : nullptr;
-    if (Carrier != nullptr && Carrier != Own)
-        if (Hwinfo_ns::IHWInfo* CarrierPart = Carrier->GetPartInfo())
-            Offset = OffsetOf(Queries.GetSubPart(CarrierPart, Own->GetChildId(), Carrier->GetModeBits()),
-                              Variant->OffsetName);
-    TIOUnit* Owner = Carrier != nullptr ? Carrier : Own;
+    TIOUnit* Owner = ItemOwner(Own, Kind, Offset);
     IBaseDevice* Device = Owner->GetDevice();
     const uint8_t DeviceID = Device != nullptr ? Device->GetDeviceID() : 0;
     const auto OwnerID = static_cast<uint16_t>(Owner->GetUnitBlockID());
     uint32_t Skipped = 0;
-    for (const TListObject& Item : Items) {
-        const int64_t Number = static_cast<int64_t>(Item.id) + Offset;
+    for (size_t Place = 0; Place < Items.size(); ++Place) {
+        const TListObject& Item = Items[Place];
+        const int64_t Number = static_cast<int64_t>(Item.id) + Variant->Base + Offset;
         // A number outside the item range would name another item (or the unit itself): left out.
         if (Number <= 0 || Number > 0xFFFF) {
             ++Skipped;
@@ -254,13 +303,17 @@ uint32_t TEditControllerPXIOUnit::FillItems(TObjectsList* List, IIOUnit* Unit, u
         Key.Kind = static_cast<uint16_t>(Kind);
         Key.UnitID = OwnerID;
         Key.PortOrItem = static_cast<uint16_t>(Number);
+        // The row's id is the one the unit keeps the item's object under: a key its number, a display or an encoder
+        // its place among the owner's (a controller that follows the row asks the unit by it).
+        const auto RowID =
+            static_cast<uint32_t>(Kind == IOUnitItemKeys ? Number : Offset + static_cast<int64_t>(Place));
         if (List == FRowList) {
             FItemRows.push_back(std::make_unique<TBUnitItemIdent>(Key));
-            List->push_back(TListObject(static_cast<IVAQEditObject*>(FItemRows.back().get()), 0, UnicodeString(),
+            List->push_back(TListObject(static_cast<IVAQEditObject*>(FItemRows.back().get()), RowID, UnicodeString(),
                                         static_cast<uint32_t>(Number)));
         } else {
             // Another list owns its identifiers: they outlive the controller's next rebuild.
-            TListObject Entry(0, UnicodeString(), static_cast<uint32_t>(Number));
+            TListObject Entry(RowID, UnicodeString(), static_cast<uint32_t>(Number));
             Entry.TakeObject<IVAQEditObject>(std::make_unique<TBUnitItemIdent>(Key));
             List->push_back(std::move(Entry));
         }
@@ -308,23 +361,26 @@ IPXObject* TEditControllerPXIOUnit::EditObjectToPXObject(IVAQEditObject* Object)
                     Found = Key->AsPXObject();
             break;
         case IOUnitItemDisplays:
-            Found = Unit->GetDisplay(Item - 1);
+            if (const int64_t Index = ItemIndex(Unit, IOUnitItemDisplays, Item); Index >= 0)
+                Found = Unit->GetDisplay(static_cast<uint32_t>(Index));
             break;
-        case IOUnitItemEncoders:
-            switch (Unit->GetKeyCarrierType()) {
+        case IOUnitItemEncoders: {
+            const int64_t Index = ItemIndex(Unit, IOUnitItemEncoders, Item);
+            switch (Index >= 0 ? Unit->GetKeyCarrierType() : 0) {
             case 1:
             case 3:
-                if (IPotProviderID* Provider = Unit->GetEncoderPot(Item - 1))
+                if (IPotProviderID* Provider = Unit->GetEncoderPot(static_cast<uint32_t>(Index)))
                     if (IEncoder* Encoder = Provider->GetEncoder())
                         Found = dynamic_cast<IPXObject*>(Encoder);
                 break;
             case 2:
-                Found = Unit->GetFaderEncoder(Item - 1);
+                Found = Unit->GetFaderEncoder(static_cast<uint32_t>(Index));
                 break;
             default:
                 break;
             }
             break;
+        }
         default:
             break;
         }

@@ -18,6 +18,7 @@ class TCtrlHWPartData;
 namespace Pxd_ns {
 
 class IIOUnit;
+class TIOUnit;
 class IVAQUnitPainterView;
 
 inline constexpr uint32_t EditControllerPXIOUnitKind = 0x0112004D;
@@ -117,6 +118,14 @@ private:
     int32_t CheckDrop(EC_ns::TVAQUnitDragCtrlObj& Drag, int32_t EditType);
     // Appends the rows of one kind of the unit's items; the number found.
     uint32_t FillItems(Bo_ns::TObjectsList* List, IIOUnit* Unit, uint32_t Kind, bool CountOnly);
+    // The hardware records of one kind of the unit's items, in the database's order; false without part or kind.
+    bool ListUnitItems(TIOUnit* Unit, uint32_t Kind, Bo_ns::TObjectsList& Items);
+    // The unit whose rows hold the unit's items (its carrier when it is carried, else itself) and in Offset the
+    // carrier position's offset of the kind (0 when not carried).
+    TIOUnit* ItemOwner(TIOUnit* Unit, uint32_t Kind, int64_t& Offset);
+    // The place among the owner's objects of the kind of the item a row of the owner names; -1 when no record of the
+    // owner or of a unit it carries has that number.
+    int64_t ItemIndex(TIOUnit* Owner, uint32_t Kind, uint32_t Item);
 
     std::vector<TUnitItemAddr> FHighlightUnits;
     uint32_t FItemTypes = 0;

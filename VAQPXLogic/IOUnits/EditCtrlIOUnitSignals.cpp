@@ -49,8 +49,10 @@ constexpr uint32_t kTagInputChannel = 0x40000001;
 constexpr uint32_t kTagInputLogic = 0x40000002;
 // Browse word 1 of a node: what kind of signal it names (its list tag).
 constexpr size_t kKindWord = TIOUnitSignalNode::KindWord;
-// Browse word 2 of a node: 1 while its source text waits for the GUI thread. Audio and logic ids name their source
-// on the editing thread only (their texts are cached in them), so a worker leaves that text to the GUI thread.
+// Browse word 2 of a node: 1 while its source and mute texts wait for the GUI thread. Audio and logic ids name their
+// source on the editing thread only (their texts are cached in them), and a channel's source and mute logics live in
+// the output routings of the device's audio, which the GUI thread adds and deletes without the unit list's lock that
+// a worker holds: a worker leaves both texts to the GUI thread.
 constexpr size_t kSourcePendingWord = 2;
 
 // The node's state word, shared between the GUI thread and the workers.
@@ -363,14 +365,6 @@ void TVAQEditCtrlIOUnitSignals::FillChannelNode(TCtrlIOUnitBrowseData& Node, TIO
     const bool Stereo = Channel.GetAudioFormat() == 1;
     Node.Texts[3] = Stereo ? u"Stereo" : u"Mono";
     SetSourceText(Node, Channel);
-    IOutputRouting* Routing = Output ? Channel.GetOutputRouting(0) : nullptr;
-    if (Routing == nullptr && Output && Stereo)
-        Routing = Channel.GetOutputRouting(1);
-    IPXObject* RoutingObject = Routing != nullptr ? Routing->GetRoutingPXObject() : nullptr;
-    Bo_ns::IVAQPropertyManager* Props = RoutingObject != nullptr ? RoutingObject->AsPropertyManager() : nullptr;
-    const bool Muted = Props != nullptr && Props->HasProperty(u"MuteLogics") &&
-                       (Props->GetPropValue<uint32_t>(u"MuteLogics") & 0xFF) != 0;
-    Node.Texts[5] = Muted ? u"*" : u"";
     Node.Texts[6] = Channel.GetDeviceLink() != nullptr ? u"linked" : u"";
 }
 
@@ -390,6 +384,7 @@ void TVAQEditCtrlIOUnitSignals::FillLogicNode(TCtrlIOUnitBrowseData& Node, TIOLo
 
 void TVAQEditCtrlIOUnitSignals::SetSourceText(TCtrlIOUnitBrowseData& Node, IVAQEditObject& Signal) {
     Node.Texts[4].clear();
+    Node.Texts[5].clear();
     if (!Platform::IsMainThread()) {
         Node.BrowseData[kSourcePendingWord] = 1;
         return;
@@ -397,6 +392,16 @@ void TVAQEditCtrlIOUnitSignals::SetSourceText(TCtrlIOUnitBrowseData& Node, IVAQE
     Node.BrowseData[kSourcePendingWord] = 0;
     if (auto* Channel = dynamic_cast<TIOChannel*>(&Signal)) {
         Node.Texts[4] = Channel->AsPropertyManager()->GetPropText(u"Source", nullptr, u"");
+        // The mute logics of the channel's first routing (the second's for a stereo channel without a first).
+        const bool Output = Channel->IsOutputChannel();
+        IOutputRouting* Routing = Output ? Channel->GetOutputRouting(0) : nullptr;
+        if (Routing == nullptr && Output && Channel->GetAudioFormat() == 1)
+            Routing = Channel->GetOutputRouting(1);
+        IPXObject* RoutingObject = Routing != nullptr ? Routing->GetRoutingPXObject() : nullptr;
+        Bo_ns::IVAQPropertyManager* Props = RoutingObject != nullptr ? RoutingObject->AsPropertyManager() : nullptr;
+        const bool Muted = Props != nullptr && Props->HasProperty(u"MuteLogics") &&
+                           (Props->GetPropValue<uint32_t>(u"MuteLogics") & 0xFF) != 0;
+        Node.Texts[5] = Muted ? u"*" : u"";
     } else if (auto* Logic = dynamic_cast<TOutputLogic*>(&Signal)) {
         if (TLogicID* Source = TLogicID::GetLogicIDProperty(Logic, u"Source");
             Source != nullptr && Source->IsAssigned())
@@ -531,8 +536,8 @@ UnicodeString TVAQEditCtrlIOUnitSignals::GetCellText(IVAQEditObject* Row, int32_
         if (Text < 0)
             return {};
         LateInitObject(Node);
-        if (Text == 4 && Node->BrowseData[kSourcePendingWord] != 0) {
-            // Done by a worker: the source is named here, on the GUI thread.
+        if ((Text == 4 || Text == 5) && Node->BrowseData[kSourcePendingWord] != 0) {
+            // Done by a worker: the source and the mute state are read here, on the GUI thread.
             if (IVAQEditObject* Signal = FindSignal(*Node))
                 SetSourceText(*Node, *Signal);
             else

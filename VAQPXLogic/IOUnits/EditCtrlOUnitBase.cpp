@@ -165,7 +165,9 @@ bool TVAQEditCtrlOUnitBase::InitContext(TVAQEditControllerBase* Remote) {
         Changed = SetContextUnit(nullptr, false);
         Changed |= SetContextDevice(Device, false);
     } else {
-        Changed = SetContextDevice(nullptr, false);
+        // No unit either: a controller that keeps what it read from its unit lets go of it (the unit may be gone).
+        Changed = SetContextUnit(nullptr, false);
+        Changed |= SetContextDevice(nullptr, false);
     }
     const std::unique_ptr<TBUnitItemIdent> Ident = GetContextIdent();
     // A controller switched off or asleep makes no new edit control (leaving those modes frees it).
@@ -306,10 +308,6 @@ int32_t TVAQEditCtrlOUnitBase::FindIdentRow(const TUnitItemKey& Key) {
         if (auto* Ident = dynamic_cast<TBUnitItemIdent*>(GetObjectAt(Row)); Ident != nullptr && Ident->GetKey() == Key)
             return Row;
     return -1;
-}
-
-IPXObject* TVAQEditCtrlOUnitBase::ListEntryToPXObject(const TListObject* Entry) {
-    return Entry != nullptr ? EditObjectToPXObject(Entry->GetEditObject()) : nullptr;
 }
 
 IPXObject* TVAQEditCtrlOUnitBase::EditObjectToPXObject(IVAQEditObject* Object) {

@@ -75,9 +75,8 @@ public:
     virtual IVAQUnitEditControl* GetUnitEditCtrl(bool Create);
     virtual IIOUnit* GetSelectedUnit();
     virtual bool HasPainterPortSelection();
-    // The project object a row or edit object stands for (an identifier resolved); null when none.
-    IPXObject* ListEntryToPXObject(const Bo_ns::TListObject* Entry);
-    virtual IPXObject* EditObjectToPXObject(Bo_ns::IVAQEditObject* Object);
+    // The project object an edit object stands for (an identifier resolved); null when none.
+    IPXObject* EditObjectToPXObject(Bo_ns::IVAQEditObject* Object) override;
 
     // ---- the logic destination
     virtual ILogicID* GetDestLogicID();

@@ -18,16 +18,18 @@ using Bo_ns::TObjectsList;
 
 namespace {
 
-// The block object of the controller's first selected row, or null.
-IBlockObject* FirstSelected(TVAQEditControllerBase* Controller, uint32_t& RowID) {
+// The display the controller's first selected row stands for, or null; RowID is the row's id. A controller of project
+// objects answers for its rows (a unit's item identifier names the unit's display); any other gives the row's block
+// object.
+IDisplay* FirstSelectedDisplay(TVAQEditControllerBase* Controller, uint32_t& RowID) {
     TListObject* Entry = Controller != nullptr ? Controller->GetFirstSelectedEntry() : nullptr;
     if (Entry == nullptr)
         return nullptr;
     RowID = Entry->id;
-    return Controller->CastToBlockObject(Entry, 0);
-}
-
-IDisplay* AsDisplay(IBlockObject* Object) {
+    if (auto* Objects = dynamic_cast<TEditControllerPXBOBase*>(Controller))
+        if (IPXObject* Object = Objects->ListEntryToPXObject(Entry))
+            return dynamic_cast<IDisplay*>(Object);
+    IBlockObject* Object = Controller->CastToBlockObject(Entry, 0);
     return Object != nullptr ? dynamic_cast<IDisplay*>(Object) : nullptr;
 }
 
@@ -50,7 +52,9 @@ TEditControllerDisplay::TEditControllerDisplay(IVAQEC_Container* Container, TVAQ
     SetName(u"Display");
     SetActionSet(EnabledActions(), {ecaDisplaySwitchIndependent});
     SetActionSet(OfferedActions(), {ecaDisplaySwitchIndependent});
-    SetActionSet(UndoActions(), {ecaDisplaySwitchIndependent});
+    // A property of the shown display set through the controller (the frame's "Display follows menu") is a step of
+    // the history too.
+    SetActionSet(UndoActions(), {ecaDisplaySwitchIndependent, ecaSetProperty});
 }
 
 bool TEditControllerDisplay::IsActionEnabled(int32_t ActionID, TVAQEditCtrlDragObject* Parameters) {
@@ -70,7 +74,7 @@ bool TEditControllerDisplay::InitContext(TVAQEditControllerBase* Remote) {
     FUnit = Context != nullptr ? dynamic_cast<IIOUnit*>(Context) : nullptr;
     FDisplayID = -1;
     uint32_t RowID = 0;
-    if (FUnit != nullptr && AsDisplay(FirstSelected(Remote != nullptr ? Remote : GetRmtEC(), RowID)) != nullptr)
+    if (FUnit != nullptr && FirstSelectedDisplay(Remote != nullptr ? Remote : GetRmtEC(), RowID) != nullptr)
         FDisplayID = static_cast<int32_t>(RowID);
     return true;
 }
@@ -82,7 +86,7 @@ bool TEditControllerDisplay::GetContextFromMaster(TVAQEditControllerBase* Master
     if (Unit == nullptr || Master->GetSelectedCount() == 0)
         return false;
     uint32_t RowID = 0;
-    if (AsDisplay(FirstSelected(Master, RowID)) != nullptr) {
+    if (FirstSelectedDisplay(Master, RowID) != nullptr) {
         IPXObject* Object = Unit->GetUnitPXObject();
         Out = Object != nullptr ? Object->AsBlockObject() : dynamic_cast<IBlockObject*>(Unit);
     }
@@ -96,6 +100,11 @@ void TEditControllerDisplay::FillObjectList(TObjectsList& List, const TListObjec
     auto* Object = Display != nullptr ? dynamic_cast<IVAQEditObject*>(Display) : nullptr;
     if (Object != nullptr)
         List.push_back(TListObject(Object, static_cast<uint32_t>(FDisplayID), UnicodeString(), 0));
+}
+
+void TEditControllerDisplay::DoAfterContextChanged() {
+    if (GetObjectCount() > 0 && GetSelectedCount() == 0)
+        SelectIndex(0);
 }
 
 void TEditControllerDisplay::SetDisplayIndependent(bool Value) {

@@ -44,6 +44,8 @@ protected:
     bool InitContext(EC_ns::TVAQEditControllerBase* Remote) override;
     bool GetContextFromMaster(EC_ns::TVAQEditControllerBase* Master, Bo_ns::IBlockObject*& Out) override;
     void FillObjectList(Bo_ns::TObjectsList& List, const Bo_ns::TListObject* Parent, uint16_t Level) override;
+    // The row, the display the master selected, is selected too: the hosting frame shows the selected display.
+    void DoAfterContextChanged() override;
     bool DoOnAction(int32_t ActionID, EC_ns::TVAQEditCtrlDragObject* Parameters, bool& Handled,
                     bool& UpdateView) override;
 

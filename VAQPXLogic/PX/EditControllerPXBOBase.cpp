@@ -25,6 +25,14 @@ TEditControllerPXBOBase::~TEditControllerPXBOBase() {
     HearActionsDone(false);
 }
 
+IPXObject* TEditControllerPXBOBase::ListEntryToPXObject(const Bo_ns::TListObject* Entry) {
+    return Entry != nullptr ? EditObjectToPXObject(Entry->GetEditObject()) : nullptr;
+}
+
+IPXObject* TEditControllerPXBOBase::EditObjectToPXObject(Bo_ns::IVAQEditObject* Object) {
+    return Object != nullptr ? dynamic_cast<IPXObject*>(Object) : nullptr;
+}
+
 void TEditControllerPXBOBase::HearActionsDone(bool On) {
     if (On == FHearsActionsDone)
         return;

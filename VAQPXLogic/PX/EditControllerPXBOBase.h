@@ -8,6 +8,8 @@
 
 namespace Pxd_ns {
 
+class IPXObject;
+
 // The undo manager of the project that holds the object: that of the first project object or project-object vector on
 // the way up from it; null when there is none.
 Bo_ns::IUndoManager* ProjectUndoManagerAbove(Bo_ns::IBlockObject* Object);
@@ -29,6 +31,11 @@ public:
     UnicodeString GetActionTypeName(int32_t ActionID) override;
     // The undo manager of the project that holds the context.
     Bo_ns::IUndoManager* GetUndoManager() override;
+
+    // The project object a row or edit object stands for: the object itself here; a controller whose rows are
+    // identifiers answers the object an identifier names. Null when none.
+    IPXObject* ListEntryToPXObject(const Bo_ns::TListObject* Entry);
+    virtual IPXObject* EditObjectToPXObject(Bo_ns::IVAQEditObject* Object);
 
 protected:
     // The kind the controller class states; 0 by default.

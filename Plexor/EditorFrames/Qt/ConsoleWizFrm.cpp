@@ -203,7 +203,23 @@ void TConsoleWizFrm::BuildForm() {
     FSplitter->addWidget(FPanelOptions);
     FSplitter->setStretchFactor(0, 1);
     FSplitter->setStretchFactor(1, 0);
-    FSplitter->setSizes({1093 - 448 - 5, 448});
+    FSplitter->setSizes({1093 - ConsoleWizOptionsWidth - 5, ConsoleWizOptionsWidth});
+    connect(FSplitter, &QSplitter::splitterMoved, this, [this] { FSplitMoved = true; });
+}
+
+void TConsoleWizFrm::resizeEvent(QResizeEvent* Event) {
+    TBaseFrame::resizeEvent(Event);
+    PlaceOptions();
+}
+
+void TConsoleWizFrm::PlaceOptions() {
+    // A splitter that lays its panels out while still hidden at its first small size (as on the page of a reopened
+    // project) squeezes the options to their least width, and every later growth went to the console, which takes
+    // the splitter's stretch.
+    const int Console = FSplitter->width() - ConsoleWizOptionsWidth - FSplitter->handleWidth();
+    if (FSplitMoved || Console <= 0)
+        return;
+    FSplitter->setSizes({Console, ConsoleWizOptionsWidth});
 }
 
 void TConsoleWizFrm::WirePartDrops() {
@@ -307,6 +323,12 @@ void TConsoleWizFrm::DoEnable() {
 
 void TConsoleWizFrm::DoDisable() {
     FEditors->Clear();
+    // The wizard switches its page off and on around an undo, which makes the console's units anew: switched off, the
+    // console controller has let go of the console but would take it again when switched on, before the frame gives
+    // it the console of now; the display controller, which follows the selection, still holds the display it showed.
+    // Both let go of them here.
+    FConsoleEC->ForgetRememberedContext();
+    FDisplayFrame->GetDisplayController()->SetContext(nullptr);
 }
 
 void TConsoleWizFrm::ECConsole_OnSelectChanged(const Bo_ns::TObjectsList& Selection) {

@@ -10,6 +10,7 @@
 
 class QGroupBox;
 class QSplitter;
+class QResizeEvent;
 
 namespace Bo_ns {
 class IVAQEditObject;
@@ -46,6 +47,8 @@ inline constexpr uint32_t ConsoleWizSelectableTypes = 47;
 inline constexpr double ConsoleWizZoom = 2.0;
 inline constexpr double ConsoleWizScreenScale = 0.37795275;
 inline constexpr uint32_t ConsoleWizBackground = 0x666666;
+// The width of the option panels beside the console.
+inline constexpr int ConsoleWizOptionsWidth = 448;
 
 class TConsoleWizFrm : public TBaseFrame {
 public:
@@ -91,8 +94,13 @@ public:
     // one undo step; a place that does not take it changes nothing.
     void PartDragDrop(EC_ns::TVAQUnitDragCtrlObj& Drag);
 
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
 private:
     void BuildForm();
+    // Until the user moves the split, the option panels keep their width and the console takes the rest.
+    void PlaceOptions();
     // The painter's drag handlers: a part of a parts browser is the frame's, every other drag the visualizer's.
     void WirePartDrops();
     // The place under the pointer when it is a mount place of the console that is free and takes the part; an empty
@@ -104,6 +112,7 @@ private:
     uint32_t FPainterModes = 0;
     QWidget* FXmlPanel = nullptr;
     QSplitter* FSplitter = nullptr;
+    bool FSplitMoved = false;
     QWidget* FConsolePanel = nullptr;
     QWidget* FPanelOptions = nullptr;
     QGroupBox* FLayoutBox = nullptr;

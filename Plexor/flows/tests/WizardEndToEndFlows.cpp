@@ -584,13 +584,14 @@ TEST(WizardEndToEndFlows, AModulesDescriptionIsShownAgainAfterSaveAsAndOpen) {
     TFlowSession Session("wizard-4-console-module");
     const fs::path File = Session.Files() / "console-module.na10";
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        Plexor_ns::TConsoleWizFrm* Frame = nullptr;
         // The description field of fader module 1's options, the module clicked on the console page; null when the
         // page, the module or its options do not show.
         const auto ModuleDescription = [&](TWizardFrm& Wizard) -> QLineEdit* {
             auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXConsoleFrm*>(ShowPage(Driver, Wizard, 3));
-            if (Page == nullptr)
+            Frame = Page != nullptr ? Page->ConsoleFrame() : nullptr;
+            if (Frame == nullptr)
                 return nullptr;
-            Plexor_ns::TConsoleWizFrm* Frame = Page->ConsoleFrame();
             Pxd_ns::TVAQUnitPainter* Painter = Frame->Painter();
             Driver.WaitFor([&] { return !Painter->CellActions().empty(); }, 20000, "the console is not drawn");
             Pxd_ns::IIOUnit* Console = Painter->GetDrawUnit();
@@ -616,6 +617,15 @@ TEST(WizardEndToEndFlows, AModulesDescriptionIsShownAgainAfterSaveAsAndOpen) {
             Driver.CloseWindow();
             return;
         }
+        // The page as its user sees it: the options at their width beside the drawing, the console whole in its view.
+        const auto KeepLayout = [&](const std::string& Stage) {
+            Pxd_ns::TVAQUnitPainter* Painter = Frame->Painter();
+            const Platform::TRect Drawn = Painter->GetViewPaintRect();
+            const QRect Shown(Drawn.left, Drawn.top, Drawn.Width(), Drawn.Height());
+            Driver.Keep(Stage + "-options-width", QString::number(Frame->OptionsPanel()->width()));
+            Driver.Keep(Stage + "-console-whole", !Shown.isEmpty() && Painter->rect().contains(Shown) ? "yes" : "no");
+        };
+        KeepLayout("new");
         TypeInto(*Description, QStringLiteral("Strings"));
         Driver.Settle();
         Driver.Keep("set", Description->text());
@@ -623,12 +633,20 @@ TEST(WizardEndToEndFlows, AModulesDescriptionIsShownAgainAfterSaveAsAndOpen) {
         Wizard = Open(Driver, File);
         Description = Wizard != nullptr ? ModuleDescription(*Wizard) : nullptr;
         Driver.Keep("reopened", Description != nullptr ? Description->text() : QString());
+        if (Description != nullptr)
+            KeepLayout("reopened");
+        Driver.Settle();
         Driver.Screenshot();
         Driver.CloseWindow();
     });
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
     EXPECT_EQ(Run.Value("set"), "Strings");
     EXPECT_EQ(Run.Value("reopened"), "Strings");
+    // The reopened page is laid out as the new one: the options keep their width, the console is drawn whole.
+    EXPECT_EQ(Run.Value("new-options-width"), "448");
+    EXPECT_EQ(Run.Value("new-console-whole"), "yes");
+    EXPECT_EQ(Run.Value("reopened-options-width"), Run.Value("new-options-width"));
+    EXPECT_EQ(Run.Value("reopened-console-whole"), "yes");
 }
 
 // ---- the whole wizard

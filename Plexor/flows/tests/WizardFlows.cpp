@@ -34,6 +34,7 @@
 #include "VAQData/Properties/VAQPropertyManager.h"
 #include "VAQPXData/Base/PXObject.h"
 #include "VAQPXData/Global/PXFileManager.h"
+#include "VAQPXData/IO/UnitItemIdent.h"
 #include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/DeviceIntf.h"
@@ -42,7 +43,9 @@
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/TFTIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXLogic/Consoles/EditControllerConsoleUnit.h"
 #include "VAQPXLogic/Global/CtrlFiles.h"
+#include "VAQPXLogic/Keys/EditControllerDisplay.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFCh.h"
 #include "VAQPXLogic/Mixer/CtrlChAssFader.h"
 #include "VAQPXLogic/Mixer/CtrlMixerRestriction.h"
@@ -56,6 +59,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
@@ -707,42 +711,69 @@ QString UnitLabel(Pxd_ns::IIOUnit* Unit) {
     return Object != nullptr ? QString::fromStdU16String(Object->AsEditObject()->GetLabel()) : QString();
 }
 
+// The "Console" tab of a new console's wizard with the project's history, once an item drawn on a module was clicked:
+// the frame is null (the failure noted, the window closed after "No" to saving) when the page, the history, the module
+// or the item is missing.
+struct TConsolePage {
+    Plexor_ns::TConsoleWizFrm* Frame = nullptr;
+    Bo_ns::IUndoManager* Undo = nullptr;
+    Pxd_ns::IIOUnit* Module = nullptr;
+};
+
+void CloseUnsaved(TFlowDriver& Driver) {
+    Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+    Driver.CloseWindow();
+}
+
+size_t HistorySteps(Bo_ns::IUndoManager& Undo) {
+    std::vector<Bo_ns::TUndoHistoryLine> Lines;
+    Undo.ListHistory(Lines, 0);
+    return Lines.size();
+}
+
+// Clicks the item of the interaction type drawn on the module in the console's slot (the desk's port).
+TConsolePage ClickOnModule(TFlowDriver& Driver, uint16_t Slot, uint32_t Type, const char* Missing, const char* Hidden) {
+    TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
+    if (Wizard == nullptr)
+        return {};
+    ClickTab(Driver, *Wizard, 3);
+    auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXConsoleFrm*>(Wizard->Pages().Current());
+    auto* Main = dynamic_cast<Plexor_ns::TPXMainForm*>(&Driver.Window());
+    Pxd_ns::IPXProject* Project =
+        Main != nullptr && Main->App() != nullptr ? Main->App()->GetCurrentProject() : nullptr;
+    Bo_ns::IUndoManager* Undo = Project != nullptr ? Project->GetProjectUndoManager() : nullptr;
+    if (!Driver.Check(Page != nullptr && Undo != nullptr, "no console page or no project history")) {
+        CloseUnsaved(Driver);
+        return {};
+    }
+    Pxd_ns::TVAQUnitPainter* Painter = Page->ConsoleFrame()->Painter();
+    Driver.WaitFor([&] { return !Painter->CellActions().empty(); }, 20000, "the console is not drawn");
+    Pxd_ns::IIOUnit* Console = Painter->GetDrawUnit();
+    Pxd_ns::IIOUnit* Module = Console != nullptr ? Console->GetConnectedUnit(Slot) : nullptr;
+    const auto ModuleID = static_cast<uint16_t>(Module != nullptr ? Module->GetUnitBlockID() : 0);
+    const QPoint At = flows::ClickPoint(
+        *Painter, [&](const Pxd_ns::TPaintCmd& Cmd) { return Cmd.PortInfo.UnitID == ModuleID && Cmd.IAType == Type; });
+    if (!Driver.Check(Module != nullptr, Missing) || !Driver.Check(At.x() >= 0, Hidden)) {
+        CloseUnsaved(Driver);
+        return {};
+    }
+    QTest::mouseClick(Painter, Qt::LeftButton, {}, At);
+    Driver.Settle();
+    return {Page->ConsoleFrame(), Undo, Module};
+}
+
 } // namespace
 
 TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescriptionIsOneUndoStep) {
     TFlowSession Session("panel-options");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
-        if (Wizard == nullptr)
-            return;
-        const auto Close = [&] {
-            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
-            Driver.CloseWindow();
-        };
-        ClickTab(Driver, *Wizard, 3);
-        auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXConsoleFrm*>(Wizard->Pages().Current());
-        auto* Main = dynamic_cast<Plexor_ns::TPXMainForm*>(&Driver.Window());
-        Pxd_ns::IPXProject* Project =
-            Main != nullptr && Main->App() != nullptr ? Main->App()->GetCurrentProject() : nullptr;
-        Bo_ns::IUndoManager* Undo = Project != nullptr ? Project->GetProjectUndoManager() : nullptr;
-        if (!Driver.Check(Page != nullptr && Undo != nullptr, "no console page or no project history"))
-            return Close();
-        Plexor_ns::TConsoleWizFrm* Frame = Page->ConsoleFrame();
-        Pxd_ns::TVAQUnitPainter* Painter = Frame->Painter();
-        Driver.WaitFor([&] { return !Painter->CellActions().empty(); }, 20000, "the console is not drawn");
         // The desk is the console: its first fader slot holds fader module 1.
-        Pxd_ns::IIOUnit* Console = Painter->GetDrawUnit();
-        Pxd_ns::IIOUnit* Fader = Console != nullptr ? Console->GetConnectedUnit(2) : nullptr;
-        if (!Driver.Check(Fader != nullptr, "the console carries no fader module"))
-            return Close();
-        const auto FaderID = static_cast<uint16_t>(Fader->GetUnitBlockID());
-        const QPoint OnFader = flows::ClickPoint(*Painter, [&](const Pxd_ns::TPaintCmd& Cmd) {
-            return Cmd.PortInfo.UnitID == FaderID && Cmd.IAType == Pxd_ns::ipaLink;
-        });
-        if (!Driver.Check(OnFader.x() >= 0, "fader module 1 is not drawn in the view"))
-            return Close();
-        QTest::mouseClick(Painter, Qt::LeftButton, {}, OnFader);
-        Driver.Settle();
+        const TConsolePage Page = ClickOnModule(Driver, 2, Pxd_ns::ipaLink, "the console carries no fader module",
+                                                "fader module 1 is not drawn in the view");
+        if (Page.Frame == nullptr)
+            return;
+        Plexor_ns::TConsoleWizFrm* Frame = Page.Frame;
+        Pxd_ns::IIOUnit* Fader = Page.Module;
         Plexor_ns::TPanelOptionsFrmNet* Options = Frame->PanelOptionsFrame();
         Driver.WaitFor([&] { return Options->isVisible(); }, 5000, "the module's options are not shown");
         Driver.Keep("options-unit", Options->GetObject() == Fader ? "fader module 1" : "another");
@@ -750,14 +781,11 @@ TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescripti
         auto* Description = Options->findChild<QLineEdit*>(QStringLiteral("Description"));
         auto* Type = Options->findChild<QLineEdit*>(QStringLiteral("ModuleType"));
         Driver.Keep("type", Type != nullptr ? Type->text() : QString());
+        auto* AccessGroup = Options->findChild<QComboBox*>(QStringLiteral("cbAccessGroup"));
+        Driver.Keep("access-group", AccessGroup != nullptr ? AccessGroup->currentText() : QString());
         Driver.Screenshot();
         // The module's description typed over and taken by Enter: its label, one step of the project's history.
-        const auto Steps = [&] {
-            std::vector<Bo_ns::TUndoHistoryLine> Lines;
-            Undo->ListHistory(Lines, 0);
-            return Lines.size();
-        };
-        const size_t Before = Steps();
+        const size_t Before = HistorySteps(*Page.Undo);
         if (Driver.Check(Description != nullptr && Description->isVisible(), "the options show no description")) {
             QTest::mouseClick(Description, Qt::LeftButton);
             Description->selectAll();
@@ -766,15 +794,103 @@ TEST(WizardFlows, AModuleClickedInTheConsoleDrawingShowsItsOptionsWhoseDescripti
             Driver.Settle();
         }
         Driver.Keep("label", UnitLabel(Fader));
-        Driver.Keep("steps", QString::number(Steps() - Before));
-        Close();
+        Driver.Keep("steps", QString::number(HistorySteps(*Page.Undo) - Before));
+        CloseUnsaved(Driver);
     });
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
     EXPECT_EQ(Run.Value("options-unit"), "fader module 1");
     EXPECT_EQ(Run.Value("display-hidden"), "yes");
     EXPECT_EQ(Run.Value("type"), "Wizard Fader Module");
+    EXPECT_EQ(Run.Value("access-group"), "None") << "the entry's text, not its key";
     EXPECT_EQ(Run.Value("label"), "Strings");
     EXPECT_EQ(Run.Value("steps"), "1");
+}
+
+TEST(WizardFlows, TheCentralModulesDisplayClickedInTheConsoleDrawingShowsItsOptionsWhoseFollowMenuIsOneUndoStep) {
+    TFlowSession Session("display-options");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        // The desk's central slot holds the central module, whose display is drawn on it.
+        const TConsolePage Page = ClickOnModule(Driver, 1, Pxd_ns::ipaDisplay, "the console carries no central module",
+                                                "the central module's display is not drawn in the view");
+        if (Page.Frame == nullptr)
+            return;
+        Plexor_ns::TConsoleWizFrm* Frame = Page.Frame;
+        Pxd_ns::IIOUnit* Central = Page.Module;
+        const auto CentralID = static_cast<uint16_t>(Central->GetUnitBlockID());
+        Plexor_ns::TDisplayFrm* Display = Frame->DisplayFrame();
+        Driver.WaitFor([&] { return Display->isVisible(); }, 5000, "the display's options are not shown");
+        Bo_ns::IVAQEditObject* First = Frame->GetConsoleEC()->GetFirstSelected();
+        auto* Selected = First != nullptr ? dynamic_cast<Pxd_ns::TBUnitItemIdent*>(First) : nullptr;
+        Driver.Keep("selected", Selected == nullptr ? QString()
+                                : Selected->GetUnitID() != CentralID || Selected->GetKind() != 4
+                                    ? QStringLiteral("another item")
+                                    : QStringLiteral("central display %1").arg(Selected->GetPortOrItem()));
+        Driver.Keep("panel-options-hidden", Frame->PanelOptionsFrame()->isHidden() ? "yes" : "no");
+        // The frame shows the central module's own display: its name, and the central display's panel (the line
+        // layout is a fader display's).
+        Pxd_ns::IPXObject* Kept = Central->GetDisplay(0);
+        Bo_ns::IVAQEditObject* Shown = Display->GetDisplayController()->GetFirstSelected();
+        Driver.Keep("shown", Kept == nullptr                                       ? QStringLiteral("no display kept")
+                             : Shown == dynamic_cast<Bo_ns::IVAQEditObject*>(Kept) ? QStringLiteral("display 0")
+                                                                                   : QStringLiteral("another"));
+        auto Visible = [&](const char* Name) {
+            auto* Panel = Display->findChild<QWidget*>(QLatin1String(Name));
+            return QString(Panel != nullptr && Panel->isVisible() ? "yes" : "no");
+        };
+        Driver.Keep("central-panel", Visible("DOP_CentralDisplay"));
+        Driver.Keep("fader-panel", Visible("DOP_FaderDisplay"));
+        auto* Info = Display->findChild<QLabel*>(QStringLiteral("lblDisplayInfo"));
+        Driver.Keep("info", Info != nullptr ? Info->text() : QString());
+        auto* Modes = Display->findChild<QComboBox*>(QStringLiteral("DisplayModeBox"));
+        QStringList ModeTexts;
+        for (int Index = 0; Modes != nullptr && Index < Modes->count(); ++Index)
+            ModeTexts << Modes->itemText(Index);
+        Driver.Keep("modes", Modes != nullptr && Modes->isEnabled() ? ModeTexts.join(',') : QString());
+        auto* Follow = Display->findChild<QCheckBox*>(QStringLiteral("FollowMenuBox"));
+        // The central module's display of now, read through the drawing's console (an undo makes the units anew).
+        auto FollowsMenu = [&] {
+            Pxd_ns::IIOUnit* Console = Frame->Painter()->GetDrawUnit();
+            Pxd_ns::IIOUnit* Module = Console != nullptr ? Console->GetConnectedUnit(1) : nullptr;
+            Pxd_ns::IPXObject* Now = Module != nullptr ? Module->GetDisplay(0) : nullptr;
+            Bo_ns::IVAQPropertyManager* Properties = Now != nullptr ? Now->AsPropertyManager() : nullptr;
+            return QString::number(Properties != nullptr ? Properties->GetPropValue<int32_t>(u"FollowsMenu") : -1);
+        };
+        Driver.Keep("follows-before", FollowsMenu());
+        // "Display follows menu" clicked: the display follows the menu, one step of the project's history, and one
+        // undo takes it back.
+        const size_t Before = HistorySteps(*Page.Undo);
+        if (Driver.Check(Follow != nullptr && Follow->isVisible() && Follow->isEnabled(),
+                         "\"Display follows menu\" is not offered")) {
+            // The box, as a user clicks it: at the right end of the row, after its text.
+            QStyleOptionButton Option;
+            Option.initFrom(Follow);
+            Option.text = Follow->text();
+            const QRect Box = Follow->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &Option, Follow);
+            QTest::mouseClick(Follow, Qt::LeftButton, {}, Box.center());
+            Driver.Settle();
+        }
+        Driver.Keep("box", Follow != nullptr && Follow->isChecked() ? "checked" : "clear");
+        Driver.Keep("follows-after", FollowsMenu());
+        Driver.Keep("steps", QString::number(HistorySteps(*Page.Undo) - Before));
+        Driver.Screenshot();
+        Driver.Check(Page.Undo->Undo(), "the step did not undo");
+        Driver.Settle();
+        Driver.Keep("follows-undone", FollowsMenu());
+        CloseUnsaved(Driver);
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("selected"), "central display 2") << "the display record 1, numbered as the painter draws it";
+    EXPECT_EQ(Run.Value("panel-options-hidden"), "yes");
+    EXPECT_EQ(Run.Value("shown"), "display 0") << "the console's configuration gives the central module its display";
+    EXPECT_EQ(Run.Value("central-panel"), "yes");
+    EXPECT_EQ(Run.Value("fader-panel"), "no");
+    EXPECT_EQ(Run.Value("info"), "Display 1");
+    EXPECT_EQ(Run.Value("modes"), "Menu,Meters,Clock");
+    EXPECT_EQ(Run.Value("follows-before"), "0");
+    EXPECT_EQ(Run.Value("box"), "checked");
+    EXPECT_EQ(Run.Value("follows-after"), "1");
+    EXPECT_EQ(Run.Value("steps"), "1");
+    EXPECT_EQ(Run.Value("follows-undone"), "0");
 }
 
 TEST(WizardFlows, TheAuthorisationPageMakesAFunctionAvailableToAGroupInTheProject) {

@@ -7,6 +7,7 @@
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQPXData/Intf/KeyIntf.h"
 #include "VAQPXLogic/Consoles/EditControllerConsoles.h"
+#include "VAQPXLogic/Keys/EditControllerDisplay.h"
 #include "VAQPXLogic/Keys/EditControllerKeys.h"
 
 #include <gtest/gtest.h>
@@ -369,24 +370,96 @@ TEST_F(ConsoleUnitTest, TheEndOfAnEditChecksTheAssignmentAgain) {
     EXPECT_EQ(Control.View.Fitted, 2);
 }
 
-// The key controller's query: the first row whose unit's key carrier is usable answers, only to a blocking send; a
-// console without modules has none.
-TEST_F(ConsoleUnitTest, TheKeyCarrierQueryAnswersTheFirstUsableCarrier) {
+// The key controller's query answers the carrier of the module the user selected, never the first module's: the
+// selected rows in their order, the first whose unit's carrier serves (not the console unit's); only to a blocking
+// send; nothing without such a row.
+TEST_F(ConsoleUnitTest, TheKeyCarrierQueryAnswersTheSelectedModulesCarrier) {
     BuildConsole();
     Show();
-    TKeyCarrierQuery Query{nullptr, nullptr};
-    EXPECT_EQ(SendMessage(Ctrl->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER, reinterpret_cast<WPARAM>(&Query), 0), 1);
-    EXPECT_EQ(Query.Carrier, Unit(10)->GetUnitKeyCarrier());
+    auto Ask = [&](std::initializer_list<std::string> Rows) -> IKeyCarrier* {
+        SelectRows(Rows);
+        TKeyCarrierQuery Query{nullptr, nullptr};
+        const LRESULT Answer =
+            SendMessage(Ctrl->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER, reinterpret_cast<WPARAM>(&Query), 0);
+        EXPECT_EQ(Answer != 0, Query.Carrier != nullptr);
+        return Query.Carrier;
+    };
+    struct TCase {
+        std::initializer_list<std::string> Rows;
+        IKeyCarrier* Expected;
+    } Cases[] = {
+        {{"12.k2"}, Unit(12)->GetUnitKeyCarrier()},
+        {{"11/1"}, Unit(11)->GetUnitKeyCarrier()},
+        {{"1/5", "12/1", "10/1"}, Unit(12)->GetUnitKeyCarrier()},
+        {{"1/0"}, nullptr},
+        {{}, nullptr},
+    };
+    for (const TCase& Case : Cases)
+        EXPECT_EQ(Ask(Case.Rows), Case.Expected) << (Case.Rows.size() != 0 ? *Case.Rows.begin() : std::string("none"));
 
+    SelectRows({"10/1"});
     TKeyCarrierQuery Posted{nullptr, nullptr};
     ASSERT_TRUE(PostMessage(Ctrl->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER, reinterpret_cast<WPARAM>(&Posted), 0));
     Platform::ProcessMessages();
     EXPECT_EQ(Posted.Carrier, nullptr);
+}
 
-    Ctrl->SetContext(dynamic_cast<Bo_ns::IBlockObject*>(static_cast<IIOUnit*>(Add(CompactType, 2))));
-    TKeyCarrierQuery None{nullptr, nullptr};
-    EXPECT_EQ(SendMessage(Ctrl->GetMessageWindow(), VAQ_WM_EC_GET_KEY_CARRIER, reinterpret_cast<WPARAM>(&None), 0), 0);
-    EXPECT_EQ(None.Carrier, nullptr);
+// The display controller that follows the console controller shows the display whose row the user selected: the
+// unit is the selected module's (a combined panel without keys serves), the display the one the row's id names, the
+// second as well as the first; a key's row or the console unit's gives it none.
+TEST_F(ConsoleUnitTest, TheFollowingDisplayControllerShowsTheSelectedDisplay) {
+    BuildConsole();
+    TIOUnit* Panel = Add(PanelType, 14);
+    Mount(ConsoleUnit, 5, Panel);
+    // A combined panel keeps the displays its stored configuration gives it.
+    Panel->GetDisplays()->Resize(2);
+    Panel->InitDisplays();
+    ASSERT_NE(Panel->GetDisplay(1), nullptr);
+    Show();
+    TEditControllerDisplay Displays(nullptr, nullptr);
+    Displays.Initialize();
+    Displays.SetEditMode(EC_ns::cmEdit);
+    Displays.SetRmtEC(Ctrl.get());
+    auto SelectDisplay = [&](uint16_t Item) {
+        for (int32_t Row = 0; Row < Ctrl->GetObjectCount(); ++Row)
+            if (auto* Ident = dynamic_cast<TBUnitItemIdent*>(Ctrl->GetObjectAt(Row));
+                Ident != nullptr && Ident->GetUnitID() == 14 && Ident->GetKind() == IOUnitItemDisplays &&
+                Ident->GetPortOrItem() == Item) {
+                Ctrl->ClearSelection(false);
+                Ctrl->SelectIndex(Row);
+                return true;
+            }
+        return false;
+    };
+    // The painter numbers the displays of records 1 and 2 as items 2 and 3.
+    for (const auto& [Item, ID] : {std::pair<uint16_t, int32_t>{3, 1}, {2, 0}}) {
+        ASSERT_TRUE(SelectDisplay(Item)) << Item;
+        EXPECT_EQ(Displays.GetUnit(), static_cast<IIOUnit*>(Panel)) << Item;
+        EXPECT_EQ(Displays.GetDisplayID(), ID) << Item;
+        ASSERT_EQ(Displays.GetObjectCount(), 1) << Item;
+        EXPECT_EQ(Displays.GetFirstSelected(),
+                  dynamic_cast<IVAQEditObject*>(Panel->GetDisplay(static_cast<uint32_t>(ID))));
+    }
+    for (const char* Row : {"12.k2", "1/0"}) {
+        SelectRows({Row});
+        EXPECT_EQ(Displays.GetDisplayID(), -1) << Row;
+        EXPECT_EQ(Displays.GetObjectCount(), 0) << Row;
+    }
+    Displays.SetRmtEC(nullptr);
+}
+
+// Without a context the controller keeps no console (an undo may make the console's units anew while it has none),
+// so taking a context again reads nothing of the old one.
+TEST_F(ConsoleUnitTest, WithoutAContextTheControllerKeepsNoConsole) {
+    BuildConsole();
+    Show();
+    ASSERT_NE(Ctrl->GetConsole(), nullptr);
+    Ctrl->SetContext(nullptr);
+    EXPECT_EQ(Ctrl->GetConsole(), nullptr);
+    EXPECT_EQ(Ctrl->GetObjectCount(), 0);
+    Ctrl->SetContext(dynamic_cast<Bo_ns::IBlockObject*>(static_cast<IIOUnit*>(ConsoleUnit)));
+    EXPECT_EQ(Ctrl->GetConsole(), ConsoleUnit->GetConsoleNet());
+    EXPECT_EQ(Rows(), FullRows);
 }
 
 // The frames' calls pass through the edit control: its controller ports with the connected one flagged (false

@@ -30,7 +30,7 @@ namespace consoleunittest {
 using namespace Pxd_ns;
 
 inline constexpr uint32_t DeskType = 7501, CompactType = 7502, FaderType = 7510, BlankType = 7511, CarrierType = 7512,
-                          RouterType = 7513, CoreType = 7514, WideType = 7515;
+                          RouterType = 7513, CoreType = 7514, WideType = 7515, PanelType = 7516;
 
 // A part of the class: the up-link port 1 when it mounts, the mount ports, the keys and the modes given.
 inline std::string ConsolePart(uint32_t Type, int Class, const std::string& Name, bool Link,
@@ -61,10 +61,10 @@ inline const std::string OneMode = R"(<PARTMODE ID="0" NAME="Std" ACTIVEFCTBLOCK
 // ports; the group lists when asked for.
 inline vaqtest::THWDefinitions ConsoleHardware(bool Groups = true, int ModuleKeys = 3) {
     std::string Defines = R"(<DEFINES><DEFINE type="resource" Name="MOUNT" Value="101"/>)";
-    for (uint32_t Type = DeskType; Type <= WideType; ++Type)
+    for (uint32_t Type = DeskType; Type <= PanelType; ++Type)
         Defines += "<DEFINE type=\"PartType\" Name=\"CU" + std::to_string(Type) + "\" Value=\"" + std::to_string(Type) +
                    "\"/>";
-    for (int Class : {1, 2, 4, 5, 7, 11})
+    for (int Class : {1, 2, 4, 5, 7, 11, 14})
         Defines += "<DEFINE type=\"UnitClassType\" Name=\"CUClass" + std::to_string(Class) + "\" Value=\"" +
                    std::to_string(Class) + "\"/>";
     if (Groups)
@@ -89,7 +89,11 @@ inline vaqtest::THWDefinitions ConsoleHardware(bool Groups = true, int ModuleKey
         ConsolePart(WideType, 2, "Wide", true, {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
                                                 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
                                                 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51},
-                    0, OneMode);
+                    0, OneMode) +
+        // a combined panel (class 14) with two displays and no keys
+        R"(<PART typeid="7516" name="Panel" defaultlabel="Panel" class="14">)" + OneMode +
+        R"(<FUNCTIONBLOCK ID="0" NAME="B"><INTERFACE PortID="1" Name="Link" Type="CULINK"><RESOURCE Name="MOUNT"/>)"
+        R"(</INTERFACE><DISPLAY DisplayID="1" Cols="8"/><DISPLAY DisplayID="2" Cols="8"/></FUNCTIONBLOCK></PART>)";
     const std::string Set = "<HARDWARE>" + Defines + Texts +
                             "<RELATIONS><RELATION key=\"CUMOUNT\" terms=\"CULINK\"/><RELATION key=\"CULINK\" "
                             "terms=\"CUMOUNT\"/></RELATIONS><PARTLIST>" +

@@ -100,6 +100,20 @@ TEST_F(ControllerTest, ModeChangesAreRefusedDuringAChangeAndFollowedBySlaves) {
     EXPECT_EQ(Remote.FindRelatedController(0x01120001), &Remote);
     Linked.SetRmtEC(nullptr);
     EXPECT_EQ(Linked.GetContext(), nullptr);
+
+    // Switched on again, a controller takes the context it had before it was switched off, unless its host made it
+    // forget that one (the host gives the context itself).
+    TTestController Own;
+    Own.SetEditMode(cmEdit);
+    Own.SetContext(Root.Vector);
+    for (const bool Forget : {false, true}) {
+        Own.SetEditMode(cmOff);
+        ASSERT_EQ(Own.GetContext(), nullptr);
+        if (Forget)
+            Own.ForgetRememberedContext();
+        Own.SetEditMode(cmEdit);
+        EXPECT_EQ(Own.GetContext(), Forget ? nullptr : static_cast<IBlockObject*>(Root.Vector)) << Forget;
+    }
 }
 
 TEST_F(ControllerTest, RowsSelectionAndTheDataChangedMessages) {

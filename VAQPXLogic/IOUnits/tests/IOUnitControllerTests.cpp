@@ -84,10 +84,11 @@ TEST_F(IOUnitController, RowsAreTheItemsOfTheUnitAndItsModulesOnTheCarrierShifte
     Ctrl->SetContext(Block(Frame));
     EXPECT_EQ(Ctrl->GetObjectCount(), 0) << "item types 0 list nothing";
 
-    // Keys, then displays, then encoders: module 1's at their own numbers, module 2's after them, all on the frame.
+    // Keys, then displays, then encoders: module 1's at their own numbers (displays and encoders 1 above them),
+    // module 2's after them, all on the frame.
     Ctrl->SetItemTypes(IOUnitItemKeys | IOUnitItemDisplays | IOUnitItemEncoders);
     EXPECT_EQ(Told, 1);
-    EXPECT_EQ(Rows(), Join({Items(2, 20, {1, 2, 3, 4, 5, 6}), Items(4, 20, {1, 2, 3, 4}), Items(8, 20, {1, 2, 3, 4})}));
+    EXPECT_EQ(Rows(), Join({Items(2, 20, {1, 2, 3, 4, 5, 6}), Items(4, 20, {2, 3, 4, 5}), Items(8, 20, {2, 3, 4, 5})}));
     EXPECT_EQ(dynamic_cast<TBUnitItemIdent*>(Ctrl->GetObjectAt(0))->GetDeviceID(), 64);
     // The same mask again: no rebuild, no notice.
     const Bo_ns::IVAQEditObject* First = Ctrl->GetObjectAt(0);
@@ -113,7 +114,7 @@ TEST_F(IOUnitController, RowsAreTheItemsOfTheUnitAndItsModulesOnTheCarrierShifte
     Ctrl->SetContext(Block(Frame));
     auto* Last = dynamic_cast<TBUnitItemIdent*>(Counted[13].GetEditObject());
     ASSERT_NE(Last, nullptr);
-    EXPECT_EQ(Last->ToUnitAddr(), TUnitItemAddr(64, 20, 4));
+    EXPECT_EQ(Last->ToUnitAddr(), TUnitItemAddr(64, 20, 5));
 }
 
 TEST_F(IOUnitController, ItemNumbersOutsideTheItemRangeAreLeftOutNeverWrapped) {

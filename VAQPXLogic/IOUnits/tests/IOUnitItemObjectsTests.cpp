@@ -13,18 +13,20 @@ namespace {
 
 using namespace iounitctrltest;
 
-inline constexpr uint32_t KeyModuleType = 7401, StripsType = 7402, ComboType = 7403;
+inline constexpr uint32_t KeyModuleType = 7401, StripsType = 7402, ComboType = 7403, FromZeroType = 7405;
 
 inline const char* const ItemsMaster =
     "<HARDWARE><INFO Version=\"0x0A020000\"/><include>parts.xml</include><include>items.xml</include>"
     "<include>big.xml</include></HARDWARE>";
 // A key module (class 2), a fader strip unit of two strips (class 1) and a combined unit (class 14), each with four
-// keys, three displays and three encoders.
+// keys, three displays and three encoders, their records numbered from 1; a key module whose two displays and
+// encoders are numbered from 0.
 inline const char* const ItemsParts = R"(<HARDWARE>
   <DEFINES>
     <DEFINE type="PartType" Name="ItKeys" Value="7401"/>
     <DEFINE type="PartType" Name="ItStrips" Value="7402"/>
     <DEFINE type="PartType" Name="ItCombo" Value="7403"/>
+    <DEFINE type="PartType" Name="ItFromZero" Value="7405"/>
     <DEFINE type="UnitClassType" Name="ItFaderClass" Value="1"/>
     <DEFINE type="UnitClassType" Name="ItKeyClass" Value="2"/>
     <DEFINE type="UnitClassType" Name="ItComboClass" Value="14"/>
@@ -55,6 +57,13 @@ inline const char* const ItemsParts = R"(<HARDWARE>
         <KEY ID="1"/><KEY ID="2"/><KEY ID="3"/><KEY ID="4"/>
         <DISPLAY DisplayID="1" Cols="8"/><DISPLAY DisplayID="2" Cols="8"/><DISPLAY DisplayID="3" Cols="8"/>
         <ENCODER EncoderID="1"/><ENCODER EncoderID="2"/><ENCODER EncoderID="3"/>
+      </FUNCTIONBLOCK>
+    </PART>
+    <PART typeid="$ItFromZero" name="Item From Zero" defaultlabel="IZ" class="$ItKeyClass">
+      <CONFIG strips="1" stripwidth="40"/>
+      <PARTMODE ID="0" NAME="Z" ACTIVEFCTBLOCKS="0"/>
+      <FUNCTIONBLOCK ID="0" NAME="Items">
+        <DISPLAY DisplayID="0" Cols="8"/><DISPLAY DisplayID="1" Cols="8"/>
       </FUNCTIONBLOCK>
     </PART>
   </PARTLIST>
@@ -120,38 +129,70 @@ public:
     explicit TKeyChild(Bo_ns::IBlockObject* Parent) : TPXObject(Parent, 0, false, 0) {}
 };
 
-TEST_F(IOUnitItemObjects, RowsGiveTheCarriersKeyTheDisplayBeforeTheNumberAndTheEncoderOfTheCarrierType) {
+TEST_F(IOUnitItemObjects, RowsNumberDisplaysAndEncodersAsDrawnAndGiveTheObjectAtTheirRecordsPlace) {
     TIOUnit* Keys = Placed(KeyModuleType, 30, TIOUnit::NoPFader);
     TIOUnit* Strips = Placed(StripsType, 31, 1);
     TIOUnit* Combo = Placed(ComboType, 32, 1);
+    TIOUnit* FromZero = Placed(FromZeroType, 33, TIOUnit::NoPFader);
+    ASSERT_NE(FromZero, nullptr);
     ASSERT_EQ(Keys->GetKeyCarrierType(), 1u);
     ASSERT_EQ(Strips->GetKeyCarrierType(), 2u);
     ASSERT_EQ(Combo->GetKeyCarrierType(), 3u);
     ASSERT_TRUE(Strips->InsertFaderEncoder(2));
     ASSERT_TRUE(Strips->InsertFaderEncoder(3));
-    ASSERT_NE(Keys->GetDisplay(2), Keys->GetDisplay(3));
+    ASSERT_NE(Keys->GetDisplay(0), Keys->GetDisplay(2));
     ASSERT_NE(Strips->GetFaderEncoder(2), Strips->GetFaderEncoder(3));
     auto KeyOf = [](TIOUnit* Unit, uint32_t Number) {
         IKey* Key = Unit->GetUnitKeyCarrier()->GetKeyByID(Number);
         return Key != nullptr ? Key->AsPXObject() : nullptr;
     };
+    auto ItemsOf = [&](uint16_t Kind) {
+        std::vector<uint16_t> Out;
+        for (int32_t Row = 0; Row < Ctrl->GetObjectCount(); ++Row)
+            if (auto* Ident = dynamic_cast<TBUnitItemIdent*>(Ctrl->GetObjectAt(Row)); Ident->GetKind() == Kind)
+                Out.push_back(Ident->GetKey().PortOrItem);
+        return Out;
+    };
+    // A key goes by its record's number; a display or an encoder by 1 plus its record's number, as the painter draws
+    // it, whatever number the part's first record has, and it stands for the unit's object at its record's place. The
+    // row's id is the id the unit keeps that object under (a key's number, a display's or an encoder's place), which a
+    // controller following the row asks the unit by.
     struct TCase {
         TIOUnit* Unit;
-        uint16_t Kind, Item;
+        uint16_t Kind;
+        std::vector<uint16_t> Items;
+        uint16_t Item;
         IPXObject* Expected;
+        uint32_t RowID;
     } Cases[] = {
-        {Keys, IOUnitItemKeys, 3, KeyOf(Keys, 3)},
-        {Keys, IOUnitItemDisplays, 3, Keys->GetDisplay(2)},
-        {Strips, IOUnitItemEncoders, 3, Strips->GetFaderEncoder(2)},
-        {Combo, IOUnitItemKeys, 4, KeyOf(Combo, 4)},
+        {Keys, IOUnitItemKeys, {1, 2, 3, 4}, 3, KeyOf(Keys, 3), 3},
+        {Keys, IOUnitItemDisplays, {2, 3, 4}, 2, Keys->GetDisplay(0), 0},
+        {Keys, IOUnitItemDisplays, {2, 3, 4}, 4, Keys->GetDisplay(2), 2},
+        {Strips, IOUnitItemEncoders, {2, 3, 4}, 4, Strips->GetFaderEncoder(2), 2},
+        {Combo, IOUnitItemKeys, {1, 2, 3, 4}, 4, KeyOf(Combo, 4), 4},
+        {FromZero, IOUnitItemDisplays, {1, 2}, 1, FromZero->GetDisplay(0), 0},
+        {FromZero, IOUnitItemDisplays, {1, 2}, 2, FromZero->GetDisplay(1), 1},
     };
     Ctrl->SetItemTypes(IOUnitItemKeys | IOUnitItemDisplays | IOUnitItemEncoders);
     for (const TCase& Case : Cases) {
-        ASSERT_NE(Case.Expected, nullptr) << Case.Kind;
+        const auto Unit = static_cast<uint16_t>(Case.Unit->GetUnitBlockID());
+        ASSERT_NE(Case.Expected, nullptr) << Unit << "/" << Case.Kind;
         Ctrl->SetContext(Block(Case.Unit));
+        EXPECT_EQ(ItemsOf(Case.Kind), Case.Items) << Unit << "/" << Case.Kind;
         Bo_ns::IVAQEditObject* Row = RowOf(Case.Kind, Case.Item);
-        ASSERT_NE(Row, nullptr) << Case.Kind;
-        EXPECT_EQ(Ctrl->EditObjectToPXObject(Row), Case.Expected) << Case.Unit->GetUnitBlockID() << "/" << Case.Kind;
+        ASSERT_NE(Row, nullptr) << Unit << "/" << Case.Kind << "/" << Case.Item;
+        EXPECT_EQ(Ctrl->EditObjectToPXObject(Row), Case.Expected) << Unit << "/" << Case.Kind << "/" << Case.Item;
+        Ctrl->ClearSelection(false);
+        ASSERT_TRUE(Ctrl->Select(Row, false));
+        Bo_ns::TListObject* Selected = Ctrl->GetFirstSelectedEntry();
+        ASSERT_NE(Selected, nullptr);
+        EXPECT_EQ(Selected->id, Case.RowID) << Unit << "/" << Case.Kind << "/" << Case.Item;
+        EXPECT_EQ(Ctrl->ListEntryToPXObject(Selected), Case.Expected) << Unit << "/" << Case.Kind << "/" << Case.Item;
+    }
+    // A display number that no record gives (below the first, past the last) stands for nothing.
+    for (uint16_t Item : {1, 5}) {
+        TBUnitItemIdent Beside(TUnitItemKey{64, 0, static_cast<uint16_t>(IOUnitItemDisplays), 30, Item});
+        EXPECT_EQ(Ctrl->EditObjectToPXObject(&Beside), nullptr) << Item;
     }
     // An item of a unit that is gone: nothing, never found in the rows.
     TBUnitItemIdent Gone(TUnitItemKey{64, 0, static_cast<uint16_t>(IOUnitItemKeys), 999, 3});

@@ -59,6 +59,26 @@ TEST_F(IOUnitSignalsThreads, ACellReadBeforeItsJobRanIsCompletedAtOnceAndTheJobT
     EXPECT_EQ(TVAQEditCtrlIOUnitSignals::NodeState(*Unread), uint32_t(sigDone));
 }
 
+// A worker reads no output routing (they live in the device's audio, which the GUI thread changes without the lock a
+// worker holds): a row a worker filled reads its source and mute state on the GUI thread, as they are then.
+TEST_F(IOUnitSignalsThreads, AWorkerLeavesTheRoutingsSourceAndMuteToTheGUIThread) {
+    TIOChannel* Out = Channel(u"Out 1");
+    ASSERT_TRUE(Out->SetSubChannelSource(SourceID(0), 0));
+    ASSERT_TRUE(Out->SetMuteLogic(3, true));
+    Make();
+    WaitJobs();
+    TCtrlIOUnitBrowseData* Node = Ctrl->NodeAt(RowOf(u"Out 1"));
+    ASSERT_NE(Node, nullptr);
+    ASSERT_EQ(TVAQEditCtrlIOUnitSignals::NodeState(*Node), uint32_t(sigDone));
+    // The routing goes after the worker filled the row, before the row is read.
+    TAudioID Unset(0u, AudioIDBits::FlagSilent);
+    ASSERT_TRUE(Out->SetSubChannelSource(&Unset, 0));
+    ASSERT_EQ(Out->GetOutputRouting(0), nullptr);
+    IVAQEditObject* Row = Ctrl->GetObjectAt(RowOf(u"Out 1"));
+    EXPECT_EQ(Ctrl->GetCellText(Row, 6), u"") << "no routing, no mute logics";
+    EXPECT_EQ(Ctrl->GetCellText(Row, 5), Out->AsPropertyManager()->GetPropText(u"Source", nullptr, u""));
+}
+
 TEST_F(IOUnitSignalsThreads, AReaderWaitsForTheWorkerFillingTheRowWithoutHandlingMessages) {
     HoldWorkers();
     Make();
@@ -161,43 +181,47 @@ TEST_F(IOUnitSignalsThreads, AUnitDeletedWhileItsRowsAreReadGivesEmptyDoneRows) 
     WaitJobs();
 }
 
-// A routing whose object cannot be read while Failure is set: 1 a standard exception, 2 another one.
-class TFailingRouting : public TChannelRecordDouble {
+// The project's services of the units, whose device link of a channel (which a worker reads for a row) cannot be read
+// while Failure is set: 1 a standard exception, 2 another one.
+class TFailingServices : public IUnitProjectServices {
 public:
-    using TChannelRecordDouble::TChannelRecordDouble;
-    static IVAQClass* Create(IBlockObject* Parent, TVAQClassInfo*& ClassInfo) {
-        auto* Made = new TFailingRouting(Parent);
-        ClassInfo = Made->GetClassInfo();
-        return static_cast<TPXObject*>(Made);
+    bool CheckInterfaceRule(const UnicodeString&, IIOUnit*, Hwinfo_ns::IUnitPortManager*, uint32_t) override {
+        return true;
     }
-    IPXObject* GetRoutingPXObject() override {
+    bool RemoveUnitLinks(IIOUnit*) override { return false; }
+    IDeviceLink* GetChannelDeviceLink(IPXChannel*) override {
         if (Failure.load() == 1)
-            throw std::runtime_error("routing gone");
+            throw std::runtime_error("link gone");
         if (Failure.load() == 2)
             throw 42;
-        return TChannelRecordDouble::GetRoutingPXObject();
+        return nullptr;
     }
-    static inline std::atomic<int> Failure{0};
+    std::atomic<int> Failure{0};
 };
 
 TEST_F(IOUnitSignalsThreads, AReadThatThrowsAnyExceptionIsLoggedOnceAndLeavesTheRowDone) {
-    const TVAQClassID* Routing = FindPXClassID("TOutputRouting");
-    GetClassBroker()->Unregister(Routing);
-    GetClassBroker()->Register(Routing, &TFailingRouting::Create, "signalstest::TFailingRouting");
-    TIOChannel* Out = Channel(u"Out 1");
-    ASSERT_TRUE(Out->SetSubChannelSource(SourceID(0), 0));
+    TFailingServices Services;
+    // The program's services again at the end, whatever fails; the controller goes first.
+    struct TRestore {
+        std::unique_ptr<TVAQEditCtrlIOUnitSignals>& Ctrl;
+        IUnitProjectServices* Before = GetUnitProjectServices();
+        ~TRestore() {
+            Ctrl.reset();
+            SetUnitProjectServices(Before);
+        }
+    } Restore{Ctrl};
+    SetUnitProjectServices(&Services);
     Make();
     WaitJobs();
     const int32_t Row = RowOf(u"Out 1");
     TCtrlIOUnitBrowseData* Node = Ctrl->NodeAt(Row);
-    for (const auto& [Failure, Text] :
-         {std::pair<int, const char16_t*>{1, u"routing gone"}, {2, u"unknown exception"}}) {
+    for (const auto& [Failure, Text] : {std::pair<int, const char16_t*>{1, u"link gone"}, {2, u"unknown exception"}}) {
         vaqtest::TLogCapture Log(0x2006);
-        TFailingRouting::Failure.store(Failure);
+        Services.Failure.store(Failure);
         // The row read again by a job.
         Ctrl->UpdateRowText(Row);
         WaitJobs();
-        TFailingRouting::Failure.store(0);
+        Services.Failure.store(0);
         EXPECT_EQ(TVAQEditCtrlIOUnitSignals::NodeState(*Node), uint32_t(sigDone)) << Failure;
         EXPECT_EQ(Node->Texts[3], u"Mono") << Failure; // filled before the failure
         const auto Lines = Log.With(u"TInitNodeJob::LateInitObject error");

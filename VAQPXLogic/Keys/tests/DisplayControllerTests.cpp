@@ -242,6 +242,7 @@ TEST_F(DisplayControllers, TheDisplayRowFollowsTheMastersSelection) {
     ASSERT_EQ(Ctl->GetObjectCount(), 1);
     EXPECT_EQ(Ctl->GetObjectAt(0), EditOf(Strips->GetDisplay(1)));
     EXPECT_EQ(Ctl->GetRow(0)->Entry.id, 1u);
+    EXPECT_EQ(Ctl->GetFirstSelected(), EditOf(Strips->GetDisplay(1))) << "the shown display is the selected one";
 
     // A row that is no display (here a line of it): no display.
     IDisplay* Display = DisplayOf(Strips->GetDisplay(1));
@@ -325,6 +326,21 @@ TEST_F(DisplayControllers, SwitchingIsOneUndoStepAndTheLinesFollow) {
     ASSERT_TRUE(Undo->Undo());
     EXPECT_EQ(Strips->GetDisplay(1), Shared);
     EXPECT_EQ(Steps(), Before);
+}
+
+// The shown display's "FollowsMenu" set through the controller (the frame's "Display follows menu") is one step of
+// the project's history, which one undo takes back.
+TEST_F(DisplayControllers, FollowingTheMenuIsOneUndoStep) {
+    SelectDisplay(Strips, 1);
+    Follow();
+    auto Follows = [&] { return Strips->GetDisplay(1)->AsPropertyManager()->GetPropValue<int32_t>(u"FollowsMenu"); };
+    ASSERT_EQ(Follows(), 0);
+    const size_t Before = Steps();
+    EXPECT_TRUE(EC_ns::TVAQEditControllerBase::SetProperty<bool>(Ctl.get(), true, u"FollowsMenu"));
+    EXPECT_EQ(Follows(), 1);
+    EXPECT_EQ(Steps(), Before + 1);
+    ASSERT_TRUE(Undo->Undo());
+    EXPECT_EQ(Follows(), 0);
 }
 
 TEST_F(DisplayControllers, ASwitchIsIgnoredWhileTheControllerIsBusyOrWithoutUnit) {

@@ -23,6 +23,8 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QSplitter>
+#include <QTest>
 
 #include <functional>
 
@@ -103,6 +105,32 @@ TEST_F(ConsolePageTest, TheFrameIsLaidOutWithItsPainterSetUp) {
         EXPECT_EQ(Frame->PanelOptionsFrame()->GetController(), Frame->GetConsoleEC());
         EXPECT_TRUE(Frame->DisplayFrame()->isHidden());
         EXPECT_TRUE(Frame->PanelOptionsFrame()->isHidden());
+        Plexor_ns::TBaseFrame::FreeFrame(Frame);
+    });
+}
+
+// A frame first laid out too narrow for its options (as a page laid out while still hidden) gives them their width
+// back when it grows; a split the user moved stays where the user put it.
+TEST_F(ConsolePageTest, TheOptionsKeepTheirWidthThroughResizesUntilTheUserMovesTheSplit) {
+    Started([&](Plexor_ns::TPX5App&, Plexor_ns::TPXMainForm&) {
+        TConsoleWizFrm* Frame = TConsoleWizFrm::Create(nullptr);
+        Frame->resize(300, 749);
+        Frame->show();
+        EXPECT_LT(Frame->OptionsPanel()->width(), 448) << "no room for the options";
+        Frame->resize(1093, 749);
+        EXPECT_EQ(Frame->OptionsPanel()->width(), 448);
+        auto* Split = Frame->findChild<QSplitter*>(QStringLiteral("SplitterRight"));
+        ASSERT_NE(Split, nullptr);
+        // A move of the handle as the user drags it.
+        QWidget* Handle = Split->handle(1);
+        const QPoint Grip = Handle->rect().center();
+        QTest::mousePress(Handle, Qt::LeftButton, {}, Grip);
+        QTest::mouseMove(Handle, Grip + QPoint(-100, 0));
+        QTest::mouseRelease(Handle, Qt::LeftButton, {}, Grip + QPoint(-100, 0));
+        const int Moved = Frame->OptionsPanel()->width();
+        EXPECT_GT(Moved, 448);
+        Frame->resize(1200, 749);
+        EXPECT_EQ(Frame->OptionsPanel()->width(), Moved);
         Plexor_ns::TBaseFrame::FreeFrame(Frame);
     });
 }

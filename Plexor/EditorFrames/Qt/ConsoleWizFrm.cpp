@@ -282,8 +282,7 @@ void TConsoleWizFrm::PartDragDrop(EC_ns::TVAQUnitDragCtrlObj& Drag) {
     Drag.Accepted = false;
     if (Place.UnitID == 0)
         return;
-    Drag.SetSrcAddr(Place);
-    Drag.SetDstAddr({});
+    // The place is the drag's source address already (the unit the new module is connected to).
     Drag.EditType = EC_ns::uet_AddConnectPart;
     Drag.ActionID = AddConnectAction;
     FConsoleEC->ExecuteAction(AddConnectAction, &Drag);

@@ -182,6 +182,10 @@ public:
     int32_t GetDeviceFileKind(IPXObject* Device) override;
     // Forwards a change-control code to the application window.
     void NotifyChangeCtrl(int32_t Code, intptr_t Param) override;
+    // Forwards a change of the logic address space as the same message, so that a window holding a logic id drops
+    // it before it goes. Only on the main thread (a worker's copies are nobody's destination) and never while the
+    // project itself is going.
+    void NotifyIDChange(int32_t Code, void* Object) override;
     void BeforeIO(Bo_ns::TBlockFilter* Filter) override;
     void AfterReadHook(Bo_ns::TBlockFilter* Filter) override;
 

@@ -5,6 +5,7 @@
 #include "Platform/Encoding.h"
 #include "Platform/Format.h"
 #include "Platform/Messages.h"
+#include "Platform/Threads.h"
 #include "Shared/Services/VAQApp.h"
 #include "Shared/Services/VAQProgramFacts.h"
 #include "VAQData/Filters/BlockFilter.h"
@@ -244,6 +245,12 @@ void TPXProject::NotifyChangeCtrl(int32_t Code, intptr_t Param) {
     if (App == nullptr || FOwner == nullptr || FOwner->IsOpenInProgress())
         return;
     SendMessage(App->GetHandle(), WM_PXCHANGECTRL, static_cast<WPARAM>(Code), static_cast<LPARAM>(Param));
+}
+
+void TPXProject::NotifyIDChange(int32_t Code, void* Object) {
+    if (FTearingDown || !Platform::IsMainThread())
+        return;
+    NotifyChangeCtrl(Code, reinterpret_cast<intptr_t>(Object));
 }
 
 } // namespace Pxd_ns

@@ -554,6 +554,14 @@ TEST(WizardFlows, TheSystemSettingsPageSetsAStateTextAndThePeakMeterColour) {
                                                                   QStringLiteral("StateLogicLink"))
                                          ? "condition"
                                          : "other");
+        // Another row chosen: the field takes that row's condition and lets go of the one the picker points at,
+        // which the picker hears of before it is freed.
+        const Pxd_ns::TLogicID* Pointed = Picker != nullptr ? Picker->GetFrame()->GetTarget().Destination : nullptr;
+        ClickListRow(Driver, *States, 1);
+        const Pxd_ns::TLogicID* After = Picker != nullptr ? Picker->GetFrame()->GetTarget().Destination : nullptr;
+        Driver.Keep("picker-destination", After == &Editorframes_ns::SharedEmptyLogicID() ? "released"
+                                          : After == Pointed                              ? "the freed id"
+                                                                                          : "other");
 
         // "White" in the scale-colour row.
         Vaqtree_ns::TVTFilterableStringTree* Colours = Page->ScaleColours();
@@ -578,6 +586,7 @@ TEST(WizardFlows, TheSystemSettingsPageSetsAStateTextAndThePeakMeterColour) {
     EXPECT_EQ(Run.Value("picker-before"), "no");
     EXPECT_EQ(Run.Value("picker-shown"), "yes");
     EXPECT_EQ(Run.Value("picker-target"), "condition");
+    EXPECT_EQ(Run.Value("picker-destination"), "released");
     EXPECT_EQ(Run.Value("scale-colour"), "15");
     EXPECT_EQ(Run.Value("meter-colour"), "15");
 }

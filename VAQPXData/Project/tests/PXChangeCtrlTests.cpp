@@ -4,12 +4,15 @@
 
 #include "Platform/Threads.h"
 #include "Shared/Services/tests/AppTestSupport.h"
+#include "VAQPXData/Ids/LogicID.h"
 #include "VAQPXData/Intf/PXChangeCtrl.h"
 #include "VAQPXData/Project/PXProjectManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -74,6 +77,43 @@ TEST_F(PXChangeCtrl, TheCodeReachesTheApplicationsWindowsBeforeTheCallReturns) {
     // No application: nothing to reach.
     Root.NotifyChangeCtrl(3, 5);
     EXPECT_EQ(Received.size(), 2u);
+}
+
+// A logic id of the project that goes, or a copy of one (a field's), tells the windows which one before it is gone,
+// so that a picker pointed at it lets go of it; a copy freed on a worker and the ids of a project being freed tell
+// nobody.
+TEST_F(PXChangeCtrl, ALogicIdThatGoesIsAnnouncedWithItsAddress) {
+    std::vector<std::pair<WPARAM, LPARAM>> Received;
+    apptest::TWindow Window([&](HWND, UINT Msg, WPARAM W, LPARAM L) -> LRESULT {
+        if (Msg == WM_PXCHANGECTRL)
+            Received.emplace_back(W, L);
+        return 0;
+    });
+    TOpeningManager Manager;
+    Vaqapp::TVAQAppBase App(0);
+    App.StartUp();
+    ASSERT_TRUE(App.SetMessageDispatching(WM_PXCHANGECTRL, Window.handle, true, true));
+    {
+        auto Root = std::make_unique<TPXProject>(nullptr, 2, &Manager);
+        auto ID = std::make_unique<TLogicID>(static_cast<Bo_ns::IBlockObject*>(Root.get()));
+        auto Copy = std::make_unique<TLogicID>(*ID);
+        const auto Address = [](const TLogicID* Of) {
+            return reinterpret_cast<LPARAM>(static_cast<const ILogicID*>(Of));
+        };
+        const LPARAM CopyAddress = Address(Copy.get());
+        Copy.reset();
+        EXPECT_EQ(Received, (std::vector<std::pair<WPARAM, LPARAM>>{{1, CopyAddress}}));
+        auto OnWorker = std::make_unique<TLogicID>(*ID);
+        std::thread([&] { OnWorker.reset(); }).join();
+        EXPECT_EQ(Received.size(), 1u);
+        const LPARAM IDAddress = Address(ID.get());
+        ID.reset();
+        ASSERT_EQ(Received.size(), 2u);
+        EXPECT_EQ(Received.back(), (std::pair<WPARAM, LPARAM>{1, IDAddress}));
+        Root.reset();
+        EXPECT_EQ(Received.size(), 2u);
+    }
+    App.ShutDown();
 }
 
 } // namespace

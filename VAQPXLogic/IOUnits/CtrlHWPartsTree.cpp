@@ -159,9 +159,9 @@ bool TCtrlHWPartsTree::InitContext(EC_ns::TVAQEditControllerBase*) {
     return true;
 }
 
-TCtrlHWPartData* TCtrlHWPartsTree::NodeOf(IVAQEditObject* Row) {
+inline TCtrlHWPartData* TCtrlHWPartsTree::NodeOf(IVAQEditObject* Row) {
     // Asked for every row the view draws or checks: the row's exact class is compared instead of a cross cast through
-    // the node's two bases; the node class has no subclass.
+    // the node's two bases; the node class has no subclass. Defined before its callers, which inline it.
     return Row != nullptr && typeid(*Row) == typeid(TCtrlHWPartData) ? static_cast<TCtrlHWPartData*>(Row) : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "VAQPXLogic/Nodes/CtrlHWPartData.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <typeinfo>
@@ -52,10 +53,16 @@ void TPartsTreeImages::Clear() {
 
 // ---- the compatible parts' keys
 
+uint64_t TCtrlHWPartsTree::TPartKeySet::NewStamp() noexcept {
+    static std::atomic<uint64_t> Last{0};
+    return ++Last;
+}
+
 void TCtrlHWPartsTree::TPartKeySet::Clear() noexcept {
     FSlots.clear();
     FUsed.clear();
     FShift = 63;
+    FStamp = NewStamp();
 }
 
 void TCtrlHWPartsTree::TPartKeySet::Assign(const TPartIDModeIDs& Parts) {
@@ -252,10 +259,16 @@ bool TCtrlHWPartsTree::CanSelectObject(IVAQEditObject* Object) {
         VAQLog(kTreeDetail, u"TCtrlHWPartsTree -> NO Compat parts.");
         return false;
     }
-    const TCtrlHWPartData* Node = NodeOf(Object);
+    TCtrlHWPartData* Node = NodeOf(Object);
     if (Node == nullptr || Node->PartInfo == nullptr)
         return true;
-    return FCompatibleSet.Contains({Node->PartID, Node->ModeID, Node->PartInfo});
+    // The view asks again for every row at each repaint: the row keeps the answer until the compatible parts change.
+    const uint64_t Stamp = FCompatibleSet.Stamp();
+    if (Node->CompatibleStamp != Stamp) {
+        Node->Compatible = FCompatibleSet.Contains({Node->PartID, Node->ModeID, Node->PartInfo});
+        Node->CompatibleStamp = Stamp;
+    }
+    return Node->Compatible;
 }
 
 // ---- presentation

@@ -146,10 +146,13 @@ private:
     // row's check is one or two probes into one array rather than a walk of a node chain.
     class TPartKeySet {
     public:
+        TPartKeySet() : FStamp(NewStamp()) {}
         // The keys of the parts; a part listed twice is kept once.
         void Assign(const TPartIDModeIDs& Parts);
         bool Contains(const TPartKey& Key) const noexcept;
         void Clear() noexcept;
+        // A number that no other set or content of a set in the process had: the rows keep their answers under it.
+        uint64_t Stamp() const noexcept { return FStamp; }
 
     private:
         size_t SlotOf(const TPartKey& Key) const noexcept {
@@ -160,11 +163,13 @@ private:
         }
 
         bool IsUsed(size_t Slot) const noexcept { return (FUsed[Slot >> 6] >> (Slot & 63)) & 1; }
+        static uint64_t NewStamp() noexcept;
 
         std::vector<TPartKey> FSlots;
         // One bit per slot: whether it holds a key.
         std::vector<uint64_t> FUsed;
         unsigned FShift = 63;
+        uint64_t FStamp;
     };
 
     static Px_ctrls::TCtrlHWPartData* NodeOf(Bo_ns::IVAQEditObject* Row);

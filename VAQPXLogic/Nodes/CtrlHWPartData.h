@@ -59,6 +59,10 @@ public:
     uint32_t PathKey = 0;
     // The database's part record, not owned; null for a group row.
     Hwinfo_ns::IHWPartInfo* PartInfo = nullptr;
+    // The tree's last answer whether the part is among its compatible parts, and the number of the set of compatible
+    // parts it was given for (0: none). A copy of another row's fields starts without an answer.
+    uint64_t CompatibleStamp = 0;
+    bool Compatible = false;
     UnicodeString Caption;
     // The name under which the part is listed in the tree's source list.
     UnicodeString PartKey;

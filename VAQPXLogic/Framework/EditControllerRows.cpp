@@ -206,10 +206,8 @@ int32_t TVAQEditControllerBase::FindListedRow(const TListObject& Entry, int32_t 
     return -1;
 }
 
-IVAQEditObject* TVAQEditControllerBase::GetObjectAt(int32_t Index) const {
-    if (Index < 0 || size_t(Index) >= FRows.size())
-        return nullptr;
-    return RowEditObject(FRows[size_t(Index)].Entry);
+IVAQEditObject* TVAQEditControllerBase::BlockObjectAt(const TListObject& Entry) {
+    return BlockRowEditObject(Entry);
 }
 
 const TECRow* TVAQEditControllerBase::GetRow(int32_t Index) const {

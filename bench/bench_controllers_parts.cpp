@@ -24,6 +24,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -178,6 +179,17 @@ struct TSelectableSetup {
         benchmark::DoNotOptimize(Count);
         return Count;
     }
+    // The least the framework leaves to a row's check: the row's object from the framework's row lookup, and its class
+    // read before any field of it.
+    size_t RowObjects() {
+        size_t Count = 0;
+        for (int32_t Row = 1; Row <= int32_t(kParts); ++Row) {
+            Bo_ns::IVAQEditObject* Object = Tree->GetObjectAt(Row);
+            Count += Object != nullptr && typeid(*Object) == typeid(Px_ctrls::TCtrlHWPartData) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(Count);
+        return Count;
+    }
     size_t Hits() {
         size_t Count = 0;
         for (uint64_t Key : Probes)
@@ -187,45 +199,75 @@ struct TSelectableSetup {
     }
 };
 
-// Each round asks whether each of the 2,000 part rows is selectable, against the same number of lookups of (part id,
-// mode) in a hash set of 10,000: each side makes its pass Passes times. With Anew the compatible parts are set again
-// (untimed) before each round, so that no row has an answer yet and each row's check looks its part up.
-void RunSelectable(benchmark::State& State, const std::string& Name, int Passes, bool Anew) {
+const std::string kSelectableName = "parts tree: selectable 2,000 / hash set";
+const std::string kRowObjectsName = "parts tree: row objects 2,000 / hash set";
+
+// What a round's measured side does with the 2,000 part rows.
+enum class TRowsSide {
+    Selectable, // asks each row whether it is selectable
+    FirstAsk,   // the same, after the compatible parts were set anew (untimed), so that no row has an answer yet
+    RowObjects, // only takes each row's object from the framework and reads its class
+};
+
+// Each round's measured side makes its pass over the 2,000 part rows Passes times, against as many passes of lookups of
+// (part id, mode) in a hash set of 10,000.
+void RunRows(benchmark::State& State, const std::string& Name, TRowsSide Side, int Passes) {
     TSelectableSetup Setup;
     if (const char* Error = Setup.Make()) {
         State.SkipWithError(Error);
         return;
     }
-    size_t Selectable = 0, Hits = 0;
+    const size_t Expected = Side == TRowsSide::RowObjects ? kParts : kParts / 2;
+    size_t Rows = 0, Hits = 0;
     BenchAlternate::Run(
         State, Name, 0,
         [&] {
             for (int Pass = 0; Pass < Passes; ++Pass)
-                Selectable = Setup.SelectableRows();
+                Rows = Side == TRowsSide::RowObjects ? Setup.RowObjects() : Setup.SelectableRows();
         },
         [&] {
             for (int Pass = 0; Pass < Passes; ++Pass)
                 Hits = Setup.Hits();
         },
         [&] {
-            if (Anew)
+            if (Side == TRowsSide::FirstAsk)
                 Setup.Tree->SetCompatibleParts(Setup.Compatible);
         });
-    if (Selectable != kParts / 2 || Hits != kParts / 2)
+    if (Rows != Expected || Hits != kParts / 2)
         State.SkipWithError("the compatible parts are not the selectable ones");
 }
 
 // The view's asks again and again over the open group.
 void BM_SelectableAmong10000Compatible(benchmark::State& State) {
-    RunSelectable(State, "parts tree: selectable 2,000 / hash set", kSelectablePasses, false);
+    RunRows(State, kSelectableName, TRowsSide::Selectable, kSelectablePasses);
 }
 BENCHMARK(BM_SelectableAmong10000Compatible)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // The first ask of each row after the compatible parts were set anew: one pass a round.
 void BM_FirstAskAfterANewSet(benchmark::State& State) {
-    RunSelectable(State, "parts tree: first ask 2,000 / hash set", 1, true);
+    RunRows(State, "parts tree: first ask 2,000 / hash set", TRowsSide::FirstAsk, 1);
 }
 BENCHMARK(BM_FirstAskAfterANewSet)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The floor of the row check: the framework hands the check each row's object, and the check reads the row's class
+// and fields from it.
+void BM_RowObjectsFloor(benchmark::State& State) {
+    RunRows(State, kRowObjectsName, TRowsSide::RowObjects, kSelectablePasses);
+}
+BENCHMARK(BM_RowObjectsFloor)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The floor line: the row objects' pass over the hash set's, and the selectability's over that floor.
+void PrintRowsFloor() {
+    const auto Floor = BenchAlternate::Pairs().find(kRowObjectsName);
+    const auto Selectable = BenchAlternate::Pairs().find(kSelectableName);
+    if (Floor == BenchAlternate::Pairs().end() || Selectable == BenchAlternate::Pairs().end())
+        return;
+    const double FloorRatio = BenchAlternate::MedianRatio(Floor->second);
+    if (FloorRatio > 0)
+        std::printf("floor (the framework's row lookup and a read of each row's object) / hash set: %.2fx; "
+                    "selectable / that floor: %.2fx\n",
+                    FloorRatio, BenchAlternate::MedianRatio(Selectable->second) / FloorRatio);
+}
 
 } // namespace
 
@@ -235,6 +277,7 @@ int main(int argc, char** argv) {
     BenchAlternate::PrintRatios("hardware parts tree: a group of 2,000 parts expanded (target: within 1.5x); its rows' "
                                 "selectability among 10,000 compatible parts (target: within 1.2x), and their first "
                                 "ask after the compatible parts were set anew (no target)");
+    PrintRowsFloor();
     benchmark::Shutdown();
     return 0;
 }

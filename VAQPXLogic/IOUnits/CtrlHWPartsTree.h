@@ -174,6 +174,9 @@ private:
 
     static Px_ctrls::TCtrlHWPartData* NodeOf(Bo_ns::IVAQEditObject* Row);
     Px_ctrls::TCtrlHWPartData* NodeOfRow(int32_t Row) const;
+    // Looks the row's part up among the compatible parts and keeps the answer in the row; kept apart from the row
+    // check, which most often only reads a kept answer.
+    [[gnu::noinline]] bool AskCompatible(Px_ctrls::TCtrlHWPartData& Node);
     Hwinfo_ns::IHWDBQueries* Queries() const;
     // The picture index of the part, or -1; a part without one is queued and the timer started.
     int32_t PictureOf(uint32_t PartID, bool Queue);

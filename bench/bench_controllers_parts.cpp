@@ -2,7 +2,9 @@
 // height of every new row) against the database's listing of the group plus the record lookups of its 2,000 entries in
 // a plain loop, and the selectability of the 2,000 rows against a compatible set of 10,000 parts against as many
 // lookups in a hash set, asked again and again and, apart, asked once after each new set. Targets: within 1.5x and 1.2x
-// (the first ask has none); the median ratios of the rounds are printed with the machine's load.
+// (the first ask has none); the median ratios of the rounds are printed with the machine's load, and then the floor
+// that the framework leaves a row's check (each row's object taken from it and read) beside the hash set and the
+// selectability.
 #include "Alternate.h"
 #include "BenchDefinitions.h"
 #include "HWDB/Core/HWDBQueriesIntf.h"

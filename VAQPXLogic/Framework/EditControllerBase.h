@@ -187,7 +187,16 @@ public:
     // Empties the rows and the selection without telling anyone (a rebuild follows).
     void ClearObjectLists() { ClearRows(); }
     int32_t GetObjectCount() const noexcept { return int32_t(FRows.size()); }
-    Bo_ns::IVAQEditObject* GetObjectAt(int32_t Index) const;
+    // The data object of a row, or null. Asked for every row a view draws or checks: an entry that holds an edit object
+    // answers here, one that holds a block object through its edit-object part.
+    Bo_ns::IVAQEditObject* GetObjectAt(int32_t Index) const {
+        if (Index < 0 || size_t(Index) >= FRows.size())
+            return nullptr;
+        const Bo_ns::TListObject& Entry = FRows[size_t(Index)].Entry;
+        if (Bo_ns::IVAQEditObject* Edit = Entry.GetEditObject())
+            return Edit;
+        return BlockObjectAt(Entry);
+    }
     const TECRow* GetRow(int32_t Index) const;
     // Row of the object, or -1.
     int32_t IndexOfObject(Bo_ns::IVAQEditObject* Object);
@@ -531,6 +540,8 @@ private:
     };
 
     void InitOptions();
+    // The edit-object part of an entry's block object, or null.
+    static Bo_ns::IVAQEditObject* BlockObjectAt(const Bo_ns::TListObject& Entry);
     // The controller's links to its visualizer and the shared clipboard (EditControllerLinks.cpp): the
     // visualizer is detached and goes; the clipboard forgets the controller, or the objects at or below one.
     void ReleaseVisualizer();

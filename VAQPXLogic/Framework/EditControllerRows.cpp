@@ -18,13 +18,19 @@ using namespace Bo_ns;
 
 namespace {
 
-// The edit object of an entry: stored as one, or the block object's edit-object part.
-IVAQEditObject* RowEditObject(const TListObject& Entry) {
-    if (IVAQEditObject* Edit = Entry.GetEditObject())
-        return Edit;
+// The edit-object part of an entry's block object, or null.
+IVAQEditObject* BlockRowEditObject(const TListObject& Entry) {
     if (Entry.IsType(typeid(IBlockObject)))
         return dynamic_cast<IVAQEditObject*>(Entry.GetObject<IBlockObject>());
     return nullptr;
+}
+
+// The edit object of an entry: stored as one, or the block object's edit-object part. Asked for every row a view
+// draws or checks, so the common case is kept small enough to be inlined.
+inline IVAQEditObject* RowEditObject(const TListObject& Entry) {
+    if (IVAQEditObject* Edit = Entry.GetEditObject())
+        return Edit;
+    return BlockRowEditObject(Entry);
 }
 
 // The key of a row in the index: the address the entry holds, read without touching the object,
@@ -200,10 +206,8 @@ int32_t TVAQEditControllerBase::FindListedRow(const TListObject& Entry, int32_t 
     return -1;
 }
 
-IVAQEditObject* TVAQEditControllerBase::GetObjectAt(int32_t Index) const {
-    if (Index < 0 || size_t(Index) >= FRows.size())
-        return nullptr;
-    return RowEditObject(FRows[size_t(Index)].Entry);
+IVAQEditObject* TVAQEditControllerBase::BlockObjectAt(const TListObject& Entry) {
+    return BlockRowEditObject(Entry);
 }
 
 const TECRow* TVAQEditControllerBase::GetRow(int32_t Index) const {

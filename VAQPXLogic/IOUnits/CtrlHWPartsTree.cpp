@@ -12,6 +12,7 @@
 #include "VAQPXLogic/Nodes/CtrlHWPartData.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <typeinfo>
@@ -30,6 +31,16 @@ namespace {
 // Controller category: level 5 (details) and level 2 (warnings).
 constexpr uint32_t kTreeDetail = 0x20005;
 constexpr uint32_t kTreeWarn = 0x20002;
+
+// Logs that no compatible parts are set; kept out of the row check, which the view makes for every row it shows.
+[[gnu::noinline, gnu::cold]] void LogNoCompatibleParts() {
+    VAQLog(kTreeDetail, u"TCtrlHWPartsTree -> NO Compat parts.");
+}
+
+// Whether the class is that of the rows when its record is another copy than this program's own: by name.
+[[gnu::noinline]] bool IsPartDataClass(const std::type_info& Type) noexcept {
+    return Type == typeid(TCtrlHWPartData);
+}
 
 } // namespace
 
@@ -52,10 +63,16 @@ void TPartsTreeImages::Clear() {
 
 // ---- the compatible parts' keys
 
+uint64_t TCtrlHWPartsTree::TPartKeySet::NewStamp() noexcept {
+    static std::atomic<uint64_t> Last{0};
+    return ++Last;
+}
+
 void TCtrlHWPartsTree::TPartKeySet::Clear() noexcept {
     FSlots.clear();
     FUsed.clear();
     FShift = 63;
+    FStamp = NewStamp();
 }
 
 void TCtrlHWPartsTree::TPartKeySet::Assign(const TPartIDModeIDs& Parts) {
@@ -159,10 +176,14 @@ bool TCtrlHWPartsTree::InitContext(EC_ns::TVAQEditControllerBase*) {
     return true;
 }
 
-TCtrlHWPartData* TCtrlHWPartsTree::NodeOf(IVAQEditObject* Row) {
+inline TCtrlHWPartData* TCtrlHWPartsTree::NodeOf(IVAQEditObject* Row) {
     // Asked for every row the view draws or checks: the row's exact class is compared instead of a cross cast through
-    // the node's two bases; the node class has no subclass.
-    return Row != nullptr && typeid(*Row) == typeid(TCtrlHWPartData) ? static_cast<TCtrlHWPartData*>(Row) : nullptr;
+    // the node's two bases; the node class has no subclass. Defined before its callers, which inline it; the class
+    // record is nearly always the program's own, which is answered without a call.
+    if (Row == nullptr)
+        return nullptr;
+    const std::type_info& Type = typeid(*Row);
+    return &Type == &typeid(TCtrlHWPartData) || IsPartDataClass(Type) ? static_cast<TCtrlHWPartData*>(Row) : nullptr;
 }
 
 TCtrlHWPartData* TCtrlHWPartsTree::NodeOfRow(int32_t Row) const {
@@ -249,13 +270,22 @@ bool TCtrlHWPartsTree::CanSelectObject(IVAQEditObject* Object) {
     if (!FCompatibleOnly)
         return true;
     if (FCompatibleParts.empty()) {
-        VAQLog(kTreeDetail, u"TCtrlHWPartsTree -> NO Compat parts.");
+        LogNoCompatibleParts();
         return false;
     }
-    const TCtrlHWPartData* Node = NodeOf(Object);
+    TCtrlHWPartData* Node = NodeOf(Object);
     if (Node == nullptr || Node->PartInfo == nullptr)
         return true;
-    return FCompatibleSet.Contains({Node->PartID, Node->ModeID, Node->PartInfo});
+    // The view asks again for every row at each repaint: the row keeps the answer until the compatible parts change.
+    if (Node->CompatibleStamp == FCompatibleSet.Stamp())
+        return Node->Compatible;
+    return AskCompatible(*Node);
+}
+
+bool TCtrlHWPartsTree::AskCompatible(TCtrlHWPartData& Node) {
+    Node.Compatible = FCompatibleSet.Contains({Node.PartID, Node.ModeID, Node.PartInfo});
+    Node.CompatibleStamp = FCompatibleSet.Stamp();
+    return Node.Compatible;
 }
 
 // ---- presentation

@@ -146,10 +146,13 @@ private:
     // row's check is one or two probes into one array rather than a walk of a node chain.
     class TPartKeySet {
     public:
+        TPartKeySet() : FStamp(NewStamp()) {}
         // The keys of the parts; a part listed twice is kept once.
         void Assign(const TPartIDModeIDs& Parts);
         bool Contains(const TPartKey& Key) const noexcept;
         void Clear() noexcept;
+        // A number that no other set or content of a set in the process had: the rows keep their answers under it.
+        uint64_t Stamp() const noexcept { return FStamp; }
 
     private:
         size_t SlotOf(const TPartKey& Key) const noexcept {
@@ -160,15 +163,20 @@ private:
         }
 
         bool IsUsed(size_t Slot) const noexcept { return (FUsed[Slot >> 6] >> (Slot & 63)) & 1; }
+        static uint64_t NewStamp() noexcept;
 
         std::vector<TPartKey> FSlots;
         // One bit per slot: whether it holds a key.
         std::vector<uint64_t> FUsed;
         unsigned FShift = 63;
+        uint64_t FStamp;
     };
 
     static Px_ctrls::TCtrlHWPartData* NodeOf(Bo_ns::IVAQEditObject* Row);
     Px_ctrls::TCtrlHWPartData* NodeOfRow(int32_t Row) const;
+    // Looks the row's part up among the compatible parts and keeps the answer in the row; kept apart from the row
+    // check, which most often only reads a kept answer.
+    [[gnu::noinline]] bool AskCompatible(Px_ctrls::TCtrlHWPartData& Node);
     Hwinfo_ns::IHWDBQueries* Queries() const;
     // The picture index of the part, or -1; a part without one is queued and the timer started.
     int32_t PictureOf(uint32_t PartID, bool Queue);

@@ -36,6 +36,7 @@ int32_t TCtrlHWPartData::CopyPropertiesFrom(Bo_ns::IVAQEditObject* Source) {
         StatusIcon = Other->StatusIcon;
         PartInfo = Other->PartInfo;
         PathKey = Other->PathKey;
+        CompatibleStamp = 0;
     }
     return 1;
 }

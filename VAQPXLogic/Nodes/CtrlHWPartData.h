@@ -50,17 +50,23 @@ public:
     // letter case, or a part with the same record, mode and status icon.
     bool IsSame(Bo_ns::IVAQEditObject* Other) override;
 
+    // The numbers and the record come first, beside the object's class pointers: the tree reads them for every row it
+    // checks, and the texts behind them only for the rows it draws.
+    uint32_t PartID = 0;
+    uint32_t ModeID = 0;
+    uint32_t StatusIcon = 0;
+    // The checksum of the parent row's position path.
+    uint32_t PathKey = 0;
+    // The database's part record, not owned; null for a group row.
+    Hwinfo_ns::IHWPartInfo* PartInfo = nullptr;
+    // The tree's last answer whether the part is among its compatible parts, and the number of the set of compatible
+    // parts it was given for (0: none). A copy of another row's fields starts without an answer.
+    uint64_t CompatibleStamp = 0;
+    bool Compatible = false;
     UnicodeString Caption;
     // The name under which the part is listed in the tree's source list.
     UnicodeString PartKey;
     Bo_ns::TBVarString<255> LabelValue;
-    uint32_t PartID = 0;
-    uint32_t ModeID = 0;
-    uint32_t StatusIcon = 0;
-    // The database's part record, not owned; null for a group row.
-    Hwinfo_ns::IHWPartInfo* PartInfo = nullptr;
-    // The checksum of the parent row's position path.
-    uint32_t PathKey = 0;
 };
 
 } // namespace Px_ctrls

@@ -405,6 +405,22 @@ TEST_F(HWPartsTreeTest, CompatibleOnlyAndTheFilterActions) {
     Tree->RemoveSlave(&Slave);
 }
 
+TEST_F(HWPartsTreeTest, ARowAsksAgainOnceItHoldsAnotherPart) {
+    // Rows keep their answers between the view's asks; a row that takes over another row's fields answers for the
+    // part it holds now.
+    Tree->ExpandRow(0);
+    const int32_t A = RowOf(u"Part A"), C = RowOf(u"Part C");
+    Tree->SetCompatibleParts({{PartC, Node(C)->ModeID, Node(C)->PartInfo}});
+    ASSERT_TRUE(Tree->IsObjectSelectable(C));
+    ASSERT_FALSE(Tree->IsObjectSelectable(A));
+    TCtrlHWPartData PartAFields;
+    ASSERT_EQ(PartAFields.CopyPropertiesFrom(Node(A)), 1);
+    ASSERT_EQ(Node(A)->CopyPropertiesFrom(Node(C)), 1);
+    EXPECT_TRUE(Tree->IsObjectSelectable(A));
+    ASSERT_EQ(Node(C)->CopyPropertiesFrom(&PartAFields), 1);
+    EXPECT_FALSE(Tree->IsObjectSelectable(C));
+}
+
 TEST_F(HWPartsTreeTest, BrowseViewCopiesThePartsAndKeepsTheRootKey) {
     TPartIDModeIDs Parts{{PartA, 1, nullptr}, {PartB, 1, nullptr}};
     int32_t Refreshes = Tree->GetRefreshCount();

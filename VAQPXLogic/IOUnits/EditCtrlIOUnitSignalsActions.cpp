@@ -535,12 +535,30 @@ void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
         uint32_t Unit = 0;
         bool Output = false;
     };
+    // A channel's display order is its own property or one that it inherits from the managers above it. What those
+    // answer is the same for every channel below one of them and cannot change while the rows are sorted: it is
+    // asked once per parent manager in a row, not once per channel up the whole chain.
+    Bo_ns::IVAQPropertyManager* LastParent = nullptr;
+    Bo_ns::TVAQPropertyRef Inherited;
     auto OrderOf = [&](const TListObject& Entry, uint32_t Expected) -> uint32_t {
         TIOChannel* Channel = ChannelOfRow(Entry.GetEditObject());
         Bo_ns::IVAQPropertyManager* Props = Channel != nullptr ? Channel->AsPropertyManager() : nullptr;
-        if (Props == nullptr || !Props->HasProperty(u"DisplayOrder"))
+        if (Props == nullptr)
             return Expected;
-        return Props->GetPropValue<uint32_t>(u"DisplayOrder");
+        Bo_ns::TVAQPropertyRef Found = Props->FindProperty(u"DisplayOrder", false);
+        if (!Found.IsValid()) {
+            Bo_ns::IVAQPropertyManager* Parent = Props->GetParentManager();
+            if (Parent != LastParent || Parent == nullptr) {
+                Inherited = Parent != nullptr ? Parent->FindProperty(u"DisplayOrder") : Bo_ns::TVAQPropertyRef();
+                LastParent = Parent;
+            }
+            if (!Inherited.IsValid())
+                return Expected;
+            Found = Inherited;
+        }
+        Bo_ns::TVAQPropertyData Value;
+        Found->GetValue(Value);
+        return Value.AsUInt32();
     };
     auto SortRun = [&](size_t First, size_t End) {
         std::vector<std::pair<uint32_t, size_t>> Keys;

@@ -302,8 +302,10 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
         // found again; its texts are read anew.
         std::unique_ptr<TCtrlIOUnitBrowseData> Node =
             TakeEarlier(FNodes.size(), KeyOf(Addr.UnitID, Addr.PortOrItem, Entry.tag));
+        // No job holds a node of the last fill any more (its bundle was cancelled and waited for): the state goes
+        // back with a plain store, and the job made for the node below takes it on by its interlocked step.
         if (Node)
-            StateOf(*Node).store(sigNotQueued);
+            StateOf(*Node).store(sigNotQueued, std::memory_order_relaxed);
         else
             Node = std::make_unique<TIOUnitSignalNode>();
         Node->RowKind = 4;

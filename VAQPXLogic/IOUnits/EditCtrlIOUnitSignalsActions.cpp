@@ -540,8 +540,7 @@ void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
     // asked once per parent manager in a row, not once per channel up the whole chain.
     Bo_ns::IVAQPropertyManager* LastParent = nullptr;
     Bo_ns::TVAQPropertyRef Inherited;
-    auto OrderOf = [&](const TListObject& Entry, uint32_t Expected) -> uint32_t {
-        TIOChannel* Channel = ChannelOfRow(Entry.GetEditObject());
+    auto OrderOf = [&](TIOChannel* Channel, uint32_t Expected) -> uint32_t {
         Bo_ns::IVAQPropertyManager* Props = Channel != nullptr ? Channel->AsPropertyManager() : nullptr;
         if (Props == nullptr)
             return Expected;
@@ -563,7 +562,7 @@ void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
     auto SortRun = [&](size_t First, size_t End) {
         std::vector<std::pair<uint32_t, size_t>> Keys;
         for (size_t At = First; At < End; ++At)
-            Keys.emplace_back(OrderOf(Rows[At], uint32_t(At - First + 1)), At);
+            Keys.emplace_back(OrderOf(ChannelOfRow(Rows[At].GetEditObject()), uint32_t(At - First + 1)), At);
         std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
         std::vector<TListObject> Sorted;
         for (const auto& Key : Keys)
@@ -601,7 +600,7 @@ void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
             Key = Here;
         }
         const uint32_t Expected = uint32_t(At - RunStart + 1);
-        if (OrderOf(Rows[At], Expected) != Expected)
+        if (OrderOf(Channel, Expected) != Expected)
             OutOfOrder = true;
     }
     EndRun(Rows.size());

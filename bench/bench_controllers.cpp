@@ -383,11 +383,19 @@ void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
     Bo_ns::TObjectsList List(nullptr, u"Plain");
     Config->ListPortSignals(Pxd_ns::TUnitItemAddr(), &List, kAllSignals);
     size_t Complete = 0;
+    // The measured side's three steps on the steady clock, summed over the rounds: the fill, the wait for the jobs,
+    // and the editing thread's source and mute texts.
+    double Fill = 0, Jobs = 0, Editing = 0;
     BenchAlternate::RunOn(
         &BenchAlternate::WallSeconds, State, "signal rows complete on 2 workers / plain loop (steady clock)", 0,
         [&] {
+            const double Start = BenchAlternate::WallSeconds();
             Controller->UpdateObjectsList();
+            const double Filled = BenchAlternate::WallSeconds();
             Queue->WaitForBundle(Controller->GetInitBundle(), 1, nullptr);
+            const double Done = BenchAlternate::WallSeconds();
+            Fill += Filled - Start;
+            Jobs += Done - Filled;
             Complete = 0;
             for (int32_t Row = 0, Rows = Controller->GetObjectCount(); Row < Rows; ++Row)
                 if (Bo_ns::IVAQEditObject* Object = Controller->GetObjectAt(Row)) {
@@ -396,10 +404,15 @@ void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
                     Complete +=
                         Pxd_ns::TVAQEditCtrlIOUnitSignals::NodeState(*Controller->NodeAt(Row)) == Pxd_ns::sigDone;
                 }
+            Editing += BenchAlternate::WallSeconds() - Done;
         },
         [&] { benchmark::DoNotOptimize(PlainSignalTexts(List)); }, [&] { Controller->CancelInitJobs(); });
     Controller->CancelInitJobs();
     State.counters["complete"] = double(Complete);
+    const double Rounds = State.iterations() > 0 ? double(State.iterations()) : 1;
+    State.counters["fill_ms"] = Fill / Rounds * 1e3;
+    State.counters["jobs_ms"] = Jobs / Rounds * 1e3;
+    State.counters["editing_ms"] = Editing / Rounds * 1e3;
 }
 BENCHMARK(BM_SignalRowsCompleteOnTwoWorkers)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 

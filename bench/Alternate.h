@@ -45,6 +45,14 @@ inline double ProcessSeconds() {
     return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
 }
 
+// Seconds since an arbitrary start on the steady clock: for a wait until work on other threads has ended, where the
+// time that work takes to come back is what is measured.
+inline double WallSeconds() {
+    timespec Now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &Now);
+    return static_cast<double>(Now.tv_sec) + static_cast<double>(Now.tv_nsec) * 1e-9;
+}
+
 template <class F>
 double Seconds(F&& Body) {
     const double Start = ThreadSeconds();

@@ -3,6 +3,7 @@
 // selected (found again after the refill) against the same refill with nothing selected.
 #include "Alternate.h"
 #include "BenchDefinitions.h"
+#include "Platform/Threads.h"
 #include "Shared/Services/VAQAppBase.h"
 #include "Shared/Services/VAQServiceThreads.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
@@ -15,6 +16,7 @@
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOConfig.h"
 #include "VAQPXData/IO/IOUnit.h"
+#include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Project/PXClassCreators.h"
 #include "VAQPXData/Project/PXHWDBPort.h"
@@ -327,57 +329,92 @@ std::unique_ptr<Pxd_ns::TVAQEditCtrlIOUnitSignals> SignalsController() {
     return Controller;
 }
 
-void BM_SignalListPlain(benchmark::State& State) {
-    Pxd_ns::IIOConfig* Config = SignalsConfig();
-    uint32_t Listed = 0;
-    for (auto _ : State) {
-        Bo_ns::TObjectsList List(nullptr, u"Plain");
-        benchmark::DoNotOptimize(Listed = Config->ListPortSignals(Pxd_ns::TUnitItemAddr(), &List, kAllSignals));
-    }
-    State.counters["rows"] = Listed;
-}
-BENCHMARK(BM_SignalListPlain)->Unit(benchmark::kMillisecond);
-
-void BM_SignalRowsShown(benchmark::State& State) {
-    auto Controller = SignalsController();
-    for (auto _ : State) {
-        Controller->UpdateObjectsList();
-        benchmark::DoNotOptimize(Controller->GetObjectCount());
-        State.PauseTiming();
-        Controller->CancelInitJobs();
-        State.ResumeTiming();
-    }
-    State.counters["rows"] = Controller->GetObjectCount();
-}
-BENCHMARK(BM_SignalRowsShown)->Unit(benchmark::kMillisecond);
-
-void BM_SignalTextsPlainLoop(benchmark::State& State) {
-    Pxd_ns::IIOConfig* Config = SignalsConfig();
+// The baseline of the rows shown: the device's signal listing into a plain list.
+uint32_t PlainSignalList(Pxd_ns::IIOConfig& Config) {
     Bo_ns::TObjectsList List(nullptr, u"Plain");
-    Config->ListPortSignals(Pxd_ns::TUnitItemAddr(), &List, kAllSignals);
-    for (auto _ : State)
-        for (const Bo_ns::TListObject& Entry : List)
-            if (auto* Channel = dynamic_cast<Pxd_ns::TIOChannel*>(Entry.GetEditObject())) {
-                benchmark::DoNotOptimize(Channel->GetLabelText(true));
-                benchmark::DoNotOptimize(Channel->GetName());
-                benchmark::DoNotOptimize(Channel->GetAudioFormat());
-                benchmark::DoNotOptimize(Channel->AsPropertyManager()->GetPropText(u"Source", nullptr, u""));
-                benchmark::DoNotOptimize(Channel->GetOutputRouting(0));
-                benchmark::DoNotOptimize(Channel->GetDeviceLink());
-            }
+    return Config.ListPortSignals(Pxd_ns::TUnitItemAddr(), &List, kAllSignals);
 }
-BENCHMARK(BM_SignalTextsPlainLoop)->Unit(benchmark::kMillisecond);
 
+// Each round: the rows shown (the fill on the calling thread, its jobs pushed for the workers) and the plain listing,
+// in turn on the thread's CPU clock. The jobs of a round are cancelled before the next, untimed.
+void BM_SignalRowsShown(benchmark::State& State) {
+    Pxd_ns::IIOConfig* Config = SignalsConfig();
+    auto Controller = SignalsController();
+    uint32_t Listed = 0;
+    BenchAlternate::Run(
+        State, "signal rows shown / plain listing", 0, [&] { Controller->UpdateObjectsList(); },
+        [&] { benchmark::DoNotOptimize(Listed = PlainSignalList(*Config)); }, [&] { Controller->CancelInitJobs(); });
+    Controller->CancelInitJobs();
+    State.counters["rows"] = Controller->GetObjectCount();
+    State.counters["listed"] = Listed;
+}
+BENCHMARK(BM_SignalRowsShown)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The texts of every row, read in a plain loop on one thread: a channel's hardware label with its unit, its label,
+// its format, its source, the mute logics of its first output routing (the second's for a stereo channel without a
+// first) and its device link.
+size_t PlainSignalTexts(const Bo_ns::TObjectsList& List) {
+    size_t Length = 0;
+    for (const Bo_ns::TListObject& Entry : List)
+        if (auto* Channel = dynamic_cast<Pxd_ns::TIOChannel*>(Entry.GetEditObject())) {
+            Length += Channel->GetLabelText(true).size();
+            Length += Channel->GetName().size();
+            Length += Channel->GetAudioFormat() == 1 ? 6 : 4;
+            Length += Channel->AsPropertyManager()->GetPropText(u"Source", nullptr, u"").size();
+            const bool Output = Channel->IsOutputChannel();
+            Pxd_ns::IOutputRouting* Routing = Output ? Channel->GetOutputRouting(0) : nullptr;
+            if (Routing == nullptr && Output && Channel->GetAudioFormat() == 1)
+                Routing = Channel->GetOutputRouting(1);
+            Pxd_ns::IPXObject* Object = Routing != nullptr ? Routing->GetRoutingPXObject() : nullptr;
+            if (Object != nullptr && Object->AsPropertyManager()->HasProperty(u"MuteLogics"))
+                Length += (Object->AsPropertyManager()->GetPropValue<uint32_t>(u"MuteLogics") & 0xFF) != 0 ? 1 : 0;
+            Length += Channel->GetDeviceLink() != nullptr ? 6 : 0;
+        }
+    return Length;
+}
+
+// Each round: from the fill until every row is complete (the workers' jobs ended and the texts they leave to the
+// editing thread, source and mute mark, read as the view asks for them), and the same texts read in a plain loop on
+// one thread, in turn on the steady clock: the workers' time is what is measured, so neither side's CPU clock tells it.
 void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
+    Pxd_ns::IIOConfig* Config = SignalsConfig();
     auto Controller = SignalsController();
     Vaqsvc_threads::IJobQueue* Queue = SignalsBench().Threads->GetJobQueue();
-    // From the fill until the last row is complete.
-    for (auto _ : State) {
-        Controller->UpdateObjectsList();
-        Queue->WaitForBundle(Controller->GetInitBundle(), 1, nullptr);
-    }
+    Bo_ns::TObjectsList List(nullptr, u"Plain");
+    Config->ListPortSignals(Pxd_ns::TUnitItemAddr(), &List, kAllSignals);
+    size_t Complete = 0;
+    // The measured side's three steps on the steady clock, summed over the rounds: the fill, the wait for the jobs,
+    // and the editing thread's source and mute texts.
+    double Fill = 0, Jobs = 0, Editing = 0;
+    BenchAlternate::RunOn(
+        &BenchAlternate::WallSeconds, State, "signal rows complete on 2 workers / plain loop (steady clock)", 0,
+        [&] {
+            const double Start = BenchAlternate::WallSeconds();
+            Controller->UpdateObjectsList();
+            const double Filled = BenchAlternate::WallSeconds();
+            Queue->WaitForBundle(Controller->GetInitBundle(), 1, nullptr);
+            const double Done = BenchAlternate::WallSeconds();
+            Fill += Filled - Start;
+            Jobs += Done - Filled;
+            Complete = 0;
+            for (int32_t Row = 0, Rows = Controller->GetObjectCount(); Row < Rows; ++Row)
+                if (Bo_ns::IVAQEditObject* Object = Controller->GetObjectAt(Row)) {
+                    benchmark::DoNotOptimize(
+                        Controller->GetCellText(Object, Pxd_ns::TVAQEditCtrlIOUnitSignals::colSource));
+                    Complete +=
+                        Pxd_ns::TVAQEditCtrlIOUnitSignals::NodeState(*Controller->NodeAt(Row)) == Pxd_ns::sigDone;
+                }
+            Editing += BenchAlternate::WallSeconds() - Done;
+        },
+        [&] { benchmark::DoNotOptimize(PlainSignalTexts(List)); }, [&] { Controller->CancelInitJobs(); });
+    Controller->CancelInitJobs();
+    State.counters["complete"] = double(Complete);
+    const double Rounds = State.iterations() > 0 ? double(State.iterations()) : 1;
+    State.counters["fill_ms"] = Fill / Rounds * 1e3;
+    State.counters["jobs_ms"] = Jobs / Rounds * 1e3;
+    State.counters["editing_ms"] = Editing / Rounds * 1e3;
 }
-BENCHMARK(BM_SignalRowsCompleteOnTwoWorkers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignalRowsCompleteOnTwoWorkers)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -630,12 +667,15 @@ BENCHMARK(BM_GroupCheckStates)->UseManualTime()->Iterations(30)->Unit(benchmark:
 } // namespace
 
 int main(int argc, char** argv) {
+    Platform::SetMainThread();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("browse rows refilled with 1,000 of 10,000 selected against none (target: within 2x); "
                                 "the I/O unit browser's lists against the device's listings (target: within 1.5x); "
                                 "the object groups' check states against a plain loop (target: within 2x); "
-                                "action 115's digital level against a plain loop (target: within 1.5x)");
+                                "action 115's digital level against a plain loop (target: within 1.5x); "
+                                "the signal rows shown against the plain listing (target: within 1.5x); every signal "
+                                "row complete on two workers against a plain loop on one thread (target: within 1.0x)");
     benchmark::Shutdown();
     return 0;
 }

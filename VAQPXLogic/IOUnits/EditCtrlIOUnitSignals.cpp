@@ -254,17 +254,39 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
     Config->ListPortSignals(Context->ToUnitAddr(), &Signals, FSignalFilter);
     const uint8_t DeviceID = static_cast<uint8_t>(Device->GetDeviceID());
     FNodes.reserve(Signals.size());
-    // The nodes of the last fill by signal (unit, block id and kind), to be kept for the signals listed again.
-    std::unordered_map<uint64_t, std::unique_ptr<TCtrlIOUnitBrowseData>*> Earlier;
+    // The nodes of the last fill by signal (unit, block id and kind), to be kept for the signals listed again. A
+    // signal listed again mostly comes at the place it had, so the node there is tried first; the nodes are put into
+    // a map only once a signal is not found so.
     auto KeyOf = [](uint16_t UnitID, uint16_t SignalID, uint32_t Kind) {
         return (uint64_t(Kind) << 32) | (uint64_t(UnitID) << 16) | SignalID;
     };
-    if (FNodeDevice == Device)
-        for (auto& Old : FRetired)
-            if (Old)
-                Earlier.emplace(KeyOf(Old->ItemAddr.UnitID, Old->ItemAddr.PortOrItem, Old->BrowseData[kKindWord]),
-                                &Old);
+    auto KeyOfNode = [&](const TCtrlIOUnitBrowseData& Old) {
+        return KeyOf(Old.ItemAddr.UnitID, Old.ItemAddr.PortOrItem, Old.BrowseData[kKindWord]);
+    };
+    const bool KeepEarlier = FNodeDevice == Device;
+    std::unordered_map<uint64_t, std::unique_ptr<TCtrlIOUnitBrowseData>*> Earlier;
+    bool EarlierMapped = false;
+    auto TakeEarlier = [&](size_t At, uint64_t Key) -> std::unique_ptr<TCtrlIOUnitBrowseData> {
+        if (!KeepEarlier)
+            return nullptr;
+        if (At < FRetired.size() && FRetired[At] && KeyOfNode(*FRetired[At]) == Key)
+            return std::move(FRetired[At]);
+        if (!EarlierMapped) {
+            for (auto& Old : FRetired)
+                if (Old)
+                    Earlier.emplace(KeyOfNode(*Old), &Old);
+            EarlierMapped = true;
+        }
+        // A node taken by its place since the map was made has left its entry empty.
+        auto Found = Earlier.find(Key);
+        if (Found == Earlier.end())
+            return nullptr;
+        std::unique_ptr<TCtrlIOUnitBrowseData> Node = std::move(*Found->second);
+        Earlier.erase(Found);
+        return Node;
+    };
     FNodeDevice = Device;
+    const UnicodeString RowName(u"IOUnitSignal");
     IIOUnit* const ContextUnit = GetContextUnit();
     for (const TListObject& Entry : Signals) {
         auto* Object = Bo_ns::MemoCast<IPXObject>(Entry.GetEditObject());
@@ -278,13 +300,13 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
                                  static_cast<uint16_t>(SignalID));
         // A signal listed before keeps its node, so that the rows kept and reselected across the rebuild are
         // found again; its texts are read anew.
-        std::unique_ptr<TCtrlIOUnitBrowseData> Node;
-        if (auto Found = Earlier.find(KeyOf(Addr.UnitID, Addr.PortOrItem, Entry.tag)); Found != Earlier.end()) {
-            Node = std::move(*Found->second);
-            Earlier.erase(Found);
-            StateOf(*Node).store(sigNotQueued);
-        }
-        if (!Node)
+        std::unique_ptr<TCtrlIOUnitBrowseData> Node =
+            TakeEarlier(FNodes.size(), KeyOf(Addr.UnitID, Addr.PortOrItem, Entry.tag));
+        // No job holds a node of the last fill any more (its bundle was cancelled and waited for): the state goes
+        // back with a plain store, and the job made for the node below takes it on by its interlocked step.
+        if (Node)
+            StateOf(*Node).store(sigNotQueued, std::memory_order_relaxed);
+        else
             Node = std::make_unique<TIOUnitSignalNode>();
         Node->RowKind = 4;
         Node->SetRefObject(Object);
@@ -297,7 +319,7 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
         Node->BrowseData[kKindWord] = Entry.tag;
         TCtrlIOUnitBrowseData* Raw = Node.get();
         FNodes.push_back(std::move(Node));
-        List.push_back(TListObject(static_cast<IVAQEditObject*>(Raw), SignalID, u"IOUnitSignal"));
+        List.push_back(TListObject(static_cast<IVAQEditObject*>(Raw), SignalID, RowName));
         if (!PushInitJob(Raw))
             StateOf(*Raw).store(sigQueued);
     }

@@ -535,17 +535,34 @@ void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
         uint32_t Unit = 0;
         bool Output = false;
     };
-    auto OrderOf = [&](const TListObject& Entry, uint32_t Expected) -> uint32_t {
-        TIOChannel* Channel = ChannelOfRow(Entry.GetEditObject());
+    // A channel's display order is its own property or one that it inherits from the managers above it. What those
+    // answer is the same for every channel below one of them and cannot change while the rows are sorted: it is
+    // asked once per parent manager in a row, not once per channel up the whole chain.
+    Bo_ns::IVAQPropertyManager* LastParent = nullptr;
+    Bo_ns::TVAQPropertyRef Inherited;
+    auto OrderOf = [&](TIOChannel* Channel, uint32_t Expected) -> uint32_t {
         Bo_ns::IVAQPropertyManager* Props = Channel != nullptr ? Channel->AsPropertyManager() : nullptr;
-        if (Props == nullptr || !Props->HasProperty(u"DisplayOrder"))
+        if (Props == nullptr)
             return Expected;
-        return Props->GetPropValue<uint32_t>(u"DisplayOrder");
+        Bo_ns::TVAQPropertyRef Found = Props->FindProperty(u"DisplayOrder", false);
+        if (!Found.IsValid()) {
+            Bo_ns::IVAQPropertyManager* Parent = Props->GetParentManager();
+            if (Parent != LastParent || Parent == nullptr) {
+                Inherited = Parent != nullptr ? Parent->FindProperty(u"DisplayOrder") : Bo_ns::TVAQPropertyRef();
+                LastParent = Parent;
+            }
+            if (!Inherited.IsValid())
+                return Expected;
+            Found = Inherited;
+        }
+        Bo_ns::TVAQPropertyData Value;
+        Found->GetValue(Value);
+        return Value.AsUInt32();
     };
     auto SortRun = [&](size_t First, size_t End) {
         std::vector<std::pair<uint32_t, size_t>> Keys;
         for (size_t At = First; At < End; ++At)
-            Keys.emplace_back(OrderOf(Rows[At], uint32_t(At - First + 1)), At);
+            Keys.emplace_back(OrderOf(ChannelOfRow(Rows[At].GetEditObject()), uint32_t(At - First + 1)), At);
         std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
         std::vector<TListObject> Sorted;
         for (const auto& Key : Keys)
@@ -583,7 +600,7 @@ void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
             Key = Here;
         }
         const uint32_t Expected = uint32_t(At - RunStart + 1);
-        if (OrderOf(Rows[At], Expected) != Expected)
+        if (OrderOf(Channel, Expected) != Expected)
             OutOfOrder = true;
     }
     EndRun(Rows.size());

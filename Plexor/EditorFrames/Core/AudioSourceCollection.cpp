@@ -12,6 +12,7 @@
 #include "VAQPXData/Intf/PXProjectIntf.h"
 
 #include <algorithm>
+#include <new>
 
 namespace Editorframes_ns {
 
@@ -102,11 +103,25 @@ uint32_t ASProviderIDCount(Pxd_ns::IAudioIDProvider& Provider) {
     }
 }
 
-uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object, Bo_ns::IBlockObject* Device) {
+Pxd_ns::IVirtualMixerVirtualChild* TASMixerSides::Of(Bo_ns::IBlockObject& Object) {
+    const std::type_info* Type = &typeid(Object);
+    char* Whole = static_cast<char*>(dynamic_cast<void*>(&Object));
+    for (const TClass& Class : FClasses)
+        if (Class.Type == Type)
+            return Class.HasSide
+                       ? std::launder(reinterpret_cast<Pxd_ns::IVirtualMixerVirtualChild*>(Whole + Class.Offset))
+                       : nullptr;
+    auto* Side = dynamic_cast<Pxd_ns::IVirtualMixerVirtualChild*>(&Object);
+    FClasses.push_back({Type, Side != nullptr ? reinterpret_cast<char*>(Side) - Whole : 0, Side != nullptr});
+    return Side;
+}
+
+uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object, Bo_ns::IBlockObject* Device, TASMixerSides* Sides) {
     for (int Step = 0; Object != nullptr && Step < MaxParentSteps; ++Step, Object = Object->GetParent()) {
         if (Device != nullptr ? Object == Device : dynamic_cast<Pxd_ns::IBaseDevice*>(Object) != nullptr)
             break;
-        if (auto* Child = dynamic_cast<Pxd_ns::IVirtualMixerVirtualChild*>(Object)) {
+        if (auto* Child =
+                Sides != nullptr ? Sides->Of(*Object) : dynamic_cast<Pxd_ns::IVirtualMixerVirtualChild*>(Object)) {
             const uint8_t Number = Child->GetMixerID();
             if (Number != ASAnyMixer)
                 return Number;
@@ -115,9 +130,9 @@ uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object, Bo_ns::IBlockObject* Device
     return ASAnyMixer;
 }
 
-uint8_t TASProviderEntry::MixerNumber() const {
+uint8_t TASProviderEntry::MixerNumber(TASMixerSides* Sides) const {
     if (!MixerKnown) {
-        Mixer = ASMixerNumberOf(Provider->GetProviderBlockObject(), Device);
+        Mixer = ASMixerNumberOf(Provider->GetProviderBlockObject(), Device, Sides);
         MixerKnown = true;
     }
     return Mixer;
@@ -142,7 +157,7 @@ size_t CollectSources(TASProviderIndex& Index, Pxd_ns::IBaseDevice& Device, uint
     size_t Added = 0;
     for (const TASProviderEntry& Entry : Index.Of(Device, Type)) {
         if (MixerFilter != ASAnyMixer) {
-            const uint8_t Mixer = Entry.MixerNumber();
+            const uint8_t Mixer = Entry.MixerNumber(&Index.Sides());
             if (Mixer != ASAnyMixer && Mixer != MixerFilter)
                 continue;
         }

@@ -5,9 +5,11 @@
 
 #include "Platform/UnicodeString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace Bo_ns {
@@ -19,6 +21,7 @@ class IBaseDevice;
 class IIOUnit;
 class IPXProject;
 class IVirtualMixer;
+class IVirtualMixerVirtualChild;
 class TAudioID;
 } // namespace Pxd_ns
 
@@ -49,10 +52,30 @@ private:
 // The number of ids a provider hands out: 1 mono, 2 stereo, 6 surround 5.1, a range its own size (kept inside the
 // audio address space).
 uint32_t ASProviderIDCount(Pxd_ns::IAudioIDProvider& Provider);
+// The mixer side of block objects. The cross-cast from a block object searches the whole class tree of the object,
+// which makes it the costly part of reading a provider's mixer; where the side lies within an object depends only on
+// the object's class, so the cast runs once per class and later objects of the class are answered from that.
+class TASMixerSides {
+public:
+    Pxd_ns::IVirtualMixerVirtualChild* Of(Bo_ns::IBlockObject& Object);
+    void Clear() { FClasses.clear(); }
+
+private:
+    struct TClass {
+        const std::type_info* Type;
+        // The side's distance from the start of the whole object; meaningless when the class has no such side.
+        std::ptrdiff_t Offset;
+        bool HasSide;
+    };
+    std::vector<TClass> FClasses;
+};
+
 // The mixer number of the object or of the first of its parents that belongs to a mixer; ASAnyMixer for none. The
 // walk ends at a device; given the device the object is known to lie in, it ends there by address, without asking
-// each object on the way whether it is a device (nothing above a device belongs to a mixer).
-uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object, Bo_ns::IBlockObject* Device = nullptr);
+// each object on the way whether it is a device (nothing above a device belongs to a mixer). Sides, when given,
+// answers the casts.
+uint8_t ASMixerNumberOf(Bo_ns::IBlockObject* Object, Bo_ns::IBlockObject* Device = nullptr,
+                        TASMixerSides* Sides = nullptr);
 // A provider that is not hidden with the mixer number of its object (ASAnyMixer: none), looked up when a mixer
 // filter first asks for it: walking up the objects is the costly part of reading the providers.
 struct TASProviderEntry {
@@ -61,19 +84,24 @@ struct TASProviderEntry {
     Bo_ns::IBlockObject* Device = nullptr;
     mutable uint8_t Mixer = ASAnyMixer;
     mutable bool MixerKnown = false;
-    uint8_t MixerNumber() const;
+    uint8_t MixerNumber(TASMixerSides* Sides = nullptr) const;
 };
 
 // The devices' providers by type, read once per device and kept until cleared: whoever keeps an index clears it
 // whenever providers may have changed (a rebuild of the tree, a project-change notice).
 class TASProviderIndex {
 public:
-    void Clear() { FDevices.clear(); }
+    void Clear() {
+        FDevices.clear();
+        FSides.Clear();
+    }
     // The device's providers of the type, in the register's order.
     const std::vector<TASProviderEntry>& Of(Pxd_ns::IBaseDevice& Device, uint32_t Type);
+    TASMixerSides& Sides() noexcept { return FSides; }
 
 private:
     std::map<Pxd_ns::IBaseDevice*, std::map<uint32_t, std::vector<TASProviderEntry>>> FDevices;
+    TASMixerSides FSides;
 };
 
 // Appends silent copies of the ids of the device's providers of the type that are not hidden and, with a mixer

@@ -3,9 +3,22 @@
 
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <cstring>
 #include <iterator>
 
 namespace Vaqtree_ns {
+
+namespace {
+
+// Where a node's data record starts within the node's allocation: behind the node, aligned as an allocation is.
+constexpr size_t NodeDataOffset = (sizeof(TVTNode) + __STDCPP_DEFAULT_NEW_ALIGNMENT__ - 1) /
+                                  __STDCPP_DEFAULT_NEW_ALIGNMENT__ * __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
+} // namespace
+
+void* TVTNode::operator new(size_t Size, size_t DataSize) {
+    return ::operator new(DataSize > 0 ? NodeDataOffset + DataSize : Size);
+}
 
 TVTNodeStore::TVTNodeStore(size_t DataSize) : FDataSize(DataSize) {
     FRoot.FStates = nsInitialized | nsVisible | nsExpanded | nsHasChildren | nsChildrenInitialized;
@@ -43,11 +56,14 @@ bool TVTNodeStore::SetDataSize(size_t Size) {
 TVTNode* TVTNodeStore::Make(TVTNode* Parent, uint32_t Index) {
     std::unique_ptr<TVTNode>& Slot = Parent->FChildren[Index];
     if (!Slot) {
-        Slot = std::make_unique<TVTNode>();
+        // The node and its record in one allocation: a large tree makes and frees one block per node.
+        Slot.reset(new (FDataSize) TVTNode());
         Slot->FParent = Parent;
         Slot->FIndex = Index;
-        if (FDataSize > 0)
-            Slot->FData = std::make_unique<uint8_t[]>(FDataSize); // zeroed
+        if (FDataSize > 0) {
+            Slot->FData = reinterpret_cast<uint8_t*>(Slot.get()) + NodeDataOffset;
+            std::memset(Slot->FData, 0, FDataSize);
+        }
     }
     return Slot.get();
 }

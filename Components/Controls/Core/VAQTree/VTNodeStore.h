@@ -43,17 +43,23 @@ public:
         return Index < FChildren.size() ? FChildren[Index].get() : nullptr;
     }
     // The node's data record (null when the store keeps none).
-    uint8_t* Data() noexcept { return FData.get(); }
+    uint8_t* Data() noexcept { return FData; }
     // The row the view shows the node hidden in (kept by the view).
     bool ViewHidden = false;
 
+    // A node made by the store carries its data record in the same allocation, behind the node.
+    static void operator delete(void* Memory) noexcept { ::operator delete(Memory); }
+
 private:
     friend class TVTNodeStore;
+    // The node with room for a record of DataSize bytes behind it (none for 0).
+    static void* operator new(size_t Size, size_t DataSize);
+
     TVTNode* FParent = nullptr;
     uint32_t FIndex = 0;
     uint16_t FStates = nsVisible;
     std::vector<std::unique_ptr<TVTNode>> FChildren;
-    std::unique_ptr<uint8_t[]> FData;
+    uint8_t* FData = nullptr;
 };
 
 class TVTNodeStore {

@@ -334,7 +334,11 @@ void TVAQStringTree::SyncRows() {
                 setRowHidden(static_cast<int>(I), ParentIndex, Hidden);
                 Node->ViewHidden = Hidden;
             }
-            if (Node->Has(nsInitialized) && !Hidden) {
+            // A node without children and not expanded is left as the view has it: it shows no rows either way, and
+            // asking the view about it costs a look-up for every leaf of a large tree. It is brought in line once
+            // it has children.
+            const bool Expandable = Node->Has(nsExpanded) || Node->MadeChildCount() > 0;
+            if (Node->Has(nsInitialized) && !Hidden && Expandable) {
                 const QModelIndex Index = FModel->Make(Node, 0);
                 if (Node->Has(nsExpanded) != isExpanded(Index))
                     setExpanded(Index, Node->Has(nsExpanded));

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
+
 namespace audiosourcecollectiontests {
 
 using namespace Editorframes_ns;
@@ -65,6 +68,32 @@ TEST_F(AudioSourceCollection, SourcesAreCollectedByTypeAndMixerWithoutHiddenRang
     EXPECT_EQ(any.front()->GetType(), 2);
     std::vector<std::unique_ptr<Pxd_ns::TAudioID>> none;
     EXPECT_EQ(CollectSources(device, 13, ASAnyMixer, none), 0u);
+}
+
+// A mixer's object whose mixer side lies elsewhere in the object than a plain source's.
+struct TPaddedSource : std::array<uint64_t, 3>, astest::TSource {
+    TPaddedSource(Bo_ns::IBlockObject* Parent, uint8_t Mixer)
+        : std::array<uint64_t, 3>{}, astest::TSource(Parent, Mixer) {}
+};
+
+TEST_F(AudioSourceCollection, TheMixerSidesOfObjectsAreFoundOncePerClassAndAnsweredAsTheCastDoes) {
+    TProject project;
+    TDevice& device = project.AddDevice(2, u"Console");
+    auto* deviceObject = dynamic_cast<Bo_ns::IBlockObject*>(&device);
+    astest::TSource plainA(deviceObject, 1), plainB(deviceObject, 2);
+    TPaddedSource paddedA(deviceObject, 3), paddedB(deviceObject, 4);
+    pxtest::TCat noSide(deviceObject);
+    astest::TSource below(&noSide, 5);
+    TASMixerSides sides;
+    // Each object twice, in turn: the second answer of a class comes from what its first cast found.
+    for (int round = 0; round < 2; ++round)
+        for (Bo_ns::IBlockObject* object :
+             std::initializer_list<Bo_ns::IBlockObject*>{&plainA, &paddedA, &noSide, &plainB, &paddedB, &below}) {
+            EXPECT_EQ(sides.Of(*object), dynamic_cast<Pxd_ns::IVirtualMixerVirtualChild*>(object)) << round;
+            EXPECT_EQ(ASMixerNumberOf(object, deviceObject, &sides), ASMixerNumberOf(object, deviceObject)) << round;
+        }
+    EXPECT_EQ(ASMixerNumberOf(&paddedB, deviceObject, &sides), 4);
+    EXPECT_EQ(ASMixerNumberOf(&noSide, deviceObject, &sides), ASAnyMixer);
 }
 
 TEST_F(AudioSourceCollection, UnitsGiveTheirInputChannelsAndTheCollectionFindsDevicesByNumber) {

@@ -165,8 +165,7 @@ void BM_OpenThePartsMenuOf2000Parts(benchmark::State& State) {
                         Hwinfo_ns::AsPartInfo(Queries.GetPartInfo(static_cast<int32_t>(Type)));
                     Hwinfo_ns::IHWInfo* Mode = Queries.GetPartMode(Part->GetPartRecord(), 0);
                     benchmark::DoNotOptimize(Mode->GetPropertyManagerIntf()->GetPropText(u"Condition", nullptr, u""));
-                    benchmark::DoNotOptimize(
-                        Part->GetFctBlockConst(Part->GetDefaultModeFctBlockBits(), u"RESOURCE.ITEMSTATUS"));
+                    benchmark::DoNotOptimize(Part->GetDefaultModeStatus().ItemStatus);
                 }
             });
             Whole += BenchAlternate::Seconds([&] { ShowAndClose(Parts); });

@@ -128,6 +128,11 @@ private:
     THWSignal* FSignal;
 };
 
+// Whether calls are traced: only then is a query's call named with its figures.
+bool CallsTraced() {
+    return (Vaqinfo_ns::InfoFormatter().GetMessageFilter() & Vaqinfo_ns::VAQ_CAT_CALLSTACK) != 0;
+}
+
 } // namespace
 
 IHWInfoDB* THWInfoDBQueries::GetDatabase() const noexcept {
@@ -409,8 +414,9 @@ int32_t THWInfoDBQueries::ListInterfaces(IHWInfo* Part, uint32_t Mask, TObjectsL
     const size_t First = List->size();
     ListElements(Part, hfcInterface, Mask, List);
     const UnicodeString Trace =
-        Platform::Format(u"%s(%s)", u"THWInfoDBImpl::ListInterfaces",
-                         Platform::Format(u"LI-1 size(%u)", static_cast<uint32_t>(List->size())));
+        CallsTraced() ? Platform::Format(u"%s(%s)", u"THWInfoDBImpl::ListInterfaces",
+                                         Platform::Format(u"LI-1 size(%u)", static_cast<uint32_t>(List->size())))
+                      : UnicodeString();
     Vaqinfo_ns::TVAQFI Scope(Trace.c_str());
     if (Context != nullptr)
         DropFrom(List, First, [Context](const TListObject& Entry) {
@@ -461,8 +467,9 @@ int32_t THWInfoDBQueries::ListInterfacesOfType(IHWInfo* Part, uint32_t Mask, con
     const size_t First = List->size();
     ListElements(Part, hfcInterface, Mask, List);
     const UnicodeString Trace =
-        Platform::Format(u"%s(%s)", u"THWInfoDBImpl::ListInterfacesOfType",
-                         Platform::Format(u"LI-1 size(%u)", static_cast<uint32_t>(List->size())));
+        CallsTraced() ? Platform::Format(u"%s(%s)", u"THWInfoDBImpl::ListInterfacesOfType",
+                                         Platform::Format(u"LI-1 size(%u)", static_cast<uint32_t>(List->size())))
+                      : UnicodeString();
     Vaqinfo_ns::TVAQFI Scope(Trace.c_str());
     // ASCII letters only are upper-cased; a '*' ends the pattern and makes it a prefix.
     UnicodeString Pattern = Type;

@@ -210,6 +210,8 @@ public:
     // The unit edits of the hardware views (DeviceUnitEdits.cpp), over the unit operations above.
     IIOUnit* AddUnit(uint32_t PartType) override;
     bool Connectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode) override;
+    bool ConnectableByPorts(IIOUnit* Unit, const Bo_ns::TObjectsList& UnitPorts,
+                            const Bo_ns::TObjectsList& PartPorts) override;
     bool ConnectUnits(IIOUnit* UnitA, IIOUnit* UnitB) override;
     bool ConnectUnitsAtPort(IIOUnit* UnitA, IIOUnit* UnitB, uint16_t PortB) override;
     uint32_t ListCompatibleUnits(uint32_t PartType, uint32_t PartMode, Bo_ns::TObjectsList& List) override;

@@ -70,6 +70,24 @@ bool IsUnitOutOfUse(IIOUnit* Unit) {
     return Unit->IsReservedNumber() || Unit->IsUnavailable();
 }
 
+// Whether a free port among the unit's interfaces takes one of the part's interfaces; a part given as a unit answers
+// its rules itself.
+bool AnyPortConnects(TIOUnit* Own, const TObjectsList& Ports, const TObjectsList& Theirs, TIOUnit* Other) {
+    for (const TListObject& Entry : Ports) {
+        Hwinfo_ns::IHWInterface* Interface = PortInterfaceOf(Entry);
+        const uint16_t Port = PortIDOf(Interface);
+        if (Interface == nullptr || IsPortWired(Own, Port))
+            continue;
+        TIOUnit* Owner = nullptr;
+        Hwinfo_ns::IHWInterface* Rule = PortRuleOf(Own, Interface, Owner);
+        for (const TListObject& Candidate : Theirs)
+            if (Hwinfo_ns::IHWInterface* Their = PortInterfaceOf(Candidate);
+                Their != nullptr && Rule->CanConnect(Their, Owner, Other))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- connectability
@@ -98,21 +116,15 @@ bool TBaseDevice::IsConnectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartM
     ListPartPorts(Queries.GetPartInfo(static_cast<int32_t>(PartType)), PartMode, Filter, Theirs);
     if (Theirs.empty())
         return false;
-    // A part given as a unit answers its rules itself; a bare part type leaves them to the part's defaults.
-    TIOUnit* Other = TIOUnit::AsIOUnit(PartUnit);
-    for (const TListObject& Entry : Ports) {
-        Hwinfo_ns::IHWInterface* Interface = PortInterfaceOf(Entry);
-        const uint16_t Port = PortIDOf(Interface);
-        if (Interface == nullptr || IsPortWired(Own, Port))
-            continue;
-        TIOUnit* Owner = nullptr;
-        Hwinfo_ns::IHWInterface* Rule = PortRuleOf(Own, Interface, Owner);
-        for (const TListObject& Candidate : Theirs)
-            if (Hwinfo_ns::IHWInterface* Their = PortInterfaceOf(Candidate);
-                Their != nullptr && Rule->CanConnect(Their, Owner, Other))
-                return true;
-    }
-    return false;
+    // A bare part type leaves the rules to the part's defaults.
+    return AnyPortConnects(Own, Ports, Theirs, TIOUnit::AsIOUnit(PartUnit));
+}
+
+bool TBaseDevice::ConnectableByPorts(IIOUnit* Unit, const TObjectsList& UnitPorts, const TObjectsList& PartPorts) {
+    TIOUnit* Own = TIOUnit::AsIOUnit(Unit);
+    if (Own == nullptr || IsUnitOutOfUse(Unit) || PartPorts.empty())
+        return false;
+    return AnyPortConnects(Own, UnitPorts, PartPorts, nullptr);
 }
 
 // ---- a unit's interfaces

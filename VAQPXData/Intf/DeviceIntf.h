@@ -254,6 +254,12 @@ public:
     // Whether a unit of the part type in the mode (its function-block bits) can be connected to a free port of the
     // unit.
     virtual bool Connectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode) { return false; }
+    // The same over port lists the caller made: the unit's interfaces in its mode and the part's interfaces in the
+    // part's mode (as the hardware database lists them), for a caller that asks about many parts or units at once.
+    virtual bool ConnectableByPorts(IIOUnit* Unit, const Bo_ns::TObjectsList& UnitPorts,
+                                    const Bo_ns::TObjectsList& PartPorts) {
+        return false;
+    }
     // Connects the two units over the first free ports whose interfaces fit; true on success.
     virtual bool ConnectUnits(IIOUnit* UnitA, IIOUnit* UnitB) { return false; }
     // Connects a free port of unit A that fits to the port of unit B; true on success.

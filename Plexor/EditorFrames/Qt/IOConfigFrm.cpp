@@ -645,8 +645,7 @@ void TIOConfigFrm::BuildPartsMenu(QMenu* Menu, Platform::TActionList& Actions, b
         }
         const bool Placeable = !Add || FBrowse->CanAddPart(Entry.id, Entry.tag);
         Out.Enabled = PartEntryEnabled(Condition, Result, Placeable);
-        const Hwinfo_ns::TKindedValue Status =
-            Part.GetFctBlockConst(Part.GetDefaultModeFctBlockBits(), u"RESOURCE.ITEMSTATUS");
+        const Hwinfo_ns::TKindedValue Status = Part.GetDefaultModeStatus().ItemStatus;
         Out.ImageIndex = PartEntryImage(Status.IsValid() ? std::optional<int64_t>(Status.Value) : std::nullopt);
     };
     Actions.Clear();

@@ -88,6 +88,7 @@ void TVAQUnitEditController::SetDevice(IBaseDevice* Device) {
     FSelectedUnit = nullptr;
     FData->SelectedIdent = {};
     FDevice = Device;
+    FUnitPorts.clear();
     // An undo of the device's project may change any unit: the background runs end before it.
     if (auto* Object = dynamic_cast<TPXObject*>(Device))
         if (Bo_ns::IUndoManager* Undo = Object->GetUndoManager()) {
@@ -221,16 +222,20 @@ IIOUnit* TVAQUnitEditController::AddUnitInMode(uint32_t PartType, uint32_t PartM
     return Unit;
 }
 
-IIOUnit* TVAQUnitEditController::FindConnectableTopLevelUnit(uint32_t PartType, uint32_t PartMode) {
+IIOUnit* TVAQUnitEditController::FindTopLevelUnit(const std::function<bool(IIOUnit*)>& Takes) {
     for (uint32_t Index = 0; FDevice != nullptr && Index < FDevice->GetIOUnitCount(); ++Index) {
         IIOUnit* Unit = FDevice->GetIOUnitAt(Index);
         auto* Own = TIOUnit::AsIOUnit(Unit);
         if (Own == nullptr || !Own->IsTopLevel() || UECUnitID(Unit) >= 0xFF00)
             continue;
-        if (IsConnectable(Unit, PartType, PartMode))
+        if (Takes(Unit))
             return Unit;
     }
     return nullptr;
+}
+
+IIOUnit* TVAQUnitEditController::FindConnectableTopLevelUnit(uint32_t PartType, uint32_t PartMode) {
+    return FindTopLevelUnit([&](IIOUnit* Unit) { return IsConnectable(Unit, PartType, PartMode); });
 }
 
 void TVAQUnitEditController::OnEditCB(const Basecontrol::TVAQDragData& Data, bool* Handled) {

@@ -13,7 +13,9 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Bo_ns {
@@ -291,7 +293,12 @@ private:
     // The unit of the address on the device; none for unit id 0 or an address of another device.
     IIOUnit* UnitOf(const TUnitItemAddr& Addr);
     bool IsConnectable(IIOUnit* Unit, uint32_t PartType, uint32_t PartMode);
+    // The first top-level unit of the device (of an id below 0xFF00) that the test takes; null when none does.
+    IIOUnit* FindTopLevelUnit(const std::function<bool(IIOUnit*)>& Takes);
     IIOUnit* FindConnectableTopLevelUnit(uint32_t PartType, uint32_t PartMode);
+    // The interfaces of the unit's part in the unit's mode, listed once while the hardware definitions stay as they
+    // are: a parts menu asks for every part whether some unit takes it.
+    const Bo_ns::TObjectsList& UnitPortsOf(IIOUnit* Unit);
     // A new unit of the part type in the mode (function-block bits, every bit of the mask); null when none is made.
     IIOUnit* AddUnitInMode(uint32_t PartType, uint32_t PartMode);
     // A unit that is not in the device's unit list counts as none.
@@ -323,6 +330,10 @@ private:
     Vaqasync_ns::IVAQAsyncService* FAsyncService = nullptr;
     uint32_t FItemStatusMask = 0;
     UnicodeString FPlacePartError;
+    // The unit interfaces listed so far, by part record and mode, and the hardware definitions' generation they
+    // were listed at.
+    std::map<std::pair<const void*, uint32_t>, Bo_ns::TObjectsList> FUnitPorts;
+    uint64_t FUnitPortsGeneration = 0;
     TUECFilterCompat FFilterTask{this};
 };
 

@@ -4,6 +4,7 @@
 
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
+#include "HWDB/Core/HWInfoObject.h"
 #include "HWDB/Core/HWPartInfoIntf.h"
 #include "HWDB/Records/HWPartInfo.h"
 #include "Platform/Format.h"
@@ -212,7 +213,31 @@ bool TVAQUnitEditController::IsPartPlaceable(Hwinfo_ns::IHWPartInfo* Part, uint3
     if ((FDevice->GetUnitOfClass(u"CONTROLLER") == nullptr && Record->IsCoreUnit()) ||
         Record->HasNoInsertConnectInterface())
         return true;
-    return FindConnectableTopLevelUnit(static_cast<uint32_t>(Record->GetTypeID()), PFBs) != nullptr;
+    // As a top-level unit with a free port that fits would be found, with the part's interfaces listed once for all
+    // units and each unit's kept for the next part.
+    Hwinfo_ns::IHWDBQueries& Queries = GetHWDBQueries();
+    Bo_ns::TObjectsList Theirs;
+    if (Hwinfo_ns::IHWInfo* Info = Queries.GetPartInfo(Record->GetTypeID()))
+        Queries.ListInterfaces(Info, PFBs, &Theirs, nullptr);
+    if (Theirs.empty())
+        return false;
+    return FindTopLevelUnit(
+               [&](IIOUnit* Unit) { return FDevice->ConnectableByPorts(Unit, UnitPortsOf(Unit), Theirs); }) != nullptr;
+}
+
+const Bo_ns::TObjectsList& TVAQUnitEditController::UnitPortsOf(IIOUnit* Unit) {
+    const uint64_t Generation = Hwinfo_ns::GetHWDefinitionsGeneration();
+    if (Generation != FUnitPortsGeneration) {
+        FUnitPorts.clear();
+        FUnitPortsGeneration = Generation;
+    }
+    auto* Own = TIOUnit::AsIOUnit(Unit);
+    Hwinfo_ns::IHWInfo* Part = Own != nullptr ? Own->GetPartInfo() : nullptr;
+    const uint32_t Mode = Own != nullptr ? Own->GetModeBits() : 0;
+    auto [It, Made] = FUnitPorts.try_emplace({Part, Mode});
+    if (Made && Part != nullptr)
+        GetHWDBQueries().ListInterfaces(Part, Mode, &It->second, nullptr);
+    return It->second;
 }
 
 // ---- modes of the selected unit

@@ -209,6 +209,15 @@ TEST_F(PartsBrowseTest, WhetherAPartMayBePlaced) {
     EXPECT_FALSE(Controller.IsPartPlaceable(PartOf(CardType), Plain));
 }
 
+TEST_F(PartsBrowseTest, APlacementQuestionSeesTheUnitsModeAsItIsNow) {
+    // The units' interfaces are kept from one question to the next: a unit in another mode has others.
+    EXPECT_TRUE(Controller.IsPartPlaceable(PartOf(CardType), Plain)) << "the hub's free port";
+    U(1)->SetModeBits(2, 0xFFFFFFFF);
+    EXPECT_FALSE(Controller.IsPartPlaceable(PartOf(CardType), Plain)) << "a hub mode without its ports";
+    U(1)->SetModeBits(1, 0xFFFFFFFF);
+    EXPECT_TRUE(Controller.IsPartPlaceable(PartOf(CardType), Plain));
+}
+
 TEST_F(PartsBrowseTest, TheSelectedUnitsModesByFilterAndCondition) {
     Bo_ns::TObjectsList Modes;
     EXPECT_EQ(Controller.FilterUnitModes(&Modes), 3) << "no selection";

@@ -30,10 +30,12 @@ namespace {
 constexpr uint32_t kBrowseTrace = 0x400004;
 constexpr const char16_t* kNoObject = u"<NO DataObject>";
 
+// Asks for every cache line of the row (64 bytes each, the last one too when the row does not start on a line).
 void PrefetchRow(const TCtrlIOUnitBrowseData* Row) {
     const char* Bytes = reinterpret_cast<const char*>(Row);
     for (size_t Offset = 0; Offset < sizeof(TCtrlIOUnitBrowseData); Offset += 64)
         __builtin_prefetch(Bytes + Offset, 1);
+    __builtin_prefetch(Bytes + sizeof(TCtrlIOUnitBrowseData) - 1, 1);
 }
 
 IPXObject* BrowsePX(IVAQEditObject* Object) {

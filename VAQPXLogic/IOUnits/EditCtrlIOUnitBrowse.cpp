@@ -419,7 +419,9 @@ void TVAQEditCtrlIOUnitBrowse::AddUnitRow(TObjectsList& List, IIOUnit* Unit, uin
     if (Object == nullptr)
         return;
     const uint16_t UnitID = BrowseUnitID(Unit);
-    UnicodeString Label = BrowseUnitLabel(Unit, Details);
+    // The label as BrowseUnitLabel gives it, from the project object already at hand.
+    TIOUnit* Own = Bo_ns::MemoCast<TIOUnit>(Object);
+    UnicodeString Label = Own != nullptr ? Own->GetName(Details) : Unit->GetUnitName();
     TCtrlIOUnitBrowseData* Row = NewRow(rkUnit, DeviceID, UnitID, 0, Label);
     Row->SetRefObject(Object);
     Push(List, Row, UnitID, std::move(Label));

@@ -10,6 +10,7 @@
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQPXLogic/Framework/ECDragObject.h"
 #include "VAQPXLogic/Framework/EditControllerIntf.h"
+#include "VAQPXLogic/Framework/RowIndex.h"
 
 #include <bitset>
 #include <cstdint>
@@ -597,8 +598,8 @@ private:
     std::vector<int32_t> FSelectionOrder; // selected rows in the order they were selected
     Bo_ns::TObjectsList FSelected;
     Bo_ns::TObjectsList FReselect;
-    std::vector<int32_t> FReselectHints;             // the rows the reselection list's entries had
-    std::unordered_map<const void*, int32_t> FIndex; // first row of each object address
+    std::vector<int32_t> FReselectHints; // the rows the reselection list's entries had
+    TECRowIndex FIndex;                  // first row of each object address
     bool FIndexValid = false;
     int32_t FDropRowIndex = -1;
     int32_t FFillParentRow = -1;

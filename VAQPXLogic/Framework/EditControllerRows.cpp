@@ -72,7 +72,6 @@ void TVAQEditControllerBase::ClearRows() {
     FRowSelected.clear();
     FSelectionOrder.clear();
     FSelected.Clear();
-    FIndex.clear();
     FIndexValid = false;
     FDropRowIndex = -1;
     FDropRow.reset();
@@ -94,7 +93,7 @@ void TVAQEditControllerBase::FillRows(const TListObject* Parent, int32_t ParentR
     if (ParentRow >= 0 && size_t(ParentRow) < FRows.size())
         FRows[size_t(ParentRow)].ChildrenListed = true;
     for (TListObject& Entry : List) {
-        FRows.push_back({std::move(Entry), ParentRow, Level});
+        FRows.emplace_back(std::move(Entry), ParentRow, Level);
         const int32_t Row = int32_t(FRows.size() - 1);
         if (FillsNestedLists() && Level < 0xFFFF && HasChildren(FRows.back().Entry)) {
             const TListObject Copy = FRows[size_t(Row)].Entry;
@@ -173,11 +172,10 @@ bool TVAQEditControllerBase::ExpandRow(int32_t Index) {
 }
 
 void TVAQEditControllerBase::RebuildIndex() {
-    FIndex.clear();
-    FIndex.reserve(FRows.size());
+    FIndex.Reset(FRows.size());
     for (size_t I = 0; I < FRows.size(); ++I)
         if (const void* Key = RowKey(FRows[I].Entry))
-            FIndex.emplace(Key, int32_t(I)); // the first row of an object wins
+            FIndex.Insert(Key, int32_t(I)); // the first row of an object wins
     FIndexValid = true;
 }
 
@@ -185,9 +183,9 @@ int32_t TVAQEditControllerBase::FindListedRow(const TListObject& Entry, int32_t 
     if (!FIndexValid)
         RebuildIndex();
     if (const void* Key = RowKey(Entry)) {
-        auto It = FIndex.find(Key);
-        if (It != FIndex.end())
-            return It->second;
+        const int32_t Row = FIndex.Find(Key);
+        if (Row >= 0)
+            return Row;
     }
     // A row object of the list's own (a node row) is made anew at every fill: the new row that is the same stands
     // for it. Only an object the entry owns is asked, as one the entry refers to may be gone.
@@ -221,15 +219,12 @@ int32_t TVAQEditControllerBase::IndexOfObject(IVAQEditObject* Object) {
         return -1;
     if (!FIndexValid)
         RebuildIndex();
-    auto It = FIndex.find(Object);
-    if (It != FIndex.end())
-        return It->second;
+    const int32_t Row = FIndex.Find(Object);
+    if (Row >= 0)
+        return Row;
     // Rows stored as block objects are keyed by their block-object address.
-    if (auto* Block = dynamic_cast<IBlockObject*>(Object)) {
-        It = FIndex.find(static_cast<const void*>(Block));
-        if (It != FIndex.end())
-            return It->second;
-    }
+    if (auto* Block = dynamic_cast<IBlockObject*>(Object))
+        return FIndex.Find(static_cast<const void*>(Block));
     return -1;
 }
 

@@ -13,6 +13,8 @@
 #include "VAQPXLogic/Framework/Visualizer.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <algorithm>
+
 namespace Pxd_ns {
 
 using Bo_ns::IBlockObject;
@@ -27,6 +29,14 @@ namespace {
 
 constexpr uint32_t kBrowseTrace = 0x400004;
 constexpr const char16_t* kNoObject = u"<NO DataObject>";
+
+// Asks for every cache line of the row (64 bytes each, the last one too when the row does not start on a line).
+void PrefetchRow(const TCtrlIOUnitBrowseData* Row) {
+    const char* Bytes = reinterpret_cast<const char*>(Row);
+    for (size_t Offset = 0; Offset < sizeof(TCtrlIOUnitBrowseData); Offset += 64)
+        __builtin_prefetch(Bytes + Offset, 1);
+    __builtin_prefetch(Bytes + sizeof(TCtrlIOUnitBrowseData) - 1, 1);
+}
 
 IPXObject* BrowsePX(IVAQEditObject* Object) {
     return Bo_ns::MemoCast<IPXObject>(Object);
@@ -224,14 +234,18 @@ void TVAQEditCtrlIOUnitBrowse::DoInitOptions() {
 
 TCtrlIOUnitBrowseData* TVAQEditCtrlIOUnitBrowse::NewRow(int32_t Kind, uint8_t DeviceID, uint16_t UnitID,
                                                         uint16_t PortOrItem, const UnicodeString& Name) {
-    std::unique_ptr<TCtrlIOUnitBrowseData> Row;
+    TCtrlIOUnitBrowseData* Row;
     if (!FSpare.empty()) {
-        Row = std::move(FSpare.back());
+        Row = FSpare.back();
         FSpare.pop_back();
+        // The row after it is brought into the cache while this one is filled: a long list's spare rows are far
+        // more than the cache holds, and each is written all over when it is taken.
+        if (!FSpare.empty())
+            PrefetchRow(FSpare.back());
         // Emptied as it is taken, while it is about to be written anyway, rather than in a pass of its own.
         Row->Recycle();
     } else {
-        Row = std::make_unique<TCtrlIOUnitBrowseData>();
+        Row = MakeRow();
     }
     TUnitItemKey Key;
     Key.DeviceID = DeviceID;
@@ -241,8 +255,19 @@ TCtrlIOUnitBrowseData* TVAQEditCtrlIOUnitBrowse::NewRow(int32_t Kind, uint8_t De
     Row->SetKey(Key);
     Row->RowKind = Kind;
     Row->SetName(Name);
-    FRows.push_back(std::move(Row));
-    return FRows.back().get();
+    FRows.push_back(Row);
+    return Row;
+}
+
+TCtrlIOUnitBrowseData* TVAQEditCtrlIOUnitBrowse::MakeRow() {
+    if (FRowBlocks.empty() || FRowBlockUsed == FRowBlockSize) {
+        // Blocks grow with the lists, from a few rows for a single unit's tree to 64 for long lists (a block stays well
+        // below the size that the allocator maps on its own).
+        FRowBlockSize = FRowBlocks.empty() ? 8 : std::min<size_t>(FRowBlockSize * 2, 64);
+        FRowBlocks.push_back(std::make_unique<TCtrlIOUnitBrowseData[]>(FRowBlockSize));
+        FRowBlockUsed = 0;
+    }
+    return &FRowBlocks.back()[FRowBlockUsed++];
 }
 
 void TVAQEditCtrlIOUnitBrowse::Push(TObjectsList& List, TCtrlIOUnitBrowseData* Row, uint32_t Tag) {
@@ -272,12 +297,10 @@ void TVAQEditCtrlIOUnitBrowse::RetireRows() {
     if (!IsGUILocked()) {
         // Rows of the fill before last: no list or drag names them any more. They are taken again in their order
         // (the last spare is taken first), so that a fill of the same objects finds each row's name already set.
-        for (auto Row = FRetired.rbegin(); Row != FRetired.rend(); ++Row)
-            FSpare.push_back(std::move(*Row));
+        FSpare.insert(FSpare.end(), FRetired.rbegin(), FRetired.rend());
         FRetired.clear();
     }
-    for (auto& Row : FRows)
-        FRetired.push_back(std::move(Row));
+    FRetired.insert(FRetired.end(), FRows.begin(), FRows.end());
     FRows.clear();
 }
 
@@ -396,7 +419,9 @@ void TVAQEditCtrlIOUnitBrowse::AddUnitRow(TObjectsList& List, IIOUnit* Unit, uin
     if (Object == nullptr)
         return;
     const uint16_t UnitID = BrowseUnitID(Unit);
-    UnicodeString Label = BrowseUnitLabel(Unit, Details);
+    // The label as BrowseUnitLabel gives it, from the project object already at hand.
+    TIOUnit* Own = Bo_ns::MemoCast<TIOUnit>(Object);
+    UnicodeString Label = Own != nullptr ? Own->GetName(Details) : Unit->GetUnitName();
     TCtrlIOUnitBrowseData* Row = NewRow(rkUnit, DeviceID, UnitID, 0, Label);
     Row->SetRefObject(Object);
     Push(List, Row, UnitID, std::move(Label));

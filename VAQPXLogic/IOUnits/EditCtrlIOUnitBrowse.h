@@ -120,8 +120,10 @@ private:
     void AddUnitRow(Bo_ns::TObjectsList& List, IIOUnit* Unit, uint8_t DeviceID, bool Details);
     void AddPortRows(Bo_ns::TObjectsList& List, IBaseDevice* Device, IIOUnit* Unit, bool Partners);
     void AddItemRows(Bo_ns::TObjectsList& List, IBaseDevice* Device, const TUnitItemAddr& Port);
-    // The rows of the last fill go; those of the fill before are freed (not while the GUI is locked).
+    // The rows of the last fill go; those of the fill before become spare rows (not while the GUI is locked).
     void RetireRows();
+    // A row never handed out before.
+    Px_ctrls::TCtrlIOUnitBrowseData* MakeRow();
     // Rebuilds unless the controller is off.
     void Rebuild();
     // Whether the part type is in the filter or the visible list.
@@ -141,12 +143,17 @@ private:
     IPXProject* FProject = nullptr;
     std::unique_ptr<Bo_ns::TObjectsList> FFltrObjs;
     std::unique_ptr<Bo_ns::TObjectsList> FVisObjs;
+    // Every row the controller made, in blocks that keep their places until the controller goes; the lists below
+    // name rows of these. Rows made one after another lie side by side, so a fill walks its rows in memory order.
+    std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData[]>> FRowBlocks;
+    size_t FRowBlockSize = 0;
+    size_t FRowBlockUsed = 0;
     // The rows of the current fill (the lists refer to them) and of the fill before, which the framework's lists
     // of kept and reselected rows may still refer to while a rebuild runs or the GUI is locked.
-    std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData>> FRows;
-    std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData>> FRetired;
+    std::vector<Px_ctrls::TCtrlIOUnitBrowseData*> FRows;
+    std::vector<Px_ctrls::TCtrlIOUnitBrowseData*> FRetired;
     // Rows past their retirement, emptied as a later fill takes them for its own.
-    std::vector<std::unique_ptr<Px_ctrls::TCtrlIOUnitBrowseData>> FSpare;
+    std::vector<Px_ctrls::TCtrlIOUnitBrowseData*> FSpare;
 };
 
 } // namespace Pxd_ns

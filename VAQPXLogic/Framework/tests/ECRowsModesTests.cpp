@@ -40,6 +40,19 @@ protected:
     bool FillsNestedLists() override { return true; }
 };
 
+// A controller that lists the objects it is given, one row each, in their order.
+class TListingController : public TVAQEditControllerBase {
+public:
+    TListingController() : TVAQEditControllerBase(nullptr, nullptr) {}
+    std::vector<IVAQEditObject*> Objects;
+
+protected:
+    void FillObjectList(TObjectsList& List, const TListObject*, uint16_t) override {
+        for (IVAQEditObject* Object : Objects)
+            List.push_back(TListObject(Object));
+    }
+};
+
 } // namespace
 
 TEST_F(ControllerTest, EditModesStepThroughTheirIntermediateModes) {
@@ -152,6 +165,39 @@ TEST_F(ControllerTest, RowsSelectionAndTheDataChangedMessages) {
     ::SendMessage(C->GetMessageWindow(), WM_USER + 0x300, 5, 6);
     EXPECT_EQ(App->Count(WM_USER + 0x300), 1u);
     C->RemoveSlave(&Slave);
+}
+
+// The index from objects to rows is kept from fill to fill: a long list makes it grow, a short one after it must
+// forget every object of the long one, and an object listed twice is found at its first row.
+TEST_F(ControllerTest, RowsAreFoundByTheirObjectsAfterEveryRefill) {
+    std::vector<std::unique_ptr<TVAQEditObjectDummy>> Made;
+    for (int32_t I = 0; I < 300; ++I)
+        Made.push_back(std::make_unique<TVAQEditObjectDummy>(u"row", I, 0));
+    auto Objects = [&](int32_t First, int32_t Count) {
+        std::vector<IVAQEditObject*> Picked;
+        for (int32_t I = First; I < First + Count; ++I)
+            Picked.push_back(Made[size_t(I)].get());
+        return Picked;
+    };
+    TListingController C;
+    C.SetEditMode(cmEdit);
+    struct TFill {
+        int32_t First, Count;
+    };
+    for (const TFill Fill : {TFill{0, 250}, TFill{250, 3}, TFill{10, 40}, TFill{0, 0}, TFill{0, 300}}) {
+        C.Objects = Objects(Fill.First, Fill.Count);
+        C.UpdateObjectsList();
+        ASSERT_EQ(C.GetObjectCount(), Fill.Count);
+        for (int32_t I = 0; I < 300; ++I) {
+            const bool Listed = I >= Fill.First && I < Fill.First + Fill.Count;
+            EXPECT_EQ(C.IndexOfObject(Made[size_t(I)].get()), Listed ? I - Fill.First : -1)
+                << "object " << I << " after the fill of " << Fill.Count << " from " << Fill.First;
+        }
+    }
+    C.Objects = {Made[7].get(), Made[8].get(), Made[7].get()};
+    C.UpdateObjectsList();
+    EXPECT_EQ(C.IndexOfObject(Made[7].get()), 0);
+    EXPECT_EQ(C.IndexOfObject(Made[8].get()), 1);
 }
 
 TEST_F(ControllerTest, TheLastUnlockReselectsOnlyRowsStillListedAndRefreshesOnce) {

@@ -46,11 +46,15 @@ bool THWDefine::IsInNamespace(const UnicodeString& Namespace) {
 
 bool THWDefine::IsInUpperNamespace(std::u16string_view UpperNamespace) const noexcept {
     // Compared in place: the namespace queries walk every define of a data set.
-    const std::u16string_view Name(FValName.c_str());
-    const size_t Dot = Name.find(u'.');
-    if (Dot == std::u16string_view::npos)
-        return UpperNamespace.empty();
-    return Name.substr(0, Dot) == UpperNamespace;
+    const std::u16string_view Name(FValName.c_str(), static_cast<size_t>(FValName.Length()));
+    if (UpperNamespace.empty())
+        return Name.substr(0, Name.find(u'\0')).find(u'.') == std::u16string_view::npos;
+    // The namespace and a '.' begin the name: only the namespace's length of the name is read. That '.' is the
+    // name's first unless the namespace holds one (or a zero, before which the name's text ends).
+    if (Name.size() <= UpperNamespace.size() || Name[UpperNamespace.size()] != u'.' ||
+        Name.compare(0, UpperNamespace.size(), UpperNamespace) != 0)
+        return false;
+    return UpperNamespace.find_first_of(std::u16string_view(u".\0", 2)) == std::u16string_view::npos;
 }
 
 void THWDefine::SetDefine(const UnicodeString& Name, int32_t Value) {

@@ -129,6 +129,10 @@ TEST_F(THWDBTest, HandBuiltDataSetRoundTripsWithIdenticalValuesAndBytes) {
 
 TEST_F(THWDBTest, DamagedDataSetStreamsFailCleanly) {
     vaqtest::TWatchdog watchdog(std::chrono::seconds(300));
+    // The read results are checked, not the log: below the debug level the 800 damaged reads do not each format a
+    // debug line for every failed block (the bad-input tables of the other tests read theirs at that level).
+    log.reset();
+    log = std::make_unique<vaqtest::TLogCapture>(0x3104);
     THWInfoRoot root(nullptr);
     Build(root);
     const std::vector<uint8_t> bytes = Write(root);

@@ -192,9 +192,17 @@ TEST_F(THWDBTest, DefinesAnswerByNameAndNamespace) {
     // Namespaces: the first '.' decides; case of the namespace does not matter.
     auto* abc = consts->FindDefine(u"A.B.C");
     ASSERT_NE(abc, nullptr);
-    EXPECT_TRUE(abc->IsInNamespace(u"a"));
-    EXPECT_FALSE(abc->IsInNamespace(u"A.B"));
-    EXPECT_TRUE(consts->FindDefine(u"Plain")->IsInNamespace(u""));
+    THWDefine* plain = consts->FindDefine(u"Plain");
+    ASSERT_NE(plain, nullptr);
+    const struct {
+        THWDefine* define;
+        const char16_t* space;
+        bool in;
+    } spaces[] = {{abc, u"a", true},  {abc, u"A.B", false},     {abc, u"AB", false},
+                  {abc, u"", false},  {abc, u"A.B.C", false},   {abc, u"A.B.C.D", false},
+                  {plain, u"", true}, {plain, u"PLAIN", false}, {plain, u"PLAI", false}};
+    for (const auto& c : spaces)
+        EXPECT_EQ(c.define->IsInNamespace(c.space), c.in) << UnicodeString(c.space).ToUtf8();
     EXPECT_EQ(consts->GetValueName(u"parttype", 0x11), u"PARTTYPE.CORE");
     EXPECT_EQ(db->GetValueName(u"a", 5), u"A.B.C");
     EXPECT_EQ(consts->GetValueName(u"Color", 1), u"COLOR.ROT");

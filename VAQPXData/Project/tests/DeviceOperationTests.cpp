@@ -197,11 +197,13 @@ protected:
             IDs.push_back(Message.ID);
         return IDs;
     }
-    // Opens the file through the manager.
+    // Opens the file through the manager. The log is read for the validation report and the fixes, which the model
+    // writes in the message category at the information and warning levels: only those are taken (every category at
+    // the debug levels made each open format the reader's debug lines, which none of the tests looks at).
     TOpened Open(const char* Name) {
         TOpened Result;
         Shown.clear();
-        vaqtest::TLogCapture Log(0xFFFFFFF6);
+        vaqtest::TLogCapture Log(Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_INFO);
         if (Manager->BeginOpenProject(Path(Name), nullptr)) {
             Manager->FinishOpenProject(0);
             Result.Done = Manager->GetLastError().empty() && !Manager->IsOpenInProgress();

@@ -4,6 +4,9 @@
 // start from a catalogue loaded from the same index text and fetch their pictures from the same service; the loading
 // and the teardown of either side are left out of the times. Only the shown rows' pictures may be fetched: a run that
 // fetched more fails. A second benchmark times the window over 0, 5 and 10,000 items, the parts of its floor.
+// The floor printed after the ratios adds to the baseline the window's own form alone, built from plain Qt widgets of
+// the same kinds, places and settings (dialog, two panels, label, list view, two buttons), empty, shown and painted
+// once; it is timed in rounds of its own after the pair's, in turn with the window and the baseline.
 #include "Alternate.h"
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
@@ -17,12 +20,17 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -137,6 +145,50 @@ void PaintFirstScreen(TCatalogueModel& Model, QImage& Target, const QFont& Base,
     }
 }
 
+// The window's form from plain Qt widgets, empty: the dialog of 645 x 346 with its caption, the upper panel with the
+// label and the list (no header, uniform rows, no root decoration, whole rows selected one at a time), the lower panel
+// with the default and disabled Select button and the Cancel button.
+std::unique_ptr<QDialog> ShowPlainForm() {
+    auto Form = std::make_unique<QDialog>();
+    Form->setModal(true);
+    Form->setFixedSize(645, 346);
+    Form->setWindowTitle(QStringLiteral("Fonts"));
+    auto* Upper = new QWidget(Form.get());
+    Upper->setGeometry(0, 0, 645, 346 - 41);
+    auto* Label = new QLabel(QStringLiteral("Available items:"), Upper);
+    Label->setGeometry(0, 10, 645, 25);
+    Label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* List = new QTreeView(Upper);
+    List->setGeometry(3, 35 + 3, 645 - 6, Upper->height() - 35 - 6);
+    List->setHeaderHidden(true);
+    List->setUniformRowHeights(true);
+    List->setRootIsDecorated(false);
+    List->setIndentation(0);
+    List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* Lower = new QWidget(Form.get());
+    Lower->setGeometry(0, 346 - 41, 645, 41);
+    auto* Select = new QPushButton(QStringLiteral("Select"), Lower);
+    Select->setGeometry(471, 6, 75, 25);
+    Select->setDefault(true);
+    Select->setEnabled(false);
+    auto* Cancel = new QPushButton(QStringLiteral("Cancel"), Lower);
+    Cancel->setGeometry(558, 6, 75, 25);
+    QObject::connect(Cancel, &QPushButton::clicked, Form.get(), &QDialog::reject);
+    Form->show();
+    QApplication::processEvents();
+    return Form;
+}
+
+// The floor's figures of the last run, printed after the ratios.
+struct TFloor {
+    double Baseline = 0, PlainForm = 0, Window = 0, FloorRatio = 0, OverFloor = 0;
+};
+TFloor& Floor() {
+    static TFloor Figures;
+    return Figures;
+}
+
 void BM_OpenCatalogueWindowOnTenThousandItems(benchmark::State& State) {
     const UnicodeString Index = SampleIndex();
     TPictureWeb WindowWeb, DirectWeb;
@@ -190,6 +242,45 @@ void BM_OpenCatalogueWindowOnTenThousandItems(benchmark::State& State) {
     else if (MostFetched > Rows)
         State.SkipWithError("more pictures fetched than rows shown");
     Form.reset();
+    // The floor: the window, the baseline and the plain form in turn, each round from freshly loaded catalogues, the
+    // order turned every round so that each side runs as often first, second and third; everything made in a round
+    // goes after its three sides.
+    std::vector<double> Windows, Baselines, PlainForms, FloorRatios, OverFloor;
+    for (int Round = 0; Round < 30; ++Round) {
+        WindowModel = std::make_unique<TCatalogueModel>(&WindowWeb);
+        WindowModel->LoadCatalogue(Index);
+        DirectModel = std::make_unique<TCatalogueModel>(&DirectWeb);
+        DirectModel->LoadCatalogue(Index);
+        std::unique_ptr<QDialog> Plain;
+        double Window = 0, Baseline = 0, PlainForm = 0;
+        for (int Side = 0; Side < 3; ++Side)
+            switch ((Round + Side) % 3) {
+            case 0:
+                Window = BenchAlternate::Seconds([&] {
+                    Form = std::make_unique<Plexor_ns::TCatalogFrm>(nullptr, *WindowModel);
+                    Form->show();
+                    QApplication::processEvents();
+                });
+                break;
+            case 1:
+                Baseline = BenchAlternate::Seconds([&] { PaintFirstScreen(*DirectModel, Target, ListFont, Rows); });
+                break;
+            default:
+                PlainForm = BenchAlternate::Seconds([&] { Plain = ShowPlainForm(); });
+                break;
+            }
+        Form.reset();
+        Plain.reset();
+        Windows.push_back(Window);
+        Baselines.push_back(Baseline);
+        PlainForms.push_back(PlainForm);
+        if (Baseline > 0) {
+            FloorRatios.push_back((Baseline + PlainForm) / Baseline);
+            OverFloor.push_back(Window / (Baseline + PlainForm));
+        }
+    }
+    Floor() = {BenchAlternate::Median(Baselines), BenchAlternate::Median(PlainForms), BenchAlternate::Median(Windows),
+               BenchAlternate::Median(FloorRatios), BenchAlternate::Median(OverFloor)};
 }
 BENCHMARK(BM_OpenCatalogueWindowOnTenThousandItems)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -236,6 +327,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     BenchAlternate::PrintRatios("Catalogue window, measured over baseline");
+    if (Floor().FloorRatio > 0)
+        std::printf("  per opening (medians): window %.3f ms; baseline %.3f ms; the window's form alone in plain Qt "
+                    "widgets, empty, shown and painted %.3f ms\n"
+                    "  floor: (baseline + that form) / baseline %.2fx; window / that floor %.2fx\n",
+                    Floor().Window * 1e3, Floor().Baseline * 1e3, Floor().PlainForm * 1e3, Floor().FloorRatio,
+                    Floor().OverFloor);
     Basecontrol::StopWindowLayer();
     Vaqinfo_ns::InfoFormatter().Stop();
     return 0;

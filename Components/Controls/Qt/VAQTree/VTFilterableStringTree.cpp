@@ -76,7 +76,18 @@ void TVTAdditionalColors::Assign(const TVTAdditionalColors& Source) {
 // ---- tree
 
 TVTFilterableStringTree::TVTFilterableStringTree(QWidget* Parent, size_t DataSize)
-    : TVAQStringTree(Parent, DataSize), FAdditionalColors(this) {
+    : TVAQStringTree(Parent, DataSize), FAdditionalColors(this) {}
+
+TVTFilterableStringTree::~TVTFilterableStringTree() {
+    StopTimer();
+    BindExternal(FExternalSearchEdit.data(), false);
+    if (FSearchEdit != nullptr)
+        FSearchEdit->removeEventFilter(this);
+}
+
+void TVTFilterableStringTree::MakePanel() {
+    if (FSearchPanel != nullptr)
+        return;
     FSearchPanel = new QFrame(this);
     FSearchPanel->setObjectName(QStringLiteral("SearchPanel"));
     FSearchPanel->setFrameShape(QFrame::NoFrame);
@@ -95,7 +106,6 @@ TVTFilterableStringTree::TVTFilterableStringTree(QWidget* Parent, size_t DataSiz
     FBtnClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     FBtnClose->setAutoRaise(true);
     FBtnClose->setFocusPolicy(Qt::NoFocus);
-    FSearchPanel->hide();
     QObject::connect(FSearchEdit, &QLineEdit::textChanged, this,
                      [this](const QString& Text) { InternalEditChanged(Text); });
     FSearchEdit->installEventFilter(this);
@@ -104,19 +114,33 @@ TVTFilterableStringTree::TVTFilterableStringTree(QWidget* Parent, size_t DataSiz
         QKeyEvent Escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(Target, &Escape);
     });
-    LayoutPanel();
+    FSearchPanel->hide();
+    FSearchEdit->hide();
+    FSearchLabel->hide();
+    // The edit follows the tree in the focus chain, as if the tree had made it with itself.
+    QWidget::setTabOrder(this, FSearchEdit);
+    PlacePanel();
 }
 
-TVTFilterableStringTree::~TVTFilterableStringTree() {
-    StopTimer();
-    BindExternal(FExternalSearchEdit.data(), false);
-    FSearchEdit->removeEventFilter(this);
+QLineEdit* TVTFilterableStringTree::InternalSearchEdit() const {
+    const_cast<TVTFilterableStringTree*>(this)->MakePanel();
+    return FSearchEdit;
+}
+
+QFrame* TVTFilterableStringTree::SearchPanel() const {
+    const_cast<TVTFilterableStringTree*>(this)->MakePanel();
+    return FSearchPanel;
+}
+
+QToolButton* TVTFilterableStringTree::CloseButton() const {
+    const_cast<TVTFilterableStringTree*>(this)->MakePanel();
+    return FBtnClose;
 }
 
 QLineEdit* TVTFilterableStringTree::EditInUse() const {
     if (FExternalSearchEdit)
         return FExternalSearchEdit.data();
-    return FShowInternalEdit ? FSearchEdit : nullptr;
+    return FShowInternalEdit ? InternalSearchEdit() : nullptr;
 }
 
 void TVTFilterableStringTree::RestartTimer(uint32_t Milliseconds) {
@@ -183,6 +207,7 @@ void TVTFilterableStringTree::SetIdxActiveFT(uint8_t Slot) {
     if (FExternalSearchEdit) {
         FExternalSearchEdit->setText(Text);
     } else {
+        MakePanel();
         ShowPanel(false);
         LeaveSearchModeQuietly();
         const QSignalBlocker Quiet(FSearchEdit);
@@ -196,6 +221,10 @@ void TVTFilterableStringTree::SetIdxActiveFT(uint8_t Slot) {
 }
 
 void TVTFilterableStringTree::ShowPanel(bool Show) {
+    if (Show)
+        MakePanel();
+    else if (FSearchPanel == nullptr)
+        return;
     FSearchPanel->setVisible(Show);
     FSearchEdit->setVisible(Show);
     FSearchLabel->setVisible(Show);
@@ -216,6 +245,7 @@ void TVTFilterableStringTree::EnterSearchMode() {
         if (FShowInternalEdit && !FExternalSearchEdit) {
             if (BottomSpace() == 0)
                 SetBottomSpace(PanelHeight);
+            MakePanel();
             LayoutPanel();
             ShowPanel(true);
         }
@@ -233,7 +263,8 @@ void TVTFilterableStringTree::LeaveSearchModeQuietly() {
 bool TVTFilterableStringTree::StopSearchMode() {
     if (FShowInternalEdit && !FExternalSearchEdit) {
         SetBottomSpace(0);
-        FSearchEdit->clear();
+        if (FSearchEdit != nullptr)
+            FSearchEdit->clear();
         ShowPanel(false);
         if (CanFocus(this))
             setFocus();
@@ -454,8 +485,18 @@ void TVTFilterableStringTree::resizeEvent(QResizeEvent* Event) {
 }
 
 void TVTFilterableStringTree::LayoutPanel() {
+    if (FSearchPanel == nullptr)
+        return;
     const bool Shown = FSearchMode && FShowInternalEdit && !FExternalSearchEdit;
     ShowPanel(false);
+    PlacePanel();
+    if (Shown) {
+        ShowPanel(true);
+        FocusEdit(FSearchEdit);
+    }
+}
+
+void TVTFilterableStringTree::PlacePanel() {
     const int Border = frameWidth();
     FSearchPanel->setGeometry(Border, height() - Border - PanelHeight, std::max(0, width() - 2 * Border), PanelHeight);
     FSearchLabel->adjustSize();
@@ -463,10 +504,6 @@ void TVTFilterableStringTree::LayoutPanel() {
     const int Button = PanelHeight;
     FBtnClose->setGeometry(std::max(EditLeft, FSearchPanel->width() - Button), 0, Button, Button);
     FSearchEdit->setGeometry(EditLeft, 0, std::max(0, FBtnClose->x() - EditLeft), PanelHeight);
-    if (Shown) {
-        ShowPanel(true);
-        FocusEdit(FSearchEdit);
-    }
 }
 
 } // namespace Vaqtree_ns

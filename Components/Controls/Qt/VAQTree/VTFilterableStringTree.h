@@ -85,9 +85,10 @@ public:
     QLineEdit* SearchEdit() const { return FExternalSearchEdit.data(); }
     // An edit of the form used instead of the panel (null: the panel again).
     void SetSearchEdit(QLineEdit* Edit);
-    QLineEdit* InternalSearchEdit() const noexcept { return FSearchEdit; }
-    QFrame* SearchPanel() const noexcept { return FSearchPanel; }
-    QToolButton* CloseButton() const noexcept { return FBtnClose; }
+    // The search panel and its controls, made on the first ask.
+    QLineEdit* InternalSearchEdit() const;
+    QFrame* SearchPanel() const;
+    QToolButton* CloseButton() const;
 
     // ---- nodes and colours
     // Selects and focuses the node; without one the first selected node again.
@@ -110,6 +111,9 @@ private:
     void LeaveSearchModeQuietly();
     void RestartTimer(uint32_t Milliseconds);
     void StopTimer();
+    // Makes the search panel, hidden, when it is not made yet: most trees never show it.
+    void MakePanel();
+    void PlacePanel();
     void LayoutPanel();
     void ShowPanel(bool Show);
     void FocusEdit(QLineEdit* Edit);
@@ -117,10 +121,10 @@ private:
     void ExternalEditChanged(const QString& Text);
     void BindExternal(QLineEdit* Edit, bool Bind);
 
-    QFrame* FSearchPanel;
-    TVTSearchEdit* FSearchEdit;
-    QLabel* FSearchLabel;
-    QToolButton* FBtnClose;
+    QFrame* FSearchPanel = nullptr;
+    TVTSearchEdit* FSearchEdit = nullptr;
+    QLabel* FSearchLabel = nullptr;
+    QToolButton* FBtnClose = nullptr;
     QPointer<QLineEdit> FExternalSearchEdit;
     QPointer<QObject> FExternalObject;
     QMetaObject::Connection FExternalChange;

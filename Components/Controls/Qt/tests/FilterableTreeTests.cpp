@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -268,6 +269,33 @@ TEST_F(TTreeFixture, SearchPanelLayoutAndKeys) {
     EXPECT_FALSE(Tree->IsSearchModeActive());
     EXPECT_EQ(Tree->BottomSpace(), 0);
     EXPECT_TRUE(RowShown(S.Other));
+}
+
+// The panel is made at the first search: it lies along the bottom of the tree as sized by then, and its edit comes
+// right after the tree in the focus chain, so Tab leads on to the control made after the tree.
+TEST_F(TTreeFixture, APanelMadeAtTheFirstSearchFitsTheTreeAndFollowsItInTheFocusChain) {
+    QWidget Window;
+    auto* List = new TVTFilterableStringTree(&Window);
+    auto* After = new QLineEdit(&Window);
+    Window.resize(500, 400);
+    List->setGeometry(0, 0, 300, 200);
+    After->setGeometry(0, 300, 100, 20);
+    Window.show();
+    QApplication::setActiveWindow(&Window);
+    List->resize(320, 240);
+    List->setFocus();
+    QApplication::processEvents();
+
+    Type(List, QStringLiteral("x"));
+    ASSERT_TRUE(List->IsSearchModeActive());
+    QFrame* Panel = List->SearchPanel();
+    ASSERT_TRUE(Panel->isVisible());
+    const int Border = List->frameWidth();
+    EXPECT_EQ(Panel->geometry(), QRect(Border, 240 - Border - 22, 320 - 2 * Border, 22));
+    EXPECT_EQ(List->InternalSearchEdit()->text(), QStringLiteral("x"));
+    List->InternalSearchEdit()->setFocus();
+    QTest::keyClick(List->InternalSearchEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(After->hasFocus());
 }
 
 TEST_F(TTreeFixture, ColoursAndTheSelectedText) {

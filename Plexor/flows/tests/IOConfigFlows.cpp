@@ -1,13 +1,17 @@
 // The I/O configuration a user reaches from the program's start: a wizard console added and chosen in the tree, its
 // "I/O Settings" tab shows every unit's signals of the console; a signal clicked shows its I/O options; a module
-// double-clicked in the "Hardware" page's preview shows its unit options in a pop-up, where a name typed renames it.
+// double-clicked in the "Hardware" page's preview shows its unit options in a pop-up, where a name typed renames it; an
+// input's fader channel shows its microphone source, whose Select... shows the "Audio Sources" window for it.
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "Components/VAQPXControls/Qt/VAQObjectEditor/VAQLinkFields.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "FlowDriver.h"
 #include "FlowRun.h"
 #include "Plexor/EditorFrames/Qt/IOConfigFrm.h"
 #include "Plexor/EditorFrames/Qt/IOOptionsFrm.h"
 #include "Plexor/EditorFrames/Qt/UnitOptionsFrm.h"
+#include "Plexor/EditorFrames/Qt/VAQAudioFrm.h"
+#include "Plexor/EditorFrames/Qt/VAQAudioSources.h"
 #include "Plexor/PX5App.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXSubFrames.h"
@@ -16,15 +20,23 @@
 #include "Plexor/WizardFrms/Qt/WizardFrm.h"
 #include "VAQData/Core/VAQEditObject.h"
 #include "VAQData/Edit/UndoManager.h"
+#include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXData/Base/PXObject.h"
+#include "VAQPXData/Intf/AudioIntf.h"
 #include "VAQPXData/Intf/IOIntf.h"
+#include "VAQPXData/Intf/MixerIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXLogic/IOUnits/EditCtrlIOUnitBrowse.h"
 #include "VAQPXLogic/Wizard/CtrlWizard.h"
 #include "WizardFlowSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -206,6 +218,112 @@ TEST(IOConfigFlows, AModuleDoubleClickedInTheHardwarePreviewShowsItsUnitOptionsW
     EXPECT_EQ(Run.Value("label-undone"), Run.Value("label-before"));
     EXPECT_EQ(Run.List("lines"), (std::vector<std::string>{"Type: Wizard Central Module",
                                                            "Description: ", "Module Name", "Mounting Location"}));
+}
+
+TEST(IOConfigFlows, AnInputsFaderChannelShowsItsMicSourceWhoseSelectShowsTheAudioSourcesWindowForIt) {
+    TFlowSession Session("audio-link-field");
+    const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
+        TWizardFrm* Wizard = flows::OpenNewConsolesWizard(Driver);
+        if (Wizard == nullptr)
+            return;
+        const auto Leave = [&] {
+            Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
+            Driver.CloseWindow();
+        };
+        // A new console's only signals are its core's logic signals: a Multi-IO Mic box on the hardware page brings
+        // inputs.
+        auto* Hardware = dynamic_cast<Wizardfrms_ns::TWizPXHardwareFrm*>(Wizard->Pages().Current());
+        const bool Chosen = Hardware != nullptr && flows::ChooseMicBox(*Hardware);
+        Driver.Settle();
+        if (!Driver.Check(Chosen, "the hardware page offers no Multi-IO Mic box"))
+            return Leave();
+        QTabBar* Bar = Wizard->WizardTabs()->TabBar();
+        QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(2).center());
+        Driver.Settle();
+        auto* Page = dynamic_cast<Wizardfrms_ns::TWizPXIOConfigFrm*>(Wizard->Pages().Current());
+        if (!Driver.Check(Page != nullptr, "the I/O Settings tab shows no I/O configuration"))
+            return Leave();
+        Plexor_ns::TIOOptionsFrm* Options = Page->GetIOConfig()->GetIOOptions();
+        auto* Signals =
+            Page->GetIOConfig()->findChild<Vaqtree_ns::TVTFilterableStringTree*>(QStringLiteral("VST_CTRL_SIGNALS"));
+        auto* Pool = Options->findChild<QCheckBox*>(QStringLiteral("ckbAddInputPool"));
+        Driver.WaitFor([&] { return Signals->model()->rowCount() > 0; }, 20000, "the console lists no signals");
+        // The first signal whose options offer a fader channel: an input.
+        for (int Row = 0; Row < Signals->model()->rowCount() && !Pool->isVisible(); ++Row) {
+            Signals->scrollTo(Signals->model()->index(Row, 1));
+            QTest::mouseClick(Signals->viewport(), Qt::LeftButton, {},
+                              Signals->visualRect(Signals->model()->index(Row, 1)).center());
+            Driver.Settle();
+        }
+        if (!Driver.Check(Pool->isVisible(), "no signal offers a fader channel"))
+            return Leave();
+        // The options' panels are wider than their side of the page: the splitter's handle dragged to the left, as a
+        // user does to see the fields whole.
+        if (auto* Splitter = Page->GetIOConfig()->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+            Splitter != nullptr && Splitter->count() > 2) {
+            QSplitterHandle* Handle = Splitter->handle(Splitter->count() - 1);
+            const QPoint From = Handle->rect().center();
+            QTest::mousePress(Handle, Qt::LeftButton, {}, From);
+            QMouseEvent Move(QEvent::MouseMove, QPointF(From.x() - 200, From.y()),
+                             Handle->mapToGlobal(QPointF(From.x() - 200, From.y())), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(Handle, &Move);
+            QTest::mouseRelease(Handle, Qt::LeftButton, {}, From - QPoint(200, 0));
+            Driver.Settle();
+        }
+        Driver.Keep("pool-caption", Pool->text());
+        if (!Pool->isChecked()) {
+            QTest::mouseClick(Pool, Qt::LeftButton, {}, QPoint(8, Pool->height() / 2));
+            Driver.Settle();
+        }
+        Pxd_ns::IFaderCh* Channel = Options->GetFaderChannel();
+        auto* Panel = Options->findChild<QWidget*>(QStringLiteral("PanelFaderCh"));
+        auto* Field = Panel != nullptr ? Panel->findChild<Vaqobjecteditor_ns::TVAQAudioLink*>() : nullptr;
+        QPushButton* Select = nullptr;
+        for (QPushButton* Each : Panel != nullptr ? Panel->findChildren<QPushButton*>() : QList<QPushButton*>())
+            if (Each->isVisible() && Each->text() == QStringLiteral("Select..."))
+                Select = Each;
+        QStringList Labels;
+        for (const QLabel* Label : Panel != nullptr ? Panel->findChildren<QLabel*>() : QList<QLabel*>())
+            if (Label->isVisible() && !Label->text().isEmpty())
+                Labels << Label->text();
+        Driver.Keep("labels", Labels);
+        if (!Driver.Check(Channel != nullptr && Field != nullptr && Field->isVisible() && Select != nullptr,
+                          "the fader channel shows no audio link field with its Select button"))
+            return Leave();
+        Driver.Keep("field-before", Field->text());
+        Bo_ns::IVAQPropertyManager* Properties = Channel->GetFaderChPXObject()->AsPropertyManager();
+
+        QTest::mouseClick(Select, Qt::LeftButton);
+        QWidget* Picker = nullptr;
+        if (!Driver.WaitFor(
+                [&] { return (Picker = Driver.ShownWindow(QStringLiteral("TVAQAudioSources"))) != nullptr; }, 20000,
+                "Select... showed no audio source picker"))
+            return Leave();
+        // The window works for the field that asked: its link is the field.
+        auto* Window = dynamic_cast<Editorframes_ns::TVAQAudioSources*>(Picker);
+        Driver.Keep("targeted", Window != nullptr && Window->GetFrame()->GetLink().Field ==
+                                                         static_cast<EC_ns::IVAQAudioLinkField*>(Field)
+                                    ? "yes"
+                                    : "no");
+        // ... for the fader channel's own microphone source.
+        auto* Mic = dynamic_cast<Pxd_ns::IAudioID*>(Properties->GetPropValue<Bo_ns::IVAQClass*>(u"MicSource"));
+        Driver.Keep("destination", Mic != nullptr && Window != nullptr && Window->GetFrame()->GetDestination() == Mic
+                                       ? "the mic source"
+                                       : "other");
+        Driver.Keep("title", Picker->windowTitle());
+        Driver.Screenshot();
+        Driver.Screenshot(*Picker, QStringLiteral("picker"));
+        Picker->close();
+        Leave();
+    });
+    ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
+    EXPECT_EQ(Run.Value("pool-caption"), "Add to InputPool");
+    EXPECT_NE(Run.Value("labels").find("Mic Source"), std::string::npos) << Run.Value("labels");
+    EXPECT_EQ(Run.Value("field-before"), "(not assigned)");
+    EXPECT_EQ(Run.Value("targeted"), "yes");
+    EXPECT_EQ(Run.Value("destination"), "the mic source");
+    EXPECT_EQ(Run.Value("title").rfind("Audio - ", 0), 0u) << Run.Value("title");
 }
 
 } // namespace ioconfigflows

@@ -132,17 +132,6 @@ TWizardFrm* Open(TFlowDriver& Driver, const fs::path& File) {
     return ChooseConsole(Driver);
 }
 
-// Chooses the item of a closed combo box by the arrow keys, as a user does; whether it is chosen.
-bool ChooseByKeys(QComboBox& Box, const QString& Item) {
-    const int Target = Box.findText(Item);
-    if (Target < 0)
-        return false;
-    Box.setFocus();
-    for (int Guard = 0; Guard < Box.count() && Box.currentIndex() != Target; ++Guard)
-        QTest::keyClick(&Box, Box.currentIndex() > Target ? Qt::Key_Up : Qt::Key_Down);
-    return Box.currentIndex() == Target;
-}
-
 void TypeInto(QLineEdit& Edit, const QString& Text) {
     Edit.setFocus();
     Edit.selectAll();
@@ -183,7 +172,8 @@ bool SetFaderCount(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
     auto& Hardware = dynamic_cast<Wizardfrms_ns::TWizPXHardwareFrm&>(Page);
     QComboBox* Box = FaderCountBox(Page);
     const int Before = Hardware.PreviewUpdates();
-    if (!Driver.Check(Box != nullptr && ChooseByKeys(*Box, QStringLiteral("10 faders")), "no \"10 faders\" chosen"))
+    if (!Driver.Check(Box != nullptr && flows::ChooseByKeys(*Box, QStringLiteral("10 faders")),
+                      "no \"10 faders\" chosen"))
         return false;
     return Driver.WaitFor([&] { return Hardware.PreviewUpdates() > Before && !Hardware.IsBusy(); }, 20000,
                           "the console was not redrawn with 10 faders");
@@ -261,14 +251,8 @@ QLineEdit* FirstNameField(TFlowDriver& Driver, TWizardFrm& Wizard) {
 }
 
 bool SetChannelLabel(TFlowDriver& Driver, TWizardFrm& Wizard, QWidget&) {
-    const QString MicBox = QStringLiteral("Wizard Multi-IO Mic");
     auto* Hardware = dynamic_cast<Wizardfrms_ns::TWizPXHardwareFrm*>(ShowPage(Driver, Wizard, 0));
-    QComboBox* Module = nullptr;
-    if (Hardware != nullptr)
-        for (QComboBox* Each : Hardware->PropertiesContainer()->findChildren<QComboBox*>())
-            if (Module == nullptr && Each->findText(MicBox) >= 0)
-                Module = Each;
-    if (!Driver.Check(Module != nullptr && ChooseByKeys(*Module, MicBox), "no Multi-IO Mic box chosen"))
+    if (!Driver.Check(Hardware != nullptr && flows::ChooseMicBox(*Hardware), "no Multi-IO Mic box chosen"))
         return false;
     Driver.Settle();
     QLineEdit* Name = FirstNameField(Driver, Wizard);
@@ -297,7 +281,8 @@ QComboBox* ConsoleFaderCountBox(QWidget& Page) {
 
 bool SetConsoleFaderCount(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
     QComboBox* Box = ConsoleFaderCountBox(Page);
-    if (!Driver.Check(Box != nullptr && ChooseByKeys(*Box, QStringLiteral("10 faders")), "no \"10 faders\" chosen"))
+    if (!Driver.Check(Box != nullptr && flows::ChooseByKeys(*Box, QStringLiteral("10 faders")),
+                      "no \"10 faders\" chosen"))
         return false;
     Driver.Settle();
     return true;
@@ -355,7 +340,7 @@ bool SetLimiter(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
     if (!On->isChecked())
         ClickBox(*On);
     Driver.Settle();
-    return Driver.Check(ChooseByKeys(*Level, QStringLiteral("-6dB")), "no \"-6dB\" chosen");
+    return Driver.Check(flows::ChooseByKeys(*Level, QStringLiteral("-6dB")), "no \"-6dB\" chosen");
 }
 
 QString ShownLimiter(TFlowDriver&, TWizardFrm&, QWidget& Page) {

@@ -4,10 +4,13 @@
 #include "Components/VAQPXControls/Core/VAQUnitPainter/UPPaintCmd.h"
 #include "Components/VAQPXControls/Qt/VAQUnitPainter/VAQUnitPainter.h"
 #include "FlowDriver.h"
+#include "Plexor/WizardFrms/Qt/WizPXHardware.h"
 #include "Plexor/WizardFrms/Qt/WizardFrm.h"
 
+#include <QComboBox>
 #include <QPoint>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 
@@ -56,6 +59,27 @@ inline QPoint ClickPoint(Pxd_ns::TVAQUnitPainter& Painter, const std::function<b
             return Centre;
     }
     return {-1, -1};
+}
+
+// Chooses the item of a closed combo box by the arrow keys, as a user does; whether it is chosen.
+inline bool ChooseByKeys(QComboBox& Box, const QString& Item) {
+    const int Target = Box.findText(Item);
+    if (Target < 0)
+        return false;
+    Box.setFocus();
+    for (int Guard = 0; Guard < Box.count() && Box.currentIndex() != Target; ++Guard)
+        QTest::keyClick(&Box, Box.currentIndex() > Target ? Qt::Key_Up : Qt::Key_Down);
+    return Box.currentIndex() == Target;
+}
+
+// A "Wizard Multi-IO Mic" box chosen by the keys as the first I/O module the hardware page offers it for: its inputs
+// become channels of the console. Whether it is chosen.
+inline bool ChooseMicBox(Wizardfrms_ns::TWizPXHardwareFrm& Hardware) {
+    const QString MicBox = QStringLiteral("Wizard Multi-IO Mic");
+    for (QComboBox* Each : Hardware.PropertiesContainer()->findChildren<QComboBox*>())
+        if (Each->findText(MicBox) >= 0)
+            return ChooseByKeys(*Each, MicBox);
+    return false;
 }
 
 } // namespace flows

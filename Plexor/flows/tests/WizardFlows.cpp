@@ -110,18 +110,6 @@ void ClickListRow(TFlowDriver& Driver, Vaqtree_ns::TVTFilterableStringTree& List
     Driver.Settle();
 }
 
-// Chooses the box's item by the arrow keys, as a user does; false when the box has no such item.
-bool ChooseByKeys(TFlowDriver& Driver, QComboBox& Box, const QString& Text) {
-    const int Target = Box.findText(Text);
-    if (Target < 0)
-        return false;
-    Box.setFocus();
-    for (int Guard = 0; Guard < Box.count() && Box.currentIndex() != Target; ++Guard)
-        QTest::keyClick(&Box, Box.currentIndex() > Target ? Qt::Key_Up : Qt::Key_Down);
-    Driver.Settle();
-    return Box.currentIndex() == Target;
-}
-
 // The text of the list's cell, as shown.
 QString ListCell(Vaqtree_ns::TVTFilterableStringTree& List, int Row, int Column) {
     return List.model()->index(Row, Column).data().toString();
@@ -247,14 +235,10 @@ TEST(WizardFlows, TheAssignmentMonitoringAndOnAirPagesEachChangeTheConsole) {
 
         // A Multi-IO Mic box chosen as the first I/O module on the hardware page: its four inputs become channels of
         // the console, free for the faders.
-        const QString MicBox = QStringLiteral("Wizard Multi-IO Mic");
-        QComboBox* Module = nullptr;
-        if (TWizPXHardwareFrm* Hardware = HardwarePage(*Wizard))
-            for (QComboBox* Each : Hardware->PropertiesContainer()->findChildren<QComboBox*>())
-                if (Module == nullptr && Each->findText(MicBox) >= 0)
-                    Module = Each;
-        if (!Driver.Check(Module != nullptr && ChooseByKeys(Driver, *Module, MicBox),
-                          "the hardware page offers no Multi-IO Mic box")) {
+        TWizPXHardwareFrm* Hardware = HardwarePage(*Wizard);
+        const bool Chosen = Hardware != nullptr && flows::ChooseMicBox(*Hardware);
+        Driver.Settle();
+        if (!Driver.Check(Chosen, "the hardware page offers no Multi-IO Mic box")) {
             Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
             Driver.CloseWindow();
             return;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -131,29 +130,7 @@ protected:
         return Manager->SaveProject(Path(Name), AsCopy, NewFile, false, nullptr);
     }
     void Relabel(const char16_t* Label) { Active()->GetOwnLabel().SetText(Label); }
-    // A program's save of "a.vp10" with a new label, killed before its file operation numbered At (0: never).
-    bool SaveKilledAt(long At, bool Named);
-    // A process of its own that runs that save with a project manager of its own, as a program started on the
-    // folder would: a copy of this test process, which spares the start of a whole test program for every moment.
-    // A save that ends unkilled ends the process with 0, a failed one with 1.
-    pid_t ForkKilledSave(long At, bool Named);
 };
-
-pid_t BackupTest::ForkKilledSave(long At, bool Named) {
-    std::fflush(nullptr);
-    const pid_t Child = ::fork();
-    if (Child != 0)
-        return Child;
-    if (const int Null = ::open("/dev/null", O_WRONLY); Null >= 0) {
-        ::dup2(Null, 1);
-        ::dup2(Null, 2);
-    }
-    // The test's manager stays as it is (its end would tidy the test's folder).
-    static std::unique_ptr<TPXProjectManager> Kept;
-    Kept = std::move(Manager);
-    Manager = MakeManager();
-    ::_exit(SaveKilledAt(At, Named) ? 0 : 1);
-}
 
 TEST_F(BackupTest, AFailedSaveLeavesTheFileAndItsBackupsAsTheyWere) {
     Manager->SetBackupCount(3);
@@ -530,22 +507,11 @@ int KillingLink(const char* From, const char* To) {
 }
 const TPXFileOps KillingOps{&KillingWrite, &KillingSync, &KillingRename, &KillingLink};
 
-bool BackupTest::SaveKilledAt(long At, bool Named) {
-    Manager->SetBackupCount(2);
-    if (!Open("a.vp10"))
-        return false;
-    Relabel(u"v4");
-    Manager->MarkModified();
-    Kill = TKillPoint{At, 0, Named, {}};
-    Manager->SetFileOps(KillingOps);
-    return Save("a.vp10");
-}
-
 constexpr const char* kKillDirVar = "VAQ_CHILD_KILL_DIR";
 constexpr const char* kKillAtVar = "VAQ_CHILD_KILL_AT";
 constexpr const char* kKillNamedVar = "VAQ_CHILD_KILL_NAMED";
 
-// The saving process of the test below, by hand: this test program started again with the folder and the moment
+// The saving process of the test below: this test program started again with the folder and the moment
 // in its environment. Run on its own it has nothing to do.
 TEST_F(BackupTest, KilledSaveChild) {
     const char* Target = std::getenv(kKillDirVar);
@@ -553,7 +519,13 @@ TEST_F(BackupTest, KilledSaveChild) {
     if (Target == nullptr || At == nullptr)
         GTEST_SKIP() << "the saving process of ASaveKilledAtAnyMomentLosesNoVersionAndLeavesNoDebris";
     WorkIn(Target);
-    EXPECT_TRUE(SaveKilledAt(std::atol(At), std::getenv(kKillNamedVar) != nullptr));
+    Manager->SetBackupCount(2);
+    ASSERT_TRUE(Open("a.vp10"));
+    Relabel(u"v4");
+    Manager->MarkModified();
+    Kill = TKillPoint{std::atol(At), 0, std::getenv(kKillNamedVar) != nullptr, {}};
+    Manager->SetFileOps(KillingOps);
+    EXPECT_TRUE(Save("a.vp10"));
 }
 
 TEST_F(BackupTest, ASaveKilledAtAnyMomentLosesNoVersionAndLeavesNoDebris) {
@@ -607,7 +579,11 @@ TEST_F(BackupTest, ASaveKilledAtAnyMomentLosesNoVersionAndLeavesNoDebris) {
         for (const long At : Moments) {
             SCOPED_TRACE("killed before operation " + std::to_string(At) + " (" + Kinds[At - 1] + ") of " + Kinds);
             Restore();
-            const int Status = WaitFor(ForkKilledSave(At, Named));
+            std::vector<std::string> Vars = {std::string(kKillDirVar) + "=" + Dir.string(),
+                                             std::string(kKillAtVar) + "=" + std::to_string(At)};
+            if (Named)
+                Vars.push_back(std::string(kKillNamedVar) + "=1");
+            const int Status = WaitFor(SpawnSelf("KilledSaveChild", Vars));
             EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << Status;
             Killed += WIFSIGNALED(Status) ? 1 : 0;
             // The next open finds the file as before the save or as after it, every version still on

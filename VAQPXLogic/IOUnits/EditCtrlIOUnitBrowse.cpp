@@ -58,10 +58,15 @@ uint16_t BrowseUnitID(IIOUnit* Unit) {
 }
 
 // The unit's label, with its details (the units it belongs to) when asked.
-UnicodeString BrowseUnitLabel(IIOUnit* Unit, bool Details) {
-    if (TIOUnit* Own = TIOUnit::AsIOUnit(Unit))
+// Own: the unit as the model's unit class, when the caller has it at hand (null: the unit's interface answers).
+UnicodeString BrowseUnitLabel(IIOUnit* Unit, bool Details, TIOUnit* Own) {
+    if (Own != nullptr)
         return Own->GetName(Details);
     return Unit != nullptr ? Unit->GetUnitName() : UnicodeString();
+}
+
+UnicodeString BrowseUnitLabel(IIOUnit* Unit, bool Details) {
+    return BrowseUnitLabel(Unit, Details, TIOUnit::AsIOUnit(Unit));
 }
 
 UnicodeString BrowsePortName(IIOUnit* Unit, uint16_t Port) {
@@ -419,9 +424,8 @@ void TVAQEditCtrlIOUnitBrowse::AddUnitRow(TObjectsList& List, IIOUnit* Unit, uin
     if (Object == nullptr)
         return;
     const uint16_t UnitID = BrowseUnitID(Unit);
-    // The label as BrowseUnitLabel gives it, from the project object already at hand.
-    TIOUnit* Own = Bo_ns::MemoCast<TIOUnit>(Object);
-    UnicodeString Label = Own != nullptr ? Own->GetName(Details) : Unit->GetUnitName();
+    // From the project object already at hand, without a second look-up of the unit.
+    UnicodeString Label = BrowseUnitLabel(Unit, Details, Bo_ns::MemoCast<TIOUnit>(Object));
     TCtrlIOUnitBrowseData* Row = NewRow(rkUnit, DeviceID, UnitID, 0, Label);
     Row->SetRefObject(Object);
     Push(List, Row, UnitID, std::move(Label));

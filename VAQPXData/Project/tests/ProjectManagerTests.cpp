@@ -345,8 +345,9 @@ TEST_F(ManagerTest, TheCorrectionWarningListsWhatTheDataFixChanged) {
             EXPECT_EQ(Text.find(Hooks.FixLines[Index] + u"\n") != UnicodeString::npos, Index < Listed)
                 << Hooks.FixLines[Index].ToUtf8();
         EXPECT_EQ(Text.find(u"more\n") != UnicodeString::npos, Case.Tail != nullptr);
-        if (Case.Tail != nullptr)
+        if (Case.Tail != nullptr) {
             EXPECT_NE(Text.find(Case.Tail), UnicodeString::npos);
+        }
         EXPECT_NE(Text.find(u"\"Data fix: ...\""), UnicodeString::npos);
         EXPECT_TRUE(Manager->IsModified());
     }

@@ -61,7 +61,8 @@ protected:
             Started.push_back(Action);
             if (Parameters != nullptr && Parameters->HasProperty(u"StereoON"))
                 Stereo.push_back(Parameters->GetParameter<bool>(u"StereoON"));
-            TStart Start{Action};
+            TStart Start;
+            Start.Action = Action;
             if (Parameters != nullptr) {
                 for (const char16_t* Name : {u"LEFTSOURCE", u"RIGHTSOURCE"})
                     if (Parameters->HasProperty(Name))

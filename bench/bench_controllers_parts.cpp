@@ -1,10 +1,10 @@
 // The hardware parts tree over a group of 2,000 parts: expanding the group (rows with their status icons, then the
 // height of every new row) against the database's listing of the group plus the record lookups of its 2,000 entries in
 // a plain loop, and the selectability of the 2,000 rows against a compatible set of 10,000 parts against as many
-// lookups in a hash set, asked again and again and, apart, asked once after each new set. Targets: within 1.5x and 1.2x
-// (the first ask has none); the median ratios of the rounds are printed with the machine's load, and then the floor
-// that the framework leaves a row's check (each row's object taken from it and read) beside the hash set and the
-// selectability.
+// lookups in a hash set, asked again and again and, apart, asked once after each new set. Targets: within 1.5x
+// and 1.2x; the median ratios of the rounds are printed with the machine's load, and then the floors that the framework
+// leaves a row's check (each row's object taken from it and read; after a new set, that and one probe of the row's key
+// in the smallest table of the keys) beside the hash set, and the selectability and its first ask over them.
 #include "Alternate.h"
 #include "BenchDefinitions.h"
 #include "HWDB/Core/HWDBQueriesIntf.h"
@@ -144,6 +144,43 @@ BENCHMARK(BM_ExpandAGroupOf2000Parts)->UseManualTime()->Iterations(40)->Unit(ben
 // another process or a tick of the machine's clock spreads widely when the machine is busy.
 constexpr int kSelectablePasses = 25;
 
+// The smallest table a row's check could probe: the compatible parts' keys (part id, mode) alone, without their
+// records, in open addressing with linear probing at most two thirds full, as the tree's own table is, slots of 8 bytes
+// instead of its 16.
+class TKeyTable {
+public:
+    explicit TKeyTable(const std::unordered_set<uint64_t>& Keys) {
+        unsigned Bits = 1;
+        while ((size_t(1) << Bits) < Keys.size() + (Keys.size() + 1) / 2)
+            ++Bits;
+        FShift = 64 - Bits;
+        FSlots.assign(size_t(1) << Bits, kFree);
+        const size_t Mask = FSlots.size() - 1;
+        for (uint64_t Key : Keys) {
+            size_t Slot = SlotOf(Key);
+            while (FSlots[Slot] != kFree)
+                Slot = (Slot + 1) & Mask;
+            FSlots[Slot] = Key;
+        }
+    }
+    bool Contains(uint64_t Key) const noexcept {
+        const size_t Mask = FSlots.size() - 1;
+        for (size_t Slot = SlotOf(Key);; Slot = (Slot + 1) & Mask) {
+            if (FSlots[Slot] == Key)
+                return true;
+            if (FSlots[Slot] == kFree)
+                return false;
+        }
+    }
+
+private:
+    // No key of the bench has every bit set.
+    static constexpr uint64_t kFree = ~uint64_t(0);
+    size_t SlotOf(uint64_t Key) const noexcept { return size_t((Key * 0x9E3779B97F4A7C15ull) >> FShift); }
+    std::vector<uint64_t> FSlots;
+    unsigned FShift = 63;
+};
+
 // The group open, every second part among 10,000 compatible ones, and the keys (part id, mode) of all 2,000 part rows
 // with a hash set of the compatible ones for the baseline.
 struct TSelectableSetup {
@@ -151,6 +188,7 @@ struct TSelectableSetup {
     Pxd_ns::TPartIDModeIDs Compatible;
     std::unordered_set<uint64_t> Set;
     std::vector<uint64_t> Probes;
+    std::unique_ptr<TKeyTable> Keys;
 
     // The error that stops the benchmark, or null.
     const char* Make() {
@@ -172,6 +210,7 @@ struct TSelectableSetup {
             Set.insert(uint64_t(ID) << 32);
         }
         Tree->SetCompatibleParts(Compatible);
+        Keys = std::make_unique<TKeyTable>(Set);
         return nullptr;
     }
     size_t SelectableRows() {
@@ -192,6 +231,20 @@ struct TSelectableSetup {
         benchmark::DoNotOptimize(Count);
         return Count;
     }
+    // The least a row's first ask can cost: the row's object from the framework's row lookup, its class and key read,
+    // and one probe of the key in the smallest table of the compatible parts' keys.
+    size_t RowLookups() {
+        size_t Count = 0;
+        for (int32_t Row = 1; Row <= int32_t(kParts); ++Row) {
+            Bo_ns::IVAQEditObject* Object = Tree->GetObjectAt(Row);
+            if (Object == nullptr || typeid(*Object) != typeid(Px_ctrls::TCtrlHWPartData))
+                continue;
+            const auto* Node = static_cast<const Px_ctrls::TCtrlHWPartData*>(Object);
+            Count += Keys->Contains((uint64_t(Node->PartID) << 32) | Node->ModeID) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(Count);
+        return Count;
+    }
     size_t Hits() {
         size_t Count = 0;
         for (uint64_t Key : Probes)
@@ -203,13 +256,22 @@ struct TSelectableSetup {
 
 const std::string kSelectableName = "parts tree: selectable 2,000 / hash set";
 const std::string kRowObjectsName = "parts tree: row objects 2,000 / hash set";
+const std::string kFirstAskName = "parts tree: first ask 2,000 / hash set";
+const std::string kFirstRowObjectsName = "parts tree: new set, row objects / hash set";
+const std::string kFirstAskFloorName = "parts tree: new set, objects+probe / hash set";
 
 // What a round's measured side does with the 2,000 part rows.
 enum class TRowsSide {
-    Selectable, // asks each row whether it is selectable
-    FirstAsk,   // the same, after the compatible parts were set anew (untimed), so that no row has an answer yet
-    RowObjects, // only takes each row's object from the framework and reads its class
+    Selectable,      // asks each row whether it is selectable
+    FirstAsk,        // the same, after the compatible parts were set anew (untimed), so that no row has an answer yet
+    RowObjects,      // only takes each row's object from the framework and reads its class
+    FirstRowObjects, // the same, after the compatible parts were set anew
+    FirstAskFloor,   // that, and one probe of each row's key in the smallest table of the keys
 };
+
+bool AfterANewSet(TRowsSide Side) {
+    return Side == TRowsSide::FirstAsk || Side == TRowsSide::FirstRowObjects || Side == TRowsSide::FirstAskFloor;
+}
 
 // Each round's measured side makes its pass over the 2,000 part rows Passes times, against as many passes of lookups of
 // (part id, mode) in a hash set of 10,000.
@@ -219,20 +281,23 @@ void RunRows(benchmark::State& State, const std::string& Name, TRowsSide Side, i
         State.SkipWithError(Error);
         return;
     }
-    const size_t Expected = Side == TRowsSide::RowObjects ? kParts : kParts / 2;
+    const bool ObjectsOnly = Side == TRowsSide::RowObjects || Side == TRowsSide::FirstRowObjects;
+    const size_t Expected = ObjectsOnly ? kParts : kParts / 2;
     size_t Rows = 0, Hits = 0;
     BenchAlternate::Run(
         State, Name, 0,
         [&] {
             for (int Pass = 0; Pass < Passes; ++Pass)
-                Rows = Side == TRowsSide::RowObjects ? Setup.RowObjects() : Setup.SelectableRows();
+                Rows = ObjectsOnly                        ? Setup.RowObjects()
+                       : Side == TRowsSide::FirstAskFloor ? Setup.RowLookups()
+                                                          : Setup.SelectableRows();
         },
         [&] {
             for (int Pass = 0; Pass < Passes; ++Pass)
                 Hits = Setup.Hits();
         },
         [&] {
-            if (Side == TRowsSide::FirstAsk)
+            if (AfterANewSet(Side))
                 Setup.Tree->SetCompatibleParts(Setup.Compatible);
         });
     if (Rows != Expected || Hits != kParts / 2)
@@ -247,9 +312,19 @@ BENCHMARK(BM_SelectableAmong10000Compatible)->UseManualTime()->Iterations(200)->
 
 // The first ask of each row after the compatible parts were set anew: one pass a round.
 void BM_FirstAskAfterANewSet(benchmark::State& State) {
-    RunRows(State, "parts tree: first ask 2,000 / hash set", TRowsSide::FirstAsk, 1);
+    RunRows(State, kFirstAskName, TRowsSide::FirstAsk, 1);
 }
 BENCHMARK(BM_FirstAskAfterANewSet)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The floor of a row's first ask, in the same state: the row objects after a new set, alone and with one probe each.
+void BM_FirstAskRowObjects(benchmark::State& State) {
+    RunRows(State, kFirstRowObjectsName, TRowsSide::FirstRowObjects, 1);
+}
+BENCHMARK(BM_FirstAskRowObjects)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
+void BM_FirstAskFloor(benchmark::State& State) {
+    RunRows(State, kFirstAskFloorName, TRowsSide::FirstAskFloor, 1);
+}
+BENCHMARK(BM_FirstAskFloor)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 // The floor of the row check: the framework hands the check each row's object, and the check reads the row's class
 // and fields from it.
@@ -258,17 +333,26 @@ void BM_RowObjectsFloor(benchmark::State& State) {
 }
 BENCHMARK(BM_RowObjectsFloor)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
-// The floor line: the row objects' pass over the hash set's, and the selectability's over that floor.
+// A pair's median ratio, 0 when the pair did not run.
+double RatioOf(const std::string& Name) {
+    const auto Found = BenchAlternate::Pairs().find(Name);
+    return Found != BenchAlternate::Pairs().end() ? BenchAlternate::MedianRatio(Found->second) : 0;
+}
+
+// The floor lines: the row objects' pass over the hash set's, and the selectability's over that floor; then the
+// same for the first ask after a new set, whose floor adds one probe of each row's key.
 void PrintRowsFloor() {
-    const auto Floor = BenchAlternate::Pairs().find(kRowObjectsName);
-    const auto Selectable = BenchAlternate::Pairs().find(kSelectableName);
-    if (Floor == BenchAlternate::Pairs().end() || Selectable == BenchAlternate::Pairs().end())
-        return;
-    const double FloorRatio = BenchAlternate::MedianRatio(Floor->second);
-    if (FloorRatio > 0)
+    const double Floor = RatioOf(kRowObjectsName), Selectable = RatioOf(kSelectableName);
+    if (Floor > 0 && Selectable > 0)
         std::printf("floor (the framework's row lookup and a read of each row's object) / hash set: %.2fx; "
                     "selectable / that floor: %.2fx\n",
-                    FloorRatio, BenchAlternate::MedianRatio(Selectable->second) / FloorRatio);
+                    Floor, Selectable / Floor);
+    const double Objects = RatioOf(kFirstRowObjectsName), FirstFloor = RatioOf(kFirstAskFloorName),
+                 FirstAsk = RatioOf(kFirstAskName);
+    if (Objects > 0 && FirstFloor > 0 && FirstAsk > 0)
+        std::printf("floor of the first ask after a new set (the row objects as above, %.2fx, and one probe of each "
+                    "row's key in a table of the 10,000 keys alone) / hash set: %.2fx; first ask / that floor: %.2fx\n",
+                    Objects, FirstFloor, FirstAsk / FirstFloor);
 }
 
 } // namespace
@@ -277,8 +361,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     BenchAlternate::PrintRatios("hardware parts tree: a group of 2,000 parts expanded (target: within 1.5x); its rows' "
-                                "selectability among 10,000 compatible parts (target: within 1.2x), and their first "
-                                "ask after the compatible parts were set anew (no target)");
+                                "selectability among 10,000 compatible parts (target: within 1.2x), asked again and "
+                                "again, and first asked after the compatible parts were set anew");
     PrintRowsFloor();
     benchmark::Shutdown();
     return 0;

@@ -12,6 +12,7 @@
 #include "VAQPXLogic/Nodes/CtrlHWPartData.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -69,41 +70,42 @@ uint64_t TCtrlHWPartsTree::TPartKeySet::NewStamp() noexcept {
 }
 
 void TCtrlHWPartsTree::TPartKeySet::Clear() noexcept {
-    FSlots.clear();
-    FUsed.clear();
-    FShift = 63;
+    FKeys = 0;
     FStamp = NewStamp();
 }
 
 void TCtrlHWPartsTree::TPartKeySet::Assign(const TPartIDModeIDs& Parts) {
-    Clear();
-    if (Parts.empty())
+    if (Parts.empty()) {
+        Clear();
         return;
+    }
     unsigned Bits = 1;
-    while ((size_t(1) << Bits) < Parts.size() * 2)
+    while ((size_t(1) << Bits) < Parts.size() + (Parts.size() + 1) / 2)
         ++Bits;
     const size_t Mask = (size_t(1) << Bits) - 1;
-    FShift = 64 - Bits;
-    FSlots.resize(Mask + 1);
-    FUsed.assign((Mask + 64) / 64, 0);
-    for (const TPartIDModeID& Part : Parts) {
-        const TPartKey Key{Part.TypeID, Part.PFBs, Part.PartInfo};
-        size_t Slot = SlotOf(Key);
-        while (IsUsed(Slot) && !(FSlots[Slot] == Key))
-            Slot = (Slot + 1) & Mask;
-        FSlots[Slot] = Key;
-        FUsed[Slot >> 6] |= uint64_t(1) << (Slot & 63);
+    // A table of the same size is used again, also after an empty set (the host's filter sends an empty set before
+    // each result): its memory is mapped and cached already. A new one is made before anything changes, so that a
+    // failure leaves the set as it was.
+    if (FSlots.size() == Mask + 1) {
+        std::fill(FSlots.begin(), FSlots.end(), TSlot{});
+    } else {
+        std::vector<TSlot> Fresh(Mask + 1);
+        FSlots.swap(Fresh);
     }
-}
-
-bool TCtrlHWPartsTree::TPartKeySet::Contains(const TPartKey& Key) const noexcept {
-    if (FSlots.empty())
-        return false;
-    const size_t Mask = FSlots.size() - 1;
-    for (size_t Slot = SlotOf(Key); IsUsed(Slot); Slot = (Slot + 1) & Mask)
-        if (FSlots[Slot] == Key)
-            return true;
-    return false;
+    FShift = 64 - Bits;
+    FKeys = 0;
+    FStamp = NewStamp();
+    for (const TPartIDModeID& Part : Parts) {
+        const uint64_t Ids = IdsOf(Part.TypeID, Part.PFBs);
+        const uintptr_t Address = reinterpret_cast<uintptr_t>(Part.PartInfo);
+        size_t Slot = SlotOf(Ids, Address);
+        while (FSlots[Slot].Record != FreeRecord && !(FSlots[Slot].Ids == Ids && FSlots[Slot].Record == Address))
+            Slot = (Slot + 1) & Mask;
+        if (FSlots[Slot].Record == FreeRecord) {
+            FSlots[Slot] = {Ids, Address};
+            ++FKeys;
+        }
+    }
 }
 
 // ---- life
@@ -258,12 +260,16 @@ void TCtrlHWPartsTree::RefillWhenShown() {
 void TCtrlHWPartsTree::SetCompatibleParts(const TPartIDModeIDs& Parts) {
     // Copied first: the caller's sequence may be this controller's own.
     TPartIDModeIDs Copy(Parts);
-    TPartKeySet Set;
-    Set.Assign(Copy);
+    FCompatibleSet.Assign(Copy);
     FCompatibleParts = std::move(Copy);
-    FCompatibleSet = std::move(Set);
     if (GetEditMode() != EC_ns::cmOff)
         RefreshGUI(true);
+}
+
+inline bool TCtrlHWPartsTree::AskCompatible(TCtrlHWPartData& Node) {
+    Node.Compatible = FCompatibleSet.Contains(Node.PartID, Node.ModeID, Node.PartInfo);
+    Node.CompatibleStamp = FCompatibleSet.Stamp();
+    return Node.Compatible;
 }
 
 bool TCtrlHWPartsTree::CanSelectObject(IVAQEditObject* Object) {
@@ -280,12 +286,6 @@ bool TCtrlHWPartsTree::CanSelectObject(IVAQEditObject* Object) {
     if (Node->CompatibleStamp == FCompatibleSet.Stamp())
         return Node->Compatible;
     return AskCompatible(*Node);
-}
-
-bool TCtrlHWPartsTree::AskCompatible(TCtrlHWPartData& Node) {
-    Node.Compatible = FCompatibleSet.Contains({Node.PartID, Node.ModeID, Node.PartInfo});
-    Node.CompatibleStamp = FCompatibleSet.Stamp();
-    return Node.Compatible;
 }
 
 // ---- presentation

@@ -135,48 +135,59 @@ private:
         const Platform::TBitmap* Picture = nullptr;
         int32_t Index = -1;
     };
-    // (part id, mode id, record) of a part.
-    struct TPartKey {
-        uint32_t PartID = 0;
-        uint32_t ModeID = 0;
-        const void* Record = nullptr;
-        bool operator==(const TPartKey&) const = default;
-    };
-    // The compatible parts by key: open addressing with linear probing in a table at most half full, so that a
-    // row's check is one or two probes into one array rather than a walk of a node chain.
+    // The compatible parts by key: open addressing with linear probing in a table at most two thirds full, each slot
+    // the key itself, so that a row's check reads one slot (or the few after it on the same cache line) of one array.
     class TPartKeySet {
     public:
         TPartKeySet() : FStamp(NewStamp()) {}
         // The keys of the parts; a part listed twice is kept once.
         void Assign(const TPartIDModeIDs& Parts);
-        bool Contains(const TPartKey& Key) const noexcept;
+        bool Contains(uint32_t PartID, uint32_t ModeID, const void* Record) const noexcept {
+            if (FKeys == 0)
+                return false;
+            const uint64_t Ids = IdsOf(PartID, ModeID);
+            const uintptr_t Address = reinterpret_cast<uintptr_t>(Record);
+            const size_t Mask = FSlots.size() - 1;
+            for (size_t Slot = SlotOf(Ids, Address);; Slot = (Slot + 1) & Mask) {
+                const TSlot& Here = FSlots[Slot];
+                if (Here.Ids == Ids && Here.Record == Address)
+                    return true;
+                if (Here.Record == FreeRecord)
+                    return false;
+            }
+        }
+        // Empties the set; its table is kept for the next set.
         void Clear() noexcept;
         // A number that no other set or content of a set in the process had: the rows keep their answers under it.
         uint64_t Stamp() const noexcept { return FStamp; }
 
     private:
-        size_t SlotOf(const TPartKey& Key) const noexcept {
+        // A part's ids and its record's address; a free slot holds the address 1, which no record has.
+        struct TSlot {
+            uint64_t Ids = 0;
+            uintptr_t Record = FreeRecord;
+        };
+        static constexpr uintptr_t FreeRecord = 1;
+
+        static uint64_t IdsOf(uint32_t PartID, uint32_t ModeID) noexcept { return (uint64_t(PartID) << 32) | ModeID; }
+        size_t SlotOf(uint64_t Ids, uintptr_t Record) const noexcept {
             // The ids and the record's address mixed, then the top bits of a Fibonacci product.
-            const uint64_t Ids = (uint64_t(Key.PartID) << 32) | Key.ModeID;
-            const uint64_t Mixed = Ids ^ (uint64_t(reinterpret_cast<uintptr_t>(Key.Record)) * 0xC2B2AE3D27D4EB4Full);
+            const uint64_t Mixed = Ids ^ (uint64_t(Record) * 0xC2B2AE3D27D4EB4Full);
             return size_t((Mixed * 0x9E3779B97F4A7C15ull) >> FShift);
         }
-
-        bool IsUsed(size_t Slot) const noexcept { return (FUsed[Slot >> 6] >> (Slot & 63)) & 1; }
         static uint64_t NewStamp() noexcept;
 
-        std::vector<TPartKey> FSlots;
-        // One bit per slot: whether it holds a key.
-        std::vector<uint64_t> FUsed;
+        std::vector<TSlot> FSlots;
+        // The keys held (0: the slots are not read).
+        size_t FKeys = 0;
         unsigned FShift = 63;
         uint64_t FStamp;
     };
 
     static Px_ctrls::TCtrlHWPartData* NodeOf(Bo_ns::IVAQEditObject* Row);
     Px_ctrls::TCtrlHWPartData* NodeOfRow(int32_t Row) const;
-    // Looks the row's part up among the compatible parts and keeps the answer in the row; kept apart from the row
-    // check, which most often only reads a kept answer.
-    [[gnu::noinline]] bool AskCompatible(Px_ctrls::TCtrlHWPartData& Node);
+    // Looks the row's part up among the compatible parts and keeps the answer in the row.
+    bool AskCompatible(Px_ctrls::TCtrlHWPartData& Node);
     Hwinfo_ns::IHWDBQueries* Queries() const;
     // The picture index of the part, or -1; a part without one is queued and the timer started.
     int32_t PictureOf(uint32_t PartID, bool Queue);

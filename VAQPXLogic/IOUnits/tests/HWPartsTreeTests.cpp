@@ -421,6 +421,26 @@ TEST_F(HWPartsTreeTest, ARowAsksAgainOnceItHoldsAnotherPart) {
     EXPECT_FALSE(Tree->IsObjectSelectable(C));
 }
 
+TEST_F(HWPartsTreeTest, ANewSetKeepsNothingOfTheLastOne) {
+    // A set of the same size goes into the table of the last one, also with an empty set between them (as the host's
+    // filter sends before each result): the parts of the last set are gone from it.
+    Tree->ExpandRow(0);
+    const int32_t A = RowOf(u"Part A"), C = RowOf(u"Part C");
+    const TPartIDModeID PartAKey{PartA, Node(A)->ModeID, Node(A)->PartInfo};
+    const TPartIDModeID PartCKey{PartC, Node(C)->ModeID, Node(C)->PartInfo};
+    for (const bool EmptyBetween : {false, true}) {
+        Tree->SetCompatibleParts({PartCKey});
+        ASSERT_TRUE(Tree->IsObjectSelectable(C));
+        if (EmptyBetween) {
+            Tree->SetCompatibleParts({});
+            EXPECT_FALSE(Tree->IsObjectSelectable(C));
+        }
+        Tree->SetCompatibleParts({PartAKey});
+        EXPECT_FALSE(Tree->IsObjectSelectable(C)) << EmptyBetween;
+        EXPECT_TRUE(Tree->IsObjectSelectable(A)) << EmptyBetween;
+    }
+}
+
 TEST_F(HWPartsTreeTest, BrowseViewCopiesThePartsAndKeepsTheRootKey) {
     TPartIDModeIDs Parts{{PartA, 1, nullptr}, {PartB, 1, nullptr}};
     int32_t Refreshes = Tree->GetRefreshCount();

@@ -76,29 +76,6 @@ TWizardFrm* FindWizard(QWidget& Window) {
     return flows::FindWizard(Window, true);
 }
 
-// The console of the project chosen in the tree; its wizard once shown, else null (a failure noted).
-TWizardFrm* ChooseConsole(TFlowDriver& Driver) {
-    if (!Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "the project shows no console"))
-        return nullptr;
-    Driver.ClickRow(Driver.TreeRows().front());
-    TWizardFrm* Wizard = nullptr;
-    Driver.WaitFor(
-        [&] {
-            Wizard = FindWizard(Driver.Window());
-            return Wizard != nullptr && Wizard->Device() != nullptr && Wizard->Pages().Current() != nullptr;
-        },
-        20000, "the console shows no wizard");
-    return Wizard;
-}
-
-// File > New: the program's new console project, its console chosen in the tree.
-TWizardFrm* NewConsole(TFlowDriver& Driver) {
-    Driver.Window().resize(1093, 749);
-    if (!Driver.Choose({QStringLiteral("Project"), QStringLiteral("New Device")}))
-        return nullptr;
-    return ChooseConsole(Driver);
-}
-
 // The page of the tab, once it shows.
 QWidget* ShowPage(TFlowDriver& Driver, TWizardFrm& Wizard, int Tab) {
     QTabBar* Bar = Wizard.WizardTabs()->TabBar();
@@ -113,23 +90,6 @@ QWidget* ShowPage(TFlowDriver& Driver, TWizardFrm& Wizard, int Tab) {
         20000, "tab " + std::to_string(Tab) + " shows no page");
     Driver.Settle();
     return Page;
-}
-
-void SaveAs(TFlowDriver& Driver, const fs::path& File) {
-    Driver.Expect(TDialogAnswer::File(File));
-    Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
-    Driver.AllDialogsCame("save as " + File.filename().string());
-}
-
-// File > Open of the file; the console of the opened project chosen in the tree.
-TWizardFrm* Open(TFlowDriver& Driver, const fs::path& File) {
-    Driver.Expect(TDialogAnswer::File(File));
-    Driver.Choose({QStringLiteral("Project"), QStringLiteral("Open")});
-    Driver.AllDialogsCame("open " + File.filename().string());
-    const QString Name = QString::fromStdString(File.filename().string());
-    if (!Driver.WaitFor([&] { return Driver.Title().contains(Name); }, 20000, "the title does not name the file"))
-        return nullptr;
-    return ChooseConsole(Driver);
 }
 
 void TypeInto(QLineEdit& Edit, const QString& Text) {
@@ -366,30 +326,12 @@ bool SetSwitchSource(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
     if (!Driver.WaitFor([&] { return (Picker = Driver.ShownWindow(QStringLiteral("TVAQAudioSources"))) != nullptr; },
                         20000, "the button showed no audio source picker"))
         return false;
-    auto* Tree = Picker->findChild<QTreeView*>(QStringLiteral("VST_AudioFrm"));
+    QTreeView* Tree = nullptr;
     QPushButton* Assign = nullptr;
-    for (QPushButton* Each : Picker->findChildren<QPushButton*>())
-        if (flows::PlainCaption(Each->text()) == QStringLiteral("Assign"))
-            Assign = Each;
-    if (!Driver.Check(Tree != nullptr && Assign != nullptr, "the picker has no tree or no Assign"))
+    if (!flows::AudioPickerParts(Driver, *Picker, Tree, Assign))
         return false;
-    // The first source below "(not assigned)", reached by the keys as a user does: down the rows, each group
-    // opened, until Assign takes the row.
-    Driver.WaitFor([&] { return Tree->model() != nullptr && Tree->model()->rowCount() > 1; }, 20000,
-                   "the picker lists no source");
-    Tree->setFocus();
-    QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualRect(Tree->model()->index(0, 0)).center());
-    Driver.Settle();
-    for (int Guard = 0; Guard < 60; ++Guard) {
-        const QModelIndex Current = Tree->currentIndex();
-        if (Current.isValid() && Current.parent().isValid() && Assign->isEnabled())
-            break;
-        QTest::keyClick(Tree, Current.isValid() && Tree->model()->rowCount(Current) > 0 && !Tree->isExpanded(Current)
-                                  ? Qt::Key_Right
-                                  : Qt::Key_Down);
-        Driver.Settle();
-    }
-    const QString Picked = Tree->currentIndex().parent().isValid() ? Tree->currentIndex().data().toString() : QString();
+    // The first source below "(not assigned)", reached by the keys as a user does.
+    const QString Picked = flows::NextSourceByKeys(Driver, *Tree, *Assign);
     if (!Driver.Check(!Picked.isEmpty(), "the picker offers no source"))
         return false;
     Driver.Keep("picked", Picked);
@@ -524,7 +466,7 @@ TEST_P(WizardPageRoundTrip, TheValueSetIsShownAgainAfterSaveAsAndOpen) {
     const auto Start = std::chrono::steady_clock::now();
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
         const auto Begin = std::chrono::steady_clock::now();
-        TWizardFrm* Wizard = NewConsole(Driver);
+        TWizardFrm* Wizard = flows::NewConsoleProject(Driver);
         QWidget* Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Page.Tab) : nullptr;
         if (Shown == nullptr || !Page.Set(Driver, *Wizard, *Shown)) {
             Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
@@ -532,8 +474,8 @@ TEST_P(WizardPageRoundTrip, TheValueSetIsShownAgainAfterSaveAsAndOpen) {
             return;
         }
         Driver.Keep("set", Page.Shown(Driver, *Wizard, *Shown));
-        SaveAs(Driver, File);
-        Wizard = Open(Driver, File);
+        flows::SaveWizardProjectAs(Driver, File);
+        Wizard = flows::OpenWizardProject(Driver, File);
         Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Page.Tab) : nullptr;
         if (Shown != nullptr) {
             Driver.Keep("reopened", Page.Shown(Driver, *Wizard, *Shown));
@@ -595,7 +537,7 @@ TEST(WizardEndToEndFlows, AModulesDescriptionIsShownAgainAfterSaveAsAndOpen) {
             Driver.WaitFor([&] { return Options->isVisible(); }, 5000, "the module's options are not shown");
             return Options->findChild<QLineEdit*>(QStringLiteral("Description"));
         };
-        TWizardFrm* Wizard = NewConsole(Driver);
+        TWizardFrm* Wizard = flows::NewConsoleProject(Driver);
         QLineEdit* Description = Wizard != nullptr ? ModuleDescription(*Wizard) : nullptr;
         if (!Driver.Check(Description != nullptr && Description->isVisible(), "fader module 1 shows no description")) {
             Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
@@ -614,8 +556,8 @@ TEST(WizardEndToEndFlows, AModulesDescriptionIsShownAgainAfterSaveAsAndOpen) {
         TypeInto(*Description, QStringLiteral("Strings"));
         Driver.Settle();
         Driver.Keep("set", Description->text());
-        SaveAs(Driver, File);
-        Wizard = Open(Driver, File);
+        flows::SaveWizardProjectAs(Driver, File);
+        Wizard = flows::OpenWizardProject(Driver, File);
         Description = Wizard != nullptr ? ModuleDescription(*Wizard) : nullptr;
         Driver.Keep("reopened", Description != nullptr ? Description->text() : QString());
         if (Description != nullptr)
@@ -651,7 +593,7 @@ TEST(WizardEndToEndFlows, EveryPageSetSavedOpenedValidAndSavedAgainToTheSameByte
     const TFlowResult Run = Session.Run(WithLog, [&](TFlowDriver& Driver) {
         // The model's clock stands still: the saves stamp the same time into the file and its diary.
         Pxd_ns::SetPXModelClock([]() -> int64_t { return 1800000000; });
-        TWizardFrm* Wizard = NewConsole(Driver);
+        TWizardFrm* Wizard = flows::NewConsoleProject(Driver);
         bool Set = Wizard != nullptr;
         for (const TPage& Page : Pages) {
             QWidget* Shown = Set ? ShowPage(Driver, *Wizard, Page.Tab) : nullptr;
@@ -662,7 +604,7 @@ TEST(WizardEndToEndFlows, EveryPageSetSavedOpenedValidAndSavedAgainToTheSameByte
             Driver.CloseWindow();
             return;
         }
-        SaveAs(Driver, First);
+        flows::SaveWizardProjectAs(Driver, First);
 
         // The last setting taken back step by step until the field shows no source again, then made again by hand
         // (the program has no redo) and saved.
@@ -686,7 +628,7 @@ TEST(WizardEndToEndFlows, EveryPageSetSavedOpenedValidAndSavedAgainToTheSameByte
 
         // The open's own lines follow this one in the log.
         VAQLog(Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN, u"%s", UnicodeString(OpenMark));
-        Wizard = Open(Driver, First);
+        Wizard = flows::OpenWizardProject(Driver, First);
         QStringList Values;
         for (const TPage& Each : Pages) {
             QWidget* Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Each.Tab) : nullptr;
@@ -747,7 +689,7 @@ TEST(WizardEndToEndFlows, EveryPageSetSavedOpenedValidAndSavedAgainToTheSameByte
 TEST(WizardEndToEndFlows, TheStartAloneMakesEveryPageAndSetsEveryPort) {
     TFlowSession Session("wizard-start");
     const TFlowResult Run = Session.Run(WithLog, [&](TFlowDriver& Driver) {
-        TWizardFrm* Wizard = NewConsole(Driver);
+        TWizardFrm* Wizard = flows::NewConsoleProject(Driver);
         QStringList Made;
         for (int Tab = 0; Tab < 9; ++Tab) {
             QWidget* Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Tab) : nullptr;
@@ -773,7 +715,7 @@ TEST(WizardEndToEndFlows, TheStartAloneMakesEveryPageAndSetsEveryPort) {
 TEST(WizardEndToEndFlows, SaveAsCancelledWritesNothingAndKeepsTheProject) {
     TFlowSession Session("wizard-save-cancelled");
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        TWizardFrm* Wizard = NewConsole(Driver);
+        TWizardFrm* Wizard = flows::NewConsoleProject(Driver);
         QWidget* Page = Wizard != nullptr ? ShowPage(Driver, *Wizard, 5) : nullptr;
         if (Page == nullptr || !SetCueSplit(Driver, *Wizard, *Page)) {
             Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
@@ -806,20 +748,20 @@ TEST(WizardEndToEndFlows, TheSavedFileOpenedOverItsShownWizardShowsItAgain) {
     TFlowSession Session("wizard-open-over-shown");
     const fs::path File = Session.Files() / "Shown.na10";
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
-        TWizardFrm* Wizard = NewConsole(Driver);
+        TWizardFrm* Wizard = flows::NewConsoleProject(Driver);
         QWidget* Page = Wizard != nullptr ? ShowPage(Driver, *Wizard, 6) : nullptr;
         if (Page == nullptr || !SetLimiter(Driver, *Wizard, *Page)) {
             Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
             Driver.CloseWindow();
             return;
         }
-        SaveAs(Driver, File);
+        flows::SaveWizardProjectAs(Driver, File);
         // The page stays shown: the open replaces the project under it.
         Driver.Expect(TDialogAnswer::File(File));
         Driver.Choose({QStringLiteral("Project"), QStringLiteral("Open")});
         Driver.AllDialogsCame("open over the shown wizard");
         Driver.Settle();
-        Wizard = ChooseConsole(Driver);
+        Wizard = flows::ChooseConsole(Driver);
         Page = Wizard != nullptr ? ShowPage(Driver, *Wizard, 6) : nullptr;
         Driver.Keep("shown", Page != nullptr ? ShownLimiter(Driver, *Wizard, *Page) : QString());
         Driver.Keep("modified", Driver.Status(1));

@@ -9,9 +9,12 @@
 
 #include <QComboBox>
 #include <QPoint>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
+#include <QTreeView>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 
 namespace flows {
@@ -47,6 +50,84 @@ inline Wizardfrms_ns::TWizardFrm* OpenNewConsolesWizard(TFlowDriver& Driver) {
         return nullptr;
     }
     return Wizard;
+}
+
+// The console of the project chosen in the tree; its wizard once shown, else null (a failure noted).
+inline Wizardfrms_ns::TWizardFrm* ChooseConsole(TFlowDriver& Driver) {
+    if (!Driver.WaitFor([&] { return !Driver.TreeRows().isEmpty(); }, 20000, "the project shows no console"))
+        return nullptr;
+    Driver.ClickRow(Driver.TreeRows().front());
+    Wizardfrms_ns::TWizardFrm* Wizard = nullptr;
+    Driver.WaitFor(
+        [&] {
+            Wizard = FindWizard(Driver.Window(), true);
+            return Wizard != nullptr && Wizard->Device() != nullptr && Wizard->Pages().Current() != nullptr;
+        },
+        20000, "the console shows no wizard");
+    return Wizard;
+}
+
+// File > New: the program's new console project, its console chosen in the tree.
+inline Wizardfrms_ns::TWizardFrm* NewConsoleProject(TFlowDriver& Driver) {
+    Driver.Window().resize(1093, 749);
+    if (!Driver.Choose({QStringLiteral("Project"), QStringLiteral("New Device")}))
+        return nullptr;
+    return ChooseConsole(Driver);
+}
+
+// Project > Save as, the file named in its dialog.
+inline void SaveWizardProjectAs(TFlowDriver& Driver, const std::filesystem::path& File) {
+    Driver.Expect(TDialogAnswer::File(File));
+    Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save as")});
+    Driver.AllDialogsCame("save as " + File.filename().string());
+}
+
+// Project > Open of the file; the console of the opened project chosen in the tree.
+inline Wizardfrms_ns::TWizardFrm* OpenWizardProject(TFlowDriver& Driver, const std::filesystem::path& File) {
+    Driver.Expect(TDialogAnswer::File(File));
+    Driver.Choose({QStringLiteral("Project"), QStringLiteral("Open")});
+    Driver.AllDialogsCame("open " + File.filename().string());
+    const QString Name = QString::fromStdString(File.filename().string());
+    if (!Driver.WaitFor([&] { return Driver.Title().contains(Name); }, 20000, "the title does not name the file"))
+        return nullptr;
+    return ChooseConsole(Driver);
+}
+
+// The "Audio Sources" window's tree and its "Assign" button; false (a failure noted) when it lacks one.
+inline bool AudioPickerParts(TFlowDriver& Driver, QWidget& Picker, QTreeView*& Tree, QPushButton*& Assign) {
+    Tree = Picker.findChild<QTreeView*>(QStringLiteral("VST_AudioFrm"));
+    Assign = nullptr;
+    for (QPushButton* Each : Picker.findChildren<QPushButton*>())
+        if (PlainCaption(Each->text()) == QStringLiteral("Assign"))
+            Assign = Each;
+    return Driver.Check(Tree != nullptr && Assign != nullptr, "the picker has no tree or no Assign");
+}
+
+// Moves through the picker's rows by the keys as a user does, down the rows and each group opened, to the first source
+// that Assign takes: from the top row, or with a Skipped text from the current row on to a source of another text.
+// Its text, or empty when the picker offers none.
+inline QString NextSourceByKeys(TFlowDriver& Driver, QTreeView& Tree, QPushButton& Assign,
+                                const QString& Skipped = {}) {
+    Driver.WaitFor([&] { return Tree.model() != nullptr && Tree.model()->rowCount() > 1; }, 20000,
+                   "the picker lists no source");
+    Tree.setFocus();
+    if (Skipped.isEmpty() || !Tree.currentIndex().isValid()) {
+        QTest::mouseClick(Tree.viewport(), Qt::LeftButton, {}, Tree.visualRect(Tree.model()->index(0, 0)).center());
+        Driver.Settle();
+    }
+    const auto Found = [&] {
+        const QModelIndex Current = Tree.currentIndex();
+        return Current.isValid() && Current.parent().isValid() && Assign.isEnabled() &&
+               Current.data().toString() != Skipped;
+    };
+    for (int Guard = 0; Guard < 60 && !Found(); ++Guard) {
+        const QModelIndex Current = Tree.currentIndex();
+        QTest::keyClick(&Tree, Current.isValid() && Tree.model()->rowCount(Current) > 0 && !Tree.isExpanded(Current)
+                                   ? Qt::Key_Right
+                                   : Qt::Key_Down);
+        Driver.Settle();
+    }
+    return Found() ? Tree.currentIndex().data().toString() : QString();
 }
 
 // The centre of the first click area of a console drawing that the test picks, inside the painter; (-1, -1) when

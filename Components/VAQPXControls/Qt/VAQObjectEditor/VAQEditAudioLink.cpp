@@ -36,10 +36,7 @@ TVAQAudioLink* TVAQEdit_AudioLink::GetLink() const {
 
 QWidget* TVAQEdit_AudioLink::CreateLink(QWidget* Panel) {
     auto* link = new TVAQAudioLink(Panel);
-    link->OnIDChange = [this](TVAQAudioLink* Sender) {
-        if (Pxd_ns::TAudioID* received = Sender->GetReceivedID())
-            EC_ns::TVAQEditControllerBase::SetProperty<const Pxd_ns::TAudioID*>(FDataSource, received, FProperty);
-    };
+    link->OnIDChange = [this](TVAQAudioLink* Sender) { WriteReceived(Sender->GetReceivedID()); };
     return link;
 }
 

@@ -18,10 +18,7 @@ TVAQLogicLink* TVAQEdit_LogicLink::GetLink() const {
 
 QWidget* TVAQEdit_LogicLink::CreateLink(QWidget* Panel) {
     auto* link = new TVAQLogicLink(Panel);
-    link->OnIDChange = [this](TVAQLogicLink* Sender) {
-        if (Pxd_ns::TLogicID* received = Sender->GetReceivedID())
-            EC_ns::TVAQEditControllerBase::SetProperty<const Pxd_ns::TLogicID*>(FDataSource, received, FProperty);
-    };
+    link->OnIDChange = [this](TVAQLogicLink* Sender) { WriteReceived(Sender->GetReceivedID()); };
     return link;
 }
 

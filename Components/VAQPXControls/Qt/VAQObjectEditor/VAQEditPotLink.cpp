@@ -41,10 +41,7 @@ TVAQPotLink* TVAQEdit_PotLink::GetLink() const {
 
 QWidget* TVAQEdit_PotLink::CreateLink(QWidget* Panel) {
     auto* link = new TVAQPotLink(Panel);
-    link->OnIDChange = [this](TVAQPotLink* Sender) {
-        if (Pxd_ns::TPotID* received = Sender->GetReceivedID())
-            EC_ns::TVAQEditControllerBase::SetProperty<const Pxd_ns::TPotID*>(FDataSource, received, FProperty);
-    };
+    link->OnIDChange = [this](TVAQPotLink* Sender) { WriteReceived(Sender->GetReceivedID()); };
     return link;
 }
 

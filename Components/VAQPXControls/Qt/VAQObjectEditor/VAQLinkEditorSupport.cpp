@@ -3,6 +3,7 @@
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQItemFill.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 
 #include <QPushButton>
 
@@ -68,6 +69,12 @@ void TVAQLinkEditor::DoUpdate() {
     Bo_ns::IVAQClass* value = LinkEditedValue(FDataSource, FProperty, hasProperty);
     if (hasProperty)
         ShowValue(value);
+}
+
+void TVAQLinkEditor::WriteReceived(Bo_ns::IVAQClass* Received) {
+    if (Received != nullptr &&
+        !EC_ns::TVAQEditControllerBase::SetProperty<Bo_ns::IVAQClass*>(FDataSource, Received, FProperty))
+        DoUpdate();
 }
 
 bool TVAQLinkEditor::InitFactoryInfo() {

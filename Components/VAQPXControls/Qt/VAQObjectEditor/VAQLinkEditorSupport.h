@@ -65,6 +65,9 @@ protected:
     virtual void ShowValue(Bo_ns::IVAQClass* Value) = 0;
     // The id as the picker takes it, null for none.
     virtual const void* PickerID(Bo_ns::IVAQClass* Value) const = 0;
+    // Writes an id the field received into the property, handed on as the class object it is; a write the
+    // property refuses leaves the field showing the property's id again.
+    void WriteReceived(Bo_ns::IVAQClass* Received);
 
 private:
     void SendPicker(uint32_t Message);

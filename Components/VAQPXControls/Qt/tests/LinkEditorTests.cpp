@@ -1,5 +1,5 @@
-// The single audio and logic link editors: the picker messages, the options that show the phase box, the phase action
-// and the write of a dropped source.
+// The single audio and logic link editors: the picker messages, the options that show the phase box, the phase action,
+// the write of a dropped source and a refused write.
 #include "Components/Controls/Core/BaseControl/VAQDragTracker.h"
 #include "Components/Controls/Qt/TestSupport/QtTestSupport.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
@@ -179,6 +179,36 @@ TEST_F(AudioLinkEditorTest, ADroppedSourceIsWrittenThroughTheController) {
     ASSERT_EQ(Actions.size(), 1u);
     EXPECT_EQ(Actions[0].ID, ecaSetProperty);
     EXPECT_EQ(Actions[0].Property, u"Source");
+    // The property holds the dropped id, and the field shows what the property holds.
+    EXPECT_EQ(Root->First()->Source.GetValue(), 0x03000002u);
+    const QString shown = editor->GetLink()->text();
+    editor->Update();
+    EXPECT_EQ(editor->GetLink()->text(), shown);
+}
+
+// A write that the controller refuses changes nothing, and the field does not claim it: the audio field shows the
+// property's id again. The logic field's write is taken too once the controller writes.
+TEST_F(AudioLinkEditorTest, ARefusedWriteLeavesThePropertyAndTheFieldShowsIt) {
+    Root->First()->Source.ClearValue();
+    TVAQEdit_AudioLink* audio = Make({});
+    TVAQEdit_LogicLink logic(&Frame, Host.get(), Controller.get(), u"Logic");
+    logic.SetActive(true);
+    logic.Update();
+    ASSERT_EQ(audio->GetLink()->text(), QString::fromStdU16String(LinkNotAssignedText));
+    Pxd_ns::TAudioID droppedAudio(0x03000002u, 0u);
+    Pxd_ns::TLogicID droppedLogic(0x01000013u, 0u);
+    Controller->SetOptionFlag(1);
+    audio->GetLink()->SetSource(&droppedAudio, true);
+    logic.GetLink()->AssignLogicID(&droppedLogic, true);
+    EXPECT_EQ(Root->First()->Source.GetValue(), 0u);
+    EXPECT_EQ(Root->First()->Logic.GetValue(), 0x01000012u);
+    EXPECT_EQ(audio->GetLink()->text(), QString::fromStdU16String(LinkNotAssignedText));
+
+    Controller->SetOptionFlag(0);
+    audio->GetLink()->SetSource(&droppedAudio, true);
+    logic.GetLink()->AssignLogicID(&droppedLogic, true);
+    EXPECT_EQ(Root->First()->Source.GetValue(), 0x03000002u);
+    EXPECT_EQ(Root->First()->Logic.GetValue(), 0x01000013u);
 }
 
 TEST_F(AudioLinkEditorTest, LogicEditorSendsItsOwnMessagesAndReleasesAsLogic) {

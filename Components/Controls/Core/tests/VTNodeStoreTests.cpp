@@ -111,6 +111,55 @@ TEST(VTNodeStore, DeepTreeGoesWithoutRecursion) {
     SUCCEED();
 }
 
+// The store keeps the blocks of freed nodes for the nodes it makes next: a node made in a freed one's place starts with
+// a zeroed record, and the records of the nodes still there keep their bytes.
+TEST(VTNodeStore, NodesMadeAgainStartZeroedAndTheOthersKeepTheirRecords) {
+    TVTNodeStore Store(40);
+    int Freed = 0;
+    Store.OnFreeNode = [&](TVTNode*) { ++Freed; };
+    auto Fill = [](TVTNode* Node, size_t Size) {
+        for (size_t I = 0; I < Size; ++I)
+            Node->Data()[I] = static_cast<uint8_t>(Node->Index() + I);
+    };
+    auto Filled = [](TVTNode* Node, size_t Size) {
+        for (size_t I = 0; I < Size; ++I)
+            if (Node->Data()[I] != static_cast<uint8_t>(Node->Index() + I))
+                return false;
+        return true;
+    };
+    auto Zeroed = [](TVTNode* Node, size_t Size) {
+        for (size_t I = 0; I < Size; ++I)
+            if (Node->Data()[I] != 0)
+                return false;
+        return true;
+    };
+    Store.SetChildCount(Store.Root(), 300);
+    for (uint32_t I = 0; I < 300; ++I)
+        Fill(Store.Child(Store.Root(), I), 40);
+    // The last 200 go; 150 are made again.
+    Store.SetChildCount(Store.Root(), 100);
+    EXPECT_EQ(Freed, 200);
+    Store.SetChildCount(Store.Root(), 250);
+    for (uint32_t I = 100; I < 250; ++I)
+        EXPECT_TRUE(Zeroed(Store.Child(Store.Root(), I), 40)) << I;
+    for (uint32_t I = 100; I < 250; ++I)
+        Fill(Store.Child(Store.Root(), I), 40);
+    for (uint32_t I = 0; I < 250; ++I)
+        EXPECT_TRUE(Filled(Store.Child(Store.Root(), I), 40)) << I;
+
+    // Emptied, the store takes a larger record, and its nodes do not overlap.
+    Store.Clear();
+    EXPECT_EQ(Freed, 450);
+    ASSERT_TRUE(Store.SetDataSize(200));
+    Store.SetChildCount(Store.Root(), 100);
+    for (uint32_t I = 0; I < 100; ++I) {
+        EXPECT_TRUE(Zeroed(Store.Child(Store.Root(), I), 200)) << I;
+        Fill(Store.Child(Store.Root(), I), 200);
+    }
+    for (uint32_t I = 0; I < 100; ++I)
+        EXPECT_TRUE(Filled(Store.Child(Store.Root(), I), 200)) << I;
+}
+
 TEST(VTTextFilter, KeepsMatchesWithTheirParentsAndFiltersTheRest) {
     TNamedTree Tree;
     TVTNode* Root1 = Tree.Add(nullptr, u"root");

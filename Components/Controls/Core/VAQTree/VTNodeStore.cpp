@@ -36,6 +36,9 @@ constexpr size_t NodeDataOffset = (sizeof(TVTNode) + __STDCPP_DEFAULT_NEW_ALIGNM
 // The first chunk's blocks, and the most a chunk holds (chunks grow by half up to it).
 constexpr size_t FirstChunkBlocks = 16;
 constexpr size_t MostChunkBlocks = 512;
+// The states a view shows a node by.
+constexpr uint16_t ViewStates =
+    nsInitialized | nsVisible | nsFiltered | nsExpanded | nsHasChildren | nsChildrenInitialized;
 
 } // namespace
 
@@ -126,6 +129,7 @@ bool TVTNodeStore::SetDataSize(size_t Size) {
 TVTNode* TVTNodeStore::Make(TVTNode* Parent, uint32_t Index) {
     TVTNode*& Slot = Parent->FChildren[Index];
     if (Slot == nullptr) {
+        ++FViewChanges;
         // The node and its record in one block of the pool.
         Slot = new (FPool.Take(FDataSize > 0 ? NodeDataOffset + FDataSize : sizeof(TVTNode))) TVTNode();
         Slot->FParent = Parent;
@@ -141,6 +145,7 @@ TVTNode* TVTNodeStore::Make(TVTNode* Parent, uint32_t Index) {
 void TVTNodeStore::SetChildCount(TVTNode* Node, uint32_t Count) {
     if (Node == nullptr)
         return;
+    ++FViewChanges;
     Node->FStates |= nsChildrenInitialized;
     const uint32_t Now = Node->MadeChildCount();
     if (Count > Now) {
@@ -167,6 +172,7 @@ TVTNode* TVTNodeStore::AddChild(TVTNode* Parent) {
 }
 
 void TVTNodeStore::Remove(TVTNode* Parent, uint32_t First, uint32_t Count) {
+    ++FViewChanges;
     if (OnStructure)
         OnStructure(Parent, First, Count, false, false);
     std::vector<TVTNode*> Gone;
@@ -212,6 +218,7 @@ void TVTNodeStore::Clear() {
 void TVTNodeStore::InitNode(TVTNode* Node) {
     if (Node == nullptr || Node->Has(nsInitialized))
         return;
+    ++FViewChanges;
     uint16_t States = Node->FStates | nsInitialized;
     if (OnInitNode)
         OnInitNode(Node->FParent == &FRoot ? nullptr : Node->FParent, Node, States);
@@ -224,6 +231,7 @@ void TVTNodeStore::InitChildren(TVTNode* Node) {
     InitNode(Node);
     if (Node->Has(nsChildrenInitialized) || !Node->Has(nsHasChildren))
         return;
+    ++FViewChanges;
     Node->FStates |= nsChildrenInitialized;
     uint32_t Count = 0;
     if (OnInitChildren)
@@ -263,7 +271,11 @@ bool TVTNodeStore::HasChildren(TVTNode* Node) {
 void TVTNodeStore::SetState(TVTNode* Node, uint16_t State, bool On) noexcept {
     if (Node == nullptr)
         return;
-    Node->FStates = On ? static_cast<uint16_t>(Node->FStates | State) : static_cast<uint16_t>(Node->FStates & ~State);
+    const uint16_t States =
+        On ? static_cast<uint16_t>(Node->FStates | State) : static_cast<uint16_t>(Node->FStates & ~State);
+    if (((States ^ Node->FStates) & ViewStates) != 0)
+        ++FViewChanges;
+    Node->FStates = States;
 }
 
 bool TVTNodeStore::IsVisible(TVTNode* Node) {

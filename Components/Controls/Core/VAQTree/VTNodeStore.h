@@ -174,6 +174,9 @@ public:
     void BeginUpdate();
     void EndUpdate();
     int32_t UpdateCount() const noexcept { return FUpdateCount; }
+    // Moves on with every change of the structure or of a state the view shows a node by (initialised, visible,
+    // filtered, expanded, children): a view in line with the nodes at one count is still in line while it stays.
+    uint64_t ViewChanges() const noexcept { return FViewChanges; }
     // Set while a filter pass runs: nodes are not removed meanwhile.
     bool Filtering = false;
 
@@ -186,6 +189,7 @@ private:
     TVTNodePool FPool;
     TVTNode FRoot;
     int32_t FUpdateCount = 0;
+    uint64_t FViewChanges = 1;
 };
 
 } // namespace Vaqtree_ns

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -158,6 +159,54 @@ TEST(VTNodeStore, NodesMadeAgainStartZeroedAndTheOthersKeepTheirRecords) {
     }
     for (uint32_t I = 0; I < 100; ++I)
         EXPECT_TRUE(Filled(Store.Child(Store.Root(), I), 200)) << I;
+}
+
+// A view brings its rows in line only when the count of view changes moved since; every change of what a view shows
+// must move it, and what a view does not show must not.
+TEST(VTNodeStore, EveryChangeAViewShowsMovesTheViewChangeCount) {
+    TNamedTree Tree;
+    TVTNodeStore& Store = Tree.Store;
+    Store.OnInitNode = [](TVTNode* Parent, TVTNode*, uint16_t& States) {
+        if (Parent == nullptr)
+            States |= nsHasChildren;
+    };
+    Store.OnInitChildren = [](TVTNode*, uint32_t& Count) { Count = 2; };
+    Store.SetChildCount(Store.Root(), 3);
+    TVTNode* A = nullptr;
+    TVTNode* Added = nullptr;
+    const struct {
+        const char* Change;
+        std::function<void()> Run;
+        bool Moves;
+    } Cases[] = {
+        {"first node made and initialised", [&] { A = Store.Child(Store.Root(), 0); }, true},
+        {"its children counted", [&] { Store.ChildCount(A); }, true},
+        {"a child made and initialised", [&] { Store.Child(A, 1); }, true},
+        {"made nodes asked again",
+         [&] {
+             Store.Child(Store.Root(), 0);
+             Store.ChildCount(A);
+             Store.IsNodeShown(A->MadeChild(1));
+             Store.Text(A, 0);
+         },
+         false},
+        {"made invisible", [&] { Store.SetState(A, nsVisible, false); }, true},
+        {"made invisible again", [&] { Store.SetState(A, nsVisible, false); }, false},
+        {"filtered", [&] { Store.SetFiltered(A->MadeChild(1), true); }, true},
+        {"its parents shown", [&] { Store.SetAllParentsVisible(A->MadeChild(1), true); }, true},
+        {"children hidden", [&] { Store.SetAllChildsHidden(A, true); }, true},
+        {"expanded", [&] { Store.SetExpanded(A, true); }, true},
+        {"selected", [&] { Store.SetState(A, nsSelected, true); }, false},
+        {"a child added", [&] { Added = Store.AddChild(nullptr); }, true},
+        {"a node deleted", [&] { Store.DeleteNode(Added); }, true},
+        {"the children cut", [&] { Store.SetChildCount(Store.Root(), 1); }, true},
+        {"cleared", [&] { Store.Clear(); }, true},
+    };
+    for (const auto& Case : Cases) {
+        const uint64_t Before = Store.ViewChanges();
+        Case.Run();
+        EXPECT_EQ(Store.ViewChanges() != Before, Case.Moves) << Case.Change;
+    }
 }
 
 TEST(VTTextFilter, KeepsMatchesWithTheirParentsAndFiltersTheRest) {

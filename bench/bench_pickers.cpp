@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -234,6 +235,12 @@ BENCHMARK(BM_BuildTheLogicTreeOfAllDevices)->Iterations(10)->UseManualTime()->Un
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The heap keeps its pages for the whole run: a side that frees what it made at its end would otherwise give the
+    // top of the heap back to the system, and whichever side runs next would pay for faulting the pages in again on
+    // its thread's clock (the audio baseline's 4,000 ids and texts, freed at its end, made its rounds from 0.4 to 5 ms
+    // depending on the heap's state).
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     Platform::SetMainThread();
     Vaqinfo_ns::TVAQInfoSettings settings;
     settings.filter = 0;

@@ -12,6 +12,7 @@
 #include "VAQPXData/Intf/PXProjectIntf.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace Editorframes_ns {
@@ -138,24 +139,66 @@ uint8_t TASProviderEntry::MixerNumber(TASMixerSides* Sides) const {
     return Mixer;
 }
 
-const std::vector<TASProviderEntry>& TASProviderIndex::Of(Pxd_ns::IBaseDevice& Device, uint32_t Type) {
-    auto Found = FDevices.find(&Device);
-    if (Found == FDevices.end()) {
-        Found = FDevices.emplace(&Device, std::map<uint32_t, std::vector<TASProviderEntry>>()).first;
-        auto* DeviceObject = dynamic_cast<Bo_ns::IBlockObject*>(&Device);
-        for (Pxd_ns::IAudioIDProvider* Provider : DeviceProviders(Device))
-            if (!Provider->IsHidden())
-                Found->second[Provider->GetType()].push_back({Provider, DeviceObject});
+const TASProviderIndex::TDevice& TASProviderIndex::Read(Pxd_ns::IBaseDevice& Device) {
+    if (FLast < FDevices.size() && FDevices[FLast].Device == &Device)
+        return FDevices[FLast];
+    for (FLast = 0; FLast < FDevices.size(); ++FLast)
+        if (FDevices[FLast].Device == &Device)
+            return FDevices[FLast];
+    TDevice Read{&Device, {}, {}};
+    auto* DeviceObject = dynamic_cast<Bo_ns::IBlockObject*>(&Device);
+    const std::vector<Pxd_ns::IAudioIDProvider*> Providers = DeviceProviders(Device);
+    // Each provider's run (none for a hidden one) is noted while the runs are counted; the entries then go to their
+    // runs' places in one pass.
+    constexpr uint32_t Hidden = UINT32_MAX;
+    std::vector<uint32_t> RunOf(Providers.size(), Hidden);
+    uint32_t Last = Hidden;
+    for (size_t I = 0; I < Providers.size(); ++I) {
+        if (Providers[I]->IsHidden())
+            continue;
+        const uint32_t Type = Providers[I]->GetType();
+        if (Last == Hidden || Read.Runs[Last].Type != Type) {
+            Last = 0;
+            while (Last < Read.Runs.size() && Read.Runs[Last].Type != Type)
+                ++Last;
+            if (Last == Read.Runs.size())
+                Read.Runs.push_back({Type, 0, 0});
+        }
+        ++Read.Runs[Last].Count;
+        RunOf[I] = Last;
     }
-    static const std::vector<TASProviderEntry> None;
-    const auto Typed = Found->second.find(Type);
-    return Typed != Found->second.end() ? Typed->second : None;
+    uint32_t First = 0;
+    for (TRun& Run : Read.Runs) {
+        Run.First = First;
+        First += Run.Count;
+    }
+    Read.Entries.resize(First, TASProviderEntry{nullptr});
+    std::vector<uint32_t> Next(Read.Runs.size());
+    for (size_t Run = 0; Run < Read.Runs.size(); ++Run)
+        Next[Run] = Read.Runs[Run].First;
+    for (size_t I = 0; I < Providers.size(); ++I)
+        if (RunOf[I] != Hidden)
+            Read.Entries[Next[RunOf[I]]++] = TASProviderEntry{Providers[I], DeviceObject};
+    FDevices.push_back(std::move(Read));
+    FLast = FDevices.size() - 1;
+    return FDevices.back();
+}
+
+std::span<const TASProviderEntry> TASProviderIndex::Of(Pxd_ns::IBaseDevice& Device, uint32_t Type) {
+    const TDevice& Entries = Read(Device);
+    for (const TRun& Run : Entries.Runs)
+        if (Run.Type == Type)
+            return std::span<const TASProviderEntry>(Entries.Entries).subspan(Run.First, Run.Count);
+    return {};
 }
 
 size_t CollectSources(TASProviderIndex& Index, Pxd_ns::IBaseDevice& Device, uint32_t Type, uint8_t MixerFilter,
                       std::vector<std::unique_ptr<Pxd_ns::TAudioID>>& Sources) {
     size_t Added = 0;
-    for (const TASProviderEntry& Entry : Index.Of(Device, Type)) {
+    const std::span<const TASProviderEntry> Entries = Index.Of(Device, Type);
+    // At least one id a provider.
+    Sources.reserve(Sources.size() + Entries.size());
+    for (const TASProviderEntry& Entry : Entries) {
         if (MixerFilter != ASAnyMixer) {
             const uint8_t Mixer = Entry.MixerNumber(&Index.Sides());
             if (Mixer != ASAnyMixer && Mixer != MixerFilter)

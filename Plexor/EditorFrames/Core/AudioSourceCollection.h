@@ -7,8 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -93,14 +93,32 @@ class TASProviderIndex {
 public:
     void Clear() {
         FDevices.clear();
+        FLast = 0;
         FSides.Clear();
     }
-    // The device's providers of the type, in the register's order.
-    const std::vector<TASProviderEntry>& Of(Pxd_ns::IBaseDevice& Device, uint32_t Type);
+    // The device's providers of the type, in the register's order (valid until the index is cleared).
+    std::span<const TASProviderEntry> Of(Pxd_ns::IBaseDevice& Device, uint32_t Type);
     TASMixerSides& Sides() noexcept { return FSides; }
 
 private:
-    std::map<Pxd_ns::IBaseDevice*, std::map<uint32_t, std::vector<TASProviderEntry>>> FDevices;
+    // A type's providers within a device's entries.
+    struct TRun {
+        uint32_t Type;
+        uint32_t First;
+        uint32_t Count;
+    };
+    // A device's providers that are not hidden in one list, a type's in one run, and the runs in the order their
+    // types first come in the register.
+    struct TDevice {
+        Pxd_ns::IBaseDevice* Device;
+        std::vector<TASProviderEntry> Entries;
+        std::vector<TRun> Runs;
+    };
+    const TDevice& Read(Pxd_ns::IBaseDevice& Device);
+
+    std::vector<TDevice> FDevices;
+    // The device asked for last (a tree asks for one device's types in turn).
+    size_t FLast = 0;
     TASMixerSides FSides;
 };
 

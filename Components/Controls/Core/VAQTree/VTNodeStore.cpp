@@ -3,8 +3,27 @@
 
 #include "VAQUtil/VAQInfoFormatter.h"
 
+#include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VAQ_POOL_POISONED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(VAQ_POOL_POISONED)
+#define VAQ_POOL_POISONED 1
+#endif
+#ifdef VAQ_POOL_POISONED
+#include <sanitizer/asan_interface.h>
+// A block that is not in use cannot be touched unnoticed: the address checker treats it as freed.
+#define VAQ_POOL_POISON(Address, Size) ASAN_POISON_MEMORY_REGION(Address, Size)
+#define VAQ_POOL_UNPOISON(Address, Size) ASAN_UNPOISON_MEMORY_REGION(Address, Size)
+#else
+#define VAQ_POOL_POISON(Address, Size) ((void)(Address), (void)(Size))
+#define VAQ_POOL_UNPOISON(Address, Size) ((void)(Address), (void)(Size))
+#endif
 
 namespace Vaqtree_ns {
 
@@ -14,10 +33,58 @@ namespace {
 constexpr size_t NodeDataOffset = (sizeof(TVTNode) + __STDCPP_DEFAULT_NEW_ALIGNMENT__ - 1) /
                                   __STDCPP_DEFAULT_NEW_ALIGNMENT__ * __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
+// The first chunk's blocks, and the most a chunk holds (chunks grow by half up to it).
+constexpr size_t FirstChunkBlocks = 16;
+constexpr size_t MostChunkBlocks = 512;
+// The states a view shows a node by.
+constexpr uint16_t ViewStates =
+    nsInitialized | nsVisible | nsFiltered | nsExpanded | nsHasChildren | nsChildrenInitialized;
+
 } // namespace
 
-void* TVTNode::operator new(size_t Size, size_t DataSize) {
-    return ::operator new(DataSize > 0 ? NodeDataOffset + DataSize : Size);
+void* TVTNodePool::Take(size_t Size) {
+    if (FFree != nullptr) {
+        TFree* Block = FFree;
+        VAQ_POOL_UNPOISON(Block, FBlockSize);
+        FFree = Block->Next;
+        return Block;
+    }
+    if (FNext == FEnd) {
+        // Blocks start where an allocation would: the record behind the node is aligned as one.
+        FBlockSize = (std::max(Size, sizeof(TFree)) + __STDCPP_DEFAULT_NEW_ALIGNMENT__ - 1) /
+                     __STDCPP_DEFAULT_NEW_ALIGNMENT__ * __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+        FChunkBlocks =
+            FChunkBlocks == 0 ? FirstChunkBlocks : std::min(FChunkBlocks + FChunkBlocks / 2, MostChunkBlocks);
+        const size_t Bytes = FBlockSize * FChunkBlocks;
+        FChunks.reserve(FChunks.size() + 1);
+        auto* Chunk = static_cast<uint8_t*>(::operator new(Bytes));
+        FChunks.push_back({Chunk, Bytes});
+        FNext = Chunk;
+        FEnd = Chunk + Bytes;
+        VAQ_POOL_POISON(FNext, FEnd - FNext);
+    }
+    void* Block = FNext;
+    FNext += FBlockSize;
+    VAQ_POOL_UNPOISON(Block, FBlockSize);
+    return Block;
+}
+
+void TVTNodePool::Give(void* Block) noexcept {
+    auto* Free = static_cast<TFree*>(Block);
+    Free->Next = FFree;
+    FFree = Free;
+    VAQ_POOL_POISON(Block, FBlockSize);
+}
+
+void TVTNodePool::Release() noexcept {
+    for (const auto& [Chunk, Bytes] : FChunks) {
+        VAQ_POOL_UNPOISON(Chunk, Bytes);
+        ::operator delete(Chunk);
+    }
+    FChunks.clear();
+    FFree = nullptr;
+    FNext = FEnd = nullptr;
+    FChunkBlocks = 0;
 }
 
 TVTNodeStore::TVTNodeStore(size_t DataSize) : FDataSize(DataSize) {
@@ -28,49 +95,57 @@ TVTNodeStore::~TVTNodeStore() {
     FreeSubtrees(std::move(FRoot.FChildren));
 }
 
-void TVTNodeStore::FreeSubtrees(std::vector<std::unique_ptr<TVTNode>> Pending) {
-    // Deep trees are taken apart without recursion; with a free event children go before their parent.
-    std::vector<std::unique_ptr<TVTNode>> Order;
+void TVTNodeStore::FreeSubtrees(std::vector<TVTNode*> Pending) {
+    // Deep trees are taken apart without recursion; the free event sees children before their parent.
+    std::vector<TVTNode*> Order;
     while (!Pending.empty()) {
-        std::unique_ptr<TVTNode> Node = std::move(Pending.back());
+        TVTNode* Node = Pending.back();
         Pending.pop_back();
-        if (!Node)
+        if (Node == nullptr)
             continue;
-        for (auto& Child : Node->FChildren)
-            if (Child)
-                Pending.push_back(std::move(Child));
-        if (OnFreeNode)
-            Order.push_back(std::move(Node));
+        for (TVTNode* Child : Node->FChildren)
+            if (Child != nullptr)
+                Pending.push_back(Child);
+        Order.push_back(Node);
     }
-    for (auto Node = Order.rbegin(); Node != Order.rend(); ++Node)
-        OnFreeNode(Node->get());
+    if (OnFreeNode)
+        for (auto Node = Order.rbegin(); Node != Order.rend(); ++Node)
+            OnFreeNode(*Node);
+    for (TVTNode* Node : Order) {
+        Node->~TVTNode();
+        FPool.Give(Node);
+    }
 }
 
 bool TVTNodeStore::SetDataSize(size_t Size) {
     if (!FRoot.FChildren.empty())
         return false;
+    // The kept blocks have the old size.
+    FPool.Release();
     FDataSize = Size;
     return true;
 }
 
 TVTNode* TVTNodeStore::Make(TVTNode* Parent, uint32_t Index) {
-    std::unique_ptr<TVTNode>& Slot = Parent->FChildren[Index];
-    if (!Slot) {
-        // The node and its record in one allocation: a large tree makes and frees one block per node.
-        Slot.reset(new (FDataSize) TVTNode());
+    TVTNode*& Slot = Parent->FChildren[Index];
+    if (Slot == nullptr) {
+        ++FViewChanges;
+        // The node and its record in one block of the pool.
+        Slot = new (FPool.Take(FDataSize > 0 ? NodeDataOffset + FDataSize : sizeof(TVTNode))) TVTNode();
         Slot->FParent = Parent;
         Slot->FIndex = Index;
         if (FDataSize > 0) {
-            Slot->FData = reinterpret_cast<uint8_t*>(Slot.get()) + NodeDataOffset;
+            Slot->FData = reinterpret_cast<uint8_t*>(Slot) + NodeDataOffset;
             std::memset(Slot->FData, 0, FDataSize);
         }
     }
-    return Slot.get();
+    return Slot;
 }
 
 void TVTNodeStore::SetChildCount(TVTNode* Node, uint32_t Count) {
     if (Node == nullptr)
         return;
+    ++FViewChanges;
     Node->FStates |= nsChildrenInitialized;
     const uint32_t Now = Node->MadeChildCount();
     if (Count > Now) {
@@ -97,18 +172,19 @@ TVTNode* TVTNodeStore::AddChild(TVTNode* Parent) {
 }
 
 void TVTNodeStore::Remove(TVTNode* Parent, uint32_t First, uint32_t Count) {
+    ++FViewChanges;
     if (OnStructure)
         OnStructure(Parent, First, Count, false, false);
-    std::vector<std::unique_ptr<TVTNode>> Gone;
+    std::vector<TVTNode*> Gone;
     if (First == 0 && Count == Parent->MadeChildCount()) {
         Gone.swap(Parent->FChildren);
     } else {
         const auto From = Parent->FChildren.begin() + First;
-        Gone.assign(std::make_move_iterator(From), std::make_move_iterator(From + Count));
+        Gone.assign(From, From + Count);
         Parent->FChildren.erase(From, From + Count);
     }
-    for (const auto& Node : Gone)
-        if (Node)
+    for (TVTNode* Node : Gone)
+        if (Node != nullptr)
             Node->FStates |= nsDeleting;
     for (uint32_t I = First; I < Parent->MadeChildCount(); ++I)
         if (Parent->FChildren[I])
@@ -142,6 +218,7 @@ void TVTNodeStore::Clear() {
 void TVTNodeStore::InitNode(TVTNode* Node) {
     if (Node == nullptr || Node->Has(nsInitialized))
         return;
+    ++FViewChanges;
     uint16_t States = Node->FStates | nsInitialized;
     if (OnInitNode)
         OnInitNode(Node->FParent == &FRoot ? nullptr : Node->FParent, Node, States);
@@ -154,6 +231,7 @@ void TVTNodeStore::InitChildren(TVTNode* Node) {
     InitNode(Node);
     if (Node->Has(nsChildrenInitialized) || !Node->Has(nsHasChildren))
         return;
+    ++FViewChanges;
     Node->FStates |= nsChildrenInitialized;
     uint32_t Count = 0;
     if (OnInitChildren)
@@ -193,7 +271,11 @@ bool TVTNodeStore::HasChildren(TVTNode* Node) {
 void TVTNodeStore::SetState(TVTNode* Node, uint16_t State, bool On) noexcept {
     if (Node == nullptr)
         return;
-    Node->FStates = On ? static_cast<uint16_t>(Node->FStates | State) : static_cast<uint16_t>(Node->FStates & ~State);
+    const uint16_t States =
+        On ? static_cast<uint16_t>(Node->FStates | State) : static_cast<uint16_t>(Node->FStates & ~State);
+    if (((States ^ Node->FStates) & ViewStates) != 0)
+        ++FViewChanges;
+    Node->FStates = States;
 }
 
 bool TVTNodeStore::IsVisible(TVTNode* Node) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Vaqtree_ns {
@@ -39,27 +40,51 @@ public:
     // The children counted so far (known once the children are initialised); a child's record is made when it is
     // first asked for (null before).
     uint32_t MadeChildCount() const noexcept { return static_cast<uint32_t>(FChildren.size()); }
-    TVTNode* MadeChild(uint32_t Index) const noexcept {
-        return Index < FChildren.size() ? FChildren[Index].get() : nullptr;
-    }
+    TVTNode* MadeChild(uint32_t Index) const noexcept { return Index < FChildren.size() ? FChildren[Index] : nullptr; }
     // The node's data record (null when the store keeps none).
     uint8_t* Data() noexcept { return FData; }
     // The row the view shows the node hidden in (kept by the view).
     bool ViewHidden = false;
 
-    // A node made by the store carries its data record in the same allocation, behind the node.
-    static void operator delete(void* Memory) noexcept { ::operator delete(Memory); }
-
 private:
     friend class TVTNodeStore;
-    // The node with room for a record of DataSize bytes behind it (none for 0).
-    static void* operator new(size_t Size, size_t DataSize);
 
     TVTNode* FParent = nullptr;
     uint32_t FIndex = 0;
     uint16_t FStates = nsVisible;
-    std::vector<std::unique_ptr<TVTNode>> FChildren;
+    // Made by the store, which frees them (null: not made yet).
+    std::vector<TVTNode*> FChildren;
     uint8_t* FData = nullptr;
+};
+
+// The blocks of one store's nodes, each a node with its data record behind it, all of one size: carved from larger
+// chunks, a freed block kept for the next node made, the chunks freed with the store (or when the record size
+// changes). A large tree that is built again and again then neither asks the heap for a block per node nor gives
+// them back one by one.
+class TVTNodePool {
+public:
+    TVTNodePool() = default;
+    ~TVTNodePool() { Release(); }
+    TVTNodePool(const TVTNodePool&) = delete;
+    TVTNodePool& operator=(const TVTNodePool&) = delete;
+
+    // A block of Size bytes (the same size for every block until Release).
+    void* Take(size_t Size);
+    void Give(void* Block) noexcept;
+    // Frees every chunk; no block may still be in use.
+    void Release() noexcept;
+
+private:
+    struct TFree {
+        TFree* Next;
+    };
+    // Each chunk with its size in bytes.
+    std::vector<std::pair<void*, size_t>> FChunks;
+    TFree* FFree = nullptr;
+    uint8_t* FNext = nullptr;
+    uint8_t* FEnd = nullptr;
+    size_t FBlockSize = 0;
+    size_t FChunkBlocks = 0;
 };
 
 class TVTNodeStore {
@@ -149,17 +174,22 @@ public:
     void BeginUpdate();
     void EndUpdate();
     int32_t UpdateCount() const noexcept { return FUpdateCount; }
+    // Moves on with every change of the structure or of a state the view shows a node by (initialised, visible,
+    // filtered, expanded, children): a view in line with the nodes at one count is still in line while it stays.
+    uint64_t ViewChanges() const noexcept { return FViewChanges; }
     // Set while a filter pass runs: nodes are not removed meanwhile.
     bool Filtering = false;
 
 private:
     void Remove(TVTNode* Parent, uint32_t First, uint32_t Count);
-    void FreeSubtrees(std::vector<std::unique_ptr<TVTNode>> Nodes);
+    void FreeSubtrees(std::vector<TVTNode*> Nodes);
     TVTNode* Make(TVTNode* Parent, uint32_t Index);
 
     size_t FDataSize;
+    TVTNodePool FPool;
     TVTNode FRoot;
     int32_t FUpdateCount = 0;
+    uint64_t FViewChanges = 1;
 };
 
 } // namespace Vaqtree_ns

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -109,6 +110,103 @@ TEST(VTNodeStore, DeepTreeGoesWithoutRecursion) {
         Node = Store->AddChild(Node);
     Store.reset();
     SUCCEED();
+}
+
+// The store keeps the blocks of freed nodes for the nodes it makes next: a node made in a freed one's place starts with
+// a zeroed record, and the records of the nodes still there keep their bytes.
+TEST(VTNodeStore, NodesMadeAgainStartZeroedAndTheOthersKeepTheirRecords) {
+    TVTNodeStore Store(40);
+    int Freed = 0;
+    Store.OnFreeNode = [&](TVTNode*) { ++Freed; };
+    auto Fill = [](TVTNode* Node, size_t Size) {
+        for (size_t I = 0; I < Size; ++I)
+            Node->Data()[I] = static_cast<uint8_t>(Node->Index() + I);
+    };
+    auto Filled = [](TVTNode* Node, size_t Size) {
+        for (size_t I = 0; I < Size; ++I)
+            if (Node->Data()[I] != static_cast<uint8_t>(Node->Index() + I))
+                return false;
+        return true;
+    };
+    auto Zeroed = [](TVTNode* Node, size_t Size) {
+        for (size_t I = 0; I < Size; ++I)
+            if (Node->Data()[I] != 0)
+                return false;
+        return true;
+    };
+    Store.SetChildCount(Store.Root(), 300);
+    for (uint32_t I = 0; I < 300; ++I)
+        Fill(Store.Child(Store.Root(), I), 40);
+    // The last 200 go; 150 are made again.
+    Store.SetChildCount(Store.Root(), 100);
+    EXPECT_EQ(Freed, 200);
+    Store.SetChildCount(Store.Root(), 250);
+    for (uint32_t I = 100; I < 250; ++I)
+        EXPECT_TRUE(Zeroed(Store.Child(Store.Root(), I), 40)) << I;
+    for (uint32_t I = 100; I < 250; ++I)
+        Fill(Store.Child(Store.Root(), I), 40);
+    for (uint32_t I = 0; I < 250; ++I)
+        EXPECT_TRUE(Filled(Store.Child(Store.Root(), I), 40)) << I;
+
+    // Emptied, the store takes a larger record, and its nodes do not overlap.
+    Store.Clear();
+    EXPECT_EQ(Freed, 450);
+    ASSERT_TRUE(Store.SetDataSize(200));
+    Store.SetChildCount(Store.Root(), 100);
+    for (uint32_t I = 0; I < 100; ++I) {
+        EXPECT_TRUE(Zeroed(Store.Child(Store.Root(), I), 200)) << I;
+        Fill(Store.Child(Store.Root(), I), 200);
+    }
+    for (uint32_t I = 0; I < 100; ++I)
+        EXPECT_TRUE(Filled(Store.Child(Store.Root(), I), 200)) << I;
+}
+
+// A view brings its rows in line only when the count of view changes moved since; every change of what a view shows
+// must move it, and what a view does not show must not.
+TEST(VTNodeStore, EveryChangeAViewShowsMovesTheViewChangeCount) {
+    TNamedTree Tree;
+    TVTNodeStore& Store = Tree.Store;
+    Store.OnInitNode = [](TVTNode* Parent, TVTNode*, uint16_t& States) {
+        if (Parent == nullptr)
+            States |= nsHasChildren;
+    };
+    Store.OnInitChildren = [](TVTNode*, uint32_t& Count) { Count = 2; };
+    Store.SetChildCount(Store.Root(), 3);
+    TVTNode* A = nullptr;
+    TVTNode* Added = nullptr;
+    const struct {
+        const char* Change;
+        std::function<void()> Run;
+        bool Moves;
+    } Cases[] = {
+        {"first node made and initialised", [&] { A = Store.Child(Store.Root(), 0); }, true},
+        {"its children counted", [&] { Store.ChildCount(A); }, true},
+        {"a child made and initialised", [&] { Store.Child(A, 1); }, true},
+        {"made nodes asked again",
+         [&] {
+             Store.Child(Store.Root(), 0);
+             Store.ChildCount(A);
+             Store.IsNodeShown(A->MadeChild(1));
+             Store.Text(A, 0);
+         },
+         false},
+        {"made invisible", [&] { Store.SetState(A, nsVisible, false); }, true},
+        {"made invisible again", [&] { Store.SetState(A, nsVisible, false); }, false},
+        {"filtered", [&] { Store.SetFiltered(A->MadeChild(1), true); }, true},
+        {"its parents shown", [&] { Store.SetAllParentsVisible(A->MadeChild(1), true); }, true},
+        {"children hidden", [&] { Store.SetAllChildsHidden(A, true); }, true},
+        {"expanded", [&] { Store.SetExpanded(A, true); }, true},
+        {"selected", [&] { Store.SetState(A, nsSelected, true); }, false},
+        {"a child added", [&] { Added = Store.AddChild(nullptr); }, true},
+        {"a node deleted", [&] { Store.DeleteNode(Added); }, true},
+        {"the children cut", [&] { Store.SetChildCount(Store.Root(), 1); }, true},
+        {"cleared", [&] { Store.Clear(); }, true},
+    };
+    for (const auto& Case : Cases) {
+        const uint64_t Before = Store.ViewChanges();
+        Case.Run();
+        EXPECT_EQ(Store.ViewChanges() != Before, Case.Moves) << Case.Change;
+    }
 }
 
 TEST(VTTextFilter, KeepsMatchesWithTheirParentsAndFiltersTheRest) {

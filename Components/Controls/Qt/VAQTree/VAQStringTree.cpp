@@ -235,6 +235,8 @@ void TVAQStringTree::SetColumns(const std::vector<TVTColumn>& Columns) {
     FModel->Reset(false);
     FColumns = Columns;
     FModel->Reset(true);
+    // A reset view is brought in line again, whatever the nodes did meanwhile.
+    FSyncedChanges = 0;
     setHeaderHidden(FColumns.empty());
     // A column is at least as wide as its caption needs in the tree's font (the given widths are measured for a
     // narrower font than the one shown here).
@@ -316,8 +318,12 @@ void TVAQStringTree::Updating(bool Begin) {
 }
 
 void TVAQStringTree::SyncRows() {
-    if (FSyncing)
+    // Rows brought in line with the nodes stay so until a node changes (the view's own expand and collapse change
+    // the nodes too).
+    if (FSyncing || FSyncedChanges == FNodes.ViewChanges())
         return;
+    // What changes while the rows are brought in line (nodes the view's questions initialise) is seen by the next sync.
+    const uint64_t Changes = FNodes.ViewChanges();
     FSyncing = true;
     // Only nodes with records can differ from the view: uninitialised ones are visible and not filtered.
     std::vector<TVTNode*> Pending{FNodes.Root()};
@@ -347,6 +353,7 @@ void TVAQStringTree::SyncRows() {
                 Pending.push_back(Node);
         }
     }
+    FSyncedChanges = Changes;
     FSyncing = false;
 }
 

@@ -172,6 +172,8 @@ private:
     int FContentWidth = -1;
     bool FSizingColumn = false;
     bool FSyncing = false;
+    // The nodes' view changes the rows were last brought in line at (0: never).
+    uint64_t FSyncedChanges = 0;
     std::shared_ptr<IVTEditLink> FEditLink;
     TVTNode* FEditNode = nullptr;
     int32_t FEditColumn = -1;

@@ -934,6 +934,19 @@ bool TRegistry::CanWrite(UnicodeString* reason) const {
 }
 
 void TRegistry::Change(std::u16string_view name, const TValue* value) {
+    const UnicodeString named(name);
+    if (value)
+        ChangeValues({{named, *value}}, false, nullptr);
+    else
+        ChangeValues({}, false, &named);
+}
+
+void TRegistry::WriteValues(const std::vector<std::pair<UnicodeString, TValue>>& values, bool removeOthers) {
+    ChangeValues(values, removeOthers, nullptr);
+}
+
+void TRegistry::ChangeValues(const std::vector<std::pair<UnicodeString, TValue>>& values, bool removeOthers,
+                             const UnicodeString* deleted) {
     RequireWritable();
     std::lock_guard<std::mutex> guard(StoreLock());
     const std::string file = RegistryRootFile(root_);
@@ -941,25 +954,38 @@ void TRegistry::Change(std::u16string_view name, const TValue* value) {
     const auto key = doc->store.find(path_);
     if (key == doc->store.end())
         Fail(Format(u"The registry key %s no longer exists", CurrentPath()));
-    if (value) {
-        const auto same = key->second.find(name);
-        if (same != key->second.end() && same->second == *value) {
-            values_ = key->second; // nothing to change: the file stays as it is
-            return;
-        }
-    } else if (key->second.find(name) == key->second.end()) {
-        Fail(Format(u"The value '%s' does not exist", name));
+    std::vector<UnicodeString> stale;
+    if (deleted) {
+        if (key->second.find(*deleted) == key->second.end())
+            Fail(Format(u"The value '%s' does not exist", *deleted));
+        stale.push_back(*deleted);
+    }
+    if (removeOthers)
+        for (const auto& entry : key->second)
+            if (std::none_of(values.begin(), values.end(),
+                             [&](const auto& value) { return value.first == entry.first; }))
+                stale.push_back(entry.first);
+    std::vector<const std::pair<UnicodeString, TValue>*> changed;
+    for (const auto& value : values) {
+        const auto same = key->second.find(value.first);
+        if (same == key->second.end() || !(same->second == value.second))
+            changed.push_back(&value);
+    }
+    if (stale.empty() && changed.empty()) {
+        values_ = key->second; // nothing to change: the file stays as it is
+        return;
     }
     const TPath path = key->first;
     try {
         doc = Apply(file, root_, *doc, [&](TDocument& d) {
-            if (value)
-                SetValueLine(d, path, name, *value);
-            else
+            for (const UnicodeString& name : stale)
                 DeleteValueLines(d, path, name);
+            for (const auto* value : changed)
+                SetValueLine(d, path, value->first, value->second);
         });
     } catch (const ERegistryException& e) {
-        Fail(Format(u"Failed to set data for '%s': %s", name, UnicodeString::FromUtf8(e.what())));
+        Fail(Format(u"Failed to set data for '%s': %s", changed.empty() ? stale.front() : changed.front()->first,
+                    UnicodeString::FromUtf8(e.what())));
     }
     values_ = doc->store.at(path_);
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -114,10 +115,18 @@ public:
         std::string bytes;                // Binary
         bool operator==(const TValue&) const = default;
     };
+    // Several values of the current key set in one change of the file (each single change rewrites the whole
+    // file): a value stored as given stays as it is, and the file is not written when all are. With removeOthers the
+    // key keeps no value but these. Raises as a single change does, and then changes nothing.
+    void WriteValues(const std::vector<std::pair<UnicodeString, TValue>>& values, bool removeOthers = false);
 
 private:
     std::vector<UnicodeString> Resolve(std::u16string_view key) const;
     void Change(std::u16string_view name, const TValue* value);
+    // Sets the values that differ and removes the deleted one (which must exist) and, with removeOthers, every value
+    // not among them, in one change of the file or none.
+    void ChangeValues(const std::vector<std::pair<UnicodeString, TValue>>& values, bool removeOthers,
+                      const UnicodeString* deleted);
     void RequireWritable() const;
 
     TRegAccess access_;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Plexor_ns {
 
@@ -60,6 +62,22 @@ std::optional<UnicodeString> ReadText(Platform::TRegistry& Store, std::u16string
     } catch (const Platform::ERegistryException&) {
         return std::nullopt;
     }
+}
+
+using TStoredValues = std::vector<std::pair<UnicodeString, Platform::TRegistry::TValue>>;
+
+void AddNumber(TStoredValues& Values, std::u16string_view Name, int32_t Number) {
+    Platform::TRegistry::TValue Value;
+    Value.kind = Platform::TRegistry::TValue::Dword;
+    Value.number = static_cast<uint32_t>(Number);
+    Values.emplace_back(UnicodeString(Name), std::move(Value));
+}
+
+void AddText(TStoredValues& Values, std::u16string_view Name, const UnicodeString& Text) {
+    Platform::TRegistry::TValue Value;
+    Value.kind = Platform::TRegistry::TValue::Sz;
+    Value.text = Text;
+    Values.emplace_back(UnicodeString(Name), std::move(Value));
 }
 
 UnicodeString KeyBelow(std::u16string_view Name) {
@@ -216,15 +234,18 @@ bool TPXConfig::Load() {
 
 bool TPXConfig::Save() {
     bool Saved = ChangeKey(UnicodeString(kPXConfigKey), [&](Platform::TRegistry& Store) {
+        TStoredValues Values;
         for (const TSettingRange& Range : SettingRanges)
-            Store.WriteInteger(Range.Name, GetPropValue<int32_t>(Range.Name));
-        Store.WriteString(u"BackupDir", FBackupDir);
+            AddNumber(Values, Range.Name, GetPropValue<int32_t>(Range.Name));
+        AddText(Values, u"BackupDir", FBackupDir);
+        Store.WriteValues(Values);
     });
+    // The key holds the list and nothing else.
     Saved = Saved && ChangeKey(KeyBelow(u"LRUFiles"), [&](Platform::TRegistry& Store) {
-                for (const UnicodeString& Name : Store.GetValueNames())
-                    Store.DeleteValue(Name);
+                TStoredValues Files;
                 for (size_t Index = 0; Index < FRecentFiles.size(); ++Index)
-                    Store.WriteString(Platform::Format(u"File%d", static_cast<int32_t>(Index)), FRecentFiles[Index]);
+                    AddText(Files, Platform::Format(u"File%d", static_cast<int32_t>(Index)), FRecentFiles[Index]);
+                Store.WriteValues(Files, true);
             });
     return Saved;
 }
@@ -262,11 +283,13 @@ void TPXConfig::SaveFormPlacement(IPXPlacedForm& Form) {
         return;
     const TPXFormPlacement Placement = Form.GetPlacement();
     ChangeKey(KeyBelow(Name), [&](Platform::TRegistry& Store) {
-        Store.WriteInteger(u"Left", Placement.Left);
-        Store.WriteInteger(u"Top", Placement.Top);
-        Store.WriteInteger(u"Right", Placement.Right);
-        Store.WriteInteger(u"Bottom", Placement.Bottom);
-        Store.WriteInteger(u"State", Placement.State);
+        TStoredValues Values;
+        AddNumber(Values, u"Left", Placement.Left);
+        AddNumber(Values, u"Top", Placement.Top);
+        AddNumber(Values, u"Right", Placement.Right);
+        AddNumber(Values, u"Bottom", Placement.Bottom);
+        AddNumber(Values, u"State", Placement.State);
+        Store.WriteValues(Values);
     });
 }
 
@@ -275,10 +298,12 @@ void TPXConfig::SaveControlLayout(std::u16string_view Section, const TPXControlL
         return;
     const UnicodeString Base(Section);
     ChangeKey(UnicodeString(kPXConfigKey), [&](Platform::TRegistry& Store) {
-        Store.WriteInteger(Base + u".L", Layout.L);
-        Store.WriteInteger(Base + u".W", Layout.W);
-        Store.WriteInteger(Base + u".T", Layout.T);
-        Store.WriteInteger(Base + u".H", Layout.H);
+        TStoredValues Values;
+        AddNumber(Values, Base + u".L", Layout.L);
+        AddNumber(Values, Base + u".W", Layout.W);
+        AddNumber(Values, Base + u".T", Layout.T);
+        AddNumber(Values, Base + u".H", Layout.H);
+        Store.WriteValues(Values);
     });
 }
 

@@ -448,6 +448,47 @@ TEST_F(TRegistryFixture, ChangesEditTheirLinesOnly) {
                                    "[\"Software\\\\VAQ\"]\n");
 }
 
+// Several values set together: those that differ are written in one change, the others removed on request; values
+// stored as given need no write, and a change that cannot be written changes none of them.
+TEST_F(TRegistryFixture, SeveralValuesAreWrittenTogether) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(u"Tool", true));
+    reg.WriteString(u"old", u"gone");
+    reg.WriteInteger(u"keep", 1);
+    TRegistry::TValue two;
+    two.kind = TRegistry::TValue::Dword;
+    two.number = 2;
+    TRegistry::TValue text;
+    text.kind = TRegistry::TValue::Sz;
+    text.text = u"x";
+    reg.WriteValues({{u"keep", two}, {u"new", text}});
+    EXPECT_EQ(reg.ReadInteger(u"keep"), 2);
+    EXPECT_EQ(reg.ReadString(u"new"), u"x");
+    EXPECT_EQ(reg.ReadString(u"old"), u"gone");
+    reg.WriteValues({{u"keep", two}, {u"new", text}}, true);
+    EXPECT_EQ(reg.GetValueNames(), (std::vector<UnicodeString>{u"keep", u"new"}));
+    TRegistry other(TRegAccess::Read);
+    ASSERT_TRUE(other.OpenKeyReadOnly(u"Tool"));
+    EXPECT_EQ(other.ReadInteger(u"keep"), 2);
+    EXPECT_FALSE(other.ValueExists(u"old"));
+
+    const std::string before = ReadAll(UserFile());
+    TRegistry::TValue three = two;
+    three.number = 3;
+    {
+        TNoFileWrites failing;
+        EXPECT_NO_THROW(reg.WriteValues({{u"new", text}, {u"keep", two}}, true));
+        EXPECT_THROW(reg.WriteValues({{u"new", text}, {u"keep", three}, {u"more", text}}), ERegistryException);
+        EXPECT_THROW(reg.WriteValues({{u"keep", two}}, true), ERegistryException);
+    }
+    EXPECT_EQ(ReadAll(UserFile()), before);
+    EXPECT_EQ(reg.ReadInteger(u"keep"), 2);
+    EXPECT_FALSE(reg.ValueExists(u"more"));
+    TRegistry reader(TRegAccess::Read);
+    ASSERT_TRUE(reader.OpenKey(u"Tool", false));
+    EXPECT_THROW(reader.WriteValues({{u"keep", three}}), ERegistryException);
+}
+
 TEST_F(TRegistryFixture, WritesKeepTheFileItsLinkAndItsMode) {
     // A settings file that is a link to the user's own file elsewhere: written through, still a link.
     const std::string real = dir + "/elsewhere/real.ini";

@@ -201,6 +201,26 @@ TEST_F(PXConfigTest, RecentFilesAreReadUpToTheCountAndKeptNewestFirst) {
     EXPECT_TRUE(other.GetRecentFiles().empty());
 }
 
+// A save leaves the recent-files key holding the list alone, under the list's names: values of another type, beyond
+// the list or of other names go.
+TEST_F(PXConfigTest, TheRecentFilesKeyHoldsTheListAloneAfterASave) {
+    Store(Key(), [](Platform::TRegistry& r) { r.WriteInteger(u"LRUFileCount", 3); });
+    Store(Key(u"LRUFiles"), [](Platform::TRegistry& r) {
+        r.WriteString(u"File0", u"/a.vp10");
+        r.WriteInteger(u"File1", 5);
+        r.WriteString(u"File7", u"/stale.vp10");
+        r.WriteString(u"Other", u"x");
+    });
+    TPXConfig config;
+    ASSERT_TRUE(config.Load());
+    config.AddRecentFile(u"/b.vp10");
+    Platform::TRegistry registry(Platform::TRegAccess::Read);
+    ASSERT_TRUE(registry.OpenKeyReadOnly(Key(u"LRUFiles")));
+    EXPECT_EQ(registry.GetValueNames(), (std::vector<UnicodeString>{u"File0", u"File1"}));
+    EXPECT_EQ(registry.ReadString(u"File0"), u"/b.vp10");
+    EXPECT_EQ(registry.ReadString(u"File1"), u"/a.vp10");
+}
+
 TEST_F(PXConfigTest, PlacementsAndLayoutsAreKeptUnderTheirNames) {
     TPXConfig config;
     TForm form;

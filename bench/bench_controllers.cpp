@@ -7,6 +7,7 @@
 #include "Shared/Services/VAQAppBase.h"
 #include "Shared/Services/VAQServiceThreads.h"
 #include "Shared/Services/VAQServiceThreadsCount.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/DataObjectsIntf.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Edit/ObjectTags.h"
@@ -34,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -278,7 +280,8 @@ BENCHMARK(BM_DigitalLevelAction)->UseManualTime()->Iterations(30)->Unit(benchmar
 
 // ---- The signal list of a device of 2,048 signals (32 units of 64 channels): the rows shown against listing the
 // port signals into a plain list (target: within 1.5x), and every row complete on two workers against reading the
-// same texts in a plain loop on one thread (target: within 1.0x).
+// same texts in a plain loop on one thread (target: within 1.0x). Each prints after it the floor that the fill's own
+// work puts under it ("floor of ..."), measured in the same run.
 namespace {
 
 constexpr uint32_t kSignalUnits = 32;
@@ -335,8 +338,71 @@ uint32_t PlainSignalList(Pxd_ns::IIOConfig& Config) {
     return Config.ListPortSignals(Pxd_ns::TUnitItemAddr(), &List, kAllSignals);
 }
 
+// A job that does nothing: what a row's job costs the thread that makes and pushes it.
+class TEmptyJob : public Vaqsvc_threads::TQueuedJob {
+public:
+    using TQueuedJob::TQueuedJob;
+    void DoTheWork() override {}
+    void Free() override { delete this; }
+    bool AutoFree() override { return true; }
+};
+
+// What a fill of the rows cannot go below, as plain code: the device's signal listing into a temporary list; for each
+// signal its unit, a node (kept from the round before, as the controller keeps its nodes) given the signal and its key,
+// the row that holds the node under its name, and a job made for the node and pushed into the queue (64 at a time);
+// and the channel's own display order looked up by name (its unit's once per unit where it has none). Answers the
+// bundle of the jobs, which the caller cancels.
+class TFillFloor {
+public:
+    // Without DisplayOrder the display orders are left out, to show what their lookups by name cost.
+    uint32_t Fill(Pxd_ns::IIOConfig& Config, Vaqsvc_threads::IJobQueue& Queue, uint8_t DeviceID,
+                  bool DisplayOrder = true) {
+        Bo_ns::TObjectsList Signals(nullptr, u"TmpObjs");
+        Config.ListPortSignals(Pxd_ns::TUnitItemAddr(), &Signals, kAllSignals);
+        Bo_ns::TObjectsList Rows(nullptr, u"Rows");
+        const UnicodeString RowName(u"IOUnitSignal");
+        const uint32_t Bundle = Queue.NewBundle();
+        std::vector<Vaqsvc_threads::IThreadedJob*> Jobs;
+        Bo_ns::IVAQPropertyManager* LastParent = nullptr;
+        size_t At = 0;
+        for (const Bo_ns::TListObject& Entry : Signals) {
+            auto* Object = Bo_ns::MemoCast<Pxd_ns::IPXObject>(Entry.GetEditObject());
+            Pxd_ns::IIOUnit* Unit = Object->GetIOUnit();
+            const auto SignalID = static_cast<uint16_t>(Object->AsBlockObject()->GetID());
+            if (At == FNodes.size())
+                FNodes.push_back(std::make_unique<Pxd_ns::TIOUnitSignalNode>());
+            Pxd_ns::TIOUnitSignalNode& Node = *FNodes[At++];
+            Node.SetRefObject(Object);
+            Pxd_ns::TUnitItemKey Key;
+            Key.DeviceID = DeviceID;
+            Key.UnitID = Unit != nullptr ? static_cast<uint16_t>(Unit->GetUnitBlockID()) : 0;
+            Key.PortOrItem = SignalID;
+            Node.SetKey(Key);
+            Rows.push_back(Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(&Node), SignalID, RowName));
+            Jobs.push_back(new TEmptyJob(&Queue));
+            if (Jobs.size() == 64) {
+                Queue.PushAll(Jobs, Bundle);
+                Jobs.clear();
+            }
+            if (auto* Channel = DisplayOrder ? Bo_ns::MemoCast<Pxd_ns::TIOChannel>(Entry.GetEditObject()) : nullptr) {
+                Bo_ns::IVAQPropertyManager* Props = Channel->AsPropertyManager();
+                if (!Props->FindProperty(u"DisplayOrder", false).IsValid() && Props->GetParentManager() != LastParent) {
+                    LastParent = Props->GetParentManager();
+                    benchmark::DoNotOptimize(LastParent->FindProperty(u"DisplayOrder").IsValid());
+                }
+            }
+        }
+        Queue.PushAll(Jobs, Bundle);
+        return Bundle;
+    }
+
+private:
+    std::vector<std::unique_ptr<Pxd_ns::TIOUnitSignalNode>> FNodes;
+};
+
 // Each round: the rows shown (the fill on the calling thread, its jobs pushed for the workers) and the plain listing,
-// in turn on the thread's CPU clock. The jobs of a round are cancelled before the next, untimed.
+// in turn on the thread's CPU clock. The jobs of a round are cancelled before the next, untimed. Then the floor: the
+// fill's own work as plain code (TFillFloor) against the plain listing, and the rows shown against it, in turn.
 void BM_SignalRowsShown(benchmark::State& State) {
     Pxd_ns::IIOConfig* Config = SignalsConfig();
     auto Controller = SignalsController();
@@ -347,8 +413,52 @@ void BM_SignalRowsShown(benchmark::State& State) {
     Controller->CancelInitJobs();
     State.counters["rows"] = Controller->GetObjectCount();
     State.counters["listed"] = Listed;
+
+    Vaqsvc_threads::IJobQueue& Queue = *SignalsBench().Threads->GetJobQueue();
+    const auto DeviceID = static_cast<uint8_t>(SignalsBench().Device->GetDeviceID());
+    TFillFloor Floor;
+    std::vector<double> FloorToPlain, ShownToFloor, FloorTimes, UnorderedToPlain;
+    bool FloorFirst = true;
+    for (int Round = 0; Round < 20; ++Round) {
+        uint32_t Bundle = 0;
+        double FloorTime = 0, Plain = 0;
+        BenchAlternate::InTurn(
+            FloorFirst,
+            [&] {
+                FloorTime = BenchAlternate::Seconds([&] { Bundle = Floor.Fill(*Config, Queue, DeviceID); });
+                Queue.CancelBundle(Bundle, 0, nullptr);
+            },
+            [&] { Plain = BenchAlternate::Seconds([&] { benchmark::DoNotOptimize(PlainSignalList(*Config)); }); });
+        const double Shown = BenchAlternate::Seconds([&] { Controller->UpdateObjectsList(); });
+        Controller->CancelInitJobs();
+        const double Unordered = BenchAlternate::Seconds([&] { Bundle = Floor.Fill(*Config, Queue, DeviceID, false); });
+        Queue.CancelBundle(Bundle, 0, nullptr);
+        FloorTimes.push_back(FloorTime);
+        FloorToPlain.push_back(FloorTime / Plain);
+        ShownToFloor.push_back(Shown / FloorTime);
+        UnorderedToPlain.push_back(Unordered / Plain);
+    }
+    std::printf("floor of the rows shown (listing, unit, node and key, named row, pushed job, display order per "
+                "signal) / plain listing: %.2fx (%.3f ms), of which without the display orders looked up by name "
+                "%.2fx; rows shown / that floor: %.2fx (medians of 20 rounds)\n",
+                BenchAlternate::Median(FloorToPlain), BenchAlternate::Median(FloorTimes) * 1e3,
+                BenchAlternate::Median(UnorderedToPlain), BenchAlternate::Median(ShownToFloor));
 }
 BENCHMARK(BM_SignalRowsShown)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// A channel's source text and its mute mark: the mute logics of its first output routing (the second's for a stereo
+// channel without a first).
+size_t SourceAndMute(Pxd_ns::TIOChannel& Channel) {
+    size_t Length = Channel.AsPropertyManager()->GetPropText(u"Source", nullptr, u"").size();
+    const bool Output = Channel.IsOutputChannel();
+    Pxd_ns::IOutputRouting* Routing = Output ? Channel.GetOutputRouting(0) : nullptr;
+    if (Routing == nullptr && Output && Channel.GetAudioFormat() == 1)
+        Routing = Channel.GetOutputRouting(1);
+    Pxd_ns::IPXObject* Object = Routing != nullptr ? Routing->GetRoutingPXObject() : nullptr;
+    if (Object != nullptr && Object->AsPropertyManager()->HasProperty(u"MuteLogics"))
+        Length += (Object->AsPropertyManager()->GetPropValue<uint32_t>(u"MuteLogics") & 0xFF) != 0 ? 1 : 0;
+    return Length;
+}
 
 // The texts of every row, read in a plain loop on one thread: a channel's hardware label with its unit, its label,
 // its format, its source, the mute logics of its first output routing (the second's for a stereo channel without a
@@ -360,16 +470,18 @@ size_t PlainSignalTexts(const Bo_ns::TObjectsList& List) {
             Length += Channel->GetLabelText(true).size();
             Length += Channel->GetName().size();
             Length += Channel->GetAudioFormat() == 1 ? 6 : 4;
-            Length += Channel->AsPropertyManager()->GetPropText(u"Source", nullptr, u"").size();
-            const bool Output = Channel->IsOutputChannel();
-            Pxd_ns::IOutputRouting* Routing = Output ? Channel->GetOutputRouting(0) : nullptr;
-            if (Routing == nullptr && Output && Channel->GetAudioFormat() == 1)
-                Routing = Channel->GetOutputRouting(1);
-            Pxd_ns::IPXObject* Object = Routing != nullptr ? Routing->GetRoutingPXObject() : nullptr;
-            if (Object != nullptr && Object->AsPropertyManager()->HasProperty(u"MuteLogics"))
-                Length += (Object->AsPropertyManager()->GetPropValue<uint32_t>(u"MuteLogics") & 0xFF) != 0 ? 1 : 0;
+            Length += SourceAndMute(*Channel);
             Length += Channel->GetDeviceLink() != nullptr ? 6 : 0;
         }
+    return Length;
+}
+
+// The source and mute texts of every channel of the list, in a plain loop: what the editing thread reads itself.
+size_t PlainSourceAndMuteTexts(const Bo_ns::TObjectsList& List) {
+    size_t Length = 0;
+    for (const Bo_ns::TListObject& Entry : List)
+        if (auto* Channel = dynamic_cast<Pxd_ns::TIOChannel*>(Entry.GetEditObject()))
+            Length += SourceAndMute(*Channel);
     return Length;
 }
 
@@ -413,6 +525,41 @@ void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
     State.counters["fill_ms"] = Fill / Rounds * 1e3;
     State.counters["jobs_ms"] = Jobs / Rounds * 1e3;
     State.counters["editing_ms"] = Editing / Rounds * 1e3;
+
+    // The floor while the editing thread reads the source and mute texts itself: the fill's own work as plain code
+    // (TFillFloor, the jobs it pushes cancelled untimed) and those texts in a plain loop, against the plain loop of
+    // every text, in turn on the steady clock.
+    const auto DeviceID = static_cast<uint8_t>(SignalsBench().Device->GetDeviceID());
+    TFillFloor Floor;
+    std::vector<double> FloorToPlain, FillTimes, TextTimes, PlainTimes;
+    bool FloorFirst = true;
+    for (int Round = 0; Round < 20; ++Round) {
+        double FillTime = 0, TextTime = 0, PlainTime = 0;
+        BenchAlternate::InTurn(
+            FloorFirst,
+            [&] {
+                double Start = BenchAlternate::WallSeconds();
+                const uint32_t Bundle = Floor.Fill(*Config, *Queue, DeviceID);
+                FillTime = BenchAlternate::WallSeconds() - Start;
+                Queue->CancelBundle(Bundle, 0, nullptr);
+                Start = BenchAlternate::WallSeconds();
+                benchmark::DoNotOptimize(PlainSourceAndMuteTexts(List));
+                TextTime = BenchAlternate::WallSeconds() - Start;
+            },
+            [&] {
+                const double Start = BenchAlternate::WallSeconds();
+                benchmark::DoNotOptimize(PlainSignalTexts(List));
+                PlainTime = BenchAlternate::WallSeconds() - Start;
+            });
+        FillTimes.push_back(FillTime);
+        TextTimes.push_back(TextTime);
+        PlainTimes.push_back(PlainTime);
+        FloorToPlain.push_back((FillTime + TextTime) / PlainTime);
+    }
+    std::printf("floor of every row complete (the fill's own work %.3f ms + the editing thread's source and mute texts "
+                "%.3f ms) / plain loop (%.3f ms): %.2fx (medians of 20 rounds)\n",
+                BenchAlternate::Median(FillTimes) * 1e3, BenchAlternate::Median(TextTimes) * 1e3,
+                BenchAlternate::Median(PlainTimes) * 1e3, BenchAlternate::Median(FloorToPlain));
 }
 BENCHMARK(BM_SignalRowsCompleteOnTwoWorkers)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 

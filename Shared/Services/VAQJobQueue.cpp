@@ -66,29 +66,67 @@ bool TJobQueue::Push(IThreadedJob* job, uint32_t bundle) {
                                           u"TJobQueue::Push", job->GetName());
         return false;
     }
-    bool refused = false;
-    {
-        const std::unique_lock<std::mutex> l = LockBriefly();
-        if (stopping_) {
-            refused = true;
-        } else {
-            BundleFor(bundle).waiting.push_back(job);
-            waitingTotal_.fetch_add(1);
-        }
-    }
-    if (refused) {
+    if (!Append({&job, 1}, bundle)) {
         Vaqinfo_ns::InfoFormatter().Print(kLogQueueError,
                                           u"%s - the queue is shutting down, Job(%S) refused for bundle(%u)",
                                           u"TJobQueue::Push", job->GetName(), bundle);
         return false;
     }
+    Added(bundle, u"TJobQueue::Push");
+    return true;
+}
+
+bool TJobQueue::PushAll(std::span<IThreadedJob* const> jobs, uint32_t bundle) {
+    if (jobs.empty())
+        return true;
+    const auto count = static_cast<uint32_t>(jobs.size());
+    if (std::find(jobs.begin(), jobs.end(), nullptr) != jobs.end()) {
+        Vaqinfo_ns::InfoFormatter().Print(kLogQueueError, u"%s - refused %u Jobs with a null Job for bundle(%u)",
+                                          u"TJobQueue::PushAll", count, bundle);
+        return false;
+    }
+    if (bundle == 0) {
+        Vaqinfo_ns::InfoFormatter().Print(kLogQueueError, u"%s - refused %u Jobs for bundle(0), which names no bundle",
+                                          u"TJobQueue::PushAll", count);
+        return false;
+    }
+    if (!Append(jobs, bundle)) {
+        Vaqinfo_ns::InfoFormatter().Print(kLogQueueError,
+                                          u"%s - the queue is shutting down, %u Jobs refused for bundle(%u)",
+                                          u"TJobQueue::PushAll", count, bundle);
+        return false;
+    }
+    // One wake-up for all: a worker that takes some of them wakes the next while more wait.
+    Added(bundle, u"TJobQueue::PushAll");
+    return true;
+}
+
+bool TJobQueue::Append(std::span<IThreadedJob* const> jobs, uint32_t bundle) {
+    const std::unique_lock<std::mutex> l = LockBriefly();
+    if (stopping_)
+        return false;
+    TWaitingJobs& waiting = BundleFor(bundle).waiting;
+    // All or none: the room is made before the first job goes in, and a bundle entry made for them
+    // goes again when there is none.
+    try {
+        waiting.reserve_back(jobs.size());
+    } catch (...) {
+        EraseIfIdle(bundles_.find(bundle));
+        throw;
+    }
+    for (IThreadedJob* job : jobs)
+        waiting.push_back(job);
+    waitingTotal_.fetch_add(jobs.size());
+    return true;
+}
+
+void TJobQueue::Added(uint32_t bundle, const char16_t* caller) {
     if (manager_->GetCount() == 0) {
-        // A pool without workers stays so: the job waits until the bundle is cancelled.
-        Vaqinfo_ns::InfoFormatter().Print(kLogQueueWarn, u"%s - Failed to acquire Jobber for bundle(%u)",
-                                          u"TJobQueue::Push", bundle);
+        // A pool without workers stays so: the jobs wait until the bundle is cancelled.
+        Vaqinfo_ns::InfoFormatter().Print(kLogQueueWarn, u"%s - Failed to acquire Jobber for bundle(%u)", caller,
+                                          bundle);
     }
     manager_->JobsAdded();
-    return true;
 }
 
 int TJobQueue::Size(uint32_t bundle) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace Vaqsvc_threads {
@@ -24,6 +25,10 @@ public:
     // A null job, bundle id 0 and a push after the queue began to shut down are refused (false,
     // logged); the job then stays with the caller.
     virtual bool Push(IThreadedJob* job, uint32_t bundle) = 0;
+    // Appends the jobs to the bundle in their order, as many pushes would, but wakes the pool once
+    // for all of them. Refused as Push refuses (a null job among them, bundle 0, the shut-down),
+    // then none is taken and all stay with the caller. No jobs: true.
+    virtual bool PushAll(std::span<IThreadedJob* const> jobs, uint32_t bundle) = 0;
     // Id 0: the number of bundles that still hold waiting or running jobs. Otherwise the number
     // of waiting jobs of that bundle (0 for a bundle the queue does not know).
     virtual int Size(uint32_t bundle) = 0;
@@ -89,6 +94,11 @@ public:
         data_[--head_] = job;
     }
     void clear() noexcept { head_ = tail_ = 0; }
+    // Room for count more at the end, so that as many push_back calls cannot throw.
+    void reserve_back(size_t count) {
+        while (capacity_ - tail_ < count)
+            MakeRoom();
+    }
     // Empties the list and gives back a run of pointers it had to allocate.
     void release() noexcept {
         if (data_ != inline_)
@@ -143,6 +153,7 @@ public:
 
     uint32_t NewBundle() override;
     bool Push(IThreadedJob* job, uint32_t bundle) override;
+    bool PushAll(std::span<IThreadedJob* const> jobs, uint32_t bundle) override;
     int Size(uint32_t bundle) override;
     void WaitForBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) override;
     void CancelBundle(uint32_t bundle, uint32_t sleepMs, std::atomic<int32_t>* counter) override;
@@ -170,6 +181,10 @@ private:
     void RunJobs(TJobBatch& batch, TJobber& worker) override;
     void EndJobs(TJobBatch& batch) override;
 
+    // Appends the jobs to the bundle, all or none: false once the queue shuts down.
+    bool Append(std::span<IThreadedJob* const> jobs, uint32_t bundle);
+    // After jobs were appended: wakes the pool (logs a pool without workers).
+    void Added(uint32_t bundle, const char16_t* caller);
     // Counts n jobs of the bundle as ended. Called after they have been destroyed.
     void JobsEnded(uint32_t bundle, int n);
     // Takes the first waiting job of the bundle and counts it in flight; null when none waits.

@@ -54,6 +54,8 @@ constexpr size_t kKindWord = TIOUnitSignalNode::KindWord;
 // the output routings of the device's audio, which the GUI thread adds and deletes without the unit list's lock that
 // a worker holds: a worker leaves both texts to the GUI thread.
 constexpr size_t kSourcePendingWord = 2;
+// The jobs of a fill pushed into the queue at once.
+constexpr size_t kJobsPerPush = 64;
 
 // The node's state word, shared between the GUI thread and the workers.
 std::atomic_ref<uint32_t> StateOf(TCtrlIOUnitBrowseData& Node) {
@@ -223,6 +225,23 @@ bool TVAQEditCtrlIOUnitSignals::PushInitJob(TCtrlIOUnitBrowseData* Node) {
     return true;
 }
 
+void TVAQEditCtrlIOUnitSignals::PushInitJobs(std::vector<Vaqsvc_threads::IThreadedJob*>& Jobs) {
+    Vaqsvc_threads::IJobQueue* const Target = Jobs.empty() ? nullptr : Queue();
+    const uint32_t Bundle = FInitBundle.load();
+    if (Target == nullptr || Bundle == 0 || !Target->PushAll(Jobs, Bundle))
+        DropInitJobs(Jobs);
+    Jobs.clear();
+}
+
+void TVAQEditCtrlIOUnitSignals::DropInitJobs(std::vector<Vaqsvc_threads::IThreadedJob*>& Jobs) noexcept {
+    for (Vaqsvc_threads::IThreadedJob* Job : Jobs) {
+        auto* Own = static_cast<TInitNodeJob*>(Job);
+        StateOf(*Own->Node()).store(sigQueued);
+        delete Own;
+    }
+    Jobs.clear();
+}
+
 uint32_t TVAQEditCtrlIOUnitSignals::NodeState(const TCtrlIOUnitBrowseData& Node) {
     return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(Node.CallbackData)).load();
 }
@@ -286,6 +305,16 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
         return Node;
     };
     FNodeDevice = Device;
+    // The jobs of the rows go to the queue a few dozen at a time: the workers start on the first rows while the rest
+    // are made, and are woken once per handful rather than once per row. Jobs not pushed when the fill fails go with
+    // it, and their rows wait for the GUI thread.
+    std::vector<Vaqsvc_threads::IThreadedJob*> Pending;
+    Pending.reserve(kJobsPerPush);
+    struct TDropPending {
+        TVAQEditCtrlIOUnitSignals& Controller;
+        std::vector<Vaqsvc_threads::IThreadedJob*>& Jobs;
+        ~TDropPending() { Controller.DropInitJobs(Jobs); }
+    } DropPending{*this, Pending};
     const UnicodeString RowName(u"IOUnitSignal");
     IIOUnit* const ContextUnit = GetContextUnit();
     for (const TListObject& Entry : Signals) {
@@ -320,9 +349,15 @@ void TVAQEditCtrlIOUnitSignals::OnFillObjectsList(TObjectsList& List) {
         TCtrlIOUnitBrowseData* Raw = Node.get();
         FNodes.push_back(std::move(Node));
         List.push_back(TListObject(static_cast<IVAQEditObject*>(Raw), SignalID, RowName));
-        if (!PushInitJob(Raw))
+        if (Jobs == nullptr) {
             StateOf(*Raw).store(sigQueued);
+            continue;
+        }
+        Pending.push_back(new TInitNodeJob(Jobs, Raw, this));
+        if (Pending.size() == kJobsPerPush)
+            PushInitJobs(Pending);
     }
+    PushInitJobs(Pending);
 }
 
 IVAQEditObject* TVAQEditCtrlIOUnitSignals::FindSignal(const TCtrlIOUnitBrowseData& Node) {

@@ -59,6 +59,7 @@ public:
     void Free() override { delete this; }
     bool AutoFree() override { return true; }
     AnsiString GetName() override { return AnsiString("TInitNodeJob"); }
+    Px_ctrls::TCtrlIOUnitBrowseData* Node() const noexcept { return FNode; }
 
 private:
     Px_ctrls::TCtrlIOUnitBrowseData* FNode;
@@ -166,6 +167,11 @@ private:
     Vaqsvc_threads::IJobQueue* Queue() const;
     // Pushes a job for the node under the controller's bundle; false when the queue took none.
     bool PushInitJob(Px_ctrls::TCtrlIOUnitBrowseData* Node);
+    // Pushes the jobs made for the nodes of a fill under the controller's bundle in one go and empties the list; the
+    // nodes of jobs the queue refused wait for the GUI thread.
+    void PushInitJobs(std::vector<Vaqsvc_threads::IThreadedJob*>& Jobs);
+    // Deletes jobs that were never pushed and empties the list; their nodes wait for the GUI thread.
+    void DropInitJobs(std::vector<Vaqsvc_threads::IThreadedJob*>& Jobs) noexcept;
     // Fills the node's texts from the signal (the node is in state "filling").
     void FillNode(Px_ctrls::TCtrlIOUnitBrowseData& Node);
     void FillChannelNode(Px_ctrls::TCtrlIOUnitBrowseData& Node, TIOChannel& Channel);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 // This file's own names, apart from those of the other test files built with it.
@@ -103,6 +104,106 @@ TEST_F(JobsQueue, PushRefusesBundleZeroAndNullJobs) {
     EXPECT_EQ(log.runs.load(), 0);
     EXPECT_EQ(log.frees.load(), 0); // a refused job stays with the caller
     job->Free();
+}
+
+TEST_F(JobsQueue, PushAllTakesEveryJobWithOneWakeUpOrNone) {
+    TLogCapture capture;
+    TAbsentWorkerManager manager;
+    auto* queue = new TJobQueue(&manager);
+    TJobLog log;
+    const uint32_t bundle = queue->NewBundle();
+    std::vector<IThreadedJob*> jobs{new TTestJob(log), new TTestJob(log), new TTestJob(log)};
+    ASSERT_TRUE(queue->PushAll(jobs, bundle));
+    EXPECT_EQ(queue->Size(bundle), 3);
+    EXPECT_EQ(manager.added.load(), 1);
+    ASSERT_TRUE(queue->PushAll({}, bundle));
+    EXPECT_EQ(manager.added.load(), 1);
+
+    // Refused whole: the jobs stay with the caller, none waits, no worker is woken.
+    std::vector<IThreadedJob*> refused{new TTestJob(log), nullptr, new TTestJob(log)};
+    EXPECT_FALSE(queue->PushAll(refused, bundle));
+    refused.erase(refused.begin() + 1);
+    EXPECT_FALSE(queue->PushAll(refused, 0));
+    EXPECT_EQ(queue->Size(bundle), 3);
+    EXPECT_EQ(queue->Size(0), 1);
+    EXPECT_EQ(manager.added.load(), 1);
+    EXPECT_TRUE(capture.Contains(u"TJobQueue::PushAll - refused 3 Jobs with a null Job for bundle("));
+    EXPECT_TRUE(capture.Contains(u"TJobQueue::PushAll - refused 2 Jobs for bundle(0), which names no bundle"));
+    EXPECT_EQ(log.frees.load(), 0);
+    for (IThreadedJob* job : refused)
+        job->Free();
+
+    // Cancelled: the five destroyed without running.
+    queue->CancelBundle(bundle, 1, nullptr);
+    EXPECT_EQ(std::tuple(log.runs.load(), log.frees.load(), log.live.load()), std::tuple(0, 5, 0));
+    queue->Free();
+}
+
+// Jobs pushed one by one and many at once, into a bundle whose waiting list has already grown and given up
+// its front: they run in the order they were pushed.
+TEST_F(JobsQueue, PushAllKeepsThePushOrder) {
+    TPool pool(1);
+    TJobLog log;
+    TGate gate;
+    OccupyWorkers(pool, 1, log, gate, pool.queue->NewBundle());
+    TRunOrder run(log);
+    const uint32_t bundle = pool.queue->NewBundle();
+    std::vector<int> expected;
+    int next = 1;
+    auto pushAll = [&](int count) {
+        std::vector<IThreadedJob*> jobs;
+        for (int i = 0; i < count; ++i, ++next) {
+            jobs.push_back(run.Job(next));
+            expected.push_back(next);
+        }
+        ASSERT_TRUE(pool.queue->PushAll(jobs, bundle));
+    };
+    auto pushOne = [&] {
+        ASSERT_TRUE(pool.queue->Push(run.Job(next), bundle));
+        expected.push_back(next++);
+    };
+    pushOne();
+    pushAll(3);
+    pushAll(40);
+    pushOne();
+    pushAll(1);
+    gate.Open();
+    pool.queue->WaitForBundle(bundle, 1, nullptr);
+    EXPECT_EQ(run.order, expected);
+    EXPECT_EQ(log.runs.load(), 1 + 46);
+    EXPECT_EQ(log.live.load(), 0);
+}
+
+// Threads push their bundles in runs of many jobs onto two workers that take them meanwhile: every job runs once and
+// is freed once.
+TEST_F(JobsQueue, JobsPushedManyAtOnceRunExactlyOnce) {
+    constexpr int kThreads = 4, kBundles = 10, kJobs = 100, kRun = 16;
+    TPool pool(2);
+    std::vector<TJobLog> logs(kThreads);
+    std::vector<std::future<void>> pushers;
+    for (int t = 0; t < kThreads; ++t)
+        pushers.push_back(std::async(std::launch::async, [&, t] {
+            for (int b = 0; b < kBundles; ++b) {
+                const uint32_t bundle = pool.queue->NewBundle();
+                std::vector<IThreadedJob*> jobs;
+                for (int j = 0; j < kJobs; ++j) {
+                    jobs.push_back(new TTestJob(logs[size_t(t)]));
+                    if (jobs.size() == kRun || j + 1 == kJobs) {
+                        EXPECT_TRUE(pool.queue->PushAll(jobs, bundle));
+                        jobs.clear();
+                    }
+                }
+                pool.queue->WaitForBundle(bundle, 0, nullptr);
+                EXPECT_EQ(logs[size_t(t)].frees.load(), (b + 1) * kJobs);
+            }
+        }));
+    for (auto& p : pushers)
+        ASSERT_TRUE(Ready(p));
+    for (const TJobLog& log : logs) {
+        EXPECT_EQ(log.runs.load(), kBundles * kJobs);
+        EXPECT_EQ(log.live.load(), 0);
+    }
+    EXPECT_EQ(pool.queue->Size(0), 0);
 }
 
 TEST_F(JobsQueue, SizesWhileEveryWorkerIsBusy) {
@@ -650,7 +751,15 @@ TEST(JobsWaitingList, AnswersAsADoubleEndedQueueThroughRandomWork) {
         } else if (op < 15) {
             list.push_front(job);
             plain.push_front(job);
-        } else if (random() % 50 == 0) {
+        } else if (random() % 2 == 0) {
+            // Room made ahead for a run of jobs pushed at once.
+            const size_t run = random() % 12;
+            list.reserve_back(run);
+            for (size_t i = 0; i < run; ++i) {
+                list.push_back(job);
+                plain.push_back(job);
+            }
+        } else if (random() % 25 == 0) {
             list.clear();
             plain.clear();
         }

@@ -14,6 +14,8 @@ namespace unitkeycarriertests {
 namespace {
 
 using namespace unitsettest;
+// The model's key, also where a test file of the same batch declares a key class of its own.
+using Pxd_ns::TKey;
 
 inline constexpr uint32_t StripsType = 6030;
 inline constexpr uint32_t ComboType14 = 6031;

@@ -4,6 +4,8 @@
 // page set in one project, opened again, found valid, saved again to the same bytes. The program's start alone makes
 // the pages; a save cancelled writes nothing; an open over the shown wizard is harmless.
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorBase.h"
+#include "Components/Controls/VAQObjectEditor/Qt/VAQEditorContainer.h"
 #include "FlowDriver.h"
 #include "FlowRun.h"
 #include "Plexor/EditorFrames/Qt/ConsoleWizFrm.h"
@@ -12,6 +14,7 @@
 #include "Plexor/EditorFrames/Qt/MixerRestrictionsFrm.h"
 #include "Plexor/EditorFrames/Qt/PanelOptionsFrmNet.h"
 #include "Plexor/PX5App.h"
+#include "Plexor/Windows/BaseFrame.h"
 #include "Plexor/Windows/PXMainForm.h"
 #include "Plexor/Windows/PXSubFrames.h"
 #include "Plexor/WizardFrms/Qt/WizPXAuth.h"
@@ -23,6 +26,7 @@
 #include "Plexor/WizardFrms/Qt/WizPXSysSettings.h"
 #include "Plexor/WizardFrms/Qt/WizPXTalkback.h"
 #include "Plexor/WizardFrms/Qt/WizTXSwitch.h"
+#include "Plexor/WizardFrms/Qt/WizardBase.h"
 #include "Plexor/WizardFrms/Qt/WizardFrm.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -31,6 +35,8 @@
 #include "VAQPXData/Intf/DeviceIntf.h"
 #include "VAQPXData/Intf/PXProjectIntf.h"
 #include "VAQPXData/Intf/WizardIntf.h"
+#include "VAQPXLogic/Framework/ECFactory.h"
+#include "VAQPXLogic/Framework/EditControllerBase.h"
 #include "VAQUtil/VAQInfoFormatter.h"
 #include "WizardFlowSupport.h"
 
@@ -54,6 +60,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -449,6 +456,88 @@ Bo_ns::IUndoManager* UndoOf(TFlowDriver& Driver) {
 // The program's log switched on: its messages and warnings, and the results of the wizard's checks.
 const std::vector<std::string> WithLog{"-debug:0x2105", "-file:flow"};
 
+// The editors of an editor tree below Editor: how many, and the labels of those the program made as read-only fields
+// because it knows no editor kind of their definition's name ("EditorType-... NOT found ...").
+void CountEditors(const Vaqobjecteditor_ns::TVAQEditorBase& Editor, int& Count, QStringList& Unknown) {
+    for (const Vaqobjecteditor_ns::TVAQEditorBase* Child : Editor.GetChildren()) {
+        if (Child == nullptr)
+            continue;
+        ++Count;
+        if (Child->GetLabelText().Pos(u"NOT found") > 0)
+            Unknown << QString::fromStdU16String(Child->GetLabelText().c_str());
+        CountEditors(*Child, Count, Unknown);
+    }
+}
+
+// The editor containers of a page: the page's own and those the on-air switch and system settings pages keep beside it.
+std::vector<Vaqobjecteditor_ns::TVAQEditorContainer*> EditorContainersOf(QWidget& Page) {
+    std::vector<Vaqobjecteditor_ns::TVAQEditorContainer*> Containers;
+    if (auto* Base = dynamic_cast<Wizardfrms_ns::TPXWizardBase*>(&Page))
+        Containers.push_back(Base->EditorContainer());
+    if (auto* Switch = dynamic_cast<Wizardfrms_ns::TWizTXSwitchFrm*>(&Page))
+        Containers.push_back(Switch->OwnEditors());
+    if (auto* Settings = dynamic_cast<Wizardfrms_ns::TWizPXSysSettingsFrm*>(&Page))
+        Containers.insert(Containers.end(),
+                          {Settings->CategoryEditors(), Settings->LogoEditors(), Settings->LanguageEditors()});
+    std::erase(Containers, nullptr);
+    return Containers;
+}
+
+// The editors the page's containers show, counted; a kind the program does not know is named instead.
+QString ShownEditors(QWidget& Page) {
+    int Count = 0;
+    QStringList Unknown;
+    for (Vaqobjecteditor_ns::TVAQEditorContainer* Container : EditorContainersOf(Page))
+        if (Vaqobjecteditor_ns::TVAQEditorGUIFrame* Frame = Container->GetCurrentFrame();
+            Frame != nullptr && Frame->GetRootEditor() != nullptr)
+            CountEditors(*Frame->GetRootEditor(), Count, Unknown);
+    return Unknown.isEmpty() ? QString::number(Count) : Unknown.join(QStringLiteral("; "));
+}
+
+// The I/O configuration frame makes its unit browser, unit, connection and signal controllers itself; the controller
+// factory does not make them.
+constexpr uint32_t MadeByTheirFrame[] = {0x01120057, 0x01120058, 0x0112005C, 0x01120061};
+
+// The controllers a page works with that the program's controller factory does not make: the kinds of the wizard's,
+// of the page's and of every frame inside it (except those their frame makes itself), and an editor container that
+// was set up without the controller of its own the factory makes for it. Each kind the factory knows is made once into
+// a container of the test's and destroyed again.
+QStringList UnknownControllerKinds(TFlowDriver& Driver, TWizardFrm& Wizard, QWidget& Page) {
+    auto* Main = dynamic_cast<Plexor_ns::TPXMainForm*>(&Driver.Window());
+    Plexor_ns::TPX5App* App = Main != nullptr ? Main->App() : nullptr;
+    EC_ns::IVAQEditControllerFactory* Factory = App != nullptr ? App->GetControllerFactory() : nullptr;
+    if (Factory == nullptr)
+        return {QStringLiteral("no controller factory")};
+    std::set<uint32_t> Kinds;
+    const auto Add = [&](EC_ns::IVAQEditController* Controller) {
+        if (Controller != nullptr && std::find(std::begin(MadeByTheirFrame), std::end(MadeByTheirFrame),
+                                               Controller->GetKind()) == std::end(MadeByTheirFrame))
+            Kinds.insert(Controller->GetKind());
+    };
+    Add(Wizard.Controller());
+    QList<QWidget*> Widgets = Page.findChildren<QWidget*>();
+    Widgets.prepend(&Page);
+    for (QWidget* Each : Widgets)
+        if (auto* Frame = dynamic_cast<Plexor_ns::TBaseFrame*>(Each))
+            for (EC_ns::IVAQEditController* Controller : Frame->Container().GetControllers())
+                Add(Controller);
+    QStringList Unknown;
+    for (Vaqobjecteditor_ns::TVAQEditorContainer* Container : EditorContainersOf(Page)) {
+        if (Container->IsSetupDone() && Container->GetOwnController() == nullptr)
+            Unknown << QStringLiteral("an editor container without its controller");
+        Add(Container->GetOwnController());
+    }
+    for (const uint32_t Kind : Kinds) {
+        EC_ns::TVAQECContainerBase Scratch;
+        EC_ns::IVAQEditController* Made = Kind != 0 ? Factory->Create(&Scratch, Kind, nullptr) : nullptr;
+        if (Made == nullptr)
+            Unknown << QStringLiteral("0x%1").arg(Kind, 8, 16, QLatin1Char('0'));
+        else
+            Factory->Destroy(&Scratch, Made);
+    }
+    return Unknown;
+}
+
 double Seconds(std::chrono::steady_clock::time_point Since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - Since).count();
 }
@@ -605,9 +694,15 @@ TEST(WizardEndToEndFlows, EveryPageSetSavedOpenedValidAndSavedAgainToTheSameByte
             return;
         }
         flows::SaveWizardProjectAs(Driver, First);
+        // "Save as" writes the diary's save line with the name the project had until then ("New Project"): the
+        // project takes the file's name once it is written. The next save writes the line with the file's name; it is
+        // the save the remade setting's save must equal.
+        Keep(First, "saved-as");
+        Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save")});
+        Keep(First, "saved");
 
-        // The last setting taken back step by step until the field shows no source again, then made again by hand
-        // (the program has no redo) and saved.
+        // The last setting taken back step by step until the field shows no source again (its own step and the
+        // wizard's update after it), then made again by hand (the program has no redo) and saved.
         const TPage& Last = Pages[std::size(Pages) - 1];
         Bo_ns::IUndoManager* Undo = UndoOf(Driver);
         QWidget* Page = ShowPage(Driver, *Wizard, Last.Tab);
@@ -625,6 +720,7 @@ TEST(WizardEndToEndFlows, EveryPageSetSavedOpenedValidAndSavedAgainToTheSameByte
         if (Page != nullptr && Last.Set(Driver, *Wizard, *Page))
             Driver.Keep("made-again", Last.Shown(Driver, *Wizard, *Page));
         Driver.Choose({QStringLiteral("Project"), QStringLiteral("Save")});
+        Keep(First, "made-again-saved");
 
         // The open's own lines follow this one in the log.
         VAQLog(Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_WARN, u"%s", UnicodeString(OpenMark));
@@ -678,25 +774,38 @@ TEST(WizardEndToEndFlows, EveryPageSetSavedOpenedValidAndSavedAgainToTheSameByte
     EXPECT_EQ(Run.Value("after-undo"), "(not assigned)");
     const auto Bytes = [&](const char* Stage) { return ReadBytes(Session.Files() / "kept" / Stage); };
     EXPECT_EQ(Run.Value("made-again"), Run.Value("assigned"));
+    ASSERT_FALSE(Bytes("saved").empty());
+    EXPECT_FALSE(Bytes("saved-as") == Bytes("saved"))
+        << "the save after \"Save as\" wrote no line with the file's name";
+    EXPECT_TRUE(Bytes("made-again-saved") == Bytes("saved")) << "the undone and remade setting saved other bytes";
     ASSERT_FALSE(Bytes("reopened-saved").empty());
     EXPECT_TRUE(Bytes("reopened-saved-again") == Bytes("reopened-saved")) << "a second save wrote other bytes";
 }
 
 // ---- the start, and what a user may do wrong
 
-// The program's start alone makes every page a new console shows (no test registers anything), and the start's check
-// of the model's ports finds nothing missing.
+// The program's start alone makes every page a new console shows (no test registers anything): each page's frame
+// class, the editors of its editor definition by their kinds, and every controller it works with by its kind in the
+// program's controller factory; the start's check of the model's ports finds nothing missing.
 TEST(WizardEndToEndFlows, TheStartAloneMakesEveryPageAndSetsEveryPort) {
     TFlowSession Session("wizard-start");
     const TFlowResult Run = Session.Run(WithLog, [&](TFlowDriver& Driver) {
         TWizardFrm* Wizard = flows::NewConsoleProject(Driver);
         QStringList Made;
+        QStringList Editors;
+        QStringList Unknown;
         for (int Tab = 0; Tab < 9; ++Tab) {
             QWidget* Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Tab) : nullptr;
             // The page's name is "Wizard_<class>_<number>" (the frame classes have no meta object of their own).
             Made << (Shown != nullptr ? Shown->objectName() : QStringLiteral("none"));
+            Editors << (Shown != nullptr ? ShownEditors(*Shown) : QStringLiteral("none"));
+            if (Shown != nullptr)
+                for (const QString& Kind : UnknownControllerKinds(Driver, *Wizard, *Shown))
+                    Unknown << Made.back() + QStringLiteral(": ") + Kind;
         }
         Driver.Keep("pages", Made);
+        Driver.Keep("editors", Editors);
+        Driver.Keep("unknown-controllers", Unknown);
         Driver.CloseWindow();
     });
     ASSERT_TRUE(Run.Failures.empty() && Run.ExitCode == 0) << Run.Describe();
@@ -707,6 +816,17 @@ TEST(WizardEndToEndFlows, TheStartAloneMakesEveryPageAndSetsEveryPort) {
     ASSERT_EQ(Made.size(), std::size(Classes));
     for (size_t Index = 0; Index < Made.size(); ++Index)
         EXPECT_NE(Made[Index].find(Classes[Index]), std::string::npos) << Made[Index];
+    // The pages built from editor definitions show their editors, each of a kind the start registered.
+    const std::vector<std::string> Editors = Run.List("editors");
+    ASSERT_EQ(Editors.size(), std::size(Classes));
+    for (size_t Index = 0; Index < Editors.size(); ++Index) {
+        const bool Defined = Index == 0 || Index == 1 || Index == 3 || Index == 7;
+        const bool Counted =
+            !Editors[Index].empty() && std::all_of(Editors[Index].begin(), Editors[Index].end(),
+                                                   [](char Digit) { return Digit >= '0' && Digit <= '9'; });
+        EXPECT_TRUE(Counted && (!Defined || Editors[Index] != "0")) << Classes[Index] << ": " << Editors[Index];
+    }
+    EXPECT_EQ(Run.List("unknown-controllers"), std::vector<std::string>{});
     const std::vector<std::string> Log = LogLines(Session);
     EXPECT_EQ(CountHolding(Log, "The model's port"), 0u) << "the start left a port of the model unset";
 }

@@ -256,7 +256,11 @@ void TBaseFrame::ApplySplitterLook(QSplitter& Splitter) {
     const Platform::TColor Colour =
         Vaqpaint_ns::ScaleColor(Border, Vaqpaint_ns::ColorLuminance(Border) > 136 ? -20.0f : 20.0f);
     const QColor Handle = QColor::fromRgba(Vaqpaint_ns::ColorToARGB(Colour));
-    Splitter.setStyleSheet(QStringLiteral("QSplitter::handle { background-color: %1; }").arg(Handle.name()));
+    // A frame made inside another frame meets its splitters again in the outer frame's pass; setting the same sheet
+    // again would polish the whole pane a second time.
+    const QString Sheet = QStringLiteral("QSplitter::handle { background-color: %1; }").arg(Handle.name());
+    if (Splitter.styleSheet() != Sheet)
+        Splitter.setStyleSheet(Sheet);
     Splitter.setProperty("handleColor", Handle);
     const bool Horizontal = Splitter.orientation() == Qt::Horizontal;
     for (int I = 0; I < Splitter.count(); ++I) {

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Bo_ns {
@@ -48,7 +48,6 @@ inline bool SameName(std::u16string_view A, std::u16string_view B) noexcept {
 }
 
 struct TNameHash {
-    using is_transparent = void;
     size_t operator()(std::u16string_view Name) const noexcept {
         uint64_t Hash = 14695981039346656037ull;
         for (char16_t Ch : Name) {
@@ -57,11 +56,6 @@ struct TNameHash {
         }
         return static_cast<size_t>(Hash);
     }
-};
-
-struct TNameEqual {
-    using is_transparent = void;
-    bool operator()(std::u16string_view A, std::u16string_view B) const noexcept { return SameName(A, B); }
 };
 
 UnicodeString TypeNameOf(const std::type_info& Type) {
@@ -92,35 +86,95 @@ private:
 
 } // namespace
 
-// The listed properties by name, each name with its properties in list order (the first one
-// answers a lookup).
+// The listed properties by name: for each name the first listed property that has it. One block of slots (open
+// addressing, probed in turn) that holds each slot's name hash beside its property, so that a lookup of a name the
+// manager lacks mostly reads one slot and compares no text.
 class TPropertyNameIndex {
 public:
+    TPropertyNameIndex() = default;
+    TPropertyNameIndex(TPropertyNameIndex&&) noexcept = default;
+    TPropertyNameIndex& operator=(TPropertyNameIndex&&) noexcept = default;
+
+    // A property listed after the properties already indexed; a name indexed already keeps its first property.
     void Add(IVAQPropertyIntern* Property) {
-        const UnicodeString& Name = Property->GetDescription().GetName();
-        auto It = FMap.find(std::u16string_view(Name));
-        if (It == FMap.end())
-            It = FMap.emplace(Name, std::vector<IVAQPropertyIntern*>()).first;
-        It->second.push_back(Property);
-    }
-    void Remove(IVAQPropertyIntern* Property) {
-        auto It = FMap.find(std::u16string_view(Property->GetDescription().GetName()));
-        if (It == FMap.end())
+        const std::u16string_view Name = Property->GetDescription().GetName();
+        const size_t Hash = TNameHash()(Name);
+        if (FindSlot(Name, Hash) != nullptr)
             return;
-        auto& Entries = It->second;
-        auto Pos = std::find(Entries.begin(), Entries.end(), Property);
-        if (Pos != Entries.end())
-            Entries.erase(Pos);
-        if (Entries.empty())
-            FMap.erase(It);
+        if ((FCount + 1) * 4 > Capacity() * 3)
+            Grow();
+        Place(Hash, Property);
+        ++FCount;
+    }
+    // A property taken out of List (which no longer lists it): its name answers the next listed property that has
+    // it, or none.
+    void Remove(IVAQPropertyIntern* Property, const TPropertyList& List) {
+        const std::u16string_view Name = Property->GetDescription().GetName();
+        TSlot* Slot = FindSlot(Name, TNameHash()(Name));
+        if (Slot == nullptr || Slot->Property != Property)
+            return;
+        for (IVAQPropertyIntern* Listed : List)
+            if (SameName(Listed->GetDescription().GetName(), Name)) {
+                Slot->Property = Listed;
+                return;
+            }
+        Erase(Slot);
+        --FCount;
     }
     IVAQPropertyIntern* Find(std::u16string_view Name) const {
-        auto It = FMap.find(Name);
-        return It == FMap.end() ? nullptr : It->second.front();
+        const TSlot* Slot = FindSlot(Name, TNameHash()(Name));
+        return Slot != nullptr ? Slot->Property : nullptr;
     }
 
 private:
-    std::unordered_map<UnicodeString, std::vector<IVAQPropertyIntern*>, TNameHash, TNameEqual> FMap;
+    struct TSlot {
+        size_t Hash = 0;
+        IVAQPropertyIntern* Property = nullptr; // null: free
+    };
+    size_t Capacity() const noexcept { return FMask + 1; }
+    TSlot* FindSlot(std::u16string_view Name, size_t Hash) const {
+        if (!FSlots)
+            return nullptr;
+        for (size_t At = Hash & FMask;; At = (At + 1) & FMask) {
+            TSlot& Slot = FSlots[At];
+            if (Slot.Property == nullptr)
+                return nullptr;
+            if (Slot.Hash == Hash && SameName(Slot.Property->GetDescription().GetName(), Name))
+                return &Slot;
+        }
+    }
+    void Place(size_t Hash, IVAQPropertyIntern* Property) noexcept {
+        size_t At = Hash & FMask;
+        while (FSlots[At].Property != nullptr)
+            At = (At + 1) & FMask;
+        FSlots[At] = TSlot{Hash, Property};
+    }
+    void Grow() {
+        const size_t Slots = FSlots ? Capacity() * 2 : 32;
+        std::unique_ptr<TSlot[]> Old = std::exchange(FSlots, std::make_unique<TSlot[]>(Slots));
+        const size_t OldSlots = Old ? Capacity() : 0;
+        FMask = Slots - 1;
+        for (size_t At = 0; At < OldSlots; ++At)
+            if (Old[At].Property != nullptr)
+                Place(Old[At].Hash, Old[At].Property);
+    }
+    // Frees the slot and moves back the slots after it that would no longer be reached past the gap.
+    void Erase(TSlot* Slot) noexcept {
+        size_t Gap = static_cast<size_t>(Slot - FSlots.get());
+        for (size_t At = (Gap + 1) & FMask; FSlots[At].Property != nullptr; At = (At + 1) & FMask) {
+            const size_t Home = FSlots[At].Hash & FMask;
+            // The slot stays where it is when its home lies after the gap, up to the slot itself (cyclically).
+            if (((At - Home) & FMask) < ((At - Gap) & FMask))
+                continue;
+            FSlots[Gap] = FSlots[At];
+            Gap = At;
+        }
+        FSlots[Gap] = TSlot{};
+    }
+
+    std::unique_ptr<TSlot[]> FSlots;
+    size_t FMask = 0;
+    size_t FCount = 0;
 };
 
 // The named groups are registered under the manager's lock; the order is made and the name index
@@ -686,7 +740,7 @@ void TVAQPropertyManager::RemovePropertyIntern(IVAQPropertyIntern* Property) {
     if (Pos != FProperties.end())
         FProperties.erase(Pos);
     if (TPropertyNameIndex* Index = NameIndex())
-        Index->Remove(Property);
+        Index->Remove(Property, FProperties);
 }
 
 bool TVAQPropertyManager::DeleteDynaPropIntern(IVAQPropertyIntern* Property) {

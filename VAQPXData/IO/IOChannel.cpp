@@ -4,6 +4,7 @@
 #include "HWDB/Core/HWDBQueriesIntf.h"
 #include "HWDB/Core/HWInfoIntf.h"
 #include "VAQData/Core/BlockFilterIntf.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Core/ObjectList.h"
 #include "VAQData/Edit/UndoManager.h"
 #include "VAQData/Properties/VAQPropertyDecl.h"
@@ -191,8 +192,9 @@ bool TIOChannel::BeforeHWInfoUpdate(int32_t, int32_t) {
 }
 
 TIOUnit* TIOChannel::GetOwnerUnit() {
+    // Asked for every channel of a signal list that is sorted: the cast is remembered per kind of object.
     IBlockObject* List = GetParent();
-    return List != nullptr ? dynamic_cast<TIOUnit*>(List->GetParent()) : nullptr;
+    return List != nullptr ? Bo_ns::MemoCast<TIOUnit>(List->GetParent()) : nullptr;
 }
 
 // ---- providers and audio ids

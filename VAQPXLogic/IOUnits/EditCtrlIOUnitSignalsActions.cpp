@@ -526,10 +526,16 @@ void TVAQEditCtrlIOUnitSignals::DoOnNotifyActionState(TVAQEditControllerBase* Se
 void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
     // Sorting runs on the rows just listed: their shown objects are the signals as listed.
     // Asked for every row of every fill: the casts are remembered per kind of object.
-    auto ChannelOfRow = [](IVAQEditObject* Row) -> TIOChannel* {
-        auto* Node = Bo_ns::MemoCast<TCtrlIOUnitBrowseData>(Row);
+    // A row of this fill is a signal node, which is cast once for both its kind and its shown object.
+    struct TRowSignal {
+        TIOChannel* Channel = nullptr;
+        TIOUnitSignalNode* Node = nullptr;
+    };
+    auto SignalOfRow = [](IVAQEditObject* Row) -> TRowSignal {
+        auto* Signal = Bo_ns::MemoCast<TIOUnitSignalNode>(Row);
+        TCtrlIOUnitBrowseData* Node = Signal != nullptr ? Signal : Bo_ns::MemoCast<TCtrlIOUnitBrowseData>(Row);
         IVAQEditObject* Shown = Node != nullptr ? Node->GetShownObject() : Row;
-        return Bo_ns::MemoCast<TIOChannel>(Shown);
+        return {Bo_ns::MemoCast<TIOChannel>(Shown), Signal};
     };
     struct TRunKey {
         uint32_t Unit = 0;
@@ -562,7 +568,7 @@ void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
     auto SortRun = [&](size_t First, size_t End) {
         std::vector<std::pair<uint32_t, size_t>> Keys;
         for (size_t At = First; At < End; ++At)
-            Keys.emplace_back(OrderOf(ChannelOfRow(Rows[At].GetEditObject()), uint32_t(At - First + 1)), At);
+            Keys.emplace_back(OrderOf(SignalOfRow(Rows[At].GetEditObject()).Channel, uint32_t(At - First + 1)), At);
         std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
         std::vector<TListObject> Sorted;
         for (const auto& Key : Keys)
@@ -581,14 +587,13 @@ void TVAQEditCtrlIOUnitSignals::Sort(TObjectsList& Rows) {
         OutOfOrder = false;
     };
     for (size_t At = 0; At < Rows.size(); ++At) {
-        TIOChannel* Channel = ChannelOfRow(Rows[At].GetEditObject());
+        const auto [Channel, Node] = SignalOfRow(Rows[At].GetEditObject());
         if (Channel == nullptr) {
             EndRun(At);
             continue;
         }
         TIOUnit* Unit = Channel->GetOwnerUnit();
         // A row of this fill knows its direction from the listing, which tells it by the same test.
-        auto* Node = Bo_ns::MemoCast<TIOUnitSignalNode>(Rows[At].GetEditObject());
         const bool Output = Node != nullptr
                                 ? Node->BrowseData[TIOUnitSignalNode::KindWord] == TIOUnitSignalNode::OutputChannelKind
                                 : Channel->IsOutputChannel();

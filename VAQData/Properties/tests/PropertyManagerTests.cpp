@@ -66,6 +66,39 @@ TEST_F(PropertyManager, TheFirstOfTwoEqualNamesAnswersUntilItIsDeleted) {
     }
 }
 
+TEST_F(PropertyManager, EachNameAnswersItsFirstListedPropertyThroughRandomAddsAndDeletes) {
+    // Few names with many twins, past the size that puts the lookups on the name index: a deletion hands its name
+    // to the next twin listed and leaves every other name answering what it did.
+    constexpr int Names = 48;
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        TPlainManager manager;
+        std::vector<TVAQPropertyRef> model; // in list order
+        for (int step = 0; step < 600; ++step) {
+            if (model.size() < 20 || random() % 3 != 0) {
+                TVAQPropertyInfoTypesEx info =
+                    PropHeld(Platform::Format(u"N%d", static_cast<int>(random() % Names)), ttypInt32);
+                model.push_back(manager.AddDynaProp(info, pgFixed, false));
+                ASSERT_TRUE(model.back().IsValid());
+            } else {
+                const auto index = static_cast<std::ptrdiff_t>(random() % model.size());
+                TVAQPropertyRef gone = model[static_cast<size_t>(index)];
+                model.erase(model.begin() + index);
+                ASSERT_TRUE(manager.DeleteDynaProp(gone));
+            }
+            for (int n = 0; n < Names; ++n) {
+                const UnicodeString name = Platform::Format(u"N%d", n);
+                auto first = std::find_if(model.begin(), model.end(), [&](const TVAQPropertyRef& ref) {
+                    return ref->GetDescription().GetName() == name;
+                });
+                ASSERT_EQ(manager.FindProperty(Platform::Format(u"n%d", n), false).Get(),
+                          first == model.end() ? nullptr : first->Get())
+                    << "seed " << seed << " step " << step << " name " << n;
+            }
+        }
+    }
+}
+
 TEST_F(PropertyManager, DottedNamesDescendOneManagerPerComponent) {
     TNode node;
     struct Case {

@@ -990,17 +990,27 @@ void TRegistry::ChangeValues(const std::vector<std::pair<UnicodeString, TValue>>
     values_ = doc->store.at(path_);
 }
 
-void TRegistry::WriteString(std::u16string_view name, std::u16string_view value) {
+TRegistry::TValue TRegistry::TValue::Text(std::u16string_view value) {
     TValue v;
-    v.kind = TValue::Sz;
+    v.kind = Sz;
     v.text = UnicodeString(value);
+    return v;
+}
+
+TRegistry::TValue TRegistry::TValue::Number(int32_t value) {
+    TValue v;
+    v.kind = Dword;
+    v.number = static_cast<uint32_t>(value);
+    return v;
+}
+
+void TRegistry::WriteString(std::u16string_view name, std::u16string_view value) {
+    const TValue v = TValue::Text(value);
     Change(name, &v);
 }
 
 void TRegistry::WriteInteger(std::u16string_view name, int32_t value) {
-    TValue v;
-    v.kind = TValue::Dword;
-    v.number = static_cast<uint32_t>(value);
+    const TValue v = TValue::Number(value);
     Change(name, &v);
 }
 

@@ -114,6 +114,9 @@ public:
         uint64_t number = 0;              // Dword, Qword
         std::string bytes;                // Binary
         bool operator==(const TValue&) const = default;
+        // A text (sz) and a number (dword) value, as WriteString and WriteInteger store them.
+        static TValue Text(std::u16string_view value);
+        static TValue Number(int32_t value);
     };
     // Several values of the current key set in one change of the file (each single change rewrites the whole
     // file): a value stored as given stays as it is, and the file is not written when all are. With removeOthers the

@@ -67,17 +67,11 @@ std::optional<UnicodeString> ReadText(Platform::TRegistry& Store, std::u16string
 using TStoredValues = std::vector<std::pair<UnicodeString, Platform::TRegistry::TValue>>;
 
 void AddNumber(TStoredValues& Values, std::u16string_view Name, int32_t Number) {
-    Platform::TRegistry::TValue Value;
-    Value.kind = Platform::TRegistry::TValue::Dword;
-    Value.number = static_cast<uint32_t>(Number);
-    Values.emplace_back(UnicodeString(Name), std::move(Value));
+    Values.emplace_back(UnicodeString(Name), Platform::TRegistry::TValue::Number(Number));
 }
 
 void AddText(TStoredValues& Values, std::u16string_view Name, const UnicodeString& Text) {
-    Platform::TRegistry::TValue Value;
-    Value.kind = Platform::TRegistry::TValue::Sz;
-    Value.text = Text;
-    Values.emplace_back(UnicodeString(Name), std::move(Value));
+    Values.emplace_back(UnicodeString(Name), Platform::TRegistry::TValue::Text(Text));
 }
 
 UnicodeString KeyBelow(std::u16string_view Name) {

@@ -455,12 +455,8 @@ TEST_F(TRegistryFixture, SeveralValuesAreWrittenTogether) {
     ASSERT_TRUE(reg.OpenKey(u"Tool", true));
     reg.WriteString(u"old", u"gone");
     reg.WriteInteger(u"keep", 1);
-    TRegistry::TValue two;
-    two.kind = TRegistry::TValue::Dword;
-    two.number = 2;
-    TRegistry::TValue text;
-    text.kind = TRegistry::TValue::Sz;
-    text.text = u"x";
+    const TRegistry::TValue two = TRegistry::TValue::Number(2);
+    const TRegistry::TValue text = TRegistry::TValue::Text(u"x");
     reg.WriteValues({{u"keep", two}, {u"new", text}});
     EXPECT_EQ(reg.ReadInteger(u"keep"), 2);
     EXPECT_EQ(reg.ReadString(u"new"), u"x");

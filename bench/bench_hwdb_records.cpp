@@ -63,7 +63,8 @@ void ReadStream(Platform::TMemoryStream& Stream, TRoot& Root) {
 }
 
 // Reads the data set (timed) and a generic leaf vector of the same object count and bytes, in turn
-// on the CPU clock; "ratio" is the median of the rounds' data set time over generic time.
+// on the CPU clock; "ratio" is the median of the rounds' data set time over generic time, "ratio_min" and
+// "ratio_max" the smallest and largest of them.
 void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
     Start();
     THWInfoRoot Source(nullptr);
@@ -157,6 +158,9 @@ void BM_ReadDataSetAgainstGenericTree(benchmark::State& State) {
     State.counters["dataset_heap_per_record"] = DataSetHeap / static_cast<double>(Records);
     State.counters["generic_heap_per_record"] = GenericHeap / static_cast<double>(Records);
     State.counters["ratio"] = BenchAlternate::MedianRatio(Pair);
+    const auto [RatioMin, RatioMax] = BenchAlternate::RatioSpread(Pair);
+    State.counters["ratio_min"] = RatioMin;
+    State.counters["ratio_max"] = RatioMax;
     State.counters["dataset_ms"] = BenchAlternate::Median(Pair.MeasuredRounds) * 1e3;
     State.counters["generic_ms"] = BenchAlternate::Median(Pair.BaselineRounds) * 1e3;
     State.counters["load1"] = Load1();

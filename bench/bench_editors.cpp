@@ -118,6 +118,34 @@ std::vector<UnicodeString> EditorCaptions(int Count) {
     return Captions;
 }
 
+// The same widgets made and placed directly: a panel per group, a panel per editor; for the floor the editors cannot
+// go below, also each editor's caption label, its text set and measured (the read-only editor's default width).
+// Answers the height placed.
+int PlaceWidgets(QWidget& Host, const std::vector<UnicodeString>& Captions, int Groups, bool WithLabels) {
+    std::vector<std::unique_ptr<QWidget>> Panels;
+    int Top = 0;
+    for (int Group = 0; Group < Groups; ++Group) {
+        auto Panel = std::make_unique<QWidget>(&Host);
+        Panel->hide();
+        for (int Index = 0; Index < kPerGroup; ++Index) {
+            auto* Editor = new QWidget(Panel.get());
+            Editor->hide();
+            if (WithLabels) {
+                auto* Label = new QLabel(Editor);
+                Label->setText(QString::fromStdU16String(Captions[static_cast<size_t>(Group * kPerGroup + Index)]));
+                Label->setGeometry(15, 8, Label->fontMetrics().horizontalAdvance(Label->text()) + 50, 16);
+            }
+            Editor->setGeometry(0, Index * 22, 500, 22);
+            Editor->show();
+        }
+        Panel->setGeometry(0, Top, 500, kPerGroup * 22);
+        Panel->show();
+        Top += kPerGroup * 22;
+        Panels.push_back(std::move(Panel));
+    }
+    return Top;
+}
+
 // The measured run and its two baselines over one host; which baseline a benchmark pairs it with is its argument.
 void LayOutTwoHundredEditors(benchmark::State& State, bool AgainstFloor) {
     QWidget Host;
@@ -127,33 +155,8 @@ void LayOutTwoHundredEditors(benchmark::State& State, bool AgainstFloor) {
     size_t Sum = 0;
 
     auto Measured = [&] { Sum += static_cast<size_t>(LayOutEditors(Host, Definitions, Captions, kGroups)); };
-    // The same widgets made and placed directly: a panel per group, a panel per editor; for the floor the editors
-    // cannot go below, also each editor's caption label, its text set and measured (the read-only editor's default
-    // width).
     auto Widgets = [&](bool WithLabels) {
-        std::vector<std::unique_ptr<QWidget>> Panels;
-        int Top = 0;
-        for (int Group = 0; Group < kGroups; ++Group) {
-            auto Panel = std::make_unique<QWidget>(&Host);
-            Panel->hide();
-            for (int Index = 0; Index < kPerGroup; ++Index) {
-                auto* Editor = new QWidget(Panel.get());
-                Editor->hide();
-                if (WithLabels) {
-                    auto* Label = new QLabel(Editor);
-                    Label->setText(QString::fromStdU16String(Captions[static_cast<size_t>(Group * kPerGroup + Index)]));
-                    Label->setGeometry(15, 8, Label->fontMetrics().horizontalAdvance(Label->text()) + 50, 16);
-                }
-                Editor->setGeometry(0, Index * 22, 500, 22);
-                Editor->show();
-            }
-            Panel->setGeometry(0, Top, 500, kPerGroup * 22);
-            Panel->show();
-            Top += kPerGroup * 22;
-            Panels.push_back(std::move(Panel));
-        }
-        Sum += static_cast<size_t>(Top);
-        Panels.clear();
+        Sum += static_cast<size_t>(PlaceWidgets(Host, Captions, kGroups, WithLabels));
     };
     auto Baseline = [&] { Widgets(false); };
     auto Floor = [&] { Widgets(true); };
@@ -173,11 +176,12 @@ BENCHMARK(BM_LayOutTwoHundredEditors)->UseManualTime()->Iterations(30)->Unit(ben
 BENCHMARK(BM_LayOutTwoHundredEditorsAgainstLabels)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // The same run at 200, 400 and 800 editors (20, 40 and 80 groups of 10), the three sizes in turn in every round, each
-// timed on the thread's CPU clock after an untimed run of its size; main prints each size's median and the growth
-// exponent from 200 to 800 (time ~ editors^exponent; target: at most 1.1).
+// timed on the thread's CPU clock after an untimed run of its size, then its widgets with their labels; main prints
+// each size's medians and both growth exponents from 200 to 800 (time ~ editors^exponent; target: at most 1.1).
 constexpr int kGrowthGroups[] = {20, 40, 80};
 constexpr size_t kGrowthSizes = std::size(kGrowthGroups);
 std::vector<double> GrowthRounds[kGrowthSizes];
+std::vector<double> GrowthFloorRounds[kGrowthSizes];
 
 void BM_LayOutEditorsGrowth(benchmark::State& State) {
     QWidget Host;
@@ -196,6 +200,9 @@ void BM_LayOutEditorsGrowth(benchmark::State& State) {
                 [&] { Sum += static_cast<size_t>(LayOutEditors(Host, Definitions, Captions, kGrowthGroups[Size])); });
             GrowthRounds[Size].push_back(Seconds);
             Total += Seconds;
+            // The floor of the same size (the widgets with their labels) right after it.
+            GrowthFloorRounds[Size].push_back(BenchAlternate::Seconds(
+                [&] { Sum += static_cast<size_t>(PlaceWidgets(Host, Captions, kGrowthGroups[Size], true)); }));
         }
         First = (First + 1) % kGrowthSizes;
         State.SetIterationTime(Total);
@@ -204,32 +211,40 @@ void BM_LayOutEditorsGrowth(benchmark::State& State) {
 }
 BENCHMARK(BM_LayOutEditorsGrowth)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
-void PrintLayOutGrowth() {
-    if (GrowthRounds[0].empty())
-        return;
-    BenchAlternate::PrintLoadLine("Editors laid out at three sizes (median over the rounds, min-max)");
-    for (size_t Size = 0; Size < kGrowthSizes; ++Size) {
-        const std::vector<double>& Times = GrowthRounds[Size];
-        const double PerEditor = 1e6 / (kGrowthGroups[Size] * kPerGroup);
-        std::printf("  %4d editors: %8.3f ms  (%.3f-%.3f); per editor %7.2f us  (%zu rounds)\n",
-                    kGrowthGroups[Size] * kPerGroup, BenchAlternate::Median(Times) * 1e3,
-                    *std::min_element(Times.begin(), Times.end()) * 1e3,
-                    *std::max_element(Times.begin(), Times.end()) * 1e3, BenchAlternate::Median(Times) * PerEditor,
-                    Times.size());
-    }
-    // The exponent of each round from its smallest and largest size, then their median and spread.
+// The exponent of each round from the smallest and the largest size (time ~ size^exponent): median and spread.
+void PrintExponent(const char* Name, const std::vector<double> (&Rounds)[kGrowthSizes], const char* Target) {
     std::vector<double> Exponents;
     const double SizeRatio = std::log(static_cast<double>(kGrowthGroups[kGrowthSizes - 1]) / kGrowthGroups[0]);
-    const std::vector<double>& Small = GrowthRounds[0];
-    const std::vector<double>& Large = GrowthRounds[kGrowthSizes - 1];
+    const std::vector<double>& Small = Rounds[0];
+    const std::vector<double>& Large = Rounds[kGrowthSizes - 1];
     for (size_t Round = 0; Round < Small.size() && Round < Large.size(); ++Round)
         if (Small[Round] > 0)
             Exponents.push_back(std::log(Large[Round] / Small[Round]) / SizeRatio);
     if (!Exponents.empty())
-        std::printf("  growth %d -> %d editors: exponent %.3f  (%.3f-%.3f)  (target 1.1)\n",
-                    kGrowthGroups[0] * kPerGroup, kGrowthGroups[kGrowthSizes - 1] * kPerGroup,
-                    BenchAlternate::Median(Exponents), *std::min_element(Exponents.begin(), Exponents.end()),
-                    *std::max_element(Exponents.begin(), Exponents.end()));
+        std::printf("  growth %d -> %d %s: exponent %.3f  (%.3f-%.3f)%s\n", kGrowthGroups[0] * kPerGroup,
+                    kGrowthGroups[kGrowthSizes - 1] * kPerGroup, Name, BenchAlternate::Median(Exponents),
+                    *std::min_element(Exponents.begin(), Exponents.end()),
+                    *std::max_element(Exponents.begin(), Exponents.end()), Target);
+}
+
+void PrintLayOutGrowth() {
+    if (GrowthRounds[0].empty())
+        return;
+    BenchAlternate::PrintLoadLine("Editors laid out at three sizes, and their widgets with labels (median over the "
+                                  "rounds, min-max)");
+    for (size_t Size = 0; Size < kGrowthSizes; ++Size) {
+        const std::vector<double>& Times = GrowthRounds[Size];
+        const std::vector<double>& Floor = GrowthFloorRounds[Size];
+        const double PerEditor = 1e6 / (kGrowthGroups[Size] * kPerGroup);
+        std::printf("  %4d editors: %8.3f ms  (%.3f-%.3f); per editor %7.2f us; widgets+labels %8.3f ms, per editor "
+                    "%7.2f us  (%zu rounds)\n",
+                    kGrowthGroups[Size] * kPerGroup, BenchAlternate::Median(Times) * 1e3,
+                    *std::min_element(Times.begin(), Times.end()) * 1e3,
+                    *std::max_element(Times.begin(), Times.end()) * 1e3, BenchAlternate::Median(Times) * PerEditor,
+                    BenchAlternate::Median(Floor) * 1e3, BenchAlternate::Median(Floor) * PerEditor, Times.size());
+    }
+    PrintExponent("editors", GrowthRounds, "  (target 1.1)");
+    PrintExponent("editors' widgets+labels", GrowthFloorRounds, "");
 }
 
 // ---- The container: objects of XML classes, a registry of their GUI definitions, a provider ----

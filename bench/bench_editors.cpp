@@ -1,7 +1,8 @@
 // The property editors: a root with 200 read-only text editors in 20 groups made, activated and laid out the way the
 // frame's layout run does it (reset, update, end update), alternated with creating and placing the same 220 widgets
 // with setGeometry. Target: within 3x of the baseline. A second pair sets the same run against the floor of its
-// widgets: the panels with every editor's caption label, its text set and measured. The audio multi link editor's
+// widgets: the panels with every editor's caption label, its text set and measured. The same run at 200, 400 and 800
+// editors prints its growth exponent; target: at most 1.1. The audio multi link editor's
 // rebuild of 1,000 rows after a new "LastChange" is set against building the same 1,000 source texts; target 2x.
 // The colour list of 40 items refilled against as many colour codes as a project takes (a project holds no more
 // than 63) is set against making as many 16 x 16 colour pixmaps; target 3x. The container's frame of 100 and of
@@ -49,7 +50,10 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -78,70 +82,81 @@ struct TDefinitions {
     size_t Used = 0;
 };
 
+// The measured run: a root with Groups panels of kPerGroup read-only editors made, activated and laid out on the host
+// the way the frame's layout run does it; answers the root's height.
+int LayOutEditors(QWidget& Host, TDefinitions& Definitions, const std::vector<UnicodeString>& Captions, int Groups) {
+    TVAQEditorGUIFrame Frame;
+    Frame.SetHostControl(&Host);
+    Definitions.Used = 0;
+    auto Root = std::make_unique<TVAQEdit_EDGroup>(&Frame, &Host, nullptr, egkRoot);
+    Frame.SetRootEditor(Root.get());
+    for (int Group = 0; Group < Groups; ++Group) {
+        auto* Panel = new TVAQEdit_EDGroup(&Frame, Root->GetClientControl(), nullptr, egkPanel);
+        Root->AddChild(Panel);
+        Panel->SetDefinition(Definitions.Next());
+        for (int Index = 0; Index < kPerGroup; ++Index) {
+            auto* Editor = new TVAQEdit_Simple(&Frame, Panel->GetClientControl(), nullptr, u"P");
+            Panel->AddChild(Editor);
+            Editor->SetLabelText(Captions[static_cast<size_t>(Group * kPerGroup + Index)]);
+            Editor->SetDefinition(Definitions.Next());
+        }
+    }
+    Root->SetActive(true);
+    for (TVAQEditorBase* Panel : Root->GetChildren()) {
+        Panel->SetActive(true);
+        for (TVAQEditorBase* Editor : Panel->GetChildren())
+            Editor->SetActive(true);
+    }
+    Frame.UpdateBounds();
+    return Root->GetHeight();
+}
+
+std::vector<UnicodeString> EditorCaptions(int Count) {
+    std::vector<UnicodeString> Captions;
+    for (int Index = 0; Index < Count; ++Index)
+        Captions.push_back(u"Property " + UnicodeString::FromUtf8(std::to_string(Index)));
+    return Captions;
+}
+
+// The same widgets made and placed directly: a panel per group, a panel per editor; for the floor the editors cannot
+// go below, also each editor's caption label, its text set and measured (the read-only editor's default width).
+// Answers the height placed.
+int PlaceWidgets(QWidget& Host, const std::vector<UnicodeString>& Captions, int Groups, bool WithLabels) {
+    std::vector<std::unique_ptr<QWidget>> Panels;
+    int Top = 0;
+    for (int Group = 0; Group < Groups; ++Group) {
+        auto Panel = std::make_unique<QWidget>(&Host);
+        Panel->hide();
+        for (int Index = 0; Index < kPerGroup; ++Index) {
+            auto* Editor = new QWidget(Panel.get());
+            Editor->hide();
+            if (WithLabels) {
+                auto* Label = new QLabel(Editor);
+                Label->setText(QString::fromStdU16String(Captions[static_cast<size_t>(Group * kPerGroup + Index)]));
+                Label->setGeometry(15, 8, Label->fontMetrics().horizontalAdvance(Label->text()) + 50, 16);
+            }
+            Editor->setGeometry(0, Index * 22, 500, 22);
+            Editor->show();
+        }
+        Panel->setGeometry(0, Top, 500, kPerGroup * 22);
+        Panel->show();
+        Top += kPerGroup * 22;
+        Panels.push_back(std::move(Panel));
+    }
+    return Top;
+}
+
 // The measured run and its two baselines over one host; which baseline a benchmark pairs it with is its argument.
 void LayOutTwoHundredEditors(benchmark::State& State, bool AgainstFloor) {
     QWidget Host;
     Host.resize(500, 400);
     TDefinitions Definitions;
-    std::vector<UnicodeString> Captions;
-    for (int Index = 0; Index < kGroups * kPerGroup; ++Index)
-        Captions.push_back(u"Property " + UnicodeString::FromUtf8(std::to_string(Index)));
+    const std::vector<UnicodeString> Captions = EditorCaptions(kGroups * kPerGroup);
     size_t Sum = 0;
 
-    auto Measured = [&] {
-        TVAQEditorGUIFrame Frame;
-        Frame.SetHostControl(&Host);
-        Definitions.Used = 0;
-        auto Root = std::make_unique<TVAQEdit_EDGroup>(&Frame, &Host, nullptr, egkRoot);
-        Frame.SetRootEditor(Root.get());
-        for (int Group = 0; Group < kGroups; ++Group) {
-            auto* Panel = new TVAQEdit_EDGroup(&Frame, Root->GetClientControl(), nullptr, egkPanel);
-            Root->AddChild(Panel);
-            Panel->SetDefinition(Definitions.Next());
-            for (int Index = 0; Index < kPerGroup; ++Index) {
-                auto* Editor = new TVAQEdit_Simple(&Frame, Panel->GetClientControl(), nullptr, u"P");
-                Panel->AddChild(Editor);
-                Editor->SetLabelText(Captions[static_cast<size_t>(Group * kPerGroup + Index)]);
-                Editor->SetDefinition(Definitions.Next());
-            }
-        }
-        Root->SetActive(true);
-        for (TVAQEditorBase* Panel : Root->GetChildren()) {
-            Panel->SetActive(true);
-            for (TVAQEditorBase* Editor : Panel->GetChildren())
-                Editor->SetActive(true);
-        }
-        Frame.UpdateBounds();
-        Sum += static_cast<size_t>(Root->GetHeight());
-        Root.reset();
-    };
-    // The same widgets made and placed directly: a panel per group, a panel per editor; for the floor the editors
-    // cannot go below, also each editor's caption label, its text set and measured (the read-only editor's default
-    // width).
+    auto Measured = [&] { Sum += static_cast<size_t>(LayOutEditors(Host, Definitions, Captions, kGroups)); };
     auto Widgets = [&](bool WithLabels) {
-        std::vector<std::unique_ptr<QWidget>> Panels;
-        int Top = 0;
-        for (int Group = 0; Group < kGroups; ++Group) {
-            auto Panel = std::make_unique<QWidget>(&Host);
-            Panel->hide();
-            for (int Index = 0; Index < kPerGroup; ++Index) {
-                auto* Editor = new QWidget(Panel.get());
-                Editor->hide();
-                if (WithLabels) {
-                    auto* Label = new QLabel(Editor);
-                    Label->setText(QString::fromStdU16String(Captions[static_cast<size_t>(Group * kPerGroup + Index)]));
-                    Label->setGeometry(15, 8, Label->fontMetrics().horizontalAdvance(Label->text()) + 50, 16);
-                }
-                Editor->setGeometry(0, Index * 22, 500, 22);
-                Editor->show();
-            }
-            Panel->setGeometry(0, Top, 500, kPerGroup * 22);
-            Panel->show();
-            Top += kPerGroup * 22;
-            Panels.push_back(std::move(Panel));
-        }
-        Sum += static_cast<size_t>(Top);
-        Panels.clear();
+        Sum += static_cast<size_t>(PlaceWidgets(Host, Captions, kGroups, WithLabels));
     };
     auto Baseline = [&] { Widgets(false); };
     auto Floor = [&] { Widgets(true); };
@@ -159,6 +174,78 @@ void BM_LayOutTwoHundredEditorsAgainstLabels(benchmark::State& State) {
 }
 BENCHMARK(BM_LayOutTwoHundredEditors)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutTwoHundredEditorsAgainstLabels)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// The same run at 200, 400 and 800 editors (20, 40 and 80 groups of 10), the three sizes in turn in every round, each
+// timed on the thread's CPU clock after an untimed run of its size, then its widgets with their labels; main prints
+// each size's medians and both growth exponents from 200 to 800 (time ~ editors^exponent; target: at most 1.1).
+constexpr int kGrowthGroups[] = {20, 40, 80};
+constexpr size_t kGrowthSizes = std::size(kGrowthGroups);
+std::vector<double> GrowthRounds[kGrowthSizes];
+std::vector<double> GrowthFloorRounds[kGrowthSizes];
+
+void BM_LayOutEditorsGrowth(benchmark::State& State) {
+    QWidget Host;
+    Host.resize(500, 400);
+    TDefinitions Definitions;
+    const std::vector<UnicodeString> Captions = EditorCaptions(kGrowthGroups[kGrowthSizes - 1] * kPerGroup);
+    size_t Sum = 0;
+    size_t First = 0;
+    for (auto _ : State) {
+        double Total = 0;
+        for (size_t Step = 0; Step < kGrowthSizes; ++Step) {
+            const size_t Size = (First + Step) % kGrowthSizes;
+            // An untimed run of the same size first: the timed one never runs on the heap a larger size left.
+            Sum += static_cast<size_t>(LayOutEditors(Host, Definitions, Captions, kGrowthGroups[Size]));
+            const double Seconds = BenchAlternate::Seconds(
+                [&] { Sum += static_cast<size_t>(LayOutEditors(Host, Definitions, Captions, kGrowthGroups[Size])); });
+            GrowthRounds[Size].push_back(Seconds);
+            Total += Seconds;
+            // The floor of the same size (the widgets with their labels) right after it.
+            GrowthFloorRounds[Size].push_back(BenchAlternate::Seconds(
+                [&] { Sum += static_cast<size_t>(PlaceWidgets(Host, Captions, kGrowthGroups[Size], true)); }));
+        }
+        First = (First + 1) % kGrowthSizes;
+        State.SetIterationTime(Total);
+    }
+    benchmark::DoNotOptimize(Sum);
+}
+BENCHMARK(BM_LayOutEditorsGrowth)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The exponent of each round from the smallest and the largest size (time ~ size^exponent): median and spread.
+void PrintExponent(const char* Name, const std::vector<double> (&Rounds)[kGrowthSizes], const char* Target) {
+    std::vector<double> Exponents;
+    const double SizeRatio = std::log(static_cast<double>(kGrowthGroups[kGrowthSizes - 1]) / kGrowthGroups[0]);
+    const std::vector<double>& Small = Rounds[0];
+    const std::vector<double>& Large = Rounds[kGrowthSizes - 1];
+    for (size_t Round = 0; Round < Small.size() && Round < Large.size(); ++Round)
+        if (Small[Round] > 0)
+            Exponents.push_back(std::log(Large[Round] / Small[Round]) / SizeRatio);
+    if (!Exponents.empty())
+        std::printf("  growth %d -> %d %s: exponent %.3f  (%.3f-%.3f)%s\n", kGrowthGroups[0] * kPerGroup,
+                    kGrowthGroups[kGrowthSizes - 1] * kPerGroup, Name, BenchAlternate::Median(Exponents),
+                    *std::min_element(Exponents.begin(), Exponents.end()),
+                    *std::max_element(Exponents.begin(), Exponents.end()), Target);
+}
+
+void PrintLayOutGrowth() {
+    if (GrowthRounds[0].empty())
+        return;
+    BenchAlternate::PrintLoadLine("Editors laid out at three sizes, and their widgets with labels (median over the "
+                                  "rounds, min-max)");
+    for (size_t Size = 0; Size < kGrowthSizes; ++Size) {
+        const std::vector<double>& Times = GrowthRounds[Size];
+        const std::vector<double>& Floor = GrowthFloorRounds[Size];
+        const double PerEditor = 1e6 / (kGrowthGroups[Size] * kPerGroup);
+        std::printf("  %4d editors: %8.3f ms  (%.3f-%.3f); per editor %7.2f us; widgets+labels %8.3f ms, per editor "
+                    "%7.2f us  (%zu rounds)\n",
+                    kGrowthGroups[Size] * kPerGroup, BenchAlternate::Median(Times) * 1e3,
+                    *std::min_element(Times.begin(), Times.end()) * 1e3,
+                    *std::max_element(Times.begin(), Times.end()) * 1e3, BenchAlternate::Median(Times) * PerEditor,
+                    BenchAlternate::Median(Floor) * 1e3, BenchAlternate::Median(Floor) * PerEditor, Times.size());
+    }
+    PrintExponent("editors", GrowthRounds, "  (target 1.1)");
+    PrintExponent("editors' widgets+labels", GrowthFloorRounds, "");
+}
 
 // ---- The container: objects of XML classes, a registry of their GUI definitions, a provider ----
 
@@ -694,6 +781,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     BenchAlternate::PrintRatios("Property editors, measured over baseline, target 3x");
+    PrintLayOutGrowth();
     Bo_ns::DeinitPropertyInfo();
     Basecontrol::StopWindowLayer();
     Vaqinfo_ns::InfoFormatter().Stop();

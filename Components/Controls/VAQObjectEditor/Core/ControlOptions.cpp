@@ -22,31 +22,38 @@ uint16_t TControlOptions::OptionsGroup() {
 
 namespace {
 
-void Declare(TControlOptions& Options, std::u16string_view Name, TPropPart<ttyp> Type) {
+// The option's property: null when an option of that name is declared otherwise.
+TVAQPropertyRef Declare(TControlOptions& Options, std::u16string_view Name, TPropPart<ttyp> Type) {
     TVAQPropertyInfoTypesEx Info = PropHeld(UnicodeString(Name), Type);
-    Options.AddDynaProp(Info, Options.OptionsGroup(), true);
+    return Options.AddDynaProp(Info, Options.OptionsGroup(), true);
 }
 
 } // namespace
 
+void TControlOptions::WriteDefault(const TVAQPropertyRef& Declared, std::u16string_view Name,
+                                   const TVAQPropertyData& Default) {
+    // A default of the declared type needs no conversion: it goes into the property just declared, unless the write
+    // is to be recorded or the name was declared with another type.
+    if (Declared.IsValid() && !FRecording)
+        Declared->SetValue(Default);
+    else
+        WritePropValue(Name, Default);
+}
+
 void TControlOptions::DeclareUInt8(std::u16string_view Name, uint8_t Default) {
-    Declare(*this, Name, ttypUInt8);
-    SetPropValue(Name, Default);
+    WriteDefault(Declare(*this, Name, ttypUInt8), Name, TVAQPropertyData(Default));
 }
 
 void TControlOptions::DeclareUInt32(std::u16string_view Name, uint32_t Default) {
-    Declare(*this, Name, ttypUInt32);
-    SetPropValue(Name, Default);
+    WriteDefault(Declare(*this, Name, ttypUInt32), Name, TVAQPropertyData(Default));
 }
 
 void TControlOptions::DeclareInt32(std::u16string_view Name, int32_t Default) {
-    Declare(*this, Name, ttypInt32);
-    SetPropValue(Name, Default);
+    WriteDefault(Declare(*this, Name, ttypInt32), Name, TVAQPropertyData(Default));
 }
 
 void TControlOptions::DeclareText(std::u16string_view Name, std::u16string_view Default) {
-    Declare(*this, Name, ttypText127);
-    SetPropValue(Name, UnicodeString(Default));
+    WriteDefault(Declare(*this, Name, ttypText127), Name, TVAQPropertyData(Default));
 }
 
 void TControlOptions::DeclareBaseOptions() {

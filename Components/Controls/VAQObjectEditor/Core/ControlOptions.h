@@ -53,6 +53,10 @@ public:
     int32_t WritePropValue(std::u16string_view Name, const Bo_ns::TVAQPropertyData& Value) override;
 
 private:
+    // Writes a just-declared option's default (Declared: its property, null when the name is declared otherwise).
+    void WriteDefault(const Bo_ns::TVAQPropertyRef& Declared, std::u16string_view Name,
+                      const Bo_ns::TVAQPropertyData& Default);
+
     bool FRecording = false;
     std::vector<UnicodeString> FWritten;
 };

@@ -440,6 +440,12 @@ protected:
     // The start and end of an active child's extent along the axis; false for an inactive child.
     static bool ChildExtent(TVAQEditorBase* Child, bool Vertical, int32_t& Start, int32_t& End);
     void BeginSpanRun();
+
+private:
+    friend class TVAQEditorGUIFrame;
+    // Every id the frame entered this editor under among its active editors (an id its definition may no longer
+    // give): forgetting the editor looks at these entries only.
+    std::vector<uint32_t> FEnteredIDs;
 };
 
 } // namespace Vaqobjecteditor_ns

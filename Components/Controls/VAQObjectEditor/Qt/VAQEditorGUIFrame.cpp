@@ -192,7 +192,11 @@ int32_t TVAQEditorGUIFrame::GetHostClientWidth() const {
 }
 
 void TVAQEditorGUIFrame::RegisterActive(TVAQEditorBase* Editor) {
-    FActive[Editor->GetUniqueID()] = Editor;
+    const uint32_t id = Editor->GetUniqueID();
+    FActive[id] = Editor;
+    std::vector<uint32_t>& entered = Editor->FEnteredIDs;
+    if (std::find(entered.begin(), entered.end(), id) == entered.end())
+        entered.push_back(id);
 }
 
 void TVAQEditorGUIFrame::UnregisterActive(TVAQEditorBase* Editor) {
@@ -202,7 +206,14 @@ void TVAQEditorGUIFrame::UnregisterActive(TVAQEditorBase* Editor) {
 }
 
 void TVAQEditorGUIFrame::ForgetEditor(TVAQEditorBase* Editor) {
-    std::erase_if(FActive, [Editor](const auto& entry) { return entry.second == Editor; });
+    // Only the ids the editor was ever entered under can hold it (its definition, and with it its id, may have
+    // changed since); an id another editor took over since stays that editor's.
+    for (const uint32_t id : Editor->FEnteredIDs) {
+        const auto found = FActive.find(id);
+        if (found != FActive.end() && found->second == Editor)
+            FActive.erase(found);
+    }
+    Editor->FEnteredIDs.clear();
 }
 
 TVAQEditorBase* TVAQEditorGUIFrame::FindActive(uint32_t UniqueID) const {

@@ -177,6 +177,35 @@ TEST_F(EditorBaseTest, DeactivationWalksTheSubtreeActivationDoesNot) {
     EXPECT_EQ(GetAlignDisabledCount(Host.get()), 0);
 }
 
+// A destroyed editor leaves no entry under any id it was entered under, also ids its definition no longer gives, and
+// takes no entry that another editor holds now.
+TEST_F(EditorBaseTest, ADestroyedEditorLeavesNoActiveEntryBehind) {
+    TTestEditor* moved = Add(Root.get(), edaTop);
+    TTestEditor* other = Add(Root.get(), edaTop);
+    const uint32_t firstID = moved->GetUniqueID();
+    moved->SetActive(true);
+    for (const uint32_t id : {100u, 101u}) {
+        Defs.push_back(Definition(edaTop, u"", id));
+        moved->SetDefinition(Defs.back().get());
+        Frame.RegisterActive(moved);
+    }
+    ASSERT_EQ(Frame.FindActive(firstID), moved);
+    ASSERT_EQ(Frame.FindActive(100), moved);
+    // The other editor takes id 100 over.
+    Defs.push_back(Definition(edaTop, u"", 100));
+    other->SetDefinition(Defs.back().get());
+    other->SetActive(true);
+    ASSERT_EQ(Frame.FindActive(100), other);
+
+    Root->RemoveChild(moved);
+    EXPECT_EQ(Frame.FindActive(firstID), nullptr);
+    EXPECT_EQ(Frame.FindActive(101), nullptr);
+    EXPECT_EQ(Frame.FindActive(100), other);
+    EXPECT_EQ(Frame.GetActiveCount(), 1u);
+    Root->RemoveChild(other);
+    EXPECT_EQ(Frame.GetActiveCount(), 0u);
+}
+
 TEST_F(EditorBaseTest, RemoveChildSearchesDepthFirstAndSparesNotOwned) {
     TTestEditor* parent = Add(Root.get(), edaTop);
     TTestEditor* kept = Add(parent, edaTop);

@@ -138,11 +138,16 @@ struct TCurl {
 TCurl curl;
 std::once_flag curlInitOnce;
 bool curlInitOk = false;
+// Why libcurl could not be loaded or started; empty while it could.
+std::string curlLoadError;
 
 bool LoadCurl() {
     void* library = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
+    if (library == nullptr) {
+        const char* reason = ::dlerror();
+        curlLoadError = std::string(kCurlLibrary) + " could not be loaded: " + (reason ? reason : "no reason given");
         return false;
+    }
     TCurl loaded;
     auto bind = [library](auto& function, const char* name) {
         function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
@@ -160,6 +165,7 @@ bool LoadCurl() {
                      bind(loaded.slist_free_all, "curl_slist_free_all");
     if (!all) {
         ::dlclose(library);
+        curlLoadError = std::string(kCurlLibrary) + " lacks a function the client calls (a libcurl older than 7.56)";
         return false;
     }
     curl = loaded;
@@ -168,7 +174,13 @@ bool LoadCurl() {
 
 // Loads and starts libcurl once; curlInitOk tells whether its functions may be called.
 void InitCurlOnce() {
-    std::call_once(curlInitOnce, [] { curlInitOk = LoadCurl() && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    std::call_once(curlInitOnce, [] {
+        curlInitOk = LoadCurl();
+        if (curlInitOk && curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            curlInitOk = false;
+            curlLoadError = "libcurl's global start failed";
+        }
+    });
 }
 
 // "sha256//<base64>" of the certificate's public key, empty when the text holds no certificate.
@@ -514,9 +526,12 @@ public:
         if (flag == nullptr || size == nullptr)
             return VAQHTTP_INVALID_PARAMETER;
         InitCurlOnce();
-        const curl_version_info_data* info = curl.version_info(CURLVERSION_NOW);
+        // Without libcurl there is no transport at all: said with the reason, never asked of a library not there.
+        const curl_version_info_data* info = curlInitOk ? curl.version_info(CURLVERSION_NOW) : nullptr;
         const bool tls = info && (info->features & CURL_VERSION_SSL) && info->ssl_version;
-        const std::string text = tls ? std::string(info->ssl_version) : std::string("No TLS library");
+        const std::string text = tls          ? std::string(info->ssl_version)
+                                 : curlInitOk ? std::string("No TLS library")
+                                              : "No HTTP library: " + curlLoadError;
         if (*size < text.size() + 1 || buffer == nullptr) {
             *size = static_cast<uint32_t>(text.size() + 1);
             return VAQHTTP_INSUFFICIENT_BUFFER;
@@ -697,6 +712,8 @@ private:
         InitCurlOnce();
         if (!curlInitOk || !(r.Easy = curl.easy_init())) {
             r.ErrorMsg = "The HTTP library could not be started";
+            if (!curlLoadError.empty())
+                r.ErrorMsg += ": " + curlLoadError;
             return VAQHTTP_GENERAL_FAILURE;
         }
         bool verify = verify_;

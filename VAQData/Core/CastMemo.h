@@ -28,6 +28,17 @@ inline bool Fits(intptr_t Value) noexcept {
     return Value > INT32_MIN && Value <= INT32_MAX;
 }
 
+// A thread's table for one pair of types: sets of two entries.
+constexpr size_t Sets = 32;
+using TTable = std::array<std::array<TEntry, 2>, Sets>;
+
+// A zeroed table for the calling thread, kept in *Slot (a thread_local of the caller) and freed
+// when the thread ends, *Slot set back to null then. Null once the thread's tables are gone: a cast
+// made by a later step of the thread's end is made without a table. The tables live on the heap,
+// not in the thread's static storage, so that a new thread does not clear the tables of every pair
+// of types the program could cast.
+TTable* NewTable(TTable** Slot);
+
 } // namespace CastMemo_detail
 
 // dynamic_cast<To*>(Object) without the run-time type search for objects of a kind this thread
@@ -40,15 +51,19 @@ inline bool Fits(intptr_t Value) noexcept {
 template <class To, class From>
 To* MemoCast(From* Object) {
     using namespace CastMemo_detail;
-    constexpr size_t Sets = 32;
     if (Object == nullptr)
         return nullptr;
-    thread_local std::array<std::array<CastMemo_detail::TEntry, 2>, Sets> Table{};
+    thread_local TTable* Table = nullptr;
+    if (Table == nullptr) [[unlikely]] {
+        Table = NewTable(&Table);
+        if (Table == nullptr)
+            return dynamic_cast<To*>(Object);
+    }
     const std::type_info* Type = &typeid(*Object);
     const intptr_t Place = Address(Object) - Address(dynamic_cast<const void*>(Object));
     uint64_t Hash = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Type)) ^ static_cast<uint64_t>(Place) << 20) *
                     0x9E3779B97F4A7C15ull;
-    std::array<CastMemo_detail::TEntry, 2>& Set = Table[(Hash >> 40) & (Sets - 1)];
+    std::array<CastMemo_detail::TEntry, 2>& Set = (*Table)[(Hash >> 40) & (Sets - 1)];
     for (size_t Way = 0; Way < 2; ++Way) {
         const CastMemo_detail::TEntry Entry = Set[Way];
         if (Entry.Type == Type && Entry.Place == Place) {

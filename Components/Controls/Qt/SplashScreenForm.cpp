@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <utility>
 
 namespace Vaqdialogs_ns {
 
@@ -96,7 +97,8 @@ TSplashScreenForm::TSplashScreenForm(QWidget* owner)
         QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32);
         for (int32_t y = 0; y < picture.Height(); ++y)
             std::copy_n(picture.ScanLine(y), picture.Width(), reinterpret_cast<uint32_t*>(image.scanLine(y)));
-        FScreenImageMain->setPixmap(QPixmap::fromImage(image));
+        // Handed over: the pixmap converts the image in place instead of a copy of it.
+        FScreenImageMain->setPixmap(QPixmap::fromImage(std::move(image)));
         FPictureLoaded = true;
     } else {
         VAQLog(Vaqinfo_ns::VAQ_CAT_MSGGEN | Vaqinfo_ns::VAQ_LVL_DEBUG,

@@ -2,8 +2,13 @@
 // answers.
 #include "Shared/Web/tests/WebTestSupport.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 
 namespace webtest {
 namespace {
@@ -328,6 +333,40 @@ TEST_F(ClientTest, HttpsCheckReportsTheTlsLibrary) {
     ASSERT_EQ(client->CheckHttpsTransport(&flag, text.data(), &size), VAQHTTP_SUCCESS);
     EXPECT_EQ(flag, 0u);
     EXPECT_NE(text.find("OpenSSL"), std::string::npos) << text;
+}
+
+// Without libcurl (a library of its name that does not load comes first on the library path) the HTTPS check says
+// there is no HTTP library and why, and a request fails with the loader's reason. libcurl is loaded once per
+// process: the test runs in a copy of the test program started with that library path.
+TEST_F(ClientTest, WithoutTheLibraryTheCheckAndARequestSayWhy) {
+    if (std::getenv("VAQWEB_BROKEN_CURL_RUN") != nullptr) {
+        uint32_t flag = 0;
+        char text[512] = {};
+        uint32_t size = sizeof text;
+        ASSERT_EQ(client->CheckHttpsTransport(&flag, text, &size), VAQHTTP_SUCCESS);
+        EXPECT_EQ(flag, 1u);
+        EXPECT_NE(std::string(text).find("No HTTP library: libcurl.so.4 could not be loaded"), std::string::npos)
+            << text;
+        http.Handle("/", [](const THttpTestRequest&) { return THttpTestReply::Make(200, "OK", "never"); });
+        const TResult r = Get(*client, http.Url16("/"));
+        EXPECT_NE(r.code, VAQHTTP_SUCCESS);
+        EXPECT_NE(r.error.find("libcurl.so.4 could not be loaded"), std::string::npos) << r.error;
+        return;
+    }
+    char pattern[] = "/tmp/vaqweb-curl-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    std::ofstream(folder / "libcurl.so.4").put('x');
+    const std::string command = "VAQWEB_BROKEN_CURL_RUN=1 LD_LIBRARY_PATH='" + folder.string() + "' '" +
+                                std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_filter=ClientTest.WithoutTheLibraryTheCheckAndARequestSayWhy >'" +
+                                (folder / "out").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream out(folder / "out");
+    const std::string shown((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status)) << shown;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << shown;
 }
 
 TEST(HttpUrlTest, HostAndLogFormDropUserQueryAndFragment) {

@@ -94,6 +94,37 @@ TEST(CastMemo, ThreadsCastTheSameKindsAtOnce) {
         EXPECT_EQ(Wrong[T], 0) << T;
 }
 
+// A cast made while a thread ends, after the thread's tables went (a thread_local made before the
+// thread's first cast goes after them), still gives what dynamic_cast gives; so does one made
+// before, and a new thread starts with tables of its own.
+struct TCastAtThreadEnd {
+    IFrom* From = nullptr;
+    ITarget** Result = nullptr;
+    ~TCastAtThreadEnd() {
+        if (From != nullptr)
+            *Result = MemoCast<ITarget>(From);
+    }
+};
+
+TEST(CastMemo, ThreadEndCastsWithoutItsTables) {
+    const std::vector<TMade> Made = Objects();
+    IFrom* From = Made[1].second[1];
+    ASSERT_NE(dynamic_cast<ITarget*>(From), nullptr);
+    for (int Round = 0; Round < 2; ++Round) {
+        ITarget* AtEnd = nullptr;
+        ITarget* Before = nullptr;
+        std::thread([&] {
+            thread_local TCastAtThreadEnd Late;
+            Late.From = From;
+            Late.Result = &AtEnd;
+            Before = MemoCast<ITarget>(From);
+            Before = MemoCast<ITarget>(From);
+        }).join();
+        EXPECT_EQ(Before, dynamic_cast<ITarget*>(From)) << Round;
+        EXPECT_EQ(AtEnd, dynamic_cast<ITarget*>(From)) << Round;
+    }
+}
+
 } // namespace
 
 } // namespace castmemotests

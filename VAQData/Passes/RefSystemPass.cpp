@@ -2,6 +2,7 @@
 #include "VAQData/Passes/RefSystemPass.h"
 
 #include "VAQData/Core/BlockObject.h"
+#include "VAQData/Core/CastMemo.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
 #include "VAQData/Identifiers/UID.h"
 
@@ -24,10 +25,11 @@ int16_t TBlockFilterRefSystem::DoIONamedBO(const char16_t*, IBlockObject*& Objec
 void TBlockFilterRefSystem::FixReferences(IBlockObject* Object) {
     if (!FEnabled || Object == nullptr)
         return;
-    if (auto* Providing = dynamic_cast<IItemIDProviding*>(Object))
+    // Asked of every object of the tree, a large project's hundreds of thousands of one kind among them.
+    if (auto* Providing = MemoCast<IItemIDProviding>(Object))
         if (IItemIDProvider* Provider = Providing->GetItemIDProvider())
             Provider->Register();
-    if (auto* Reference = dynamic_cast<IUIDAuto*>(Object))
+    if (auto* Reference = MemoCast<IUIDAuto>(Object))
         Reference->Resolve();
 }
 

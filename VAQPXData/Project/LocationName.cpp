@@ -3,6 +3,7 @@
 
 #include "VAQData/Core/BlockContainerIntf.h"
 #include "VAQData/Core/CastMemo.h"
+#include "VAQData/Core/SlotStore.h"
 #include "VAQData/Core/VAQClassBroker.h"
 #include "VAQData/Identifiers/IDScheme.h"
 #include "VAQData/Identifiers/ItemIDIntf.h"
@@ -24,6 +25,24 @@ const TObjectIDSchema* LocationSchema() {
     static const TObjectIDSchema Own(u"Location", 118, 1, 65533, 0, u"(None)", 65534, iamLowestFree, &WordIDConverter(),
                                      nullptr);
     return &Own;
+}
+
+namespace {
+
+// Never destroyed: a location freed while the process ends still finds it.
+TSlotStore& LocationStore() {
+    static auto* Store = new TSlotStore(sizeof(TLocationName));
+    return *Store;
+}
+
+} // namespace
+
+void* TLocationName::operator new(size_t Size) {
+    return LocationStore().Allocate(Size);
+}
+
+void TLocationName::operator delete(void* Block, size_t Size) noexcept {
+    LocationStore().Free(Block, Size);
 }
 
 TLocationName::TLocationName(IBlockObject* Parent)

@@ -30,6 +30,11 @@ public:
     ~TLocationName() override;
     static Bo_ns::IVAQClass* Create(Bo_ns::IBlockObject* Parent, Bo_ns::TVAQClassInfo*& ClassInfo);
 
+    // A project holds locations by the hundred thousand: they come from a store of their own (see
+    // Bo_ns::TSlotStore), which a large project's read pays a page fault per 2 MiB for.
+    static void* operator new(size_t Size);
+    static void operator delete(void* Block, size_t Size) noexcept;
+
     int16_t DoIOObject(Bo_ns::TBlockFilter* Filter) override;
     // Tells the provider of every change of the id (a list of locations is read and made in one go,
     // and a watcher entry per location showed in that time).

@@ -1,6 +1,7 @@
 // Benchmark of the console wizard off-screen on the carried wizard console: 100 tab switches of the wizard host
 // between "Hardware" and "Monitoring" against creating, enabling, disabling and freeing the same two pages directly
 // (target: within 1.2x). The monitoring page is a plain wizard page standing in for the one a later change builds.
+// Also File > New of the wizard console against that of an empty project.
 #include "Alternate.h"
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/VAQPXControls/Qt/VAQPXControlsStart.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -106,6 +108,25 @@ void BM_TabSwitchesAgainstThePagesMadeDirectly(benchmark::State& State) {
     Plexor_ns::FrameClasses().Unregister(u"TWizPXMonitoringFrm");
 }
 BENCHMARK(BM_TabSwitchesAgainstThePagesMadeDirectly)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// File > New of the carried wizard console (its base configuration loaded into a new device) against File > New of an
+// empty project, alternately on the started program.
+void BM_NewWizardConsoleAgainstAnEmptyNewProject(benchmark::State& State) {
+    WithWizardConsole([&](Plexor_ns::TPX5App& App) {
+        auto* Manager = dynamic_cast<Pxd_ns::TPXProjectManager*>(App.GetProjManager());
+        BenchAlternate::Run(
+            State, "File > New: wizard console / empty project",
+            [&] {
+                if (!Manager->NewProject(107))
+                    throw std::runtime_error("no wizard console");
+            },
+            [&] {
+                if (!Manager->NewProject(0))
+                    throw std::runtime_error("no empty project");
+            });
+    });
+}
+BENCHMARK(BM_NewWizardConsoleAgainstAnEmptyNewProject)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

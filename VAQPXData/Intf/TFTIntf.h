@@ -293,6 +293,12 @@ public:
     virtual void ExportViews(IBaseDevice* Source) = 0;
     // The view data of the device take the version words of a stream.
     virtual void CopyVersion(IBaseDevice* Target, const Bo_ns::TBlockFilterVersion& Version) = 0;
+    // ExportViews of the source, then CopyVersion onto the target; a carrier may take the data across without
+    // holding them for the source first.
+    virtual void CopyViews(IBaseDevice* Source, IBaseDevice* Target, const Bo_ns::TBlockFilterVersion& Version) {
+        ExportViews(Source);
+        CopyVersion(Target, Version);
+    }
     // 0 when the views taken in fit the device; otherwise the code of the reason, with the number
     // its message names.
     virtual int32_t Check(IBaseDevice* Target, int32_t Mode, int32_t& Count) = 0;

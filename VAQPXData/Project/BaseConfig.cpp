@@ -199,8 +199,7 @@ bool TPXBaseConfigs::Run(TLoad& Load) {
             return false;
         }
         std::unique_ptr<ITFTDeviceTransfer> Views = FManager.MakeTFTControl();
-        Views->ExportViews(Source);
-        Views->CopyVersion(Target, Version);
+        Views->CopyViews(Source, Target, Version);
         int32_t Count = 0;
         if (Views->Check(Target, 1, Count) == 0)
             Views->ImportViews(Target);

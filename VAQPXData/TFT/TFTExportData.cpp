@@ -27,6 +27,7 @@
 #include "VAQUtil/VAQProgress.h"
 
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -286,10 +287,18 @@ void TTFTExportData::StreamChildren(TBlockFilter* Filter) {
                                                                       {u"ExportColors", &FPalettes},
                                                                       {u"ExportViews", &FScheme},
                                                                       {u"ExportFonts", &FFonts}};
-        for (auto [Name, Child] : Children) {
+        IBlockObject* const Sources[] = {
+            FWriteFrom != nullptr ? FWriteFrom->HWInfo : nullptr, FWriteFrom != nullptr ? FWriteFrom->Files : nullptr,
+            FWriteFrom != nullptr ? FWriteFrom->Palettes : nullptr,
+            FWriteFrom != nullptr ? FWriteFrom->Scheme : nullptr, FWriteFrom != nullptr ? FWriteFrom->Fonts : nullptr};
+        for (size_t Index = 0; Index < std::size(Children); ++Index) {
             if (Filter->GetResult() >= bfrFirstError)
                 break;
-            Filter->DoIONamedBO(Name, Child, static_cast<int32_t>(Child->GetID()));
+            auto [Name, Child] = Children[Index];
+            const auto ID = static_cast<int32_t>(Child->GetID());
+            if (Sources[Index] != nullptr && Filter->GetState() != bfsReading)
+                Child = Sources[Index];
+            Filter->DoIONamedBO(Name, Child, ID);
         }
     }
 }
@@ -350,6 +359,38 @@ bool TTFTExportData::Export(ITFTImportExportControl*) {
 int16_t TTFTExportData::CopyFromExport(TTFTExportData& Source) {
     const int16_t Result = CopyFromObject(&Source, nullptr);
     ResetChildIDs();
+    return Result;
+}
+
+int16_t TTFTExportData::CopyFromExportOf(TTFTExportData& Source) {
+    TWriteSources From;
+    // The export's progress task, begun as Export begins it (the source's project streaming).
+    std::optional<TTransferTask> Task;
+    if (DeviceObject(Source.FDevice) != nullptr) {
+        IPXProject* Project = Source.GetProject();
+        {
+            TStreamingState State(Project);
+            Task.emplace(u"TFT Export", 5);
+        }
+        if (TGlobalData* Global = GlobalDataOf(Project))
+            if (IPXDataHWInfo* Info = Global->GetDataHWInfo())
+                From.HWInfo = Info->AsPXObject()->AsBlockObject();
+        From.Scheme = Source.TargetScheme();
+        From.Files = FileManagerOf(Project);
+        From.Palettes = PalettesOf(Project);
+        From.Fonts = FontsOf(Project);
+    }
+    struct TWriteFromScope {
+        TTFTExportData& Source;
+        ~TWriteFromScope() { Source.FWriteFrom = nullptr; }
+    } Scope{Source};
+    Source.FWriteFrom = &From;
+    const int16_t Result = CopyFromExport(Source);
+    if (Task) {
+        for (int Step = 0; Step < 5; ++Step)
+            Task->Step();
+        Task->Finish();
+    }
     return Result;
 }
 
@@ -787,6 +828,12 @@ void TTFTDeviceTransfer::CopyVersion(IBaseDevice* Target, const TBlockFilterVers
     FTarget = std::make_unique<TTFTExportData>(Target);
     if (FSource)
         FTarget->CopyFromExport(*FSource);
+}
+
+void TTFTDeviceTransfer::CopyViews(IBaseDevice* Source, IBaseDevice* Target, const TBlockFilterVersion&) {
+    FSource = std::make_unique<TTFTExportData>(Source);
+    FTarget = std::make_unique<TTFTExportData>(Target);
+    FTarget->CopyFromExportOf(*FSource);
 }
 
 int32_t TTFTDeviceTransfer::Check(IBaseDevice* Target, int32_t Mode, int32_t& Count) {

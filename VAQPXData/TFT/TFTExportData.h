@@ -79,6 +79,9 @@ public:
     TPXObjectVec& GetFonts() noexcept { return FFonts; }
     // Takes over the whole tree of another export data (a copy between devices).
     int16_t CopyFromExport(TTFTExportData& Source);
+    // Takes over the tree the source would hold after its Export, written straight from its device's project: the
+    // source itself stays empty.
+    int16_t CopyFromExportOf(TTFTExportData& Source);
 
     int32_t Check(void* Source, int32_t& Count) override;
     int32_t Import(void* Source, IPXManagedProject* Project) override;
@@ -95,7 +98,17 @@ private:
     void StreamChildren(Bo_ns::TBlockFilter* Filter);
     TTFTScheme* TargetScheme();
 
+    // The project's data a write streams in place of the members (each null: the member itself), while set.
+    struct TWriteSources {
+        Bo_ns::IBlockObject* HWInfo = nullptr;
+        Bo_ns::IBlockObject* Files = nullptr;
+        Bo_ns::IBlockObject* Palettes = nullptr;
+        Bo_ns::IBlockObject* Scheme = nullptr;
+        Bo_ns::IBlockObject* Fonts = nullptr;
+    };
+
     IBaseDevice* FDevice;
+    const TWriteSources* FWriteFrom = nullptr;
     TPXDataHWInfo FHWInfo;
     TPXFileManager FFiles;
     TTFTScheme FScheme;
@@ -111,6 +124,7 @@ public:
     ~TTFTDeviceTransfer() override;
     void ExportViews(IBaseDevice* Source) override;
     void CopyVersion(IBaseDevice* Target, const Bo_ns::TBlockFilterVersion& Version) override;
+    void CopyViews(IBaseDevice* Source, IBaseDevice* Target, const Bo_ns::TBlockFilterVersion& Version) override;
     int32_t Check(IBaseDevice* Target, int32_t Mode, int32_t& Count) override;
     void ImportViews(IBaseDevice* Target) override;
     bool FindPalette(int32_t Value, uint32_t& PaletteID) override;

@@ -402,6 +402,47 @@ TEST_F(TFTExport, ImportBringsNewPagesAndLeavesTheTargetsOwnAlone) {
     EXPECT_TRUE(Type == TFTNoViewType || TargetScheme->GetContainerTypes()->GetByID(Type) != nullptr);
 }
 
+// The carrier on the target filled straight from the source's project holds, byte for byte, what it holds when filled
+// from the source's own export data; the source's carrier stays empty, and the export's progress task is the same.
+TEST_F(TFTExport, ACarrierFilledStraightFromTheSourceHoldsWhatTheExportWouldHold) {
+    FillSource();
+    const auto Bytes = [](TTFTExportData& Data) {
+        Platform::TMemoryStream Stream;
+        Data.WriteToStream(&Stream, nullptr);
+        return std::string(static_cast<const char*>(Stream.Memory()), static_cast<size_t>(Stream.Size()));
+    };
+    std::string Empty, Through, Straight, Left;
+    {
+        TTFTExportData Unfilled(Console);
+        Empty = Bytes(Unfilled);
+    }
+    {
+        TTFTExportData Exported(Console);
+        Exported.Export(nullptr);
+        TTFTExportData Carrier(Target);
+        ASSERT_LT(Carrier.CopyFromExport(Exported), bfrFirstError);
+        Through = Bytes(Carrier);
+    }
+    Platform::SetMainThread();
+    TTaskRecorder Recorder(*Root);
+    Vaqinfo_ns::OPMSetMonitor(&Recorder);
+    Vaqinfo_ns::OPMEnable();
+    {
+        TTFTExportData Pending(Console);
+        TTFTExportData Carrier(Target);
+        ASSERT_LT(Carrier.CopyFromExportOf(Pending), bfrFirstError);
+        Straight = Bytes(Carrier);
+        Left = Bytes(Pending);
+    }
+    Vaqinfo_ns::OPMDisable();
+    Vaqinfo_ns::OPMSetMonitor(nullptr);
+    EXPECT_GT(Through.size(), Empty.size());
+    EXPECT_EQ(Straight, Through);
+    EXPECT_EQ(Left, Empty);
+    EXPECT_EQ(Recorder.Lines, (std::vector<std::string>{"TFT Export 5 state 2", "ok 5"}));
+    EXPECT_EQ(Root->GetLoadState(), 0);
+}
+
 TEST_F(TFTExport, TheCarrierKeepsPagesWhenADeviceIsReplaced) {
     FillSource();
     TTFTDeviceTransfer Transfer;

@@ -24,7 +24,7 @@ struct TSlotStore::TChunk {
 };
 
 TSlotStore::TSlotStore(size_t BlockSize) noexcept
-    : FBlockSize((BlockSize < sizeof(void*) ? sizeof(void*) : BlockSize + 15) / 16 * 16) {}
+    : FBlockSize(((BlockSize < sizeof(void*) ? sizeof(void*) : BlockSize) + 15) / 16 * 16) {}
 
 TSlotStore::~TSlotStore() {
     // A store lives as long as its class can be made, which is the process; the chunks of blocks still in use

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace slotstoretests {
@@ -24,8 +25,10 @@ size_t ThreeChunksAndMore(const TSlotStore& Store) {
 } // namespace
 
 TEST(SlotStore, BlocksAreApartAlignedAndWritableAcrossChunks) {
+    // Every size rounds up to whole 16-byte steps, and a block holds at least the free list's link.
+    for (const auto& [Asked, Block] : {std::pair<size_t, size_t>{1, 16}, {8, 16}, {16, 16}, {17, 32}, {440, 448}})
+        EXPECT_EQ(TSlotStore(Asked).GetBlockSize(), Block) << Asked;
     TSlotStore Store(440);
-    EXPECT_EQ(Store.GetBlockSize(), 448u);
     std::vector<uint8_t*> Blocks;
     for (size_t I = 0; I < ThreeChunksAndMore(Store); ++I) {
         auto* Block = static_cast<uint8_t*>(Store.Allocate(440));

@@ -124,7 +124,7 @@ bool CheckExistingFile(const std::string& path, const TEncoding* encoding) {
 
 // The folder part of a path: everything up to and including its last '/'; the current folder
 // when the path names no folder.
-std::string FolderOf(const std::string& path) {
+std::string FolderWithSlash(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
@@ -227,7 +227,7 @@ void StreamToFile(Platform::TStream* source, const UnicodeString& fileName, int3
 
 bool CanWriteDirectory(const UnicodeString& path) {
     auto& log = Vaqinfo_ns::InfoFormatter();
-    const std::string folder = FolderOf(path.ToUtf8());
+    const std::string folder = FolderWithSlash(path.ToUtf8());
     bool result = false;
     std::string probe = folder + "WriteTest-XXXXXX.vtx";
     int fd = -1;

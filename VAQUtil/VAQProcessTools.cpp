@@ -29,7 +29,7 @@ UnicodeString PathText(const std::string& path) {
     return UnicodeString(Platform::OutsideTextToUtf16(path));
 }
 
-std::string FolderOf(const std::string& path) {
+std::string FolderPart(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
@@ -134,7 +134,7 @@ std::string TVAQProcessInfo::ComponentPath(const UnicodeString& name) {
         return path;
     // A bare file name is our component beside the own program.
     if (path.find('/') == std::string::npos)
-        path = FolderOf(Platform::GetCurrentImagePath()) + "/" + path;
+        path = FolderPart(Platform::GetCurrentImagePath()) + "/" + path;
     if (std::string resolved = RealPath(path); !resolved.empty())
         return resolved;
     // A file that is not (or no longer) there: its name in the resolved folder.
@@ -142,7 +142,7 @@ std::string TVAQProcessInfo::ComponentPath(const UnicodeString& name) {
     const std::string normal = std::filesystem::absolute(path, ec).lexically_normal().string();
     if (ec)
         return path;
-    const std::string folder = RealPath(FolderOf(normal).empty() ? "/" : FolderOf(normal));
+    const std::string folder = RealPath(FolderPart(normal).empty() ? "/" : FolderPart(normal));
     if (folder.empty())
         return normal;
     return (folder == "/" ? std::string() : folder) + "/" + FileNameOf(normal);
@@ -153,13 +153,13 @@ int32_t TVAQProcessInfo::CountMatches(const std::vector<Platform::TProcessEntry>
                                       TVAQProcessList* list) {
     if (componentPath.empty())
         return 0;
-    const std::string folder = FolderOf(componentPath);
+    const std::string folder = FolderPart(componentPath);
     const std::string fileName = FileNameOf(componentPath);
     int32_t count = 0;
     for (const auto& p : processes) {
         if (p.processId == 0 || p.imagePath.empty() || p.ownerUid != uid)
             continue;
-        const bool match = contains ? FolderOf(p.imagePath) == folder && !fileName.empty() &&
+        const bool match = contains ? FolderPart(p.imagePath) == folder && !fileName.empty() &&
                                           FileNameOf(p.imagePath).find(fileName) != std::string::npos
                                     : p.imagePath == componentPath;
         if (!match)

@@ -34,7 +34,7 @@ int SystemLock(int Fd) {
     return ::flock(Fd, LOCK_EX | LOCK_NB);
 }
 
-fs::path FolderOf(const fs::path& File) {
+fs::path ParentFolder(const fs::path& File) {
     return File.has_parent_path() ? File.parent_path() : fs::path(".");
 }
 
@@ -134,7 +134,7 @@ bool IsReadOnlyFile(const std::string& Path, const struct stat& St) {
 TSafeTempFile::TSafeTempFile(const fs::path& Target, mode_t Mode, const TSafeFileOps& Ops)
     : FOps(WithSystemOps(Ops)), FTarget(Target) {
     // Read and write: where the unnamed file cannot be given a name, its bytes are copied.
-    FFd = ::open(FolderOf(Target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, Mode);
+    FFd = ::open(ParentFolder(Target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, Mode);
     for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
         FPath = PassingName(Target);
         FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode);
@@ -271,7 +271,7 @@ bool WriteOutputFile(const std::string& Target, const void* Data, size_t Size, c
         Error = ErrnoText(errno);
         return false;
     }
-    if (const int Failed = SyncFolder(Ops, FolderOf(Target)); Failed != 0) {
+    if (const int Failed = SyncFolder(Ops, ParentFolder(Target)); Failed != 0) {
         Error = "the file was written, but its folder could not be flushed to disk: " + ErrnoText(Failed);
         return false;
     }
@@ -282,7 +282,7 @@ bool WriteOutputFile(const std::string& Target, const void* Data, size_t Size, c
 // The save lock
 
 fs::path TFileLock::LockFileOf(const fs::path& File) {
-    return FolderOf(File) / ("." + File.filename().string() + ".lock");
+    return ParentFolder(File) / ("." + File.filename().string() + ".lock");
 }
 
 namespace {

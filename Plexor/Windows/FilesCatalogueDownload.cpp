@@ -68,7 +68,7 @@ std::unique_ptr<http_ns::TVAQHttpRequestCallerBase> MakeCaller(const TCatalogueS
 }
 
 // The client's answer, made a failure when the server did not answer with success.
-uint32_t Checked(uint32_t Code, http_ns::TVAQHttpRequestCallerBase& Caller) {
+uint32_t CheckedAnswer(uint32_t Code, http_ns::TVAQHttpRequestCallerBase& Caller) {
     if (Code != Vaqsvc_web::VAQHTTP_SUCCESS)
         return Code;
     const http_ns::TVAQHttpRequestData* Data = Caller.GetRequestData();
@@ -131,7 +131,7 @@ bool DownloadCharacterSet(const TCatalogueSource& Source, std::vector<Pxd_ns::TF
             Catalogue.clear();
             try {
                 const auto Caller = MakeCaller(Source, TCatalogueSource::MaxIndexBytes);
-                Result = Checked(Service->GetText(Endpoints[Index], Catalogue, Caller.get()), *Caller);
+                Result = CheckedAnswer(Service->GetText(Endpoints[Index], Catalogue, Caller.get()), *Caller);
             } catch (const std::exception& Error) {
                 VAQLog(LogCatalogueError, u"Exception while loading Font catalogue, Message: %s",
                        UnicodeString::FromUtf8(Error.what()));
@@ -165,7 +165,7 @@ bool DownloadCharacterSet(const TCatalogueSource& Source, std::vector<Pxd_ns::TF
                 const TProgress Progress(u"Download running...");
                 Bo_ns::TVAQMemoryStream Stream;
                 const auto Caller = MakeCaller(Source, TCatalogueSource::MaxFileBytes);
-                Result = Checked(Service->GetStream(Item.URL, &Stream, Caller.get()), *Caller);
+                Result = CheckedAnswer(Service->GetStream(Item.URL, &Stream, Caller.get()), *Caller);
                 if (Result == Vaqsvc_web::VAQHTTP_SUCCESS && Item.FileSize != 0 && Stream.Size() != Item.FileSize)
                     Result = Vaqsvc_web::VAQHTTP_GENERAL_FAILURE;
                 if (Result != Vaqsvc_web::VAQHTTP_SUCCESS) {

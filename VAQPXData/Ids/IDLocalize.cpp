@@ -12,7 +12,7 @@ namespace Pxd_ns {
 namespace {
 
 // The project at the root of the owner's tree, or null.
-IPXProject* ProjectOf(Bo_ns::IBlockObject* Owner) {
+IPXProject* RootProjectOf(Bo_ns::IBlockObject* Owner) {
     Bo_ns::IBlockObject* Root = Owner;
     for (Bo_ns::IBlockObject* Up = Owner; Up != nullptr; Up = Up->GetParent())
         Root = Up;
@@ -65,7 +65,7 @@ bool TAudioID::LocalizeIDAlt(void*) {
 // TLogicID
 
 IPXProject* TLogicID::GetProject() {
-    IPXProject* Project = ProjectOf(GetParent());
+    IPXProject* Project = RootProjectOf(GetParent());
     return Project != nullptr ? Project : FProject;
 }
 

@@ -28,12 +28,12 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace Vaqobjecteditor_ns {
 
 namespace {
 
-constexpr const char* AlignDisabledProperty = "vaqAlignDisabled";
 constexpr uint32_t LogWarning = 0x2003;
 
 uint64_t NextSerial() {
@@ -53,6 +53,14 @@ public:
 private:
     F FStep;
 };
+
+// The align-disabled counters of the controls that have one, kept off the widgets (a property of the widget would
+// send a change event on every count); a counter that comes back to 0 leaves the table, so a control that is
+// destroyed outside a disabled span leaves nothing behind. The editors live on the GUI thread only.
+std::unordered_map<const QWidget*, int32_t>& AlignDisabledCounts() {
+    static std::unordered_map<const QWidget*, int32_t> counts;
+    return counts;
+}
 
 std::function<bool()>& CtrlKeyQuery() {
     static std::function<bool()> query;
@@ -140,16 +148,22 @@ void SetCtrlKeyQuery(std::function<bool()> Query) {
 
 void DisableAlign(QWidget* Control) {
     if (Control)
-        Control->setProperty(AlignDisabledProperty, GetAlignDisabledCount(Control) + 1);
+        ++AlignDisabledCounts()[Control];
 }
 
 void EnableAlign(QWidget* Control) {
-    if (Control)
-        Control->setProperty(AlignDisabledProperty, std::max(0, GetAlignDisabledCount(Control) - 1));
+    if (!Control)
+        return;
+    auto& counts = AlignDisabledCounts();
+    const auto found = counts.find(Control);
+    if (found != counts.end() && --found->second <= 0)
+        counts.erase(found);
 }
 
 int32_t GetAlignDisabledCount(const QWidget* Control) {
-    return Control ? Control->property(AlignDisabledProperty).toInt() : 0;
+    const auto& counts = AlignDisabledCounts();
+    const auto found = counts.find(Control);
+    return found == counts.end() ? 0 : found->second;
 }
 
 // ---- Editor ----

@@ -7,6 +7,8 @@
 // The colour list of 40 items refilled against as many colour codes as a project takes (a project holds no more
 // than 63) is set against making as many 16 x 16 colour pixmaps; target 3x. The container's frame of 100 and of
 // 1,000 definitions is set against as many labelled panels: the two ratios stay alike (the layout is linear).
+// The layout runs and their widget baselines deliver the events Qt posted for their widgets before they tear them down,
+// as the program's event loop does before a page closes (no event loop runs here).
 #include "Components/Controls/Qt/BaseControl/VAQControlsStart.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditGroup.h"
 #include "Components/Controls/VAQObjectEditor/Qt/VAQEditSimple.h"
@@ -44,6 +46,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
@@ -82,6 +85,14 @@ struct TDefinitions {
     size_t Used = 0;
 };
 
+// What the program's event loop does for a page's widgets before the page closes: it delivers the requests Qt posted
+// for them while they were made. No event loop runs here, so both sides deliver them themselves, the same way, before
+// their widgets go (a widget destroyed with requests still waiting scans the whole queue of posted events for them,
+// which grows with the widgets made).
+void DeliverPostedEvents() {
+    QCoreApplication::sendPostedEvents();
+}
+
 // The measured run: a root with Groups panels of kPerGroup read-only editors made, activated and laid out on the host
 // the way the frame's layout run does it; answers the root's height.
 int LayOutEditors(QWidget& Host, TDefinitions& Definitions, const std::vector<UnicodeString>& Captions, int Groups) {
@@ -108,7 +119,9 @@ int LayOutEditors(QWidget& Host, TDefinitions& Definitions, const std::vector<Un
             Editor->SetActive(true);
     }
     Frame.UpdateBounds();
-    return Root->GetHeight();
+    const int Height = Root->GetHeight();
+    DeliverPostedEvents();
+    return Height;
 }
 
 std::vector<UnicodeString> EditorCaptions(int Count) {
@@ -143,6 +156,7 @@ int PlaceWidgets(QWidget& Host, const std::vector<UnicodeString>& Captions, int 
         Top += kPerGroup * 22;
         Panels.push_back(std::move(Panel));
     }
+    DeliverPostedEvents();
     return Top;
 }
 

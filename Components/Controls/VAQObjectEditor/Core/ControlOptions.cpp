@@ -22,10 +22,16 @@ uint16_t TControlOptions::OptionsGroup() {
 
 namespace {
 
-// The option's property: null when an option of that name is declared otherwise.
-TVAQPropertyRef Declare(TControlOptions& Options, std::u16string_view Name, TPropPart<ttyp> Type) {
+// The option's property: null when an option of that name is declared otherwise. Fresh: the options hold no property
+// yet and the names declared in a row differ, so there is no declaration of the name to look up.
+TVAQPropertyRef Declare(TControlOptions& Options, std::u16string_view Name, TPropPart<ttyp> Type, uint16_t Group,
+                        bool Fresh) {
     TVAQPropertyInfoTypesEx Info = PropHeld(UnicodeString(Name), Type);
-    return Options.AddDynaProp(Info, Options.OptionsGroup(), true);
+    return Options.AddDynaProp(Info, Group, !Fresh);
+}
+
+TVAQPropertyRef Declare(TControlOptions& Options, std::u16string_view Name, TPropPart<ttyp> Type) {
+    return Declare(Options, Name, Type, Options.OptionsGroup(), false);
 }
 
 } // namespace
@@ -57,12 +63,17 @@ void TControlOptions::DeclareText(std::u16string_view Name, std::u16string_view 
 }
 
 void TControlOptions::DeclareBaseOptions() {
-    DeclareUInt8(OptForceVisible, 0);
-    DeclareUInt32(OptMsgID, 0);
-    DeclareUInt32(OptPickProperty, NoPickProperty);
-    DeclareInt32(OptLabelSize, -1);
-    DeclareText(OptUseLabelData, u"");
-    DeclareText(OptLabelAlign, u"jfLeft");
+    const uint16_t group = OptionsGroup();
+    const bool fresh = GetPropertyList().size() == 0;
+    const auto declare = [&](std::u16string_view Name, TPropPart<ttyp> Type, const TVAQPropertyData& Default) {
+        WriteDefault(Declare(*this, Name, Type, group, fresh), Name, Default);
+    };
+    declare(OptForceVisible, ttypUInt8, TVAQPropertyData(uint8_t{0}));
+    declare(OptMsgID, ttypUInt32, TVAQPropertyData(uint32_t{0}));
+    declare(OptPickProperty, ttypUInt32, TVAQPropertyData(NoPickProperty));
+    declare(OptLabelSize, ttypInt32, TVAQPropertyData(int32_t{-1}));
+    declare(OptUseLabelData, ttypText127, TVAQPropertyData(std::u16string_view(u"")));
+    declare(OptLabelAlign, ttypText127, TVAQPropertyData(std::u16string_view(u"jfLeft")));
 }
 
 void TControlOptions::BeginRecording() {

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QVariant>
 
 #include <algorithm>
@@ -28,12 +29,12 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace Vaqobjecteditor_ns {
 
 namespace {
 
-constexpr const char* AlignDisabledProperty = "vaqAlignDisabled";
 constexpr uint32_t LogWarning = 0x2003;
 
 uint64_t NextSerial() {
@@ -52,6 +53,25 @@ public:
 
 private:
     F FStep;
+};
+
+// The align-disabled counters of the controls that have one, kept off the widgets (a property of the widget would
+// send a change event on every count); a counter that comes back to 0 leaves the table, so a control that is
+// destroyed outside a disabled span leaves nothing behind. The editors live on the GUI thread only.
+std::unordered_map<const QWidget*, int32_t>& AlignDisabledCounts() {
+    static std::unordered_map<const QWidget*, int32_t> counts;
+    return counts;
+}
+
+// The panel of an editor that reports the editor as the frame's current one when the focus enters it; it knows its
+// editor, which deletes it.
+class TWatchedPanel : public TVAQPanel {
+public:
+    TWatchedPanel(QWidget* Parent, TVAQEditorBase* Editor) : TVAQPanel(Parent), FEditor(Editor) {}
+    TVAQEditorBase* Editor() const { return FEditor; }
+
+private:
+    TVAQEditorBase* FEditor;
 };
 
 std::function<bool()>& CtrlKeyQuery() {
@@ -140,16 +160,22 @@ void SetCtrlKeyQuery(std::function<bool()> Query) {
 
 void DisableAlign(QWidget* Control) {
     if (Control)
-        Control->setProperty(AlignDisabledProperty, GetAlignDisabledCount(Control) + 1);
+        ++AlignDisabledCounts()[Control];
 }
 
 void EnableAlign(QWidget* Control) {
-    if (Control)
-        Control->setProperty(AlignDisabledProperty, std::max(0, GetAlignDisabledCount(Control) - 1));
+    if (!Control)
+        return;
+    auto& counts = AlignDisabledCounts();
+    const auto found = counts.find(Control);
+    if (found != counts.end() && --found->second <= 0)
+        counts.erase(found);
 }
 
 int32_t GetAlignDisabledCount(const QWidget* Control) {
-    return Control ? Control->property(AlignDisabledProperty).toInt() : 0;
+    const auto& counts = AlignDisabledCounts();
+    const auto found = counts.find(Control);
+    return found == counts.end() ? 0 : found->second;
 }
 
 // ---- Editor ----
@@ -313,7 +339,7 @@ UnicodeString TVAQEditorBase::GetDebugText() {
 
 TVAQPanel* TVAQEditorBase::GetPanel() {
     if (!FPanel) {
-        FPanel = new TVAQPanel(FParentControl);
+        FPanel = new TWatchedPanel(FParentControl, this);
         FPanel->hide();
         FPanel->resize(ScaleSize(400), ScaleSize(22));
         WatchPanelFocus();
@@ -322,14 +348,30 @@ TVAQPanel* TVAQEditorBase::GetPanel() {
 }
 
 void TVAQEditorBase::WatchPanelFocus() {
-    // The panel is entered when the focus arrives at a widget inside it from outside: the frame's current editor.
-    QObject::connect(qApp, &QApplication::focusChanged, FPanel, [this](QWidget* Old, QWidget* Now) {
-        const auto inside = [this](QWidget* Widget) {
-            return Widget && (Widget == FPanel || FPanel->isAncestorOf(Widget));
-        };
-        if (FGUIFrame && inside(Now) && !inside(Old))
-            FGUIFrame->SetCurrentEditor(GetUniqueID());
-    });
+    // One watcher per application for all panels: a focus change asks only the panels the new focus lies in.
+    static QPointer<QObject> watcher;
+    if (watcher || !qApp)
+        return;
+    watcher = new QObject(qApp);
+    QObject::connect(qApp, &QApplication::focusChanged, watcher, &TVAQEditorBase::PanelFocusChanged);
+}
+
+void TVAQEditorBase::PanelFocusChanged(QWidget* Old, QWidget* Now) {
+    // A panel is entered when the focus arrives at a widget inside it from outside: its editor becomes the frame's
+    // current editor. Of nested panels the innermost one the focus lies in decides (an outer panel the focus was
+    // already in is not entered; one the focus was not in was made first and so was reported first, then
+    // overwritten).
+    for (QWidget* widget = Now; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        auto* panel = dynamic_cast<TWatchedPanel*>(widget);
+        if (!panel)
+            continue;
+        TVAQEditorBase* editor = panel->Editor();
+        if (!editor->FGUIFrame)
+            continue;
+        if (!(Old && (Old == panel || panel->isAncestorOf(Old))))
+            editor->FGUIFrame->SetCurrentEditor(editor->GetUniqueID());
+        return;
+    }
 }
 
 void TVAQEditorBase::DeclareOptions() {

@@ -379,6 +379,7 @@ protected:
     void SetFactoryInfo(const TFactoryInfo& Info) { FFactoryInfo = &Info; }
     // Reports the editor to the frame as its current editor whenever the panel is entered.
     void WatchPanelFocus();
+    static void PanelFocusChanged(QWidget* Old, QWidget* Now);
     // Evaluates a definition's "Options" text against the control options through the logic system's engine, then
     // reads the options it assigned.
     void EvaluateOptions(const UnicodeString& Text);

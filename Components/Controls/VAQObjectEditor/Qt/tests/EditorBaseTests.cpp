@@ -382,12 +382,15 @@ TEST_F(EditorBaseTest, DefinitionsPropertyAndLabel) {
 TEST_F(EditorBaseTest, EnteringAPanelMakesTheCurrentEditor) {
     TTestEditor* first = Add(Root.get(), edaTop);
     TTestEditor* second = Add(Root.get(), edaTop);
+    TTestEditor* inner = Add(second, edaTop); // its panel lies in the second's
     Root->SetActive(true);
     first->SetActive(true);
     second->SetActive(true);
+    inner->SetActive(true);
     LayOut();
     auto* edit = new QLineEdit(second->GetPanel());
     auto* other = new QLineEdit(second->GetPanel());
+    auto* innerEdit = new QLineEdit(inner->GetPanel());
     Host->show();
     QApplication::setActiveWindow(Host.get());
     edit->setFocus();
@@ -396,6 +399,14 @@ TEST_F(EditorBaseTest, EnteringAPanelMakesTheCurrentEditor) {
     Frame.SetCurrentEditor(0);
     other->setFocus(); // moving inside the panel enters nothing
     ASSERT_TRUE(qttest::ProcessUntil([&] { return other->hasFocus(); }));
+    EXPECT_EQ(Frame.GetCurrentEditor(), 0u);
+    // Of nested panels the innermost one entered decides; going back out into the outer one enters nothing.
+    innerEdit->setFocus();
+    ASSERT_TRUE(qttest::ProcessUntil([&] { return innerEdit->hasFocus(); }));
+    EXPECT_EQ(Frame.GetCurrentEditor(), inner->GetUniqueID());
+    Frame.SetCurrentEditor(0);
+    edit->setFocus();
+    ASSERT_TRUE(qttest::ProcessUntil([&] { return edit->hasFocus(); }));
     EXPECT_EQ(Frame.GetCurrentEditor(), 0u);
 }
 

@@ -37,6 +37,12 @@ function(vaq_test_compile_options target)
   if(VAQ_SANITIZE)
     target_compile_options(${target} PRIVATE -g0)
   endif()
+  # The address checks of the tests' own code call into the sanitizer's runtime instead of being inlined at every
+  # access: the same checks, and a test file compiles in a twelfth less time (the tests' own code is a small share
+  # of their running time).
+  if(VAQ_SANITIZE MATCHES "address")
+    target_compile_options(${target} PRIVATE --param=asan-instrumentation-with-call-threshold=0)
+  endif()
   # A test file's tests live in the file's own namespace and may derive from a fixture of its anonymous
   # namespace; the file namespace is unique, so the warning about that has nothing to say.
   # Position independent like the libraries, so that it shares their precompiled headers' setting.

@@ -52,12 +52,14 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
 # Debug builds with line tables only (-g1): enough for the sanitizers' stack traces, and much
 # cheaper to compile and link than full debug information. LLVM's linker links a sanitizer build's
-# programs in about a quarter of the CPU time of the GNU linker.
+# programs in about a quarter of the CPU time of the GNU linker; on one thread each (the build runs a job per core),
+# in a sixth less CPU time than with a thread per core.
 configure() { # dir, extra cmake arguments
   local dir=$1; shift
+  local link='-fuse-ld=lld -Wl,--threads=1'
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
-    -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld -DVAQ_BUILD_BENCH=OFF "$@" > /dev/null
+    "-DCMAKE_EXE_LINKER_FLAGS=$link" "-DCMAKE_SHARED_LINKER_FLAGS=$link" "-DCMAKE_MODULE_LINKER_FLAGS=$link" \
+    -DVAQ_BUILD_BENCH=OFF "$@" > /dev/null
 }
 
 # Prints how many test runs the test programs of the last CTest run made (a repeated program counts each

@@ -38,7 +38,7 @@ constexpr uint16_t ModuleKind = 1;
 constexpr uint16_t KeyKind = 2;
 constexpr uint16_t DisplayKind = 4;
 
-IVaqPX5App* PX5App() {
+IVaqPX5App* WizFrmApp() {
     return dynamic_cast<IVaqPX5App*>(EC_ns::GetECApplication());
 }
 
@@ -313,7 +313,7 @@ void TConsoleWizFrm::DoEnable() {
         FDisplayFrame->setParent(FPanelOptions);
         FPanelOptions->layout()->addWidget(FDisplayFrame);
     }
-    IVaqPX5App* App = PX5App();
+    IVaqPX5App* App = WizFrmApp();
     FActiveDevice = App != nullptr ? App->GetActiveDevice() : nullptr;
     ShowActiveConsole();
     FPanelOptionsFrame->EnableFrame();

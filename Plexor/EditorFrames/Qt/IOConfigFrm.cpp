@@ -45,11 +45,11 @@ namespace Plexor_ns {
 
 namespace {
 
-constexpr int32_t ActionDelete = 7;
-constexpr int32_t ActionRename = 8;
-constexpr int32_t ActionSetSource = 175;
+constexpr int32_t ConfigActionDelete = 7;
+constexpr int32_t ConfigActionRename = 8;
+constexpr int32_t ConfigActionSetSource = 175;
 
-Plexor_ns::IVaqPX5App* PX5App() {
+Plexor_ns::IVaqPX5App* ConfigFrmApp() {
     return dynamic_cast<Plexor_ns::IVaqPX5App*>(EC_ns::GetECApplication());
 }
 
@@ -285,7 +285,7 @@ void TIOConfigFrm::WireControllers() {
     };
     // Remove is offered only for the device's own unit types.
     FBrowse->OnIsActionEnabled = [this](EC_ns::TVAQEditControllerBase*, int32_t ActionID, bool Enabled) {
-        return ActionID == ActionDelete ? Enabled && DelActnUpdate() : Enabled;
+        return ActionID == ConfigActionDelete ? Enabled && DelActnUpdate() : Enabled;
     };
     FBrowse->OnActionState = [this](EC_ns::TVAQEditControllerBase*, EC_ns::TVAQEditCtrlDragObject* Parameters,
                                     uint8_t State,
@@ -293,7 +293,7 @@ void TIOConfigFrm::WireControllers() {
 
     FSignals->NavigateOnDblClick = true;
     FSignals->OnGetAutoSelectNext = [] {
-        Plexor_ns::IVaqPX5App* App = PX5App();
+        Plexor_ns::IVaqPX5App* App = ConfigFrmApp();
         return App != nullptr && App->GetSettings() != nullptr ? App->GetSettings()->GetSettings(u"AutoSelectNext", 1)
                                                                : 1;
     };
@@ -320,8 +320,8 @@ void TIOConfigFrm::WireControllers() {
     FPortOptions->OnOptionChanged = [this](TPortOptionsFrm*) { RetakeContext(); };
     EC_ns::TVAQEditControllerBase::SetSlaveFlags(FBrowse.get(), FPortOptions->GetController(), true, 0x140,
                                                  {107, 108, 109, 110});
-    Vaqforms_ns::BindMenuItem(FBrowse.get(), ActionDelete, FMnuDelete);
-    Vaqforms_ns::BindButton(FBrowse.get(), ActionDelete, FRemove);
+    Vaqforms_ns::BindMenuItem(FBrowse.get(), ConfigActionDelete, FMnuDelete);
+    Vaqforms_ns::BindButton(FBrowse.get(), ConfigActionDelete, FRemove);
 }
 
 // ---- modes and filters
@@ -395,7 +395,7 @@ bool TIOConfigFrm::ProvideContext(Bo_ns::IBlockObject*& Out) {
     if (Row == nullptr)
         return false;
     if (Row->Context == TIOConfigContext::CurrentDevice) {
-        Plexor_ns::IVaqPX5App* App = PX5App();
+        Plexor_ns::IVaqPX5App* App = ConfigFrmApp();
         Bo_ns::IBlockObject* Current = App != nullptr ? App->GetCurrentObject(0) : nullptr;
         auto* Object = Current != nullptr ? dynamic_cast<Pxd_ns::IPXObject*>(Current) : nullptr;
         Pxd_ns::IBaseDevice* Device = Object != nullptr ? Object->GetDevice() : nullptr;
@@ -436,7 +436,7 @@ void TIOConfigFrm::SelectByProvider() {
         Key = FUnitItem->GetKey();
         Kind = Row->SelectPort ? ioPortOptions : ioUnitOptions;
     } else {
-        Plexor_ns::IVaqPX5App* App = PX5App();
+        Plexor_ns::IVaqPX5App* App = ConfigFrmApp();
         Bo_ns::IBlockObject* Current = App != nullptr ? App->GetCurrentObject(0) : nullptr;
         auto* Unit = Current != nullptr ? dynamic_cast<Pxd_ns::IIOUnit*>(Current) : nullptr;
         if (Unit == nullptr)
@@ -555,7 +555,7 @@ void TIOConfigFrm::BrowseActionState(EC_ns::TVAQEditCtrlDragObject* Parameters, 
         auto* Drag = Parameters != nullptr ? dynamic_cast<EC_ns::TVAQUnitDragCtrlObj*>(Parameters) : nullptr;
         if (Drag == nullptr || Drag->EditType != 3)
             return;
-        Plexor_ns::IVaqPX5App* App = PX5App();
+        Plexor_ns::IVaqPX5App* App = ConfigFrmApp();
         const bool Next = App == nullptr || App->GetSettings() == nullptr ||
                           App->GetSettings()->GetSettings(u"AutoSelectNext", 1) != 0;
         if (!Next)
@@ -574,12 +574,12 @@ void TIOConfigFrm::SignalsActionState(EC_ns::TVAQEditControllerBase* Sender, EC_
                                       uint8_t State, int32_t ActionID) {
     if (Sender != FSignals.get())
         return;
-    if (ActionID == ActionRename && State == EC_ns::eatActionNotHandled && FSignals->GetRmtEC() != nullptr) {
+    if (ActionID == ConfigActionRename && State == EC_ns::eatActionNotHandled && FSignals->GetRmtEC() != nullptr) {
         EC_ns::TVAQEditControllerBase* Master = FSignals->GetRmtEC();
         std::vector<int32_t> Rows;
         Master->GetSelectionIndices(Rows);
         Master->QueueObjectGUIUpdate(Rows);
-    } else if (ActionID == ActionSetSource && State == EC_ns::eatActionSucceded && Parameters != nullptr) {
+    } else if (ActionID == ConfigActionSetSource && State == EC_ns::eatActionSucceded && Parameters != nullptr) {
         Parameters->SetParameter(u"RIGHTSOURCE", false);
         Parameters->SetParameter(u"LEFTSOURCE", false);
     }
@@ -588,7 +588,7 @@ void TIOConfigFrm::SignalsActionState(EC_ns::TVAQEditControllerBase* Sender, EC_
 // ---- enable and disable
 
 int32_t TIOConfigFrm::ItemFilterSetting() const {
-    Plexor_ns::IVaqPX5App* App = PX5App();
+    Plexor_ns::IVaqPX5App* App = ConfigFrmApp();
     return App != nullptr && App->GetSettings() != nullptr ? App->GetSettings()->GetSettings(u"ItemFilter", 1) : 1;
 }
 

@@ -53,7 +53,7 @@ using Vaqforms_ns::ToQString;
 namespace {
 
 constexpr uint32_t LogIOOptions = 0x20005;
-constexpr int32_t ActionRename = 8;
+constexpr int32_t SignalActionRename = 8;
 
 // The label the user gave the signal, or its hardware label while it has none (the hardware label is the channel's
 // second label, which a rename leaves as it is).
@@ -65,10 +65,10 @@ UnicodeString ShownLabel(Pxd_ns::IPXObject* Object) {
     return Text.empty() ? Object->GetLabelText() : Text;
 }
 
-constexpr int32_t ActionSetSource = 175;
-constexpr int32_t ActionStereo = 177;
-constexpr int32_t ActionMuteLogic = 178;
-constexpr int32_t ActionStream = 179;
+constexpr int32_t SignalActionSetSource = 175;
+constexpr int32_t SignalActionStereo = 177;
+constexpr int32_t SignalActionMuteLogic = 178;
+constexpr int32_t SignalActionStream = 179;
 // Bit 15 of the 16-bit number of a channel's audio id.
 constexpr uint32_t HighAudioBit = 0x8000;
 
@@ -655,7 +655,7 @@ void TIOOptionsFrm::CBFormatSelect() {
     if (Master == nullptr)
         return;
     Master->LockGUI();
-    RunMasterAction(ActionStereo, [&](EC_ns::TVAQEditCtrlDragObject& P) { P.SetParameter(u"StereoON", Stereo); });
+    RunMasterAction(SignalActionStereo, [&](EC_ns::TVAQEditCtrlDragObject& P) { P.SetParameter(u"StereoON", Stereo); });
     Master->UnlockGUI();
 }
 
@@ -663,7 +663,7 @@ void TIOOptionsFrm::MuteLogicClick(int32_t Index) {
     if (FUpdating || FChannel == nullptr)
         return;
     const bool On = FMuteLogics[static_cast<size_t>(Index)]->isChecked();
-    RunMasterAction(ActionMuteLogic, [&](EC_ns::TVAQEditCtrlDragObject& P) {
+    RunMasterAction(SignalActionMuteLogic, [&](EC_ns::TVAQEditCtrlDragObject& P) {
         P.Index = Index;
         if (auto* Unit = dynamic_cast<EC_ns::TVAQUnitDragCtrlObj*>(&P))
             Unit->TagFlag = On ? 1 : 0;
@@ -701,7 +701,8 @@ void TIOOptionsFrm::CBSDIAudioGroupSelect() {
 void TIOOptionsFrm::OnPropertyActionState(EC_ns::TVAQEditControllerBase* Sender, uint8_t State, int32_t ActionID) {
     if (Sender == FProps.get())
         return;
-    const bool Watched = ActionID == ActionRename || (ActionID >= ActionSetSource && ActionID <= ActionMuteLogic);
+    const bool Watched =
+        ActionID == SignalActionRename || (ActionID >= SignalActionSetSource && ActionID <= SignalActionMuteLogic);
     if (State == EC_ns::eatActionStopped && Watched)
         UpdatePanels(true);
 }
@@ -711,7 +712,7 @@ void TIOOptionsFrm::SourceChanged(bool Right) {
     if (FUpdating || FChannel == nullptr)
         return;
     auto* Chosen = dynamic_cast<Bo_ns::IVAQEditObject*>(Field->GetReceivedID());
-    RunMasterAction(ActionSetSource, [&](EC_ns::TVAQEditCtrlDragObject& P) {
+    RunMasterAction(SignalActionSetSource, [&](EC_ns::TVAQEditCtrlDragObject& P) {
         P.SetParameter(u"RIGHTSOURCE", Right);
         P.SetParameter(u"LEFTSOURCE", !Right);
         P.ClearDragSrcObjs();
@@ -727,7 +728,7 @@ void TIOOptionsFrm::StreamSourceChanged() {
     Pxd_ns::TAudioID* Chosen = FSubscription->GetReceivedID();
     const UnicodeString Text =
         Chosen != nullptr && !Chosen->IsAudioIDEmpty() ? Chosen->GetAudioIDText() : UnicodeString();
-    RunMasterAction(ActionStream, [&](EC_ns::TVAQEditCtrlDragObject& P) {
+    RunMasterAction(SignalActionStream, [&](EC_ns::TVAQEditCtrlDragObject& P) {
         P.ClearDragSrcObjs();
         P.SetParameter(u"STREAM_SOURCE", Text);
     });

@@ -49,12 +49,12 @@ constexpr int AnswerYes = 6;
 // The audio channels of both directions on all ports.
 constexpr uint32_t AllChannelsFilter = 0xC0000001;
 
-Bo_ns::IVAQPropertyManager* ManagerOf(Pxd_ns::IIOUnit* Unit) {
+Bo_ns::IVAQPropertyManager* UnitManagerOf(Pxd_ns::IIOUnit* Unit) {
     Pxd_ns::IPXObject* Object = Unit != nullptr ? Unit->GetUnitPXObject() : nullptr;
     return Object != nullptr ? Object->AsPropertyManager() : nullptr;
 }
 
-int32_t PropertyNumber(Bo_ns::IVAQPropertyManager* Manager, const UnicodeString& Name, int32_t Default) {
+int32_t UnitPropertyNumber(Bo_ns::IVAQPropertyManager* Manager, const UnicodeString& Name, int32_t Default) {
     if (Manager == nullptr || !Manager->HasProperty(Name))
         return Default;
     return Manager->GetPropValue<int32_t>(Name);
@@ -65,7 +65,7 @@ int32_t UnitConst(Pxd_ns::IIOUnit* Unit, const char16_t* Key, int32_t Default) {
     return Object != nullptr ? static_cast<int32_t>(Object->GetConst(Key, nullptr, Default, 0)) : Default;
 }
 
-std::vector<UnicodeString> Names(const Bo_ns::TObjectsList& List) {
+std::vector<UnicodeString> NamesOfList(const Bo_ns::TObjectsList& List) {
     std::vector<UnicodeString> Out;
     Out.reserve(List.size());
     for (const Bo_ns::TListObject& Entry : List)
@@ -277,7 +277,7 @@ void TUnitOptionsFrm::UpdatePanels(Pxd_ns::IIOUnit* Unit, bool Force) {
     if (Unit != nullptr) {
         Bo_ns::TObjectsList Options(nullptr, u"UOP_List");
         Pxd_ns::TIOUnit::ListUnitPartOptions(Unit, u"UnitOptions", &Options);
-        Listed = Names(Options);
+        Listed = NamesOfList(Options);
     }
     ShowOptionPanels(UnitOptionPanels(Listed));
 }
@@ -332,7 +332,7 @@ void TUnitOptionsFrm::InitOptionPanel(QWidget* Panel) {
     const QString Name = Panel->objectName();
     const bool Was = std::exchange(FFilling, true);
     Pxd_ns::TIOUnit* Own = Pxd_ns::TIOUnit::AsIOUnit(FUnit);
-    Bo_ns::IVAQPropertyManager* Manager = ManagerOf(FUnit);
+    Bo_ns::IVAQPropertyManager* Manager = UnitManagerOf(FUnit);
     if (Name == "UOP_Info") {
         UnicodeString TypeName;
         UnicodeString Description;
@@ -380,7 +380,7 @@ void TUnitOptionsFrm::InitOptionPanel(QWidget* Panel) {
             for (int32_t Value : MicHeadroomValues(UnitConst(FUnit, u"RESOURCE.CARD_HEADROOM_MAX", 0)))
                 FHeadroom250->addItem(ToQString(Platform::Format(u"%d dB", Value)), Value);
             FHeadroom250->setCurrentIndex(
-                FHeadroom250->findData(static_cast<int8_t>(PropertyNumber(Manager, u"MaxLevelIn", 0))));
+                FHeadroom250->findData(static_cast<int8_t>(UnitPropertyNumber(Manager, u"MaxLevelIn", 0))));
         }
     } else if (Name.startsWith("UOP_Headroom_")) {
         FillHeadroomN(Name.mid(13).toInt() - 1);
@@ -511,7 +511,7 @@ void TUnitOptionsFrm::FillHeadroomN(int32_t Index) {
     Bo_ns::TObjectsList Entries(nullptr, u"UOP_Headroom");
     Pxd_ns::TIOUnit::ListUnitPartOptions(FUnit, Platform::Format(u"UNIT_PROP_HEADROOM_%d", Index + 1).c_str(),
                                          &Entries);
-    const std::optional<TUnitHeadroomSpec> Spec = ParseUnitHeadroom(Names(Entries));
+    const std::optional<TUnitHeadroomSpec> Spec = ParseUnitHeadroom(NamesOfList(Entries));
     // A list too short to say what to show leaves the panel as it is.
     if (!Spec)
         return;
@@ -534,7 +534,7 @@ void TUnitOptionsFrm::FillHeadroomN(int32_t Index) {
         for (int32_t Value : LevelValues(Spec->Lowest, Spec->Highest))
             Box->addItem(ToQString(Platform::Format(u"%d %s", Value, Unit)), Value);
     }
-    Bo_ns::IVAQPropertyManager* Manager = ManagerOf(FUnit);
+    Bo_ns::IVAQPropertyManager* Manager = UnitManagerOf(FUnit);
     const UnicodeString& Property = FHeadroomNames[Index];
     const int32_t Present =
         Manager != nullptr && Manager->HasProperty(Property) ? Manager->GetPropValue<int8_t>(Property) : 1;

@@ -225,7 +225,9 @@ TSerialized::~TSerialized() {
 }
 
 void TSerialized::Grow() {
-    size_t Capacity = FCapacity == 0 ? 1024 : FCapacity * 2;
+    // A pass over one object streams a few dozen values: its first table is small, as every deleted
+    // object's clearing pass makes a set of its own.
+    size_t Capacity = FCapacity == 0 ? 64 : FCapacity * 2;
     const void** Slots = nullptr;
     TSpareTable& Spare = SpareTable;
     if (Capacity >= SpareFromSlots && Spare.Capacity >= Capacity && Spare.Capacity / 4 <= Capacity) {

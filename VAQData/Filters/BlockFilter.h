@@ -72,7 +72,7 @@ private:
         const uint64_t Run = (Word >> 9) * 0x9E3779B97F4A7C15ull;
         return static_cast<size_t>((Run >> FShift) + (Word & 511)) & FMask;
     }
-    // Doubles the table (the first one has 1,024 slots) and puts every address in again.
+    // Doubles the table (the first one has 64 slots) and puts every address in again.
     void Grow();
 
     const void** FSlots = nullptr; // null marks a free slot

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -133,6 +134,26 @@ public:
     ::testing::AssertionResult Import(const THWDefinitions& files) { return Checked(Run(WriteDefinitions(files))); }
     // The same with the definitions of a folder (master.xml and what it includes).
     ::testing::AssertionResult ImportFolder(const std::string& definitions) { return Checked(Run(definitions)); }
+    // The same for a folder whose definitions stay as they are while the process runs (the program's
+    // sample definitions). The first clean import of the folder into an empty database keeps the
+    // database file it gives; a later sandbox whose database is still empty reads that file back
+    // through the database's own load instead of reading the XML again. Its data set is its own and
+    // it answers as the import did: the same state, no messages, the data set active with the
+    // import's data source, and the clients told of the switch. With data sets, messages or part
+    // hooks of the test's own the XML is imported.
+    ::testing::AssertionResult ImportUnchangedFolder(const std::string& definitions) {
+        std::filesystem::path key = std::filesystem::path(definitions).lexically_normal();
+        if (!key.has_filename())
+            key = key.parent_path();
+        TKeptImport& kept = KeptImports()[key.string()];
+        const bool empty = Empty();
+        if (empty && !kept.Bytes.empty())
+            return Checked(ReadBack(kept));
+        const THWImportRun run = Run(definitions);
+        if (empty && run.Clean() && run.DataSet != nullptr && database_->GetActiveDataSet() == run.DataSet)
+            Keep(kept, run);
+        return Checked(run);
+    }
 
     // Writes the definition files into a fresh folder of the data folder; answers its path (with a
     // slash at the end).
@@ -178,6 +199,68 @@ public:
     }
 
 private:
+    // A clean import of an unchanged folder: its database file, state and data source.
+    struct TKeptImport {
+        std::vector<char> Bytes;
+        int32_t State = Hwinfo_ns::hisGeneralFailure;
+        uint32_t DataSource = 0;
+    };
+    static std::map<std::string, TKeptImport>& KeptImports() {
+        static std::map<std::string, TKeptImport> kept;
+        return kept;
+    }
+    static constexpr const char* KeptFileName = "kept-import.hwi";
+
+    // No data sets, string lists or messages yet, and no part hooks that would change an import.
+    bool Empty() {
+        if (database_ == nullptr || database_->GetDataSets()->Size() != 0 || database_->GetStringLists()->Size() != 0 ||
+            Hwinfo_ns::GetPartXMLReader() || Hwinfo_ns::GetPartFinisher())
+            return false;
+        Bo_ns::TObjectsList list(nullptr, u"HWDBSandboxMessages");
+        database_->GetMessages(&list);
+        return list.empty();
+    }
+
+    void Keep(TKeptImport& kept, const THWImportRun& run) {
+        // Writing sets the database's compression flag; it is put back.
+        const uint16_t ioParam = static_cast<uint16_t>(*database_->GetIOParamPtr());
+        const std::string path = PathOf(KeptFileName);
+        const bool written = database_->WriteHWI(UnicodeString::FromUtf8(path), false);
+        database_->SetIOParam(&ioParam);
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        if (!written || !in || bytes.empty())
+            return;
+        kept.Bytes = std::move(bytes);
+        kept.State = run.State;
+        kept.DataSource = run.DataSet->GetDataSource();
+    }
+
+    THWImportRun ReadBack(const TKeptImport& kept) {
+        THWImportRun run;
+        const std::string path = PathOf(KeptFileName);
+        std::ofstream(path, std::ios::binary).write(kept.Bytes.data(), static_cast<std::streamsize>(kept.Bytes.size()));
+        const bool loaded = database_->LoadExternal(UnicodeString::FromUtf8(path));
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        if (loaded) {
+            run.DataSet = dynamic_cast<Hwinfo_ns::THWInfoRoot*>(database_->GetActiveDataSet());
+            if (run.DataSet != nullptr) {
+                run.DataSet->SetDataSource(kept.DataSource);
+                run.State = kept.State;
+                // As the import's selection of its set tells them.
+                const uint32_t version = run.DataSet->GetID();
+                database_->NotifyClients(0, version);
+                database_->NotifyClients(version, version);
+            }
+        }
+        run.Messages = NewMessages();
+        dataSet_ = run.DataSet;
+        return run;
+    }
+
     ::testing::AssertionResult Checked(const THWImportRun& run) {
         if (run.Clean() && run.DataSet != nullptr && database_->GetActiveDataSet() == run.DataSet)
             return ::testing::AssertionSuccess();

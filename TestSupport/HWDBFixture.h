@@ -9,6 +9,7 @@
 //   Hwinfo_ns::THWInfoRoot* set = hw.DataSet(); // the process's active data set until hw goes
 #pragma once
 
+#include "HWDB/Classes/HWXMLClass.h"
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Database/HWInfoDB.h"
@@ -124,6 +125,8 @@ public:
     Hwinfo_ns::THWInfoDBImpl* Database() const noexcept { return database_; }
     // The data set of the last import, or null.
     Hwinfo_ns::THWInfoRoot* DataSet() const noexcept { return dataSet_; }
+    // Whether the last import was read back from a kept database file.
+    bool WasReadBack() const noexcept { return readBack_; }
     // The temporary data folder (no slash at the end); it goes with the sandbox.
     const std::string& Folder() const noexcept { return folder_; }
     std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
@@ -148,7 +151,7 @@ public:
         TKeptImport& kept = KeptImports()[key.string()];
         const bool empty = Empty();
         if (empty && !kept.Bytes.empty())
-            return Checked(ReadBack(kept));
+            return Checked(ReadKept(kept));
         const THWImportRun run = Run(definitions);
         if (empty && run.Clean() && run.DataSet != nullptr && database_->GetActiveDataSet() == run.DataSet)
             Keep(kept, run);
@@ -172,6 +175,7 @@ public:
     THWImportRun Run(const std::string& definitions, const Hwinfo_ns::TXMLImportReference* reference = nullptr,
                      uint32_t replacesVersion = 0) {
         THWImportRun run;
+        readBack_ = false;
         if (database_ == nullptr)
             return run;
         if (replacesVersion != 0)
@@ -204,17 +208,39 @@ private:
         std::vector<char> Bytes;
         int32_t State = Hwinfo_ns::hisGeneralFailure;
         uint32_t DataSource = 0;
+        std::vector<uint32_t> PropertyFlags;
     };
+    // The properties of the set's XML classes, in order.
+    static std::vector<Hwinfo_ns::TXMLProperty*> ClassProperties(Hwinfo_ns::THWInfoRoot& set) {
+        std::vector<Hwinfo_ns::TXMLProperty*> found;
+        Hwinfo_ns::THWDBObjectVector* classes = set.GetXMLClasses();
+        for (uint32_t c = 0; classes != nullptr && c < classes->Size(); ++c) {
+            auto* each = dynamic_cast<Hwinfo_ns::TXMLClass*>(classes->GetByIndex(c));
+            for (uint32_t g = 0; each != nullptr && g < each->GetGroups()->Size(); ++g) {
+                auto* group = dynamic_cast<Hwinfo_ns::TXMLPropertyGroup*>(each->GetGroups()->GetByIndex(g));
+                for (uint32_t p = 0; group != nullptr && p < group->GetProperties()->Size(); ++p)
+                    if (auto* property = dynamic_cast<Hwinfo_ns::TXMLProperty*>(group->GetProperties()->GetByIndex(p)))
+                        found.push_back(property);
+            }
+        }
+        return found;
+    }
     static std::map<std::string, TKeptImport>& KeptImports() {
         static std::map<std::string, TKeptImport> kept;
         return kept;
     }
     static constexpr const char* KeptFileName = "kept-import.hwi";
 
-    // No data sets, string lists or messages yet, and no part hooks that would change an import.
+    template <class Hook, class Function>
+    static bool IsBuiltIn(const Hook& hook, Function* builtIn) {
+        Function* const* target = hook.template target<Function*>();
+        return target != nullptr && *target == builtIn;
+    }
+    // No data sets, string lists or messages yet, and the built-in part readers, which the import uses.
     bool Empty() {
         if (database_ == nullptr || database_->GetDataSets()->Size() != 0 || database_->GetStringLists()->Size() != 0 ||
-            Hwinfo_ns::GetPartXMLReader() || Hwinfo_ns::GetPartFinisher())
+            !IsBuiltIn(Hwinfo_ns::GetPartXMLReader(), &Hwinfo_ns::ReadBuiltInPartElement) ||
+            !IsBuiltIn(Hwinfo_ns::GetPartFinisher(), &Hwinfo_ns::FinishBuiltInPart))
             return false;
         Bo_ns::TObjectsList list(nullptr, u"HWDBSandboxMessages");
         database_->GetMessages(&list);
@@ -236,10 +262,14 @@ private:
         kept.Bytes = std::move(bytes);
         kept.State = run.State;
         kept.DataSource = run.DataSet->GetDataSource();
+        kept.PropertyFlags.clear();
+        for (Hwinfo_ns::TXMLProperty* property : ClassProperties(*run.DataSet))
+            kept.PropertyFlags.push_back(property->GetFlags());
     }
 
-    THWImportRun ReadBack(const TKeptImport& kept) {
+    THWImportRun ReadKept(const TKeptImport& kept) {
         THWImportRun run;
+        readBack_ = true;
         const std::string path = PathOf(KeptFileName);
         std::ofstream(path, std::ios::binary).write(kept.Bytes.data(), static_cast<std::streamsize>(kept.Bytes.size()));
         const bool loaded = database_->LoadExternal(UnicodeString::FromUtf8(path));
@@ -247,6 +277,15 @@ private:
         std::filesystem::remove(path, ignored);
         if (loaded) {
             run.DataSet = dynamic_cast<Hwinfo_ns::THWInfoRoot*>(database_->GetActiveDataSet());
+            // The read of a stored database marks the properties that choose some classes as class
+            // properties, which the import leaves as the definitions say: the flags become the import's.
+            const std::vector<Hwinfo_ns::TXMLProperty*> properties =
+                run.DataSet != nullptr ? ClassProperties(*run.DataSet) : std::vector<Hwinfo_ns::TXMLProperty*>{};
+            if (properties.size() != kept.PropertyFlags.size())
+                run.DataSet = nullptr;
+            for (size_t i = 0; run.DataSet != nullptr && i < properties.size(); ++i)
+                if (properties[i]->GetFlags() != kept.PropertyFlags[i])
+                    properties[i]->SetPropValue<uint32_t>(u"Flags", kept.PropertyFlags[i]);
             if (run.DataSet != nullptr) {
                 run.DataSet->SetDataSource(kept.DataSource);
                 run.State = kept.State;
@@ -280,6 +319,7 @@ private:
     Hwinfo_ns::THWInfoRoot* dataSet_ = nullptr;
     size_t seenMessages_ = 0;
     int written_ = 0;
+    bool readBack_ = false;
 
     std::optional<std::string> oldDataDir_;
     Hwinfo_ns::IHWInfoDB* oldDatabase_ = nullptr;

@@ -484,10 +484,18 @@ TEST_F(UnchangedFolderTest, ReadBackIsTheImportAndStaysPrivate) {
     for (int round = 0; round < 2; ++round) {
         vaqtest::THWDBSandbox later;
         ASSERT_TRUE(later.ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR));
+        if (round == 1)
+            EXPECT_TRUE(later.WasReadBack());
         EXPECT_EQ(later.DataSet()->GetDataSource(), source);
         EXPECT_EQ(later.Database()->GetStringLists()->Size(), languages);
         EXPECT_EQ(later.Database()->GetLangString(u"SAMPLE_DESK"), u"Console frame\n18 faders");
-        EXPECT_EQ(SetBytes(*later.Database()), imported) << "round " << round;
+        const std::string read = SetBytes(*later.Database());
+        const size_t at = static_cast<size_t>(
+            std::mismatch(imported.begin(), imported.end(), read.begin(), read.end()).first - imported.begin());
+        const size_t from = at < 16 ? 0 : at - 16;
+        EXPECT_TRUE(read == imported) << "round " << round << ": first difference at " << at << ": \""
+                                      << read.substr(std::min(from, read.size()), 48) << "\" for \""
+                                      << imported.substr(from, 48) << "\"";
         // A change of this sandbox's own set, which the next round must not see.
         later.DataSet()->GetParts()->DeleteAll();
     }
@@ -496,6 +504,7 @@ TEST_F(UnchangedFolderTest, ReadBackIsTheImportAndStaysPrivate) {
                                            "<include>parts.xml</include></HARDWARE>"},
                             {"parts.xml", "<PART typeid=\"5\" name=\"P\"/>"}}));
     ASSERT_TRUE(own.ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR));
+    EXPECT_FALSE(own.WasReadBack());
     EXPECT_TRUE(own.Database()->HasDataSet(0x08010000, nullptr));
     EXPECT_EQ(own.Database()->GetDataSets()->Size(), 2u);
 }

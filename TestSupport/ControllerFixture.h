@@ -196,7 +196,7 @@ protected:
         RegisterProjectClasses();
         Setup.SetXMLDefined();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+        ASSERT_TRUE(Hardware->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
         SetHWDBPort(GetProcessHWDBPort());
         char Template[] = "/tmp/vaq-controllers-XXXXXX";
         ASSERT_NE(::mkdtemp(Template), nullptr);

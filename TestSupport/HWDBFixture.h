@@ -9,6 +9,7 @@
 //   Hwinfo_ns::THWInfoRoot* set = hw.DataSet(); // the process's active data set until hw goes
 #pragma once
 
+#include "HWDB/Classes/HWXMLClass.h"
 #include "HWDB/DataSet/HWInfoRoot.h"
 #include "HWDB/DataSet/HWRecordClasses.h"
 #include "HWDB/Database/HWInfoDB.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -123,6 +125,8 @@ public:
     Hwinfo_ns::THWInfoDBImpl* Database() const noexcept { return database_; }
     // The data set of the last import, or null.
     Hwinfo_ns::THWInfoRoot* DataSet() const noexcept { return dataSet_; }
+    // Whether the last import was read back from a kept database file.
+    bool WasReadBack() const noexcept { return readBack_; }
     // The temporary data folder (no slash at the end); it goes with the sandbox.
     const std::string& Folder() const noexcept { return folder_; }
     std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
@@ -133,6 +137,26 @@ public:
     ::testing::AssertionResult Import(const THWDefinitions& files) { return Checked(Run(WriteDefinitions(files))); }
     // The same with the definitions of a folder (master.xml and what it includes).
     ::testing::AssertionResult ImportFolder(const std::string& definitions) { return Checked(Run(definitions)); }
+    // The same for a folder whose definitions stay as they are while the process runs (the program's
+    // sample definitions). The first clean import of the folder into an empty database keeps the
+    // database file it gives; a later sandbox whose database is still empty reads that file back
+    // through the database's own load instead of reading the XML again. Its data set is its own and
+    // it answers as the import did: the same state, no messages, the data set active with the
+    // import's data source, and the clients told of the switch. With data sets, messages or part
+    // hooks of the test's own the XML is imported.
+    ::testing::AssertionResult ImportUnchangedFolder(const std::string& definitions) {
+        std::filesystem::path key = std::filesystem::path(definitions).lexically_normal();
+        if (!key.has_filename())
+            key = key.parent_path();
+        TKeptImport& kept = KeptImports()[key.string()];
+        const bool empty = Empty();
+        if (empty && !kept.Bytes.empty())
+            return Checked(ReadKept(kept));
+        const THWImportRun run = Run(definitions);
+        if (empty && run.Clean() && run.DataSet != nullptr && database_->GetActiveDataSet() == run.DataSet)
+            Keep(kept, run);
+        return Checked(run);
+    }
 
     // Writes the definition files into a fresh folder of the data folder; answers its path (with a
     // slash at the end).
@@ -151,6 +175,7 @@ public:
     THWImportRun Run(const std::string& definitions, const Hwinfo_ns::TXMLImportReference* reference = nullptr,
                      uint32_t replacesVersion = 0) {
         THWImportRun run;
+        readBack_ = false;
         if (database_ == nullptr)
             return run;
         if (replacesVersion != 0)
@@ -178,6 +203,103 @@ public:
     }
 
 private:
+    // A clean import of an unchanged folder: its database file, state and data source.
+    struct TKeptImport {
+        std::vector<char> Bytes;
+        int32_t State = Hwinfo_ns::hisGeneralFailure;
+        uint32_t DataSource = 0;
+        std::vector<uint32_t> PropertyFlags;
+    };
+    // The properties of the set's XML classes, in order.
+    static std::vector<Hwinfo_ns::TXMLProperty*> ClassProperties(Hwinfo_ns::THWInfoRoot& set) {
+        std::vector<Hwinfo_ns::TXMLProperty*> found;
+        Hwinfo_ns::THWDBObjectVector* classes = set.GetXMLClasses();
+        for (uint32_t c = 0; classes != nullptr && c < classes->Size(); ++c) {
+            auto* each = dynamic_cast<Hwinfo_ns::TXMLClass*>(classes->GetByIndex(c));
+            for (uint32_t g = 0; each != nullptr && g < each->GetGroups()->Size(); ++g) {
+                auto* group = dynamic_cast<Hwinfo_ns::TXMLPropertyGroup*>(each->GetGroups()->GetByIndex(g));
+                for (uint32_t p = 0; group != nullptr && p < group->GetProperties()->Size(); ++p)
+                    if (auto* property = dynamic_cast<Hwinfo_ns::TXMLProperty*>(group->GetProperties()->GetByIndex(p)))
+                        found.push_back(property);
+            }
+        }
+        return found;
+    }
+    static std::map<std::string, TKeptImport>& KeptImports() {
+        static std::map<std::string, TKeptImport> kept;
+        return kept;
+    }
+    static constexpr const char* KeptFileName = "kept-import.hwi";
+
+    template <class Hook, class Function>
+    static bool IsBuiltIn(const Hook& hook, Function* builtIn) {
+        Function* const* target = hook.template target<Function*>();
+        return target != nullptr && *target == builtIn;
+    }
+    // No data sets, string lists or messages yet, and the built-in part readers, which the import uses.
+    bool Empty() {
+        if (database_ == nullptr || database_->GetDataSets()->Size() != 0 || database_->GetStringLists()->Size() != 0 ||
+            !IsBuiltIn(Hwinfo_ns::GetPartXMLReader(), &Hwinfo_ns::ReadBuiltInPartElement) ||
+            !IsBuiltIn(Hwinfo_ns::GetPartFinisher(), &Hwinfo_ns::FinishBuiltInPart))
+            return false;
+        Bo_ns::TObjectsList list(nullptr, u"HWDBSandboxMessages");
+        database_->GetMessages(&list);
+        return list.empty();
+    }
+
+    void Keep(TKeptImport& kept, const THWImportRun& run) {
+        // Writing sets the database's compression flag; it is put back.
+        const uint16_t ioParam = static_cast<uint16_t>(*database_->GetIOParamPtr());
+        const std::string path = PathOf(KeptFileName);
+        const bool written = database_->WriteHWI(UnicodeString::FromUtf8(path), false);
+        database_->SetIOParam(&ioParam);
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        if (!written || !in || bytes.empty())
+            return;
+        kept.Bytes = std::move(bytes);
+        kept.State = run.State;
+        kept.DataSource = run.DataSet->GetDataSource();
+        kept.PropertyFlags.clear();
+        for (Hwinfo_ns::TXMLProperty* property : ClassProperties(*run.DataSet))
+            kept.PropertyFlags.push_back(property->GetFlags());
+    }
+
+    THWImportRun ReadKept(const TKeptImport& kept) {
+        THWImportRun run;
+        readBack_ = true;
+        const std::string path = PathOf(KeptFileName);
+        std::ofstream(path, std::ios::binary).write(kept.Bytes.data(), static_cast<std::streamsize>(kept.Bytes.size()));
+        const bool loaded = database_->LoadExternal(UnicodeString::FromUtf8(path));
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        if (loaded) {
+            run.DataSet = dynamic_cast<Hwinfo_ns::THWInfoRoot*>(database_->GetActiveDataSet());
+            // The read of a stored database marks the properties that choose some classes as class
+            // properties, which the import leaves as the definitions say: the flags become the import's.
+            const std::vector<Hwinfo_ns::TXMLProperty*> properties =
+                run.DataSet != nullptr ? ClassProperties(*run.DataSet) : std::vector<Hwinfo_ns::TXMLProperty*>{};
+            if (properties.size() != kept.PropertyFlags.size())
+                run.DataSet = nullptr;
+            for (size_t i = 0; run.DataSet != nullptr && i < properties.size(); ++i)
+                if (properties[i]->GetFlags() != kept.PropertyFlags[i])
+                    properties[i]->SetPropValue<uint32_t>(u"Flags", kept.PropertyFlags[i]);
+            if (run.DataSet != nullptr) {
+                run.DataSet->SetDataSource(kept.DataSource);
+                run.State = kept.State;
+                // As the import's selection of its set tells them.
+                const uint32_t version = run.DataSet->GetID();
+                database_->NotifyClients(0, version);
+                database_->NotifyClients(version, version);
+            }
+        }
+        run.Messages = NewMessages();
+        dataSet_ = run.DataSet;
+        return run;
+    }
+
     ::testing::AssertionResult Checked(const THWImportRun& run) {
         if (run.Clean() && run.DataSet != nullptr && database_->GetActiveDataSet() == run.DataSet)
             return ::testing::AssertionSuccess();
@@ -197,6 +319,7 @@ private:
     Hwinfo_ns::THWInfoRoot* dataSet_ = nullptr;
     size_t seenMessages_ = 0;
     int written_ = 0;
+    bool readBack_ = false;
 
     std::optional<std::string> oldDataDir_;
     Hwinfo_ns::IHWInfoDB* oldDatabase_ = nullptr;

@@ -452,6 +452,63 @@ TEST_F(SampleImageTest, EmbeddedSetIsTheSample) {
     EXPECT_NE(set->GetXMLClasses()->GetRecord(db->StrToHash(u"CLASS_SAMPLE_STRIP")), nullptr);
 }
 
+// A folder that stays as it is is imported once per process: a later sandbox reads the kept result
+// back into a data set of its own that writes the same bytes as the import, what a test changes in
+// it reaches no later sandbox, and a database with a set of its own still gets the real import.
+// Over a second under the sanitizers: it compares with the sample's XML import, which it runs up to
+// three times.
+class UnchangedFolderTest : public hwdbtest::THWDBTest {
+protected:
+    // The active data set's bytes, its time stamp left out.
+    static std::string SetBytes(THWInfoDBImpl& database) {
+        auto* set = dynamic_cast<THWInfoRoot*>(database.GetActiveDataSet());
+        EXPECT_NE(set, nullptr);
+        if (set == nullptr)
+            return {};
+        THWInfoRootInfo info = *set->GetRootInfo();
+        info.Timestamp = 0;
+        set->SetRootInfo(info);
+        Platform::TMemoryStream stream;
+        Bo_ns::TBinaryFilter32 writer(&stream, Bo_ns::bffKeepWriteTime, &Bo_ns::HWInfoFileVersion);
+        EXPECT_LE(writer.Write(u"BO", set), 0);
+        return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+    }
+};
+
+TEST_F(UnchangedFolderTest, ReadBackIsTheImportAndStaysPrivate) {
+    ASSERT_TRUE(hw->ImportFolder(VAQ_HWDB_SAMPLE_DIR));
+    const uint32_t source = hw->DataSet()->GetDataSource();
+    const std::string imported = SetBytes(*db);
+    const size_t languages = db->GetStringLists()->Size();
+    // The first round imports the folder unless an earlier test did; the second reads it back.
+    for (int round = 0; round < 2; ++round) {
+        vaqtest::THWDBSandbox later;
+        ASSERT_TRUE(later.ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR));
+        if (round == 1)
+            EXPECT_TRUE(later.WasReadBack());
+        EXPECT_EQ(later.DataSet()->GetDataSource(), source);
+        EXPECT_EQ(later.Database()->GetStringLists()->Size(), languages);
+        EXPECT_EQ(later.Database()->GetLangString(u"SAMPLE_DESK"), u"Console frame\n18 faders");
+        const std::string read = SetBytes(*later.Database());
+        const size_t at = static_cast<size_t>(
+            std::mismatch(imported.begin(), imported.end(), read.begin(), read.end()).first - imported.begin());
+        const size_t from = at < 16 ? 0 : at - 16;
+        EXPECT_TRUE(read == imported) << "round " << round << ": first difference at " << at << ": \""
+                                      << read.substr(std::min(from, read.size()), 48) << "\" for \""
+                                      << imported.substr(from, 48) << "\"";
+        // A change of this sandbox's own set, which the next round must not see.
+        later.DataSet()->GetParts()->DeleteAll();
+    }
+    vaqtest::THWDBSandbox own;
+    ASSERT_TRUE(own.Import({{"master.xml", "<HARDWARE><INFO Version=\"0x08010000\"/>"
+                                           "<include>parts.xml</include></HARDWARE>"},
+                            {"parts.xml", "<PART typeid=\"5\" name=\"P\"/>"}}));
+    ASSERT_TRUE(own.ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR));
+    EXPECT_FALSE(own.WasReadBack());
+    EXPECT_TRUE(own.Database()->HasDataSet(0x08010000, nullptr));
+    EXPECT_EQ(own.Database()->GetDataSets()->Size(), 2u);
+}
+
 // The sample's import compared with its pinned reference files in data/hwdb/reference (renewed on
 // purpose by scripts/renew_hwdb_reference.sh): equal files ask nothing; a changed definition asks,
 // naming both files, and leaves the pinned file as it is.

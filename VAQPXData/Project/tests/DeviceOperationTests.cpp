@@ -133,7 +133,7 @@ protected:
         // Consoles may send logic control.
         Table.Values[u"MAX_LOGIC_SENDERS"] = 8;
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+        ASSERT_TRUE(Hardware->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
         SetHWDBPort(GetProcessHWDBPort());
         char Template[] = "/tmp/vaq-deviceops-XXXXXX";
         ASSERT_NE(::mkdtemp(Template), nullptr);

@@ -67,7 +67,7 @@ class FunctionSetController : public KeysTest {
 protected:
     void SetUp() override {
         KeysTest::SetUp();
-        ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+        ASSERT_TRUE(Hardware->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
         Root->UpdateGlobalIDProviders();
         PreviousEngine = SetXMLExpressionEngine(Vaqparser::GetProcessExpressionEngine());
         App = std::make_unique<TProjectApp>();

@@ -69,7 +69,7 @@ protected:
         Table.Values[u"RESOURCE.MAX_FADER_CHS"] = 16;
         Table.Values[u"RESOURCE.MAX_DEVICE_GLOBAL_LOGICS_VAV"] = 8;
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+        ASSERT_TRUE(Hardware->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
         SetHWDBPort(GetProcessHWDBPort());
         Manager = std::make_unique<TPXProjectManager>(
             TPXManagedRoot::Factory([](TPXProject* Root, uint32_t Stage) { Root->RunAfterLoadProcs(Stage); }));

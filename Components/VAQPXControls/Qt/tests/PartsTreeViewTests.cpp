@@ -140,7 +140,7 @@ TEST_F(PartsTreeViewTest, PartRowsShowTheirPictureDescriptionAndSelectedName) {
 }
 
 TEST_F(PartsTreeViewTest, TheProgramsMakerPaintsASamplePart) {
-    ASSERT_TRUE(hw->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(hw->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     const Hwinfo_ns::TKindedValue Type = hw->Database()->GetDefineByName(u"PartType.SampleFaderModule");
     ASSERT_TRUE(Type.IsValid());
     Pxd_ns::TUPPartPictureMaker Maker;

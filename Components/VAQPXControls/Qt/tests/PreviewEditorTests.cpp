@@ -269,7 +269,7 @@ TEST_F(KeyPreviewTest, AKeyOfAUnitIsShownThroughItsCarrier) {
 // (its key type's record), another key of the part another.
 TEST_F(KeyPreviewTest, TheFaceIsTheKeysEntryInThePartOfItsUnit) {
     vaqtest::THWDBSandbox hw;
-    ASSERT_TRUE(hw.ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(hw.ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     Hwinfo_ns::IHWInfo* part = Pxd_ns::UPPartRecord(hw.Database(), 201);
     ASSERT_NE(part, nullptr);
     auto* sel = static_cast<TTestKey*>(Keys->GetByIndex(0));

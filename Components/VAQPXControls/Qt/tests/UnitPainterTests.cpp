@@ -365,7 +365,7 @@ TEST_F(UnitPainterTest, UpdateViewKeepsTheFitOfTheView) {
 }
 
 TEST_F(UnitPainterTest, PixelsOfPortsStatesAndTheConnectorOfTheSampleMultiIO) {
-    ASSERT_TRUE(hw->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(hw->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     Painter().resize(2000, 500);
     Painter().SetBackgroundColor(0x00FFFFFF);
     ASSERT_TRUE(Painter().SetPartView(nullptr, SamplePart(u"SampleMultiIO"), false, {0, 0}, 1.0, 1));
@@ -410,7 +410,7 @@ TEST_F(UnitPainterTest, PixelsOfPortsStatesAndTheConnectorOfTheSampleMultiIO) {
 }
 
 TEST_F(UnitPainterTest, TheSampleFaderModuleShowsItsControlsAndItsPort) {
-    ASSERT_TRUE(hw->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(hw->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     ASSERT_TRUE(Painter().SetPartView(nullptr, SamplePart(u"SampleFaderModule"), false, {0, 0}, 0.5, 1));
     EXPECT_EQ(OfKind(11).size(), 12u);
     EXPECT_EQ(OfKind(12).size(), 1u);

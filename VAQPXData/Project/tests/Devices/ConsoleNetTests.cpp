@@ -213,7 +213,7 @@ TEST_F(ConsoleNets, AddingAConsoleInsertsTheDummyUnitOnlyWhenTheDatabaseNamesIt)
 
 TEST_F(ConsoleNets, TheSampleDefinitionsNameTheConsoleDummy) {
     Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-    ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(Hardware->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     SetHWDBPort(GetProcessHWDBPort());
     Device = AddDevice();
     auto* Net = dynamic_cast<TConsoleNet*>(Nets().Add(InvalidIndex));
@@ -227,7 +227,7 @@ TEST_F(ConsoleNets, TheSampleDefinitionsNameTheConsoleDummy) {
 
 TEST_F(ConsoleNets, TheSampleIOCardsAreNoConsoles) {
     Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-    ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(Hardware->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     SetHWDBPort(GetProcessHWDBPort());
     Device = AddDevice();
     // The sample's microphone, line, AES and DSP cards.

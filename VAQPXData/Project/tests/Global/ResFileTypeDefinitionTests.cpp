@@ -51,7 +51,7 @@ protected:
         RegisterProjectClasses();
         Hwinfo_ns::RegisterHWInfoTypes();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR));
+        ASSERT_TRUE(Hardware->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR));
         SetHWDBPort(GetProcessHWDBPort());
         // The program's start gives every XML-defined object its part.
         PreviousFactory = SetXMLDefinedFactory(&MakeVAQXMLDefined);

@@ -380,7 +380,7 @@ using namespace Keyfunctions_ns;
 
 // The sample definitions: their tree builds without a message and gives keys their functions.
 TEST_F(KeysTest, TheSampleSetGivesKeysTheirFunctions) {
-    ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(Hardware->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     Root->UpdateGlobalIDProviders();
     TKFCatalogue Catalogue(nullptr, Root->AsIR());
     ASSERT_TRUE(Catalogue.LoadKeyFunctionsConfig(false));

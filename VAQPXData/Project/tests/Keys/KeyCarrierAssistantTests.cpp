@@ -651,7 +651,7 @@ protected:
         Root.reset();
         Hardware.reset();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+        ASSERT_TRUE(Hardware->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
         SetHWDBPort(GetProcessHWDBPort());
         MakeProject();
         // A container's id range is made through the broker's item-id provider class, as the program registers it.

@@ -284,7 +284,7 @@ TEST_F(KeysTest, AKeyFindsThePartOfItsUnitAndItsNumberThere) {
 
 // The sample panels' keys find the record of their key type, which gives their face.
 TEST_F(KeysTest, TheSampleKeysHaveTheirKeyTypeRecords) {
-    ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(Hardware->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     Root->UpdateGlobalIDProviders();
     auto Fader = AddUnit(5, 0, 2);
     Fader->PartType = 201;

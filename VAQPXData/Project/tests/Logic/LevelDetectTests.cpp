@@ -271,7 +271,7 @@ TEST_F(LevelDetect, LeftRightModeNeedsDataVersion10_1) {
 
 TEST_F(LevelDetect, PropertiesOfTheHardwareClassAreNotStreamed) {
     vaqtest::THWDBSandbox HW;
-    ASSERT_TRUE(HW.ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(HW.ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     SetHWDBPort(GetProcessHWDBPort());
     TLogic& Logic = LogicOf(*AddDevice());
     TLevelDetect& From = AddDetector(Logic);

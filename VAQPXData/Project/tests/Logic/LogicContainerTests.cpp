@@ -161,7 +161,7 @@ TEST_F(LogicContainer, FunctionSlotsWithoutAndWithPrioritisation) {
     EXPECT_TRUE(Any);
 
     vaqtest::THWDBSandbox HW;
-    ASSERT_TRUE(HW.ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(HW.ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     SetHWDBPort(GetProcessHWDBPort());
     TBaseDevice* Console = AddDevice(13, 65);
     ASSERT_NE(Console->InsertIOUnit(100, 1, 0, 0, nullptr, nullptr, nullptr), nullptr);

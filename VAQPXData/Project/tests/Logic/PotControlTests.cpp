@@ -177,7 +177,7 @@ TEST_F(PotControl, NoDescriptionOutsideAWrittenStream) {
 
 TEST_F(PotControl, ExtraPropertyOfTheHardwareClassIsNotStreamed) {
     vaqtest::THWDBSandbox HW;
-    ASSERT_TRUE(HW.ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(HW.ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     SetHWDBPort(GetProcessHWDBPort());
     TLogic& Logic = LogicOf(*AddDevice());
     TPotControl& From = AddControl(Logic);

@@ -112,7 +112,7 @@ TEST_F(SnapshotLogic, NewOneHasLabelThenSourceAndIsASnapshotPlace) {
 // The sample definitions hold its class, so making one logs no missing class.
 TEST_F(SnapshotLogic, ClassOfTheDefinitionsIsFound) {
     vaqtest::THWDBSandbox HW;
-    ASSERT_TRUE(HW.ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+    ASSERT_TRUE(HW.ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
     SetHWDBPort(GetProcessHWDBPort());
     {
         vaqtest::TLogCapture Log(0x2006);

@@ -27,7 +27,7 @@ protected:
         WizardConsole::SetUp();
         Hardware.reset();
         Hardware = std::make_unique<vaqtest::THWDBSandbox>();
-        ASSERT_TRUE(Hardware->ImportFolder(VAQ_HWDB_SAMPLE_DIR "/"));
+        ASSERT_TRUE(Hardware->ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR "/"));
         SetHWDBPort(GetProcessHWDBPort());
     }
     void TearDown() override {

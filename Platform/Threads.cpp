@@ -22,6 +22,9 @@ void SetMainThread() {
 }
 
 uint32_t MainThreadId() {
+    // Asked by every thread, often: once set, the id is only read, so that the askers share its line.
+    if (const uint32_t id = g_mainThread.load(std::memory_order_acquire); id != 0)
+        return id;
     uint32_t expected = 0;
     g_mainThread.compare_exchange_strong(expected, GetCurrentThreadId());
     return g_mainThread.load();

@@ -560,6 +560,46 @@ void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
                 "%.3f ms) / plain loop (%.3f ms): %.2fx (medians of 20 rounds)\n",
                 BenchAlternate::Median(FillTimes) * 1e3, BenchAlternate::Median(TextTimes) * 1e3,
                 BenchAlternate::Median(PlainTimes) * 1e3, BenchAlternate::Median(FloorToPlain));
+
+    // The same, with the rows read as the view reads them: right after the fill, not after the last job. A row no
+    // worker has taken yet is completed on the spot, one a worker is filling is waited for; the jobs' end is waited
+    // for at the end (nothing in the program waits for it before it reads).
+    std::vector<double> ViewToPlain, ViewFill, ViewRead, ViewEnd;
+    bool ViewFirst = true;
+    for (int Round = 0; Round < 20; ++Round) {
+        double Filled = 0, Read = 0, Ended = 0, PlainTime = 0;
+        BenchAlternate::InTurn(
+            ViewFirst,
+            [&] {
+                const double Start = BenchAlternate::WallSeconds();
+                Controller->UpdateObjectsList();
+                Filled = BenchAlternate::WallSeconds();
+                for (int32_t Row = 0, Rows = Controller->GetObjectCount(); Row < Rows; ++Row)
+                    if (Bo_ns::IVAQEditObject* Object = Controller->GetObjectAt(Row))
+                        benchmark::DoNotOptimize(
+                            Controller->GetCellText(Object, Pxd_ns::TVAQEditCtrlIOUnitSignals::colSource));
+                Read = BenchAlternate::WallSeconds();
+                Queue->WaitForBundle(Controller->GetInitBundle(), 1, nullptr);
+                Ended = BenchAlternate::WallSeconds();
+                Read -= Filled;
+                Ended -= Filled + Read;
+                Filled -= Start;
+                Controller->CancelInitJobs();
+            },
+            [&] {
+                const double Start = BenchAlternate::WallSeconds();
+                benchmark::DoNotOptimize(PlainSignalTexts(List));
+                PlainTime = BenchAlternate::WallSeconds() - Start;
+            });
+        ViewFill.push_back(Filled);
+        ViewRead.push_back(Read);
+        ViewEnd.push_back(Ended);
+        ViewToPlain.push_back((Filled + Read + Ended) / PlainTime);
+    }
+    std::printf("every row complete, read as the view reads them (fill %.3f ms, the rows read %.3f ms, the jobs' end "
+                "%.3f ms) / plain loop: %.2fx (medians of 20 rounds)\n",
+                BenchAlternate::Median(ViewFill) * 1e3, BenchAlternate::Median(ViewRead) * 1e3,
+                BenchAlternate::Median(ViewEnd) * 1e3, BenchAlternate::Median(ViewToPlain));
 }
 BENCHMARK(BM_SignalRowsCompleteOnTwoWorkers)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 

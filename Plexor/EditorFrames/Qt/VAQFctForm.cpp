@@ -5,6 +5,7 @@
 #include "Components/Controls/Qt/VAQTree/VTFilterableStringTree.h"
 #include "Plexor/EditorFrames/Qt/VAQFunctionFrm.h"
 #include "Plexor/PX5AppIntf.h"
+#include "Shared/Services/VAQApp.h"
 #include "VAQPXLogic/Framework/ECAppLink.h"
 
 #include <QKeyEvent>

@@ -120,6 +120,9 @@ struct TPage {
     // The value as the page shows it.
     QString (*Shown)(TFlowDriver&, TWizardFrm&, QWidget& Page);
     const char* Expected;
+    // The tab shown before the value is set, when its setting starts on another page than its own (-1: its own).
+    int SetFrom = -1;
+    int FirstTab() const { return SetFrom >= 0 ? SetFrom : Tab; }
 };
 
 void PrintTo(const TPage& Page, std::ostream* Out) {
@@ -406,7 +409,7 @@ QString ShownGroupFunction(TFlowDriver& Driver, TWizardFrm&, QWidget& Page) {
 const TPage Pages[] = {
     {"wizard-1-hardware", 0, SetFaderCount, ShownFaderCount, "10 faders"},
     {"wizard-2-system-settings", 1, SetSystemSettings, ShownSystemSettings, "44.1 kHz, ON AIR"},
-    {"wizard-3-io-settings", 2, SetChannelLabel, ShownChannelLabel, "Host Mic"},
+    {"wizard-3-io-settings", 2, SetChannelLabel, ShownChannelLabel, "Host Mic", 0},
     {"wizard-4-console", 3, SetConsoleFaderCount, ShownConsoleFaderCount, "10 faders"},
     {"wizard-5-channel-assignment", 4, SetAssignment, ShownAssignment, "Layer A: Programme"},
     {"wizard-6-monitoring", 5, SetCueSplit, ShownCueSplit, "-20"},
@@ -556,7 +559,7 @@ TEST_P(WizardPageRoundTrip, TheValueSetIsShownAgainAfterSaveAsAndOpen) {
     const TFlowResult Run = Session.Run({}, [&](TFlowDriver& Driver) {
         const auto Begin = std::chrono::steady_clock::now();
         TWizardFrm* Wizard = flows::NewConsoleProject(Driver);
-        QWidget* Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Page.Tab) : nullptr;
+        QWidget* Shown = Wizard != nullptr ? ShowPage(Driver, *Wizard, Page.FirstTab()) : nullptr;
         if (Shown == nullptr || !Page.Set(Driver, *Wizard, *Shown)) {
             Driver.Expect(TDialogAnswer::Message('N', QStringLiteral("Save changes")));
             Driver.CloseWindow();
@@ -685,7 +688,7 @@ TEST(WizardEndToEndFlows, EveryPageSetSavedOpenedValidAndSavedAgainToTheSameByte
         TWizardFrm* Wizard = flows::NewConsoleProject(Driver);
         bool Set = Wizard != nullptr;
         for (const TPage& Page : Pages) {
-            QWidget* Shown = Set ? ShowPage(Driver, *Wizard, Page.Tab) : nullptr;
+            QWidget* Shown = Set ? ShowPage(Driver, *Wizard, Page.FirstTab()) : nullptr;
             Set = Shown != nullptr && Page.Set(Driver, *Wizard, *Shown);
         }
         if (!Set) {

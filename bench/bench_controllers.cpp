@@ -14,6 +14,7 @@
 #include "VAQData/Identifiers/UID.h"
 #include "VAQData/Properties/VAQPropertyInfo.h"
 #include "VAQPXData/Devices/BaseDevice.h"
+#include "VAQPXData/Devices/DeviceUnitWalk.h"
 #include "VAQPXData/IO/IOChannel.h"
 #include "VAQPXData/IO/IOConfig.h"
 #include "VAQPXData/IO/IOUnit.h"
@@ -34,11 +35,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -347,6 +350,39 @@ public:
     bool AutoFree() override { return true; }
 };
 
+// What a row's job reads at least, as plain code: its channel found again from the device by unit and id while the
+// device's unit list is held, then the channel's label with its unit, its name, its format and its link.
+struct TFloorRow {
+    uint16_t Unit = 0;
+    uint16_t ID = 0;
+    UnicodeString Label, Name;
+    bool Stereo = false, Linked = false;
+};
+
+class TFloorReadJob : public Vaqsvc_threads::TQueuedJob {
+public:
+    TFloorReadJob(Vaqsvc_threads::IJobQueue* Queue, Pxd_ns::TBaseDevice& Device, TFloorRow& Row)
+        : TQueuedJob(Queue), FDevice(Device), FRow(Row) {}
+    void DoTheWork() override {
+        Pxd_ns::TUnitWalk Walk(FDevice);
+        auto* Unit = Bo_ns::MemoCast<Pxd_ns::TIOUnit>(FDevice.GetIOUnitByID(FRow.Unit));
+        auto* Channel =
+            Unit != nullptr ? Bo_ns::MemoCast<Pxd_ns::TIOChannel>(Unit->GetChannels()->GetByID(FRow.ID)) : nullptr;
+        if (Channel == nullptr)
+            return;
+        FRow.Label = Channel->GetLabelText(true);
+        FRow.Name = Channel->GetName();
+        FRow.Stereo = Channel->GetAudioFormat() == 1;
+        FRow.Linked = Channel->GetDeviceLink() != nullptr;
+    }
+    void Free() override { delete this; }
+    bool AutoFree() override { return true; }
+
+private:
+    Pxd_ns::TBaseDevice& FDevice;
+    TFloorRow& FRow;
+};
+
 // What a fill of the rows cannot go below, as plain code: the device's signal listing into a temporary list; for each
 // signal its unit, a node (kept from the round before, as the controller keeps its nodes) given the signal and its key,
 // the row that holds the node under its name, and a job made for the node and pushed into the queue (64 at a time);
@@ -355,8 +391,10 @@ public:
 class TFillFloor {
 public:
     // Without DisplayOrder the display orders are left out, to show what their lookups by name cost.
+    // MakeJob, when given, makes each row's job (row number, signal); else a job that does nothing.
+    using TMakeJob = std::function<Vaqsvc_threads::IThreadedJob*(size_t Row, Pxd_ns::IPXObject& Signal)>;
     uint32_t Fill(Pxd_ns::IIOConfig& Config, Vaqsvc_threads::IJobQueue& Queue, uint8_t DeviceID,
-                  bool DisplayOrder = true) {
+                  bool DisplayOrder = true, const TMakeJob& MakeJob = nullptr) {
         Bo_ns::TObjectsList Signals(nullptr, u"TmpObjs");
         Config.ListPortSignals(Pxd_ns::TUnitItemAddr(), &Signals, kAllSignals);
         Bo_ns::TObjectsList Rows(nullptr, u"Rows");
@@ -379,7 +417,7 @@ public:
             Key.PortOrItem = SignalID;
             Node.SetKey(Key);
             Rows.push_back(Bo_ns::TListObject(static_cast<Bo_ns::IVAQEditObject*>(&Node), SignalID, RowName));
-            Jobs.push_back(new TEmptyJob(&Queue));
+            Jobs.push_back(MakeJob ? MakeJob(At - 1, *Object) : new TEmptyJob(&Queue));
             if (Jobs.size() == 64) {
                 Queue.PushAll(Jobs, Bundle);
                 Jobs.clear();
@@ -600,6 +638,44 @@ void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
                 "%.3f ms) / plain loop: %.2fx (medians of 20 rounds)\n",
                 BenchAlternate::Median(ViewFill) * 1e3, BenchAlternate::Median(ViewRead) * 1e3,
                 BenchAlternate::Median(ViewEnd) * 1e3, BenchAlternate::Median(ViewToPlain));
+
+    // The floor with the workers' share as plain code: the fill's own work (TFillFloor) pushing for each row a job
+    // that reads what a worker reads (TFloorReadJob), the editing thread's source and mute texts read at once after
+    // the fill while the workers run, then the jobs' end; against the plain loop, in turn on the steady clock.
+    std::vector<TFloorRow> FloorRows(List.size());
+    auto& Device = *SignalsBench().Device;
+    const TFillFloor::TMakeJob MakeReadJob = [&](size_t Row, Pxd_ns::IPXObject& Signal) {
+        TFloorRow& Each = FloorRows.at(Row);
+        Pxd_ns::IIOUnit* Unit = Signal.GetIOUnit();
+        Each.Unit = Unit != nullptr ? static_cast<uint16_t>(Unit->GetUnitBlockID()) : 0;
+        Each.ID = static_cast<uint16_t>(Signal.AsBlockObject()->GetID());
+        return new TFloorReadJob(Queue, Device, Each);
+    };
+    std::vector<double> ThreadedToPlain;
+    bool ThreadedFirst = true;
+    for (int Round = 0; Round < 20; ++Round) {
+        double Threaded = 0, PlainTime = 0;
+        BenchAlternate::InTurn(
+            ThreadedFirst,
+            [&] {
+                const double Start = BenchAlternate::WallSeconds();
+                const uint32_t Bundle = Floor.Fill(*Config, *Queue, DeviceID, true, MakeReadJob);
+                benchmark::DoNotOptimize(PlainSourceAndMuteTexts(List));
+                Queue->WaitForBundle(Bundle, 1, nullptr);
+                Threaded = BenchAlternate::WallSeconds() - Start;
+            },
+            [&] {
+                const double Start = BenchAlternate::WallSeconds();
+                benchmark::DoNotOptimize(PlainSignalTexts(List));
+                PlainTime = BenchAlternate::WallSeconds() - Start;
+            });
+        ThreadedToPlain.push_back(Threaded / PlainTime);
+    }
+    std::printf("floor of every row complete with the workers' reads as plain jobs / plain loop: %.2fx (%.2f-%.2f; "
+                "medians and range of 20 rounds)\n",
+                BenchAlternate::Median(ThreadedToPlain),
+                *std::min_element(ThreadedToPlain.begin(), ThreadedToPlain.end()),
+                *std::max_element(ThreadedToPlain.begin(), ThreadedToPlain.end()));
 }
 BENCHMARK(BM_SignalRowsCompleteOnTwoWorkers)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 

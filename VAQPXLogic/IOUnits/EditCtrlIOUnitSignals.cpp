@@ -6,6 +6,7 @@
 #include "Platform/Threads.h"
 #include "Shared/Services/PX5AppMessages.h"
 #include "Shared/Services/VAQApp.h"
+#include "Shared/Services/VAQJobManager.h"
 #include "Shared/Services/VAQServiceThreads.h"
 #include "VAQData/Core/CastMemo.h"
 #include "VAQData/Properties/VAQPropertyManager.h"
@@ -42,6 +43,8 @@ using Px_ctrls::TCtrlIOUnitBrowseData;
 namespace {
 
 constexpr uint32_t kLateInitLog = 0x400004;
+// Looks at a node another thread fills before sleeping on it (a pause each, some tens of microseconds in all).
+constexpr int kFillSpins = 512;
 constexpr uint32_t kJobError = 0x2002;
 // The list tags the signal listing gives a channel, an input logic and an output logic.
 constexpr uint32_t kTagOutputChannel = TIOUnitSignalNode::OutputChannelKind;
@@ -398,7 +401,13 @@ void TVAQEditCtrlIOUnitSignals::LateInitObject(TCtrlIOUnitBrowseData* Node) {
         return;
     }
     // Another thread fills the node: wait for it without running anything else meanwhile (a message handled
-    // here could free the rows waited on). The filler always ends in "done" and never needs this thread.
+    // here could free the rows waited on). The filler always ends in "done" and never needs this thread. A fill
+    // takes a few microseconds: the reader looks again for about as long before it sleeps on the state, whose
+    // wake-up alone would take longer.
+    for (int Spin = 0; Old == sigFilling && Spin < kFillSpins; ++Spin) {
+        Vaqsvc_threads::SpinPause();
+        Old = State.load();
+    }
     while (Old == sigFilling) {
         State.wait(sigFilling);
         Old = State.load();

@@ -438,14 +438,11 @@ void TVAQEditCtrlIOUnitSignals::FillLogicNode(TCtrlIOUnitBrowseData& Node, TIOLo
     const bool Output = dynamic_cast<TOutputLogic*>(&Logic) != nullptr;
     Node.BrowseData[0] = Output ? 0 : 1;
     Node.Texts[1] = Logic.GetLabelText(true);
-    Node.Texts[2] = Logic.AsPropertyManager()->GetPropText(u"Label", nullptr, u"");
+    Node.Texts[2].clear();
     Node.Texts[3].clear();
-    Node.Texts[5].clear();
-    Node.Texts[4].clear();
-    if (Output)
-        if (TLogicID* Source = TLogicID::GetLogicIDProperty(&Logic, u"Source");
-            Source != nullptr && Source->IsAssigned())
-            Node.Texts[4] = Source->GetText(Source->GetDevice() != Logic.GetDevice(), false, nullptr);
+    // The logic's "Label" is read through a function that writes the text into the property's own value, which
+    // two threads reading it at once would both write: it is read with the source on the editing thread.
+    SetSourceText(Node, Logic);
 }
 
 void TVAQEditCtrlIOUnitSignals::SetSourceText(TCtrlIOUnitBrowseData& Node, IVAQEditObject& Signal) {
@@ -468,10 +465,12 @@ void TVAQEditCtrlIOUnitSignals::SetSourceText(TCtrlIOUnitBrowseData& Node, IVAQE
         const bool Muted = Props != nullptr && Props->HasProperty(u"MuteLogics") &&
                            (Props->GetPropValue<uint32_t>(u"MuteLogics") & 0xFF) != 0;
         Node.Texts[5] = Muted ? u"*" : u"";
-    } else if (auto* Logic = dynamic_cast<TOutputLogic*>(&Signal)) {
-        if (TLogicID* Source = TLogicID::GetLogicIDProperty(Logic, u"Source");
-            Source != nullptr && Source->IsAssigned())
-            Node.Texts[4] = Source->GetText(Source->GetDevice() != Logic->GetDevice(), false, nullptr);
+    } else if (auto* Logic = dynamic_cast<TIOLogic*>(&Signal)) {
+        Node.Texts[2] = Logic->AsPropertyManager()->GetPropText(u"Label", nullptr, u"");
+        if (dynamic_cast<TOutputLogic*>(Logic) != nullptr)
+            if (TLogicID* Source = TLogicID::GetLogicIDProperty(Logic, u"Source");
+                Source != nullptr && Source->IsAssigned())
+                Node.Texts[4] = Source->GetText(Source->GetDevice() != Logic->GetDevice(), false, nullptr);
     }
 }
 
@@ -602,8 +601,10 @@ UnicodeString TVAQEditCtrlIOUnitSignals::GetCellText(IVAQEditObject* Row, int32_
         if (Text < 0)
             return {};
         LateInitObject(Node);
-        if ((Text == 4 || Text == 5) && Node->BrowseData[kSourcePendingWord] != 0) {
-            // Done by a worker: the source and the mute state are read here, on the GUI thread.
+        const uint32_t Kind = Node->BrowseData[kKindWord];
+        const bool LogicRow = Kind != kTagOutputChannel && Kind != kTagInputChannel;
+        if ((Text == 4 || Text == 5 || (Text == 2 && LogicRow)) && Node->BrowseData[kSourcePendingWord] != 0) {
+            // Done by a worker: the source, the mute state and a logic's own label are read here, on the GUI thread.
             if (IVAQEditObject* Signal = FindSignal(*Node))
                 SetSourceText(*Node, *Signal);
             else

@@ -176,7 +176,8 @@ private:
     void FillNode(Px_ctrls::TCtrlIOUnitBrowseData& Node);
     void FillChannelNode(Px_ctrls::TCtrlIOUnitBrowseData& Node, TIOChannel& Channel);
     void FillLogicNode(Px_ctrls::TCtrlIOUnitBrowseData& Node, TIOLogic& Logic);
-    // Text 4, the signal's source: named on the GUI thread; a worker marks it for the GUI thread instead.
+    // The texts read on the GUI thread only: the source (text 4), a channel's mute mark (5) and a logic's own label
+    // (2); a worker marks them for the GUI thread instead.
     void SetSourceText(Px_ctrls::TCtrlIOUnitBrowseData& Node, Bo_ns::IVAQEditObject& Signal);
     // Cancels the jobs and retires the nodes of the last fill.
     void ReleaseNodes();

@@ -60,8 +60,10 @@ TEST_F(IOUnitSignalsThreads, ACellReadBeforeItsJobRanIsCompletedAtOnceAndTheJobT
 }
 
 // A worker reads no output routing (they live in the device's audio, which the GUI thread changes without the lock a
-// worker holds): a row a worker filled reads its source and mute state on the GUI thread, as they are then.
-TEST_F(IOUnitSignalsThreads, AWorkerLeavesTheRoutingsSourceAndMuteToTheGUIThread) {
+// worker holds): a row a worker filled reads its source and mute state on the GUI thread, as they are then. Nor does
+// it read a logic's "Label", whose read writes the text into the property's own value (two threads reading it at
+// once both wrote it).
+TEST_F(IOUnitSignalsThreads, AWorkerLeavesTheRoutingsSourceMuteAndALogicsLabelToTheGUIThread) {
     TIOChannel* Out = Channel(u"Out 1");
     ASSERT_TRUE(Out->SetSubChannelSource(SourceID(0), 0));
     ASSERT_TRUE(Out->SetMuteLogic(3, true));
@@ -77,6 +79,12 @@ TEST_F(IOUnitSignalsThreads, AWorkerLeavesTheRoutingsSourceAndMuteToTheGUIThread
     IVAQEditObject* Row = Ctrl->GetObjectAt(RowOf(u"Out 1"));
     EXPECT_EQ(Ctrl->GetCellText(Row, 6), u"") << "no routing, no mute logics";
     EXPECT_EQ(Ctrl->GetCellText(Row, 5), Out->AsPropertyManager()->GetPropText(u"Source", nullptr, u""));
+
+    TCtrlIOUnitBrowseData* DoorNode = Ctrl->NodeAt(RowOf(u"Door"));
+    ASSERT_NE(DoorNode, nullptr);
+    ASSERT_EQ(TVAQEditCtrlIOUnitSignals::NodeState(*DoorNode), uint32_t(sigDone));
+    Door()->GetOwnLabel().SetText(u"Front door");
+    EXPECT_EQ(Ctrl->GetCellText(Ctrl->GetObjectAt(RowOf(u"Door")), 2), u"Front door");
 }
 
 TEST_F(IOUnitSignalsThreads, AReaderWaitsForTheWorkerFillingTheRowWithoutHandlingMessages) {

@@ -532,6 +532,12 @@ void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
     Vaqsvc_threads::IJobQueue* Queue = SignalsBench().Threads->GetJobQueue();
     Bo_ns::TObjectsList List(nullptr, u"Plain");
     Config->ListPortSignals(Pxd_ns::TUnitItemAddr(), &List, kAllSignals);
+    // The baseline of every round below: the texts of every row in a plain loop, on the steady clock.
+    const auto PlainLoopSeconds = [&] {
+        const double Start = BenchAlternate::WallSeconds();
+        benchmark::DoNotOptimize(PlainSignalTexts(List));
+        return BenchAlternate::WallSeconds() - Start;
+    };
     size_t Complete = 0;
     // The measured side's three steps on the steady clock, summed over the rounds: the fill, the wait for the jobs,
     // and the editing thread's source and mute texts.
@@ -584,11 +590,7 @@ void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
                 benchmark::DoNotOptimize(PlainSourceAndMuteTexts(List));
                 TextTime = BenchAlternate::WallSeconds() - Start;
             },
-            [&] {
-                const double Start = BenchAlternate::WallSeconds();
-                benchmark::DoNotOptimize(PlainSignalTexts(List));
-                PlainTime = BenchAlternate::WallSeconds() - Start;
-            });
+            [&] { PlainTime = PlainLoopSeconds(); });
         FillTimes.push_back(FillTime);
         TextTimes.push_back(TextTime);
         PlainTimes.push_back(PlainTime);
@@ -624,11 +626,7 @@ void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
                 Filled -= Start;
                 Controller->CancelInitJobs();
             },
-            [&] {
-                const double Start = BenchAlternate::WallSeconds();
-                benchmark::DoNotOptimize(PlainSignalTexts(List));
-                PlainTime = BenchAlternate::WallSeconds() - Start;
-            });
+            [&] { PlainTime = PlainLoopSeconds(); });
         ViewFill.push_back(Filled);
         ViewRead.push_back(Read);
         ViewEnd.push_back(Ended);
@@ -664,11 +662,7 @@ void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
                 Queue->WaitForBundle(Bundle, 1, nullptr);
                 Threaded = BenchAlternate::WallSeconds() - Start;
             },
-            [&] {
-                const double Start = BenchAlternate::WallSeconds();
-                benchmark::DoNotOptimize(PlainSignalTexts(List));
-                PlainTime = BenchAlternate::WallSeconds() - Start;
-            });
+            [&] { PlainTime = PlainLoopSeconds(); });
         ThreadedToPlain.push_back(Threaded / PlainTime);
     }
     std::printf("floor of every row complete with the workers' reads as plain jobs / plain loop: %.2fx (%.2f-%.2f; "

@@ -484,8 +484,9 @@ TEST_F(UnchangedFolderTest, ReadBackIsTheImportAndStaysPrivate) {
     for (int round = 0; round < 2; ++round) {
         vaqtest::THWDBSandbox later;
         ASSERT_TRUE(later.ImportUnchangedFolder(VAQ_HWDB_SAMPLE_DIR));
-        if (round == 1)
+        if (round == 1) {
             EXPECT_TRUE(later.WasReadBack());
+        }
         EXPECT_EQ(later.DataSet()->GetDataSource(), source);
         EXPECT_EQ(later.Database()->GetStringLists()->Size(), languages);
         EXPECT_EQ(later.Database()->GetLangString(u"SAMPLE_DESK"), u"Console frame\n18 faders");

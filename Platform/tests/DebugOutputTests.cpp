@@ -142,8 +142,9 @@ TEST_F(DebugFileTest, RefusesWhatIsNoFileOfItsOwnAndWritesNothing) {
         EXPECT_EQ(GetDebugOutputKind(), TDebugSinkKind::Off);
         OutputDebugString(u"never written");
         EXPECT_EQ(ReadAll(plain), "kept\n");
-        if (fs::is_regular_file(path))
+        if (fs::is_regular_file(path)) {
             EXPECT_EQ(ReadAll(path), before);
+        }
         EXPECT_FALSE(fs::exists(dir + "/nothing"));
     }
 }

@@ -94,8 +94,9 @@ TEST_F(CloneDialogWiring, ContinueAddsOneCloneOfTheSelectedConsoleInOneUndoStepA
         EXPECT_TRUE(Undo->Undo()) << Undo->GetLastError().ToUtf8();
         Controller.UpdateObjectsList();
         EXPECT_EQ(Devices(), 1u);
-        if (!Controller.GetDevices().empty())
+        if (!Controller.GetDevices().empty()) {
             EXPECT_EQ(dynamic_cast<Bo_ns::IBlockObject*>(Controller.GetDevices().front()), Console);
+        }
         return 0;
     });
     EXPECT_EQ(Code, 0);

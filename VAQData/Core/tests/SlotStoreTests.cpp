@@ -67,16 +67,18 @@ TEST(SlotStore, FreedBlocksAreReusedAndOneMadeAndFreedKeepsItsChunk) {
         Freed.insert(Blocks[I]);
     for (int I = 0; I < 100; I += 2) {
         void* Again = Store.Allocate(64);
-        if (TSlotStore::Pooled())
+        if (TSlotStore::Pooled()) {
             EXPECT_EQ(Freed.count(Again), 1u) << "a freed block is used before a fresh one";
+        }
         Blocks[I] = Again;
     }
     for (void* Block : Blocks)
         Store.Free(Block, 64);
     for (int I = 0; I < 1000; ++I)
         Store.Free(Store.Allocate(64), 64);
-    if (TSlotStore::Pooled())
+    if (TSlotStore::Pooled()) {
         EXPECT_EQ(Store.GetChunkCount(), 1u);
+    }
 }
 
 TEST(SlotStore, LargerRequestsGoToTheGlobalOperator) {
@@ -108,8 +110,9 @@ TEST(SlotStore, ThreadsShareOneStore) {
         });
     for (std::thread& Thread : Threads)
         Thread.join();
-    if (TSlotStore::Pooled())
+    if (TSlotStore::Pooled()) {
         EXPECT_EQ(Store.GetLiveCount(), 0u);
+    }
 }
 
 } // namespace slotstoretests

@@ -355,8 +355,9 @@ TEST_F(SelSourceItemsTest, DropsOfAudioIdsAndRows) {
         ASSERT_NE(Changed, nullptr);
         EXPECT_EQ((Case.Right ? Changed->GetSourceRight() : Changed->GetSourceLeft()).GetAudioIDValue(),
                   In(3)->GetAudioIDValue());
-        if (Case.Right)
+        if (Case.Right) {
             EXPECT_EQ(Changed->GetSourceLeftValue(), 0u) << "the left source stays";
+        }
     }
 
     Lists({3}, 10);

@@ -205,8 +205,9 @@ TEST_F(SignalsTest, AnAudioSourceOnAStereoOutputFollowsTheSidesAndTheHalves) {
         TAudioID Unset(0u, AudioIDBits::FlagSilent);
         Out->SetSubChannelSource(&Unset, 0);
         Out->SetSubChannelSource(&Unset, 1);
-        if (Case.RouteRightFirst)
+        if (Case.RouteRightFirst) {
             ASSERT_TRUE(Out->SetSubChannelSource(SourceID(0), 1));
+        }
         App->Messages.clear();
         DropAudio(*this, *Ctrl, Drag(175), SourceID(Case.Offset, Case.Sub), RowOf(u"Out 3-4"), Case.Side);
         auto Routed = [&](uint32_t Sub) -> uint32_t {

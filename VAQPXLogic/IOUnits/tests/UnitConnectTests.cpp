@@ -28,8 +28,9 @@ protected:
     TScriptedEditControl& Fake() { return *TScriptedEditControl::Current(); }
     // The card's port 1 as context, the painter's selected port connected to the hub's port Partner (0: none).
     void Show(uint16_t Partner) {
-        if (Partner != 0)
+        if (Partner != 0) {
             ASSERT_TRUE(Card->ConnectPort(1, Hub, Partner, false));
+        }
         Fake().PortSelected = true;
         Fake().Partner = Partner != 0 ? TUnitItemAddr(64, 1, Partner) : TUnitItemAddr();
         Ctrl->SetContext(Block(Card));

@@ -154,8 +154,9 @@ protected:
     IBlockObject* CarrierBlock() { return static_cast<TPXObject*>(Keys); }
     TKey* Key(uint32_t Number, uint16_t Function = 0) {
         TKey* Made = Keys->AddKey(Number);
-        if (Made != nullptr && Function != 0)
+        if (Made != nullptr && Function != 0) {
             EXPECT_TRUE(Made->SetFunction(Function)) << Function;
+        }
         return Made;
     }
     // The keys controller, following a master whose rows are the keys, and announcing key editing.

@@ -91,8 +91,9 @@ TEST(LogicMonitorRequests, BlockIDsAndReportKeys) {
         Block.Data[1] = 0x01;
         uint32_t Key = 0;
         EXPECT_EQ(TData::ReportKey(Case.Device, Block, Key), Case.Taken) << std::hex << Case.ID << " " << int(Case.Len);
-        if (Case.Taken)
+        if (Case.Taken) {
             EXPECT_EQ(Key, Case.Key);
+        }
     }
 }
 

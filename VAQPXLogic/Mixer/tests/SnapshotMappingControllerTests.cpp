@@ -51,8 +51,9 @@ public:
 
     // Two mixers, the first with four fader channels, the second with three.
     void TwoMixers() {
-        if (Console->GetVirtualMixerCount() < 2)
+        if (Console->GetVirtualMixerCount() < 2) {
             ASSERT_NE(Console->AddVirtualMixer(), nullptr);
+        }
         Mixer0 = Console->GetVirtualMixerAt(0);
         Mixer1 = Console->GetVirtualMixerAt(1);
         uint32_t Next = 900;

@@ -281,12 +281,14 @@ TEST_F(OutputFctCondsTest, AddAndDoubleClicksPointThePickers) {
         const ectest::TAppDouble::TMsg* Msg = App->Last(Case.Message);
         EXPECT_EQ(reinterpret_cast<TVAQEditCtrlDragObject*>(Msg->WParam)->GetParameter<UnicodeString>(u"DropProperty"),
                   Case.Property);
-        if (Case.Message == LinkAudio)
+        if (Case.Message == LinkAudio) {
             EXPECT_EQ(Msg->LParam, reinterpret_cast<LPARAM>(At(Case.Row)->GetSource(Case.Column < 5 ? 1 : 2)));
-        if (Case.Message == LinkPot)
+        }
+        if (Case.Message == LinkPot) {
             EXPECT_EQ(Msg->LParam,
                       Case.Row == 2 ? reinterpret_cast<LPARAM>(static_cast<IPotID*>(At(2)->GetPot(2))) : LPARAM(0))
                 << "the pot id, 0 when unset";
+        }
     }
 }
 

@@ -18,7 +18,7 @@ using namespace tftdrawertest;
 
 constexpr uint32_t kPalette = 0xFF102000; // palette index n is kPalette + n
 constexpr uint32_t kPreview = 65632;      // the main element drawn without a control
-constexpr uint32_t kFrame = (kPalette + 7) & 0x00FFFFFF | 0x1E000000;
+constexpr uint32_t kFrame = ((kPalette + 7) & 0x00FFFFFF) | 0x1E000000;
 
 // A container type with its "Intention" (none when not given) and the first page using it.
 class TContainerType : public TObject, public Pxd_ns::ITFTContainerType {

@@ -466,16 +466,18 @@ TEST_F(TListTest, ButtonListOfAControl) {
             perButton += call.Op >= kGLOpListButtonText;
         }
         EXPECT_EQ(texts, c.Texts) << c.Name;
-        if (c.Columns * c.Rows == 0)
+        if (c.Columns * c.Rows == 0) {
             EXPECT_EQ(perButton, 0u) << c.Name;
+        }
         const int32_t count = c.Columns * c.Rows;
         for (int32_t n = 1; n <= count; ++n) {
             const TGLSceneButtonList::TButton button = part->GetButton(n);
             EXPECT_EQ(button.Enabled, n <= 3 || n > 6) << c.Name << " " << n;
             EXPECT_EQ(button.Text.empty(), n > 6) << c.Name << " " << n;
             EXPECT_EQ(button.Color.has_value(), n <= 6) << c.Name << " " << n;
-            if (n <= 6)
+            if (n <= 6) {
                 EXPECT_EQ(*button.Color, (n - 1) % 3 == 0 ? Pal(12) : kGrey) << c.Name << " " << n;
+            }
         }
     }
 }

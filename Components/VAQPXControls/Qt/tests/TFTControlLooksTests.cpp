@@ -167,9 +167,10 @@ TEST_F(TControlLooksFixture, DegenerateBoxesAndHugeTextsPaintNothingOutside) {
                 param->SetFunction(255, 0, std::string(5000, 'F'));
             Surface.RenderScene();
             const QRect ink = Ink(Surface.GrabImage());
-            if (size[0] > 0 && size[1] > 0 && size[0] < 1000)
+            if (size[0] > 0 && size[1] > 0 && size[0] < 1000) {
                 EXPECT_TRUE(ink.isEmpty() || QRect(50, 50, int(std::ceil(size[0])), int(size[1])).contains(ink))
                     << kind;
+            }
             elem->Release();
         }
     }

@@ -119,8 +119,9 @@ TEST_F(TLooksFixture, EachLookInksItsBoxOnlyInItsMainColour) {
         const QRect ink = Ink(image);
         EXPECT_TRUE(kBox.contains(ink) || ink.isNull())
             << c.Name << ": " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
-        if (c.MainShows)
+        if (c.MainShows) {
             EXPECT_GT(Count(image, kMain), 0) << c.Name;
+        }
         elem->Release();
     }
 }

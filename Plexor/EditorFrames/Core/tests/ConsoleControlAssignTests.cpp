@@ -219,8 +219,9 @@ TEST_F(ConsoleControlAssignTest, RepairOfAModulesConnection) {
         Select(Row.Place);
         Ctrl->CheckModuleControllerConnection(Row.ToStandard, true);
         EXPECT_EQ(WiredAt(Row.Place), Row.Expected) << Row.Name;
-        if (Row.Other != 0)
+        if (Row.Other != 0) {
             EXPECT_EQ(WiredAt(Row.Other), Row.OtherAt) << Row.Name << ": the other module keeps its port";
+        }
     }
     // Without leave to change nothing moves.
     for (uint16_t Place = 1; Place <= 4; ++Place)
@@ -305,8 +306,9 @@ TEST_F(ConsoleControlAssignTest, MissingPiecesChangeNothing) {
         EXPECT_EQ(Ctrl->GetConsoleModuleControllerPorts(List), 0u) << Name;
         EXPECT_EQ(Ctrl->GetConsoleModuleValidControllerPorts(Valid), 0u) << Name;
         EXPECT_FALSE(Ctrl->CheckModuleControllerConnection(false, true)) << Name;
-        if (Ctrl->GetConsoleUnit() == nullptr)
+        if (Ctrl->GetConsoleUnit() == nullptr) {
             EXPECT_EQ(Ctrl->GetInvalidControllerConnectedModules(List, &Wrong), 0u) << Name;
+        }
         EXPECT_EQ(WiredAt(1), 14) << Name;
         EXPECT_EQ(UndoSteps(), Steps) << Name;
     }

@@ -254,8 +254,9 @@ TEST(FittingGraph, BarsScaleToTheWidthAndSkipEmptyCapacities) {
     ASSERT_GE(Texts.size(), Start.size());
     EXPECT_EQ(std::vector<UnicodeString>(Texts.begin(), Texts.begin() + 8), Start);
     for (const TFitDrawOp& Op : Picture.Ops)
-        if (Op.Kind == TFitDrawOp::Frame)
+        if (Op.Kind == TFitDrawOp::Frame) {
             EXPECT_EQ(Op.X2, 2220 - 70);
+        }
 
     // Capacities of 0 or less draw no bar.
     for (TTestBlock* DSP : Source.DSPs)

@@ -429,8 +429,9 @@ TEST_F(IOConfigFrm, ActionStatesOfTheControllers) {
     EXPECT_TRUE(Signals.IsGUILocked());
     Browse().OnActionState(&Browse(), nullptr, EC_ns::eatActionStopped, 58);
     EXPECT_FALSE(Signals.IsGUILocked());
-    if (Signals.GetObjectCount() > 0)
+    if (Signals.GetObjectCount() > 0) {
         EXPECT_EQ(Signals.GetSelectedIndex(), 0);
+    }
 }
 
 // "ItemFilter" as the settings keep it (bit 0 always set, so 14 reads 15): the browser filters the parts menu with
@@ -819,8 +820,9 @@ TEST_P(IOConfigFrmBadDefinitions, ShowWhatTheyCanAndWriteNothing) {
     ShowPort(Card, 1);
     TPortOptionsFrm& Port = *Frame->GetPortOptions();
     EXPECT_EQ(ShownPanels(Port), (std::vector<std::string>{"UPO_Name", "UPO_CheckBox1", "UPO_CheckBox2"}));
-    if (GetParam() > 4)
+    if (GetParam() > 4) {
         EXPECT_FALSE(Port.findChild<QCheckBox*>("PO_CB1")->isEnabled()) << "an expression that does not evaluate";
+    }
     Port.PO_CBClick(0);
     Port.PO_CBClick(1);
     EXPECT_TRUE(TAgreeingEditControl::Modes.empty());

@@ -242,8 +242,9 @@ TEST_F(ConsolePageTest, TheWizardModeChoosesTheEditorsAboveTheConsole) {
             EXPECT_EQ(EditorFrame->parentWidget(), Page->ConsoleFrame()->XmlPanel());
             EXPECT_EQ(Page->EditorContainer()->GetGUIFrameName(), UnicodeString(Case.Definition));
             EXPECT_EQ(EditorFrame->isVisible(), Case.Editors) << "the editors (or no text) above the console";
-            if (Case.Editors)
+            if (Case.Editors) {
                 EXPECT_NE(Page->EditorContainer()->GetCurrentFrameID(), 0u);
+            }
             EXPECT_TRUE(Page->InitEditors(Page->EditorContainer()));
             EXPECT_FALSE(Page->InitEditors(nullptr));
             EXPECT_GT(Page->ConsoleFrame()->GetConsoleEC()->GetObjectCount(), 0) << "the console still works";

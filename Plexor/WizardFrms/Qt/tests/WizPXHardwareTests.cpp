@@ -109,8 +109,9 @@ TEST_F(WizardHardware, TheChoiceBoxesShowTheTextsOfTheDefinitionsValueLists) {
             QStringList Texts;
             for (int I = 0; I < Box.count(); ++I)
                 Texts << Box.itemText(I);
-            if (!Case.Items.isEmpty())
+            if (!Case.Items.isEmpty()) {
                 EXPECT_EQ(Texts, Case.Items);
+            }
             EXPECT_EQ(Box.currentText(), Case.Current) << Texts.join(", ").toStdString();
         }
     });

@@ -147,8 +147,9 @@ TEST_F(WizardBuses, RowsShowTheSumBusesInIdOrderWithoutThePFLThenTheCleanFeeds) 
             // The clean-feed controls: none in the design of rows 0 to 4, shown for a clean feed only.
             auto* Source = RowControl<QComboBox>(Page, "cbCFSource%d", Row);
             EXPECT_EQ(Source != nullptr, Row >= 5);
-            if (Source != nullptr)
+            if (Source != nullptr) {
                 EXPECT_EQ(Source->isVisibleTo(Page), Row <= 6) << Row;
+            }
             auto* Limiter = RowControl<QComboBox>(Page, "cbLimiterValue%d", Row);
             ASSERT_EQ(Limiter->count(), 51);
             EXPECT_EQ(Limiter->itemText(0), QStringLiteral("20dB"));

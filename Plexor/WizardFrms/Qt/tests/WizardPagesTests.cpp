@@ -93,10 +93,6 @@ int CountOf(QWidget& Page) {
     return Count;
 }
 
-std::vector<uint8_t> DeviceBytes(Plexor_ns::TPX5App& App) {
-    return pxtest::BytesOf(*dynamic_cast<Pxd_ns::IPXObject*>(App.GetWizardDevice()));
-}
-
 QStringList TabTexts(TWizPXChAssignFrm& Page) {
     QStringList Texts;
     for (int I = 0; I < Page.LayerTabs()->TabCount(); ++I)

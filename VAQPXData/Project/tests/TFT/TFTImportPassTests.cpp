@@ -250,8 +250,9 @@ TEST_F(TFTImportPass, UndoingTheImportLeavesNoProviderOfTheRemovedPages) {
     const TObjectIDSchema* Containers = FindNamedIDScheme(u"Device TFT Container");
     ASSERT_NE(Containers, nullptr);
     for (IRegisteredValue* Value : *Register->GetValueRegister(Containers))
-        if (auto* Reference = dynamic_cast<IItemIDRefBase*>(Value))
+        if (auto* Reference = dynamic_cast<IItemIDRefBase*>(Value)) {
             EXPECT_NE(Reference->GetValue(), NewKey);
+        }
 }
 
 } // namespace

@@ -613,17 +613,17 @@ void BM_SignalRowsCompleteOnTwoWorkers(benchmark::State& State) {
             [&] {
                 const double Start = BenchAlternate::WallSeconds();
                 Controller->UpdateObjectsList();
-                Filled = BenchAlternate::WallSeconds();
+                const double Listed = BenchAlternate::WallSeconds();
                 for (int32_t Row = 0, Rows = Controller->GetObjectCount(); Row < Rows; ++Row)
                     if (Bo_ns::IVAQEditObject* Object = Controller->GetObjectAt(Row))
                         benchmark::DoNotOptimize(
                             Controller->GetCellText(Object, Pxd_ns::TVAQEditCtrlIOUnitSignals::colSource));
-                Read = BenchAlternate::WallSeconds();
+                const double Shown = BenchAlternate::WallSeconds();
                 Queue->WaitForBundle(Controller->GetInitBundle(), 1, nullptr);
-                Ended = BenchAlternate::WallSeconds();
-                Read -= Filled;
-                Ended -= Filled + Read;
-                Filled -= Start;
+                const double Done = BenchAlternate::WallSeconds();
+                Filled = Listed - Start;
+                Read = Shown - Listed;
+                Ended = Done - Shown;
                 Controller->CancelInitJobs();
             },
             [&] { PlainTime = PlainLoopSeconds(); });
